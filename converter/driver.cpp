@@ -1,0 +1,79 @@
+// One line at a time: parse, import (negations must stand over variables),
+// convert every entry in turn, the appended ones included, print each entry,
+// then free everything built for the line.
+#include "converter/driver.h"
+
+#include <boolstuff/BoolExprParser.h>
+
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "converter/convert.h"
+#include "converter/messages.h"
+#include "runtime/fd_streams.h"
+#include "tree/import.h"
+#include "tree/lists.h"
+#include "tree/node.h"
+
+using namespace gatescribe;
+
+namespace {
+
+// The line's entries, freed in index order when the line is done.
+struct Entries {
+  FunctionList Functions;
+  NameList Names;
+  ~Entries() { freeEntries(Functions, Names); }
+};
+
+}  // namespace
+
+int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
+  boolstuff::BoolExprParser parser;
+  std::string line;
+  bool rejected = false;
+
+  while (std::getline(in, line)) {
+    std::unique_ptr<ParserTree> expr;
+    try {
+      expr.reset(parser.parse(line));
+    } catch (const boolstuff::BoolExprParser::Error& e) {
+      out.flush();
+      err << "Column " << e.index + 1 << ": error #" << static_cast<int>(e.code) << std::endl;
+      rejected = true;
+      continue;
+    }
+    Entries entries;
+    bNode* Fi;
+    try {
+      Fi = CloneTree(expr.get());
+    } catch (const NotOverVariable&) {
+      out << kNotOverVariable << '\n';
+      out.flush();
+      return out ? kStatusNotOverVariable : kStatusIoError;
+    }
+    appendEntry(entries.Functions, entries.Names, Fi, "F1");
+    for (std::size_t i = 0; i < entries.Functions.size(); ++i) {
+      out << entries.Names[i] << " : ";
+      bool ORtest;
+      do {
+        ORtest = convertAndNot(entries.Functions[i], entries.Functions, entries.Names);
+      } while (ORtest);
+      printTree(out, entries.Functions[i]);
+      out << '\n';
+    }
+    if (flushEveryLine) out.flush();
+    if (!out) break;
+  }
+  if (!out.flush()) {
+    err << kWriteFailed << streamErrorText(out) << std::endl;
+    return kStatusIoError;
+  }
+  if (in.bad()) {
+    err << kReadFailed << streamErrorText(in) << std::endl;
+    return kStatusIoError;
+  }
+  return rejected ? kStatusLinesRejected : kStatusOk;
+}

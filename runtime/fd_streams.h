@@ -1,0 +1,49 @@
+// Standard streams over raw file descriptors, with large buffers and with the
+// reason of a failed read or write kept for the message. A failed read makes
+// the reading istream bad (not merely at end of input), a failed write makes
+// the ostream bad, so drivers can tell a truncated input or a lost output from
+// a complete run.
+#pragma once
+
+#include <cstddef>
+#include <ios>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+class FdInBuf : public std::streambuf {
+ public:
+  explicit FdInBuf(int fd, std::size_t bufferSize = 1 << 20);
+  int error() const { return error_; }  // errno of the failed read, 0 if none
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int fd_;
+  int error_ = 0;
+  std::vector<char> buffer_;
+};
+
+class FdOutBuf : public std::streambuf {
+ public:
+  explicit FdOutBuf(int fd, std::size_t bufferSize = 1 << 20);
+  ~FdOutBuf() override;
+  int error() const { return error_; }  // errno of the failed write, 0 if none
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  bool drain();
+  bool writeAll(const char* s, std::size_t n);
+  int fd_;
+  int error_ = 0;
+  std::vector<char> buffer_;
+};
+
+// "Is a directory" and the like for a stream whose buffer is one of the above;
+// a generic text otherwise.
+std::string streamErrorText(const std::ios& stream);

@@ -1,0 +1,15 @@
+// Runs a program's whole work on one thread with a very large stack. The
+// parser and the tree walks recurse over the height of an expression, which
+// grows with the length of a line; the stack is reserved (not committed) up
+// front, so only what a deep line really uses costs memory. The programs stay
+// single-threaded in behaviour: the calling thread only waits.
+#pragma once
+
+#include <functional>
+
+// Exit status when memory (heap or stack) is exhausted.
+constexpr int kStatusOutOfMemory = 6;
+
+// Runs `work` on the large stack and returns its result. Exhausted memory
+// ends the process with a message on standard error and kStatusOutOfMemory.
+int runOnLargeStack(const char* program, const std::function<int()>& work);

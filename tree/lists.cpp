@@ -1,0 +1,44 @@
+// The one place where both lists grow and where a number is read back from a
+// node name.
+#include "tree/lists.h"
+
+#include <cctype>
+
+#include "tree/node.h"
+
+void appendEntry(FunctionList& Functions, NameList& Names, bNode* root, const std::string& name) {
+  Functions.push_back(root);
+  Names.push_back(name);
+}
+
+std::string nodeName(char letter, std::size_t number) {
+  std::string out(1, letter);
+  out += std::to_string(number);
+  return out;
+}
+
+std::int32_t nodeNumberOf(const std::string& name) {
+  std::size_t i = 1;
+  const std::size_t n = name.size();
+  while (i < n && std::isspace(static_cast<unsigned char>(name[i]))) ++i;
+  bool negative = false;
+  if (i < n && (name[i] == '+' || name[i] == '-')) {
+    negative = name[i] == '-';
+    ++i;
+  }
+  // Accumulate in 64 bits and give up as soon as the value leaves the 32-bit
+  // range; the rest of the digits cannot bring it back.
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t value = 0;
+  for (; i < n && name[i] >= '0' && name[i] <= '9'; ++i) {
+    value = value * 10 + (name[i] - '0');
+    if (value > limit) return 0;
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+void freeEntries(FunctionList& Functions, NameList& Names) {
+  for (bNode* root : Functions) delete root;
+  Functions.clear();
+  Names.clear();
+}
