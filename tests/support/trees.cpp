@@ -1,0 +1,71 @@
+// Test helpers: text to tree through boolstuff and CloneTree, rendering,
+// shape checking and evaluation.
+#include "tests/support/trees.h"
+
+#include <boolstuff/BoolExprParser.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "tree/import.h"
+
+namespace testing_support {
+
+bNode* tree(const std::string& infix) {
+  std::string text = infix;
+  std::replace(text.begin(), text.end(), '~', '!');
+  boolstuff::BoolExprParser parser;
+  std::unique_ptr<ParserTree> expr(parser.parse(text));
+  return CloneTree(expr.get());
+}
+
+std::string render(const bNode* root) {
+  std::ostringstream out;
+  printTree(out, root);
+  return out.str();
+}
+
+std::vector<std::string> Lists::rendered() const {
+  std::vector<std::string> out;
+  for (const bNode* root : Functions) out.push_back(render(root));
+  return out;
+}
+
+namespace {
+
+std::string checkNode(const bNode* n, std::set<const bNode*>& seen) {
+  if (!seen.insert(n).second) return "a node is reachable twice";
+  if (n->kind == VAR) {
+    if (n->left || n->right) return "literal " + n->name + " has children";
+    if (n->name.empty()) return "literal without a name";
+    return "";
+  }
+  if (!n->left || !n->right) return "operator node without two children";
+  if (!n->name.empty() || n->nega) return "operator node with a name or a complement";
+  std::string fault = checkNode(n->left, seen);
+  return fault.empty() ? checkNode(n->right, seen) : fault;
+}
+
+}  // namespace
+
+std::string shapeFault(const FunctionList& Functions, const NameList& Names) {
+  if (Functions.size() != Names.size()) return "Functions and Names differ in length";
+  std::set<const bNode*> seen;
+  for (const bNode* root : Functions) {
+    if (root == nullptr) return "an empty entry";
+    std::string fault = checkNode(root, seen);
+    if (!fault.empty()) return fault;
+  }
+  return "";
+}
+
+bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& value) {
+  if (root->kind == VAR) return value(root->name) != root->nega;
+  const bool l = evaluate(root->left, value);
+  const bool r = evaluate(root->right, value);
+  return root->kind == AND ? (l && r) : (l || r);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,46 @@
+// Test helpers shared by every test binary: trees from infix text through the
+// real parser, rendering into strings, a shape checker and an evaluator.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tree/lists.h"
+#include "tree/node.h"
+
+namespace testing_support {
+
+// Parses infix text in which `~` may stand for `!` (the form printTree writes)
+// and imports it with CloneTree. The caller owns the result.
+bNode* tree(const std::string& infix);
+
+// printTree into a string.
+std::string render(const bNode* root);
+
+// Owns a network's lists for a test and frees them at the end.
+struct Lists {
+  FunctionList Functions;
+  NameList Names;
+  Lists() = default;
+  Lists(const Lists&) = delete;
+  Lists& operator=(const Lists&) = delete;
+  ~Lists() { freeEntries(Functions, Names); }
+  void add(const std::string& infix, const std::string& name) {
+    appendEntry(Functions, Names, tree(infix), name);
+  }
+  std::vector<std::string> rendered() const;
+};
+
+// Empty when every tree obeys the node rules (literals without children and
+// with a name; operator nodes with two children, no name, no complement), no
+// node is reachable twice, and both lists have the same length; otherwise a
+// description of the first fault.
+std::string shapeFault(const FunctionList& Functions, const NameList& Names);
+
+// Evaluates a tree; `value` gives the value of a variable by its name.
+bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& value);
+
+}  // namespace testing_support
