@@ -13,13 +13,20 @@
 
 namespace testing_support {
 
-bNode* tree(const std::string& infix) {
+namespace {
+
+std::unique_ptr<ParserTree> parse(const std::string& infix) {
   std::string text = infix;
   std::replace(text.begin(), text.end(), '~', '!');
   boolstuff::BoolExprParser parser;
-  std::unique_ptr<ParserTree> expr(parser.parse(text));
-  return CloneTree(expr.get());
+  return std::unique_ptr<ParserTree>(parser.parse(text));
 }
+
+}  // namespace
+
+bNode* tree(const std::string& infix) { return CloneTree(parse(infix).get()); }
+
+bNode* pushedTree(const std::string& infix) { return CloneTreePushed(parse(infix).get()); }
 
 std::string render(const bNode* root) {
   std::ostringstream out;

@@ -17,6 +17,10 @@ namespace testing_support {
 // and imports it with CloneTree. The caller owns the result.
 bNode* tree(const std::string& infix);
 
+// The same with every negation pushed down to the variables first, as the
+// network builder imports a line.
+bNode* pushedTree(const std::string& infix);
+
 // printTree into a string.
 std::string render(const bNode* root);
 

@@ -1,0 +1,243 @@
+// The assembly passes, the report and the driver of the network builder,
+// in-process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builder/driver.h"
+#include "builder/messages.h"
+#include "builder/passes.h"
+#include "builder/report.h"
+#include "splitting/or_only.h"
+#include "tests/support/trees.h"
+
+using testing_support::evaluate;
+using testing_support::Lists;
+using testing_support::render;
+using testing_support::shapeFault;
+using testing_support::pushedTree;
+using testing_support::tree;
+
+namespace {
+
+struct BuilderRun {
+  int status;
+  std::string out, err, log;
+};
+
+BuilderRun runOn(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err, log;
+  const int status = runBuilder(in, out, err, log);
+  return {status, out.str(), err.str(), log.str()};
+}
+
+}  // namespace
+
+TEST(AssembleNetwork, TheWorkedNetwork) {
+  Lists lists;
+  lists.add("x2 | x3", "x1");
+  lists.add("x1 & (x3 | x2)", "x2");
+  lists.add("0", "x3");
+  lists.add("x1 & x3", "x4");
+  const AssemblyResult result = assembleNetwork(lists.Functions, lists.Names);
+  EXPECT_EQ(result.nitial_n_nodes, 4);
+  EXPECT_FALSE(result.firstStageFailed);
+  EXPECT_EQ(result.Negatives, (std::vector<bool>{true, false, true, false, false}));
+  EXPECT_EQ(lists.rendered(), (std::vector<std::string>{"(~x2 & s3)", "(~s1 & ~x5)", "0",
+                                                        "(~s1 & ~s3)", "(s3 & ~x2)"}));
+  EXPECT_EQ(lists.Names, (NameList{"s1", "x2", "s3", "x4", "x5"}));
+  EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
+}
+
+TEST(AssembleNetwork, ConstantRootsAndSelfReference) {
+  const struct {
+    const char* input;
+    const char* after;
+    bool inverted;
+  } cases[] = {
+      {"0", "0", true},         {"!0", "0", true},  {"1", "0", false}, {"!1", "0", false},
+      {"a", "0", false},        {"x1 | x2", "(s1 & ~x2)", true},     {"x2", "x2", false},
+      {"!x1", "~x1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Lists lists;
+    lists.add(c.input, "x1");
+    const AssemblyResult result = assembleNetwork(lists.Functions, lists.Names);
+    EXPECT_EQ(render(lists.Functions[0]), c.after);
+    EXPECT_EQ(result.Negatives[0], c.inverted);
+  }
+}
+
+TEST(PropagateInversions, EqualsNegateVarOncePerInvertedNode) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    Lists expected, actual;
+    std::vector<bool> Negatives(6);
+    for (std::size_t k = 0; k < Negatives.size(); ++k) Negatives[k] = rng() % 2;
+    for (int k = 1; k <= 6; ++k) {
+      std::string f = "x" + std::to_string(rng() % 8);  // x0 and x7 read no node
+      for (int i = 0; i < 4; ++i)
+        f += std::string(rng() % 2 ? " & " : " | ") + (rng() % 2 ? "!" : "") +
+             (rng() % 5 ? "x" : "y0") + std::to_string(rng() % 8);
+      expected.add(f, "x" + std::to_string(k));
+      actual.add(f, "x" + std::to_string(k));
+    }
+    for (std::size_t i = 0; i < Negatives.size(); ++i) {
+      if (!Negatives[i]) continue;
+      expected.Names[i][0] = 's';
+      for (bNode* root : expected.Functions) NegateVar(root, static_cast<std::int32_t>(i + 1));
+    }
+    propagateInversions(actual.Functions, actual.Names, Negatives);
+    EXPECT_EQ(actual.rendered(), expected.rendered());
+    EXPECT_EQ(actual.Names, expected.Names);
+  }
+}
+
+TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
+  const struct {
+    const char* function;
+    std::int32_t count;
+    const char* lines;
+  } cases[] = {
+      {"x2", 1, "\n2 3 1"},
+      {"!x2", 1, "\n2 3 -1"},
+      {"s12 & (!x4 & x1)", 3, "\n12 3 1\n4 3 -1\n1 3 1"},
+      {"x1 & 0", 1, "\n1 3 1"},  // a constant below the root is no edge
+      {"0", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    bNode* root = tree(c.function);
+    std::ostringstream out;
+    PrintEdges(out, root, 3);
+    EXPECT_EQ(CountEdges(root), c.count);
+    EXPECT_EQ(out.str(), c.lines);
+    delete root;
+  }
+  EXPECT_EQ(CountEdges(nullptr), 0);
+}
+
+TEST(Driver, StopsWithTheirMessagesAndStatuses) {
+  BuilderRun run = runOn("x1\n!(" + std::string(1002, 'x') + ")\n");  // a plain variable: no step
+  EXPECT_EQ(run.status, gatewright::kStatusOk);
+  std::string chain = "x1";
+  for (int i = 0; i < 1002; ++i) chain += " & x1";
+  run = runOn("x1\n!(" + chain + ")\nx2\n");
+  EXPECT_EQ(run.status, gatewright::kStatusNotProblems);
+  EXPECT_EQ(run.err, " problems with NOT operators \n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.log, "");
+}
+
+namespace {
+
+// Streams whose reads or writes fail, as a directory on standard input or
+// a full disk would.
+struct FailingBuf : std::streambuf {
+  int_type underflow() override { throw std::ios_base::failure("read failed"); }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+}  // namespace
+
+TEST(Driver, AReadErrorIsNotTheEndOfInput) {
+  FailingBuf failing;
+  std::istream in(&failing);
+  std::ostringstream out, err, log;
+  EXPECT_EQ(runBuilder(in, out, err, log), gatewright::kStatusIoError);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str().rfind(gatewright::kReadFailed, 0), 0u);
+}
+
+TEST(Driver, AFailedWriteIsNotASuccess) {
+  FailingBuf failing;
+  std::istringstream in("x1 | x2\n");
+  std::ostream out(&failing);
+  std::ostringstream err, log;
+  EXPECT_EQ(runBuilder(in, out, err, log), gatewright::kStatusIoError);
+  EXPECT_EQ(err.str().rfind(gatewright::kWriteFailed, 0), 0u);
+  std::istringstream in2("x1 | x2\n");
+  std::ostringstream out2;
+  std::ostream badLog(&failing);
+  EXPECT_EQ(runBuilder(in2, out2, err, badLog), gatewright::kStatusIoError);
+}
+
+namespace {
+
+std::string randomFunction(std::mt19937& rng, int depth, int nodes) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  if (depth <= 0 || pick(rng) < 20)
+    return (pick(rng) < 30 ? "!x" : "x") + std::to_string(1 + pick(rng) % nodes);
+  if (pick(rng) < 10) return "!(" + randomFunction(rng, depth - 1, nodes) + ")";
+  const char* op = pick(rng) < 50 ? " & " : " | ";
+  return "(" + randomFunction(rng, depth - 1, nodes) + op + randomFunction(rng, depth - 1, nodes) + ")";
+}
+
+// Reads the tree log back: line k is node k's final function.
+std::vector<bNode*> readLog(const std::string& log) {
+  std::vector<bNode*> roots;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) roots.push_back(tree(line));
+  return roots;
+}
+
+std::vector<int> invertedNodes(const std::string& report) {
+  std::vector<int> nodes;
+  const std::string heading = "INVERTED_NODES_BN\n";
+  std::istringstream in(report.substr(report.find(heading) + heading.size()));
+  for (int k; in >> k;) nodes.push_back(k);
+  return nodes;
+}
+
+}  // namespace
+
+// Every original node's final function, with appended nodes expanded and
+// s-literals read as the inverted values, computes the input function,
+// complemented for an inverted node: over every assignment of five nodes.
+TEST(Driver, TheOutputNetworkComputesTheInputNetwork) {
+  std::mt19937 rng(11);
+  const int n = 5;
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    std::vector<bNode*> functions;
+    for (int k = 0; k < n; ++k) {
+      const std::string f = rng() % 10 == 0 ? std::string(rng() % 2 ? "0" : "1") : randomFunction(rng, 5, n);
+      input += f + "\n";
+      functions.push_back(pushedTree(f));
+    }
+    SCOPED_TRACE(input);
+    const BuilderRun run = runOn(input);
+    ASSERT_EQ(run.status, 0);
+    std::vector<bNode*> final = readLog(run.log);
+    std::vector<bool> inverted(final.size() + 1);
+    for (int k : invertedNodes(run.out)) inverted[k] = true;
+    for (int assignment = 0; assignment < (1 << n); ++assignment) {
+      auto inputValue = [&](int k) { return ((assignment >> (k - 1)) & 1) != 0; };
+      // Stored value of node k: the inverted value for an inverted original.
+      std::function<bool(int)> stored = [&](int k) -> bool {
+        if (k <= n) return inputValue(k) != inverted[k];
+        return evaluate(final[k - 1], [&](const std::string& name) { return stored(nodeNumberOf(name)); });
+      };
+      auto read = [&](const std::string& name) { return name.size() > 1 && stored(nodeNumberOf(name)); };
+      for (int k = 1; k <= n; ++k) {
+        const bool expected = functions[k - 1]->kind == VAR && functions[k - 1]->name.size() == 1
+                                  ? functions[k - 1]->name == "1"
+                                  : evaluate(functions[k - 1], [&](const std::string& name) {
+                                      return inputValue(nodeNumberOf(name));
+                                    });
+        // A node without inputs (the root 0) is an AND of no literals: true.
+        const bool constant = final[k - 1]->kind == VAR && final[k - 1]->name == "0";
+        const bool value = constant || evaluate(final[k - 1], read);
+        ASSERT_EQ(value != inverted[k], expected) << "node " << k;
+      }
+    }
+    for (bNode* root : final) delete root;
+    for (bNode* root : functions) delete root;
+  }
+}
