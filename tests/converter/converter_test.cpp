@@ -1,0 +1,154 @@
+// The pairwise conversion step and the converter's driver, in-process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "converter/convert.h"
+#include "converter/driver.h"
+#include "converter/messages.h"
+#include "tests/support/trees.h"
+
+using testing_support::evaluate;
+using testing_support::Lists;
+using testing_support::render;
+using testing_support::shapeFault;
+using testing_support::tree;
+
+TEST(ConvertAndNot, EachCallOnEntryOne) {
+  const struct {
+    const char* root;
+    std::vector<bool> results;
+    std::vector<std::string> entries;  // entry 1 first
+  } cases[] = {
+      {"a", {false}, {"a"}},
+      {"!a", {false}, {"~a"}},
+      {"a & (b & c)", {false}, {"(a & (b & c))"}},
+      {"a | b", {false}, {"~N2", "(~a & ~b)"}},
+      {"!a | b", {false}, {"~N2", "(a & ~b)"}},
+      {"(a & b) | c", {true, false}, {"~N3", "(a & b)", "(~N2 & ~c)"}},
+      {"(a & b) | (c | d)", {true, false}, {"~N4", "(a & b)", "(c | d)", "(~N2 & ~N3)"}},
+      {"(a | b) & (c | d)", {false}, {"(~N2 & ~N3)", "(~a & ~b)", "(~c & ~d)"}},
+      {"(a | b) & (c | (d & e))", {true, false},
+       {"(~N2 & ~N4)", "(~a & ~b)", "(d & e)", "(~c & ~N3)"}},
+      {"a | (b & c)", {true, false}, {"~N3", "(b & c)", "(~a & ~N2)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    Lists lists;
+    lists.add(c.root, "F1");
+    for (bool expected : c.results)
+      EXPECT_EQ(convertAndNot(lists.Functions[0], lists.Functions, lists.Names), expected);
+    EXPECT_EQ(lists.rendered(), c.entries);
+    for (std::size_t i = 1; i < lists.Names.size(); ++i)
+      EXPECT_EQ(lists.Names[i], "N" + std::to_string(i + 1));
+    EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
+  }
+  FunctionList none;
+  NameList noNames;
+  EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
+}
+
+namespace {
+
+std::string randomExpression(std::mt19937& rng, int depth) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  if (depth <= 0 || pick(rng) < 20)
+    return (pick(rng) < 30 ? "!" : "") + std::string(1, static_cast<char>('a' + pick(rng) % 5));
+  const char* op = pick(rng) < 50 ? " & " : " | ";
+  return "(" + randomExpression(rng, depth - 1) + op + randomExpression(rng, depth - 1) + ")";
+}
+
+// p: OR nodes; q: operator nodes whose parent is an OR.
+void countOrs(const bNode* n, bool parentIsOr, int& p, int& q) {
+  if (n->kind == VAR) return;
+  if (n->kind == OR) ++p;
+  if (parentIsOr) ++q;
+  countOrs(n->left, n->kind == OR, p, q);
+  countOrs(n->right, n->kind == OR, p, q);
+}
+
+}  // namespace
+
+// On generated trees: 1 + p + q entries, the node rules hold, and F1 with
+// every Nk expanded computes the input over every assignment.
+TEST(ConvertAndNot, EntryCountAndEquivalenceOnGeneratedTrees) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 500; ++round) {
+    const std::string text = randomExpression(rng, 6);
+    SCOPED_TRACE(text);
+    bNode* original = tree(text);
+    int p = 0, q = 0;
+    countOrs(original, false, p, q);
+    Lists lists;
+    lists.add(text, "F1");
+    for (std::size_t i = 0; i < lists.Functions.size(); ++i)
+      while (convertAndNot(lists.Functions[i], lists.Functions, lists.Names)) {
+      }
+    EXPECT_EQ(lists.Functions.size(), static_cast<std::size_t>(1 + p + q));
+    EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
+    for (int assignment = 0; assignment < 32; ++assignment) {
+      std::function<bool(const std::string&)> value = [&](const std::string& name) -> bool {
+        if (name[0] == 'N') return evaluate(lists.Functions[nodeNumberOf(name) - 1], value);
+        return ((assignment >> (name[0] - 'a')) & 1) != 0;
+      };
+      ASSERT_EQ(evaluate(lists.Functions[0], value), evaluate(original, value));
+    }
+    delete original;
+  }
+}
+
+namespace {
+
+struct ConverterRun {
+  int status;
+  std::string out, err;
+};
+
+ConverterRun convert(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = runConverter(in, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(ConverterDriver, StatusesTellRejectedLinesAndTheStopAtABadNot) {
+  ConverterRun run = convert("p | q");
+  EXPECT_EQ(run.status, gatescribe::kStatusOk);
+  EXPECT_EQ(run.out, "F1 : ~N2\nN2 : (~p & ~q)\n");
+  run = convert("a\nb &\nc\n");
+  EXPECT_EQ(run.status, gatescribe::kStatusLinesRejected);
+  EXPECT_EQ(run.out, "F1 : a\nF1 : c\n");
+  EXPECT_EQ(run.err, "Column 4: error #2\n");
+  run = convert("a | b\n!(a & (b | c))\nd\n");
+  EXPECT_EQ(run.status, gatescribe::kStatusNotOverVariable);
+  EXPECT_EQ(run.out, "F1 : ~N2\nN2 : (~a & ~b)\nThere is not variable after NOT \n");
+}
+
+namespace {
+
+struct FailingBuf : std::streambuf {
+  int_type underflow() override { throw std::ios_base::failure("read failed"); }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+}  // namespace
+
+TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
+  FailingBuf failing;
+  std::istream badIn(&failing);
+  std::ostringstream out, err;
+  EXPECT_EQ(runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(err.str().rfind(gatescribe::kReadFailed, 0), 0u);
+  std::istringstream in("a | b\n");
+  std::ostream badOut(&failing);
+  std::ostringstream err2;
+  EXPECT_EQ(runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(err2.str().rfind(gatescribe::kWriteFailed, 0), 0u);
+}
