@@ -3,10 +3,6 @@
 
 #include "gatekit/commands.h"
 
-int runImport(const Arguments&, std::ostream&, std::ostream& err) {
-  err << "Gatekit: import is not available yet\n";
-  return 2;
-}
 int runExport(const Arguments&, std::ostream&, std::ostream& err) {
   err << "Gatekit: export is not available yet\n";
   return 2;
