@@ -13,6 +13,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GATE_OWN_FAULT_HANDLER 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GATE_OWN_FAULT_HANDLER 0
+#endif
+#endif
+#ifndef GATE_OWN_FAULT_HANDLER
+#define GATE_OWN_FAULT_HANDLER 1  // the sanitizers bring their own
+#endif
+
 namespace {
 
 const char* gProgram = "";
@@ -46,11 +57,13 @@ struct Job {
 void* runJob(void* arg) {
   // An alternate stack for the fault handler, which cannot run on the
   // exhausted stack itself.
-  static char altStack[1 << 16];
-  stack_t ss{};
-  ss.ss_sp = altStack;
-  ss.ss_size = sizeof altStack;
-  ::sigaltstack(&ss, nullptr);
+  if (GATE_OWN_FAULT_HANDLER) {
+    static char altStack[1 << 16];
+    stack_t ss{};
+    ss.ss_sp = altStack;
+    ss.ss_size = sizeof altStack;
+    ::sigaltstack(&ss, nullptr);
+  }
   Job* job = static_cast<Job*>(arg);
   try {
     job->status = (*job->work)();
@@ -86,11 +99,13 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   gGuardBegin = low;
   gGuardEnd = low + page;
 
-  struct sigaction sa{};
-  sa.sa_sigaction = onFault;
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&sa.sa_mask);
-  ::sigaction(SIGSEGV, &sa, nullptr);
+  if (GATE_OWN_FAULT_HANDLER) {
+    struct sigaction sa{};
+    sa.sa_sigaction = onFault;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGSEGV, &sa, nullptr);
+  }
 
   pthread_attr_t attr;
   pthread_attr_init(&attr);

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks:
-# the parser library, and the tools the tests use (SAT solver library, the
-# logic-synthesis system and Graphviz for the export checks, clang for the
-# fuzzers, valgrind). Installs nothing that is already there.
+# Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks.
+#   tools/setup.sh run    the parser library and the build tools
+#   tools/setup.sh test   also what the test suite uses: the SAT solver library,
+#                         the logic-synthesis system and Graphviz for Gatekit's
+#                         checks, clang and its runtime for the fuzzers, valgrind
+# Installs nothing that is already there; runs apt-get update only when
+# something is missing.
 set -euo pipefail
+mode="${1:-test}"
+packages=(boolstuff-dev cmake g++ make pkg-config)
+if [ "$mode" = test ]; then
+  packages+=(libgtest-dev libcadical-dev berkeley-abc graphviz clang libclang-rt-14-dev valgrind)
+fi
 needed=()
-for pkg in boolstuff-dev libcadical-dev berkeley-abc graphviz clang libclang-rt-14-dev valgrind \
-           cmake g++ libgtest-dev pkg-config; do
+for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || needed+=("$pkg")
 done
 if [ "${#needed[@]}" -gt 0 ]; then
