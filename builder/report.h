@@ -1,0 +1,23 @@
+// The edge-list report: node and edge counts, one line per edge (source,
+// target, sign), and the three named sections.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "tree/lists.h"
+
+struct bNode;
+
+// The edges of one function: its literals with names longer than one
+// character. A one-character literal (a constant) is never an edge, at the
+// root or below it, so the count always equals the edge lines written.
+std::int32_t CountEdges(const bNode* root);
+
+// Writes the edge lines of one function, each begun (not ended) by a line end:
+// source, blank, target, blank, 1 or -1.
+void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId);
+
+void writeReport(std::ostream& out, const FunctionList& Functions, std::int32_t nitial_n_nodes,
+                 const std::vector<bool>& Negatives);
