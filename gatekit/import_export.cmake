@@ -7,4 +7,7 @@ target_sources(gate_gatekit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/name_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gatewright_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/import_export_stub.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/gatewright_output.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/network_writers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/aiger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export.cpp)

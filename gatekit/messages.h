@@ -88,8 +88,9 @@ inline std::string reportExpectedNumber(const char* what) {
   return std::string("expected ") + what;
 }
 inline std::string reportExpectedLine(const char* text) {
-  return "expected the line " + quoted(text);
+  return *text == '\0' ? std::string("expected an empty line") : "expected the line " + quoted(text);
 }
+inline const char* fileEnds() { return ", but the file ends"; }
 inline std::string reportEdgeLine(const std::string& line) {
   return "expected an edge line 'source target sign' but found " + quoted(line);
 }
@@ -122,6 +123,9 @@ inline const char* logNotAnd() { return "the function is not an AND of literals"
 inline std::string logInversionMismatch(const std::string& literal, bool inverted) {
   return "literal " + quoted(literal) + " does not fit the report, where the node is " +
          (inverted ? "inverted" : "not inverted");
+}
+inline std::string logCycle(std::size_t node) {
+  return "appended node " + std::to_string(node) + " depends on itself";
 }
 inline std::string logEdgesMismatch(std::size_t node) {
   return "the function of node " + std::to_string(node) +
