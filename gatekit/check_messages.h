@@ -1,0 +1,24 @@
+// Every text and exit status of `Gatekit check`. Errors go to standard error
+// behind kCheckPrefix; the verdict and the differences go to standard output.
+#pragma once
+
+#include <cstddef>
+
+namespace gatecheck {
+
+constexpr int kStatusProven = 0;
+constexpr int kStatusDifferent = 1;
+constexpr int kStatusBadInput = 2;
+
+// How many differing nodes (or lines) are shown before the search stops.
+constexpr std::size_t kMaxDifferences = 20;
+
+constexpr const char* kCheckPrefix = "Gatekit check: ";
+constexpr const char* kUsage =
+    "usage: Gatekit check NETWORK REPORT LOG\n"
+    "       Gatekit check --entries INPUT OUTPUT\n";
+constexpr const char* kCannotRead = "cannot read ";
+constexpr const char* kStopMessage = "There is not variable after NOT ";
+constexpr const char* kMoreDifferences = "more differences were not searched for\n";
+
+}  // namespace gatecheck
