@@ -69,6 +69,9 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
     map.freeInput.push_back(kind == "input");
   }
   if (in.bad()) return fail(msg::readFailed("the map could not be read to its end"));
-  if (lineNumber == 0) return fail(msg::mapHeaderMissing());
+  if (lineNumber == 0) {
+    lineNumber = 1;
+    return fail(msg::mapHeaderMissing());
+  }
   return true;
 }

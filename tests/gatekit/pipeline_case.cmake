@@ -1,0 +1,35 @@
+# Takes one model through the whole pipeline and compares every file with its
+# golden copy: import (Gatewright's input and the map), Gatewright, then
+# export in each format. EXPECTED is the fixture prefix: EXPECTED.input,
+# EXPECTED.map and EXPECTED.export.<format>.
+# Usage: cmake -DGATEKIT=... -DGATEWRIGHT=... -DMODEL=... -DEXPECTED=... -DWORKDIR=... -P pipeline_case.cmake
+file(REMOVE_RECURSE "${WORKDIR}")
+file(MAKE_DIRECTORY "${WORKDIR}")
+set(failures "")
+macro(compare expected actual)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${expected}" "${actual}"
+                  RESULT_VARIABLE differs)
+  if(differs)
+    string(APPEND failures "${actual} differs from ${expected}\n")
+  endif()
+endmacro()
+macro(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE status
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT "${err}" STREQUAL "")
+    message(FATAL_ERROR "${ARGN}: status ${status}\n${err}")
+  endif()
+endmacro()
+
+run("${GATEKIT}" import "${MODEL}" --map "${WORKDIR}/map" OUTPUT_FILE "${WORKDIR}/input")
+compare("${EXPECTED}.input" "${WORKDIR}/input")
+compare("${EXPECTED}.map" "${WORKDIR}/map")
+run("${GATEWRIGHT}" INPUT_FILE "${WORKDIR}/input" OUTPUT_FILE "${WORKDIR}/report")
+foreach(format bnet sif dot aag aig)
+  run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
+      OUTPUT_FILE "${WORKDIR}/export.${format}")
+  compare("${EXPECTED}.export.${format}" "${WORKDIR}/export.${format}")
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
