@@ -17,6 +17,7 @@
 #include "tree/import.h"
 #include "tree/lists.h"
 #include "tree/node.h"
+#include "tree/text_sink.h"
 
 using namespace gatewright;
 
@@ -71,17 +72,20 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     return kStatusFirstStage;
   }
 
-  writeReport(out, network.Functions, assembly.nitial_n_nodes, assembly.Negatives);
-  if (!out.flush()) {
+  TextSink report(out);
+  writeReport(report, network.Functions, assembly.NumEdges, assembly.nitial_n_nodes,
+              assembly.Negatives);
+  if (!report.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;
   }
 
+  TextSink logText(log);
   for (const bNode* root : network.Functions) {
-    printTree(log, root);
-    log.put('\n');
+    printTree(logText, root);
+    logText.put('\n');
   }
-  if (!log.flush()) {
+  if (!logText.flush()) {
     err << kLogWriteFailed << streamErrorText(log) << std::endl;
     return kStatusIoError;
   }

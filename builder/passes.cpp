@@ -15,13 +15,16 @@ namespace {
 // literal reads at most one node, so one visit does what one NegateVar per
 // inverted node does. Recursive over the height; the program runs on a large
 // stack.
-void propagateInTree(bNode* n, const std::vector<bool>& Negatives) {
+void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::int64_t& NumEdges) {
   if (n == nullptr) return;
   if (n->kind != VAR) {
-    propagateInTree(n->left, Negatives);
-    propagateInTree(n->right, Negatives);
+    propagateInTree(n->left, Negatives, NumEdges);
+    propagateInTree(n->right, Negatives, NumEdges);
     return;
   }
+  // A name longer than one character is an edge, before and after renaming.
+  if (n->name.size() < 2) return;
+  ++NumEdges;
   const std::int32_t number = nodeNumberOf(n->name);
   if (number < 1 || static_cast<std::size_t>(number) > Negatives.size() || !Negatives[number - 1])
     return;
@@ -31,11 +34,13 @@ void propagateInTree(bNode* n, const std::vector<bool>& Negatives) {
 
 }  // namespace
 
-void propagateInversions(FunctionList& Functions, NameList& Names,
-                         const std::vector<bool>& Negatives) {
+std::int64_t propagateInversions(FunctionList& Functions, NameList& Names,
+                                 const std::vector<bool>& Negatives) {
   for (std::size_t i = 0; i < Negatives.size(); ++i)
     if (Negatives[i]) Names[i][0] = 's';
-  for (std::size_t j = 0; j < Functions.size(); ++j) propagateInTree(Functions[j], Negatives);
+  std::int64_t NumEdges = 0;
+  for (std::size_t j = 0; j < Functions.size(); ++j) propagateInTree(Functions[j], Negatives, NumEdges);
+  return NumEdges;
 }
 
 AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
@@ -73,6 +78,6 @@ AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
       root->name = "0";
   }
 
-  propagateInversions(Functions, Names, Negatives);
+  result.NumEdges = propagateInversions(Functions, Names, Negatives);
   return result;
 }

@@ -1,40 +1,16 @@
 // The report is written after all input has been read, so nothing can come
-// between its lines: it goes through the stream's buffer, and the driver
-// flushes once at the end. Numbers are formatted by hand; the report has one
-// line per literal of the network.
+// between its lines: it is gathered in a TextSink and the driver flushes once
+// at the end.
 #include "builder/report.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "tree/node.h"
+#include "tree/text_sink.h"
 
 namespace {
 
-template <typename Int>
-void writeNumber(std::ostream& out, Int value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.write(digits, end - digits);
-}
-
 bool isEdge(const bNode* literal) { return literal->name.size() > 1; }
-
-// Recursive over the height of the function; the program runs on a large stack.
-void printEdgeLines(std::ostream& out, const bNode* n, std::int32_t NodeId) {
-  if (n == nullptr) return;
-  if (n->kind != VAR) {
-    printEdgeLines(out, n->left, NodeId);
-    printEdgeLines(out, n->right, NodeId);
-    return;
-  }
-  if (!isEdge(n)) return;
-  out.put('\n');
-  writeNumber(out, nodeNumberOf(n->name));
-  out.put(' ');
-  writeNumber(out, NodeId);
-  out.write(n->nega ? " -1" : " 1", n->nega ? 3 : 2);
-}
 
 }  // namespace
 
@@ -46,26 +22,45 @@ std::int32_t CountEdges(const bNode* root) {
   return Nleft + Nright;
 }
 
-void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
-  printEdgeLines(out, root, NodeId);
+// Recursive over the height of the function; the program runs on a large stack.
+void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId) {
+  if (root == nullptr) return;
+  if (root->kind != VAR) {
+    PrintEdges(out, root->left, NodeId);
+    PrintEdges(out, root->right, NodeId);
+    return;
+  }
+  if (!isEdge(root)) return;
+  out.put('\n');
+  out.number(nodeNumberOf(root->name));
+  out.put(' ');
+  out.number(NodeId);
+  if (root->nega)
+    out.append(" -1", 3);
+  else
+    out.append(" 1", 2);
 }
 
-void writeReport(std::ostream& out, const FunctionList& Functions, std::int32_t nitial_n_nodes,
-                 const std::vector<bool>& Negatives) {
-  std::int32_t NumEdges = 0;
-  for (const bNode* root : Functions) NumEdges += CountEdges(root);
+void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
+  TextSink sink(out);
+  PrintEdges(sink, root, NodeId);
+}
 
-  writeNumber(out, Functions.size());
+void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives) {
+  out.number(Functions.size());
   out.put('\n');
-  writeNumber(out, NumEdges);
+  out.number(NumEdges);
   for (std::size_t i = 0; i < Functions.size(); ++i)
     if (Functions[i]->name != "0") PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
-  out << "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n";
-  writeNumber(out, nitial_n_nodes);
-  out << "\n\nINVERTED_NODES_BN\n";
+  static const char sections[] = "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n";
+  out.append(sections, sizeof sections - 1);
+  out.number(nitial_n_nodes);
+  static const char inverted[] = "\n\nINVERTED_NODES_BN\n";
+  out.append(inverted, sizeof inverted - 1);
   for (std::size_t i = 0; i < Negatives.size(); ++i) {
     if (!Negatives[i]) continue;
-    writeNumber(out, i + 1);
+    out.number(i + 1);
     out.put('\n');
   }
 }

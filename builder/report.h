@@ -9,6 +9,7 @@
 #include "tree/lists.h"
 
 struct bNode;
+class TextSink;
 
 // The edges of one function: its literals with names longer than one
 // character. A one-character literal (a constant) is never an edge, at the
@@ -18,6 +19,8 @@ std::int32_t CountEdges(const bNode* root);
 // Writes the edge lines of one function, each begun (not ended) by a line end:
 // source, blank, target, blank, 1 or -1.
 void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId);
+void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
 
-void writeReport(std::ostream& out, const FunctionList& Functions, std::int32_t nitial_n_nodes,
-                 const std::vector<bool>& Negatives);
+// The whole report; `NumEdges` is the sum of CountEdges over all functions.
+void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives);

@@ -16,6 +16,7 @@
 #include "tree/import.h"
 #include "tree/lists.h"
 #include "tree/node.h"
+#include "tree/text_sink.h"
 
 using namespace gatescribe;
 
@@ -34,13 +35,14 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   boolstuff::BoolExprParser parser;
   std::string line;
   bool rejected = false;
+  TextSink text(out);
 
   while (std::getline(in, line)) {
     std::unique_ptr<ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
-      out.flush();
+      text.flush();
       err << "Column " << e.index + 1 << ": error #" << static_cast<int>(e.code) << std::endl;
       rejected = true;
       continue;
@@ -50,24 +52,25 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
     try {
       Fi = CloneTree(expr.get());
     } catch (const NotOverVariable&) {
-      out << kNotOverVariable << '\n';
-      out.flush();
-      return out ? kStatusNotOverVariable : kStatusIoError;
+      text.append(kNotOverVariable);
+      text.put('\n');
+      return text.flush() ? kStatusNotOverVariable : kStatusIoError;
     }
     appendEntry(entries.Functions, entries.Names, Fi, "F1");
     for (std::size_t i = 0; i < entries.Functions.size(); ++i) {
-      out << entries.Names[i] << " : ";
+      text.append(entries.Names[i]);
+      text.append(" : ", 3);
       bool ORtest;
       do {
         ORtest = convertAndNot(entries.Functions[i], entries.Functions, entries.Names);
       } while (ORtest);
-      printTree(out, entries.Functions[i]);
-      out << '\n';
+      printTree(text, entries.Functions[i]);
+      text.put('\n');
     }
-    if (flushEveryLine) out.flush();
+    if (flushEveryLine) text.flush();
     if (!out) break;
   }
-  if (!out.flush()) {
+  if (!text.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;
   }

@@ -2,6 +2,8 @@
 // infix writer.
 #include "tree/node.h"
 
+#include "tree/text_sink.h"
+
 #include <ostream>
 #include <vector>
 
@@ -38,16 +40,21 @@ void settoVAR(bNode* leaf, const std::string& name, bool nega) {
   leaf->kind = VAR;
 }
 
-void printTree(std::ostream& OUT, const bNode* root) {
+void printTree(TextSink& OUT, const bNode* root) {
   if (root == nullptr) return;
   if (root->kind == VAR) {
-    if (root->nega) OUT << '~';
-    OUT << root->name;
+    if (root->nega) OUT.put('~');
+    OUT.append(root->name);
     return;
   }
-  OUT << '(';
+  OUT.put('(');
   printTree(OUT, root->left);
-  OUT << (root->kind == OR ? " | " : " & ");
+  OUT.append(root->kind == OR ? " | " : " & ", 3);
   printTree(OUT, root->right);
-  OUT << ')';
+  OUT.put(')');
+}
+
+void printTree(std::ostream& OUT, const bNode* root) {
+  TextSink sink(OUT);
+  printTree(sink, root);
 }

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+class TextSink;
+
 enum Kind { OR = 0, AND = 1, VAR = 2 };
 
 struct bNode {
@@ -40,3 +42,5 @@ void settoVAR(bNode* leaf, const std::string& name, bool nega);
 // one pair of parentheses with " | " or " & " between its operands. No line
 // end. Recursive: the stack bounds the depth (the programs run on a large one).
 void printTree(std::ostream& OUT, const bNode* root);
+// The same into a TextSink, for writers of many trees.
+void printTree(TextSink& OUT, const bNode* root);
