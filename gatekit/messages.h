@@ -49,7 +49,7 @@ inline const char* probabilisticBoolnet() {
   return "probabilistic BoolNet networks (a 'probabilities' column) are not supported";
 }
 inline std::string unexpectedHeaderColumn(const std::string& found) {
-  return "unexpected header column " + found + " (expected 'targets, factors')";
+  return "expected the header 'targets, factors' but found " + found;
 }
 inline const char* timeDelay() { return "time delays such as 'A[-2]' are not supported"; }
 inline std::string predicate(const std::string& name) {

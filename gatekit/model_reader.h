@@ -29,6 +29,6 @@ struct ReadFailure {
 std::string locate(const std::string& file, const ReadFailure& failure);
 
 // Reads a whole model from `in`. On failure returns false with `failure` set;
-// `model` is then unspecified. The caller owns both.
+// `model` then holds a partial read and must not be used. The caller owns both.
 [[nodiscard]] bool readModel(std::istream& in, ModelFormat format, Model& model,
                              ReadFailure& failure);

@@ -95,7 +95,7 @@ TEST(ModelReader, ReportsLocatedErrors) {
       {ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
       {ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
       {ModelFormat::Bnet, "targets, factors, x\n",
-       "error 1:19: unexpected header column the name 'x' (expected 'targets, factors')"},
+       "error 1:19: expected the header 'targets, factors' but found the name 'x'"},
       {ModelFormat::BoolNet, "A, B\n",
        "error 1:1: a BoolNet file starts with the header 'targets, factors'"},
       {ModelFormat::BoolNet, "", "error 1: a BoolNet file starts with the header 'targets, factors'"},
