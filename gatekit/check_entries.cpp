@@ -219,8 +219,6 @@ int checkEntries(const std::string& inputPath, const std::string& outputPath, st
       return kStatusBadInput;
     }
     check.entryCount = block.entries.size();
-    if (!check.readBlock(block, order)) return kStatusBadInput;
-
     // a variable of the input that shares its name with an entry cannot be
     // told apart from that entry in the output
     std::vector<std::string> names;
@@ -234,6 +232,7 @@ int checkEntries(const std::string& inputPath, const std::string& outputPath, st
       ++shown;
       continue;
     }
+    if (!check.readBlock(block, order)) return kStatusBadInput;
 
     const auto resolveInput = [&](const std::string& name) { return check.freeInput(name); };
     const int inputLiteral = encodeParserTree(check.cnf, expr.get(), resolveInput);

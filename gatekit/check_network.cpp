@@ -439,7 +439,7 @@ int checkNetwork(const std::string& networkPath, const std::string& reportPath, 
         std::to_string(log.lines.size()) + " lines, but the report counts " + std::to_string(check.N) + " nodes");
     return kStatusBadInput;
   }
-  if (!check.readLogStructure() || !check.orderAppended() || !check.readNetwork()) return kStatusBadInput;
+  if (!check.readLogStructure() || !check.readNetwork()) return kStatusBadInput;
   if (!check.captures.empty()) {
     std::size_t shown = 0;
     for (const Capture& capture : check.captures) {
@@ -452,6 +452,7 @@ int checkNetwork(const std::string& networkPath, const std::string& reportPath, 
     }
     return kStatusDifferent;
   }
+  if (!check.orderAppended()) return kStatusBadInput;
   check.encodeLog();
   return check.prove();
 }

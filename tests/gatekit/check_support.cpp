@@ -1,0 +1,194 @@
+// Test helpers of `Gatekit check`. The programs run in-process through their
+// drivers, so a test needs no binaries and no working directory of its own
+// beyond the files the check reads.
+#include "check_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "builder/driver.h"
+#include "converter/driver.h"
+#include "gatekit/check_entries.h"
+#include "gatekit/check_network.h"
+#include "tree/node.h"
+#include "tests/support/trees.h"
+
+namespace check_testing {
+
+std::string testDirectory() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::filesystem::path dir = std::filesystem::path(CHECK_WORK_DIR) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  ASSERT_TRUE(file.good()) << path;
+}
+
+namespace {
+
+std::string withoutDirectory(std::string text, const std::string& dir) {
+  const std::string prefix = dir + "/";
+  for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+    text.erase(at, prefix.size());
+  return text;
+}
+
+}  // namespace
+
+CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log) {
+  const std::string dir = testDirectory();
+  writeFile(dir + "/network.txt", network);
+  writeFile(dir + "/report.txt", report);
+  writeFile(dir + "/Gatewright.log", log);
+  std::ostringstream out, err;
+  const int status =
+      checkNetwork(dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log", out, err);
+  return {status, out.str(), withoutDirectory(err.str(), dir)};
+}
+
+CheckResult checkEntriesTexts(const std::string& input, const std::string& output) {
+  const std::string dir = testDirectory();
+  writeFile(dir + "/input.txt", input);
+  writeFile(dir + "/output.txt", output);
+  std::ostringstream out, err;
+  const int status = checkEntries(dir + "/input.txt", dir + "/output.txt", out, err);
+  return {status, out.str(), withoutDirectory(err.str(), dir)};
+}
+
+BuilderRun build(const std::string& network) {
+  std::istringstream in(network);
+  std::ostringstream out, err, log;
+  const int status = runBuilder(in, out, err, log);
+  EXPECT_TRUE(status == 0 || status == 2) << "Gatewright status " << status << ": " << err.str();
+  return {out.str(), log.str()};
+}
+
+std::string convert(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  runConverter(in, out, err, false);
+  return out.str();
+}
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string replaceLine(const std::string& text, std::size_t number, const std::string& line) {
+  std::vector<std::string> lines = splitLines(text);
+  EXPECT_LE(number, lines.size());
+  if (number <= lines.size()) lines[number - 1] = line;
+  return joinLines(lines);
+}
+
+std::string removeLine(const std::string& text, std::size_t number) {
+  std::vector<std::string> lines = splitLines(text);
+  EXPECT_LE(number, lines.size());
+  if (number <= lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(number - 1));
+  return joinLines(lines);
+}
+
+std::vector<std::string> outputLines(const std::string& text) { return splitLines(text); }
+
+std::map<std::string, bool> assignment(const std::string& line, const std::string& prefix) {
+  std::map<std::string, bool> values;
+  EXPECT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+  std::istringstream in(line.substr(std::min(prefix.size(), line.size())));
+  for (std::string pair; in >> pair;) {
+    const std::size_t equals = pair.find('=');
+    EXPECT_NE(equals, std::string::npos) << pair;
+    if (equals != std::string::npos) values[pair.substr(0, equals)] = pair.substr(equals + 1) == "1";
+  }
+  return values;
+}
+
+bool valueOf(const std::string& infix, const std::map<std::string, bool>& values) {
+  const std::unique_ptr<bNode> root(testing_support::tree(infix));
+  return testing_support::evaluate(root.get(), [&](const std::string& name) {
+    const auto found = values.find(name);
+    EXPECT_NE(found, values.end()) << name << " has no value";
+    return found != values.end() && found->second;
+  });
+}
+
+std::vector<std::string> differenceHeadings(const std::string& out) {
+  std::vector<std::string> headings;
+  for (const std::string& line : splitLines(out))
+    if (line.size() > 8 && line.compare(line.size() - 8, 8, " differs") == 0) headings.push_back(line);
+  return headings;
+}
+
+namespace {
+
+// Recursive over `depth`, a handful of levels.
+void randomTree(std::mt19937& random, const std::vector<std::string>& names, unsigned depth, bool notsEverywhere,
+                std::string& text) {
+  const std::uint32_t pick = random() % 8;
+  if (depth == 0 || pick < 2) {
+    if (random() % 3 == 0) text += '!';
+    text += names[random() % names.size()];
+    return;
+  }
+  const bool negated = notsEverywhere && pick == 2;
+  if (negated) text += "!";
+  text += '(';
+  randomTree(random, names, depth - 1, notsEverywhere, text);
+  text += random() % 2 == 0 ? " & " : " | ";
+  randomTree(random, names, depth - 1, notsEverywhere, text);
+  text += ')';
+}
+
+}  // namespace
+
+std::string randomNetwork(std::uint32_t seed, std::size_t lines, unsigned depth) {
+  std::mt19937 random(seed);
+  std::vector<std::string> names;
+  for (std::size_t k = 1; k <= lines; ++k) names.push_back("x" + std::to_string(k));
+  names.push_back("a");
+  names.push_back("y0");
+  std::string text;
+  for (std::size_t k = 0; k < lines; ++k) {
+    randomTree(random, names, depth, true, text);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string randomExpressions(std::uint32_t seed, std::size_t lines, unsigned depth) {
+  std::mt19937 random(seed);
+  const std::vector<std::string> names{"a", "b", "c", "d", "e"};
+  std::string text;
+  for (std::size_t k = 0; k < lines; ++k) {
+    randomTree(random, names, depth, false, text);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace check_testing

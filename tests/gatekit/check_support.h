@@ -1,0 +1,61 @@
+// Helpers for the tests of `Gatekit check`: runs of both programs in-process,
+// the check itself over texts written to a fresh directory per test, line
+// edits for planting faults, and seeded random networks and expressions.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace check_testing {
+
+struct CheckResult {
+  int status;
+  std::string out;
+  std::string err;  // with the test directory removed from file names
+};
+
+// A fresh directory for the running test, under the build tree.
+std::string testDirectory();
+
+void writeFile(const std::string& path, const std::string& text);
+
+// Writes network.txt, report.txt and Gatewright.log and checks them.
+CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log);
+// Writes input.txt and output.txt and checks them as converter entries.
+CheckResult checkEntriesTexts(const std::string& input, const std::string& output);
+
+// The network builder's report and tree log for `network`, in-process.
+struct BuilderRun {
+  std::string report;
+  std::string log;
+};
+BuilderRun build(const std::string& network);
+
+// The converter's standard output for `input`, in-process.
+std::string convert(const std::string& input);
+
+// `text` with its 1-based line `number` replaced by `line` (or removed).
+std::string replaceLine(const std::string& text, std::size_t number, const std::string& line);
+std::string removeLine(const std::string& text, std::size_t number);
+
+// The lines of `text`.
+std::vector<std::string> outputLines(const std::string& text);
+
+// "name=0 name=1 ..." after `prefix` in a shown counterexample.
+std::map<std::string, bool> assignment(const std::string& line, const std::string& prefix);
+
+// The value of an infix function (`~` or `!` for NOT) under `values`.
+bool valueOf(const std::string& infix, const std::map<std::string, bool>& values);
+
+// The lines of `out` that open a difference ("node 4 differs", "input line 2 differs").
+std::vector<std::string> differenceHeadings(const std::string& out);
+
+// `lines` functions over x1..x<lines> (and a few free inputs), each a random
+// tree of the given depth with ANDs, ORs and NOTs, in the parser's syntax.
+std::string randomNetwork(std::uint32_t seed, std::size_t lines, unsigned depth);
+// `lines` random expressions over a..e, with NOTs only over variables.
+std::string randomExpressions(std::uint32_t seed, std::size_t lines, unsigned depth);
+
+}  // namespace check_testing
