@@ -11,7 +11,7 @@
 #include <string>
 
 #include "builder/messages.h"
-#include "builder/passes.h"
+#include "builder/assembly.h"
 #include "builder/report.h"
 #include "runtime/fd_streams.h"
 #include "tree/import.h"
@@ -21,22 +21,10 @@
 
 using namespace gatewright;
 
-namespace {
-
-// Owns the network's trees for the whole run, whichever way it ends.
-struct Network {
-  FunctionList Functions;
-  NameList Names;
-  ~Network() { freeEntries(Functions, Names); }
-};
-
-}  // namespace
-
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
   boolstuff::BoolExprParser parser;
-  Network network;
+  NetworkAssembly network;  // owns every tree, whichever way the run ends
   std::string line;
-  std::size_t counter = 0;
   bool rejected = false;
 
   while (std::getline(in, line)) {
@@ -58,23 +46,23 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
       err << kNotProblems << std::endl;
       return kStatusNotProblems;
     }
-    bNode* Fi = CloneTreePushed(expr.get());
-    appendEntry(network.Functions, network.Names, Fi, nodeName('x', ++counter));
+    network.addFunction(CloneTreePushed(expr.get()));
   }
   if (in.bad()) {
     err << kReadFailed << streamErrorText(in) << std::endl;
     return kStatusIoError;
   }
 
-  AssemblyResult assembly = assembleNetwork(network.Functions, network.Names);
-  if (assembly.firstStageFailed) {
+  if (!network.finish()) {
     err << kFirstStageProblems << std::endl;
     return kStatusFirstStage;
   }
 
   TextSink report(out);
-  writeReport(report, network.Functions, assembly.NumEdges, assembly.nitial_n_nodes,
-              assembly.Negatives);
+  // Each function is completed right before its edges are written, so that
+  // the network is walked once for both.
+  writeReport(report, network.Functions, network.NumEdges, network.nitial_n_nodes,
+              network.Negatives, [&network](std::size_t i) { network.propagateInversions(i); });
   if (!report.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;

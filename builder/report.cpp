@@ -47,12 +47,17 @@ void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
 }
 
 void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
-                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives) {
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
+                 const std::function<void(std::size_t)>& beforeNode) {
   out.number(Functions.size());
   out.put('\n');
   out.number(NumEdges);
-  for (std::size_t i = 0; i < Functions.size(); ++i)
-    if (Functions[i]->name != "0") PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
+  for (std::size_t i = 0; i < Functions.size(); ++i) {
+    if (beforeNode) beforeNode(i);
+    const std::string& name = Functions[i]->name;
+    if (name.size() == 1 && name[0] == '0') continue;  // a node without inputs
+    PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
+  }
   static const char sections[] = "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n";
   out.append(sections, sizeof sections - 1);
   out.number(nitial_n_nodes);

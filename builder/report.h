@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -22,5 +23,8 @@ void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId);
 void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
 
 // The whole report; `NumEdges` is the sum of CountEdges over all functions.
+// `beforeNode`, when given, is called with each node's index just before its
+// edge lines are written, while nothing else has been read since.
 void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
-                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives);
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
+                 const std::function<void(std::size_t)>& beforeNode = nullptr);

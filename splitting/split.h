@@ -3,6 +3,9 @@
 // tree of ANDs over literals. An AND below an AND is never split.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "tree/lists.h"
 
 struct bNode;
@@ -12,7 +15,19 @@ struct bNode;
 // operator child of an OR was moved out, so that the caller calls again.
 bool convertAndNot2(bNode* Fi, bool isroot, FunctionList& Functions, NameList& Names);
 
-// The splitting pass over the whole network: for every entry in order, the
-// appended ones included, convertAndNot2 until it returns false. Gives the same
-// network, node for node, in time linear in its size.
+// Takes over a node that splitting creates and returns the name by which the
+// literal left in its place refers to it.
+using TakeNewNode = std::function<std::string(bNode* created)>;
+
+// Splits one root exactly as calling convertAndNot2 on it until it returns
+// false does, new nodes going to `take` in the same order, in time linear in
+// the tree: a root needs at most two calls of the step, and whether an OR's
+// subtree is OR-only is kept in the nodes (orOnlyMemo) rather than rescanned.
+// `freshTree`: the memo is filled first; nodes that splitting created carry it
+// already and are split with false.
+void splitRoot(bNode* root, bool freshTree, const TakeNewNode& take);
+
+// The splitting pass over a whole network: every entry in order, the appended
+// ones included, split as above, new nodes appended and named "x" and their
+// node number.
 void splitNetwork(FunctionList& Functions, NameList& Names);

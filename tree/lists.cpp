@@ -2,8 +2,6 @@
 // node name.
 #include "tree/lists.h"
 
-#include <cctype>
-
 #include "tree/node.h"
 
 void appendEntry(FunctionList& Functions, NameList& Names, bNode* root, const std::string& name) {
@@ -20,7 +18,8 @@ std::string nodeName(char letter, std::size_t number) {
 std::int32_t nodeNumberOf(const std::string& name) {
   std::size_t i = 1;
   const std::size_t n = name.size();
-  while (i < n && std::isspace(static_cast<unsigned char>(name[i]))) ++i;
+  // White space as isspace knows it in the C locale, without the call.
+  while (i < n && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < n && (name[i] == '+' || name[i] == '-')) {
     negative = name[i] == '-';

@@ -10,9 +10,10 @@
 
 #include "builder/driver.h"
 #include "builder/messages.h"
-#include "builder/passes.h"
+#include "builder/assembly.h"
 #include "builder/report.h"
 #include "splitting/or_only.h"
+#include "splitting/split.h"
 #include "tests/support/trees.h"
 
 using testing_support::evaluate;
@@ -74,28 +75,79 @@ TEST(AssembleNetwork, ConstantRootsAndSelfReference) {
   }
 }
 
-TEST(PropagateInversions, EqualsNegateVarOncePerInvertedNode) {
+namespace {
+
+// The assembly as passes over the whole network, step by step: splitting
+// every entry until convertAndNot2 returns false, then inverting OR roots,
+// then constant roots, then NegateVar on every root once per inverted node.
+std::vector<bool> assembleStepByStep(FunctionList& Functions, NameList& Names) {
+  for (std::size_t i = 0; i < Functions.size(); ++i)
+    while (convertAndNot2(Functions[i], true, Functions, Names)) {
+    }
+  std::vector<bool> Negatives(Names.size(), false);
+  for (std::size_t i = 0; i < Functions.size(); ++i) {
+    if (Functions[i]->kind != OR) continue;
+    EXPECT_TRUE(CheckORonly(Functions[i]));
+    NegateAllVar(Functions[i]);
+    Negatives[i] = true;
+  }
+  for (std::size_t i = 0; i < Functions.size(); ++i) {
+    bNode* root = Functions[i];
+    if (root->kind != VAR || root->name.size() != 1) continue;
+    root->nega = false;
+    if (root->name == "0")
+      Negatives[i] = true;
+    else
+      root->name = "0";
+  }
+  for (std::size_t i = 0; i < Negatives.size(); ++i) {
+    if (!Negatives[i]) continue;
+    Names[i][0] = 's';
+    for (bNode* root : Functions) NegateVar(root, static_cast<std::int32_t>(i + 1));
+  }
+  return Negatives;
+}
+
+std::string randomNetworkFunction(std::mt19937& rng, int depth, int nodes) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  if (depth <= 0 || pick(rng) < 20) {
+    const int k = 1 + pick(rng) % (nodes + 6);  // also nodes beyond the network
+    return (pick(rng) < 30 ? "!" : "") + std::string(pick(rng) < 10 ? "y0" : "x") + std::to_string(k);
+  }
+  const char* op = pick(rng) < 50 ? " & " : " | ";
+  return "(" + randomNetworkFunction(rng, depth - 1, nodes) + op +
+         randomNetworkFunction(rng, depth - 1, nodes) + ")";
+}
+
+}  // namespace
+
+// Function by function as lines are read, with created nodes numbered at the
+// end: node for node the same network, names, flags and edge count as the
+// passes over the whole network.
+TEST(AssembleNetwork, EqualsThePassesOverTheWholeNetwork) {
   std::mt19937 rng(3);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 400; ++round) {
     Lists expected, actual;
-    std::vector<bool> Negatives(6);
-    for (std::size_t k = 0; k < Negatives.size(); ++k) Negatives[k] = rng() % 2;
-    for (int k = 1; k <= 6; ++k) {
-      std::string f = "x" + std::to_string(rng() % 8);  // x0 and x7 read no node
-      for (int i = 0; i < 4; ++i)
-        f += std::string(rng() % 2 ? " & " : " | ") + (rng() % 2 ? "!" : "") +
-             (rng() % 5 ? "x" : "y0") + std::to_string(rng() % 8);
+    const int n = 1 + static_cast<int>(rng() % 7);
+    std::string text;
+    for (int k = 1; k <= n; ++k) {
+      const std::string f = rng() % 12 == 0 ? std::string(rng() % 2 ? "!0" : "1")
+                                            : randomNetworkFunction(rng, 5, n);
+      text += f + "\n";
       expected.add(f, "x" + std::to_string(k));
       actual.add(f, "x" + std::to_string(k));
     }
-    for (std::size_t i = 0; i < Negatives.size(); ++i) {
-      if (!Negatives[i]) continue;
-      expected.Names[i][0] = 's';
-      for (bNode* root : expected.Functions) NegateVar(root, static_cast<std::int32_t>(i + 1));
-    }
-    propagateInversions(actual.Functions, actual.Names, Negatives);
+    SCOPED_TRACE(text);
+    const std::vector<bool> Negatives = assembleStepByStep(expected.Functions, expected.Names);
+    const AssemblyResult result = assembleNetwork(actual.Functions, actual.Names);
     EXPECT_EQ(actual.rendered(), expected.rendered());
     EXPECT_EQ(actual.Names, expected.Names);
+    EXPECT_EQ(result.Negatives, Negatives);
+    EXPECT_EQ(result.nitial_n_nodes, n);
+    std::int64_t edges = 0;
+    for (const bNode* root : expected.Functions) edges += CountEdges(root);
+    EXPECT_EQ(result.NumEdges, edges);
+    EXPECT_EQ(shapeFault(actual.Functions, actual.Names), "");
   }
 }
 
