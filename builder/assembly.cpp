@@ -35,21 +35,20 @@ void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::size_t r
   std::int32_t number;
   if (n->name[0] == kProvisional) {
     number = static_cast<std::int32_t>(read + 1) + nodeNumberOf(n->name);
-    n->name[0] = 'x';
-    n->name.replace(1, std::string::npos, std::to_string(number));
+    setNodeName(n->name, 'x', static_cast<std::size_t>(number));
   } else {
     number = nodeNumberOf(n->name);
   }
   if (number < 1 || static_cast<std::size_t>(number) > Negatives.size() || !Negatives[number - 1])
     return;
   n->nega = !n->nega;
-  n->name = nodeName('s', static_cast<std::size_t>(number));
+  setNodeName(n->name, 's', static_cast<std::size_t>(number));
 }
 
 }  // namespace
 
 NetworkAssembly::~NetworkAssembly() {
-  freeEntries(Functions, Names);
+  for (bNode* root : Functions) delete root;
   for (bNode* root : created_) delete root;
 }
 
@@ -75,7 +74,7 @@ void NetworkAssembly::finishRoot(bNode* root) {
 }
 
 void NetworkAssembly::addFunction(bNode* root) {
-  appendEntry(Functions, Names, root, nodeName('x', Functions.size() + 1));
+  Functions.push_back(root);
   splitRoot(root, true, [this](bNode* created) {
     created_.push_back(created);
     return provisionalName(created_.size() - 1);
@@ -95,14 +94,14 @@ bool NetworkAssembly::finish() {
     splitRoot(created_[j], false, take);
     finishRoot(created_[j]);
   }
-  Functions.reserve(read + created_.size());
-  Names.reserve(read + created_.size());
-  for (std::size_t j = 0; j < created_.size(); ++j)
-    appendEntry(Functions, Names, created_[j], nodeName('x', read + 1 + j));
+  Functions.insert(Functions.end(), created_.begin(), created_.end());
   created_.clear();
-  for (std::size_t i = 0; i < Negatives.size(); ++i)
-    if (Negatives[i]) Names[i][0] = 's';
+  created_.shrink_to_fit();
   return !firstStageFailed_;
+}
+
+std::string NetworkAssembly::name(std::size_t i) const {
+  return nodeName(i < Negatives.size() && Negatives[i] ? 's' : 'x', i + 1);
 }
 
 void NetworkAssembly::propagateInversions(std::size_t i) {
@@ -122,6 +121,6 @@ AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
   result.Negatives = assembly.Negatives;
   result.NumEdges = assembly.NumEdges;
   Functions.swap(assembly.Functions);
-  Names.swap(assembly.Names);
+  for (std::size_t i = 0; i < Functions.size(); ++i) Names.push_back(assembly.name(i));
   return result;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tree/lists.h"
@@ -35,9 +36,13 @@ class NetworkAssembly {
   // calls it just before it writes the node's edges.
   void propagateInversions(std::size_t i);
 
+  // The name of node i+1: x and its number, s once it is inverted. Derived
+  // from Negatives rather than kept in a list of its own, which would cost a
+  // string per node of a network that may hold millions.
+  std::string name(std::size_t i) const;
+
   // Owned by the assembly; complete once finish() has returned true.
   FunctionList Functions;
-  NameList Names;
   std::vector<bool> Negatives;      // one flag per node: its function was inverted
   std::int32_t nitial_n_nodes = 0;  // functions read
   std::int64_t NumEdges = 0;        // the sum of CountEdges over all functions

@@ -2,6 +2,8 @@
 // node name.
 #include "tree/lists.h"
 
+#include <charconv>
+
 #include "tree/node.h"
 
 void appendEntry(FunctionList& Functions, NameList& Names, bNode* root, const std::string& name) {
@@ -9,10 +11,17 @@ void appendEntry(FunctionList& Functions, NameList& Names, bNode* root, const st
   Names.push_back(name);
 }
 
+void setNodeName(std::string& name, char letter, std::size_t number) {
+  char text[24];
+  text[0] = letter;
+  const char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
+  name.assign(text, static_cast<std::size_t>(end - text));
+}
+
 std::string nodeName(char letter, std::size_t number) {
-  std::string out(1, letter);
-  out += std::to_string(number);
-  return out;
+  std::string name;
+  setNodeName(name, letter, number);
+  return name;
 }
 
 std::int32_t nodeNumberOf(const std::string& name) {

@@ -17,6 +17,8 @@ void appendEntry(FunctionList& Functions, NameList& Names, bNode* root, const st
 
 // Letter followed by a decimal number: "x" + 12 gives "x12".
 std::string nodeName(char letter, std::size_t number);
+// The same, written into an existing string.
+void setNodeName(std::string& name, char letter, std::size_t number);
 
 // The node number that a name refers to: the first character is dropped,
 // whatever it is, and the rest read as a decimal integer (leading white space

@@ -5,7 +5,6 @@
 #include "tree/text_sink.h"
 
 #include <ostream>
-#include <vector>
 
 bNode::bNode(const std::string& Name, bool Nega)
     : left(nullptr), right(nullptr), kind(VAR), name(Name), nega(Nega) {}
@@ -13,23 +12,34 @@ bNode::bNode(const std::string& Name, bool Nega)
 bNode::bNode(Kind Op, bNode* Left, bNode* Right)
     : left(Left), right(Right), kind(Op), name(), nega(false) {}
 
-bNode::~bNode() {
-  // Free the subtree without recursion, so that a tree of any depth can be
-  // deleted: every node is detached from its children before it is deleted,
-  // so each inner delete frees exactly one node.
-  if (left == nullptr && right == nullptr) return;
-  std::vector<bNode*> pending;
-  if (left != nullptr) pending.push_back(left);
-  if (right != nullptr) pending.push_back(right);
-  left = right = nullptr;
-  while (!pending.empty()) {
-    bNode* n = pending.back();
-    pending.pop_back();
-    if (n->left != nullptr) pending.push_back(n->left);
-    if (n->right != nullptr) pending.push_back(n->right);
-    n->left = n->right = nullptr;
-    delete n;
+namespace {
+
+// Frees a whole tree without recursion and without extra memory: a node with
+// a left child is rotated right until the top has none, then the top is freed
+// (childless by then) and its right subtree taken next.
+void freeTree(bNode* n) {
+  while (n != nullptr) {
+    if (n->left != nullptr) {
+      bNode* l = n->left;
+      n->left = l->right;
+      l->right = n;
+      n = l;
+    } else {
+      bNode* r = n->right;
+      n->right = nullptr;
+      delete n;
+      n = r;
+    }
   }
+}
+
+}  // namespace
+
+bNode::~bNode() {
+  // Any depth can be deleted: the subtrees are freed iteratively, and each
+  // node they hold is childless when its own destructor runs.
+  freeTree(left);
+  freeTree(right);
 }
 
 void settoVAR(bNode* leaf, const std::string& name, bool nega) {

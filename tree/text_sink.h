@@ -6,37 +6,46 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
 class TextSink {
  public:
-  explicit TextSink(std::ostream& out) : out_(out) { buffer_.reserve(kBlock + 256); }
+  explicit TextSink(std::ostream& out)
+      : out_(out), buffer_(new char[kSize]), next_(buffer_.get()), end_(buffer_.get() + kSize) {}
   ~TextSink() { drain(); }
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
   void put(char c) {
-    buffer_.push_back(c);
-    if (buffer_.size() >= kBlock) drain();
+    if (next_ == end_) drain();
+    *next_++ = c;
   }
   void append(const char* text, std::size_t size) {
-    buffer_.append(text, size);
-    if (buffer_.size() >= kBlock) drain();
+    if (size > static_cast<std::size_t>(end_ - next_)) {
+      drain();
+      if (size > kSize) {
+        out_.write(text, static_cast<std::streamsize>(size));
+        return;
+      }
+    }
+    std::memcpy(next_, text, size);
+    next_ += size;
   }
   void append(const std::string& text) { append(text.data(), text.size()); }
   template <typename Int>
   void number(Int value) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    append(digits, static_cast<std::size_t>(end - digits));
+    if (end_ - next_ < 24) drain();
+    next_ = std::to_chars(next_, end_, value).ptr;
   }
 
   // Hands the gathered text to the stream.
   void drain() {
-    if (buffer_.empty()) return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    if (next_ == buffer_.get()) return;
+    out_.write(buffer_.get(), next_ - buffer_.get());
+    next_ = buffer_.get();
   }
   // Hands it on and flushes the stream; false when the stream has failed.
   bool flush() {
@@ -45,7 +54,9 @@ class TextSink {
   }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::size_t kSize = 1 << 16;
   std::ostream& out_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* next_;
+  char* end_;
 };
