@@ -68,10 +68,15 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     return kStatusIoError;
   }
 
+  // The tree log, and the teardown with it: each tree is freed right after
+  // its line is written, while it is still in cache. The trees are disjoint,
+  // so this frees exactly what deleting every root afterwards frees.
   TextSink logText(log);
-  for (const bNode* root : network.Functions) {
+  for (bNode*& root : network.Functions) {
     printTree(logText, root);
     logText.put('\n');
+    delete root;
+    root = nullptr;
   }
   if (!logText.flush()) {
     err << kLogWriteFailed << streamErrorText(log) << std::endl;
