@@ -105,6 +105,7 @@ std::string NetworkAssembly::name(std::size_t i) const {
 }
 
 void NetworkAssembly::propagateInversions(std::size_t i) {
+  prefetchAhead(Functions, i);
   propagateInTree(Functions[i], Negatives, static_cast<std::size_t>(nitial_n_nodes));
 }
 

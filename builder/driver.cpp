@@ -72,7 +72,9 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   // its line is written, while it is still in cache. The trees are disjoint,
   // so this frees exactly what deleting every root afterwards frees.
   TextSink logText(log);
-  for (bNode*& root : network.Functions) {
+  for (std::size_t i = 0; i < network.Functions.size(); ++i) {
+    prefetchAhead(network.Functions, i);
+    bNode*& root = network.Functions[i];
     printTree(logText, root);
     logText.put('\n');
     delete root;

@@ -45,6 +45,23 @@ std::int32_t nodeNumberOf(const std::string& name) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+void prefetchAhead(const FunctionList& Functions, std::size_t i) {
+  if (i + 16 < Functions.size()) __builtin_prefetch(Functions[i + 16]);
+  if (i + 8 < Functions.size()) {
+    const bNode* root = Functions[i + 8];
+    __builtin_prefetch(root->left);
+    __builtin_prefetch(root->right);
+  }
+  if (i + 4 < Functions.size()) {
+    const bNode* root = Functions[i + 4];
+    for (const bNode* child : {root->left, root->right}) {
+      if (child == nullptr) continue;
+      __builtin_prefetch(child->left);
+      __builtin_prefetch(child->right);
+    }
+  }
+}
+
 void freeEntries(FunctionList& Functions, NameList& Names) {
   for (bNode* root : Functions) delete root;
   Functions.clear();

@@ -27,5 +27,10 @@ void setNodeName(std::string& name, char letter, std::size_t number);
 // never matches a node (node numbers start at 1).
 std::int32_t nodeNumberOf(const std::string& name);
 
+// Asks the processor to fetch the trees a walk over Functions reaches soon:
+// the roots a few entries ahead and, a little nearer, their children. A walk
+// over millions of small trees otherwise waits on memory at every node.
+void prefetchAhead(const FunctionList& Functions, std::size_t i);
+
 // Deletes every root in index order and empties both lists.
 void freeEntries(FunctionList& Functions, NameList& Names);
