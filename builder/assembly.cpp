@@ -75,7 +75,8 @@ void NetworkAssembly::finishRoot(bNode* root) {
 
 void NetworkAssembly::addFunction(bNode* root) {
   Functions.push_back(root);
-  splitRoot(root, true, [this](bNode* created) {
+  // The root comes straight from the import: its memo is right.
+  splitRoot(root, false, [this](bNode* created) {
     created_.push_back(created);
     return provisionalName(created_.size() - 1);
   });

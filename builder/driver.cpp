@@ -42,11 +42,14 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     // NOTtest is called once, then up to kNotRetries times while it makes a
     // step, then once more as the final check: a line needing at most
     // kNotRetries + 1 steps is accepted.
-    if (countNOTsteps(expr.get(), kNotRetries + 2) > kNotRetries + 1) {
+    std::uint64_t steps;
+    bNode* root = CloneTreePushed(expr.get(), &steps);
+    if (steps > kNotRetries + 1) {
+      delete root;
       err << kNotProblems << std::endl;
       return kStatusNotProblems;
     }
-    network.addFunction(CloneTreePushed(expr.get()));
+    network.addFunction(root);
   }
   if (in.bad()) {
     err << kReadFailed << streamErrorText(in) << std::endl;

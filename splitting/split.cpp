@@ -29,7 +29,6 @@ void replaceOrOnly(bNode* Fi, const TakeNewNode& take) {
 // in its place.
 void moveOut(bNode* child, const TakeNewNode& take) {
   bNode* moved = new bNode(child->kind, child->left, child->right);
-  moved->orOnlyMemo = child->orOnlyMemo;
   const std::string name = take(moved);
   settoVAR(child, name, false);
 }
@@ -93,8 +92,8 @@ bool convertAndNot2(bNode* Fi, bool isroot, FunctionList& Functions, NameList& N
   return true;
 }
 
-void splitRoot(bNode* root, bool freshTree, const TakeNewNode& take) {
-  if (freshTree) markOrOnly(root);
+void splitRoot(bNode* root, bool remark, const TakeNewNode& take) {
+  if (remark) markOrOnly(root);
   std::vector<bNode*> movedFrom;
   firstCall(root, true, take, movedFrom);
   for (bNode* Fi : movedFrom)

@@ -22,10 +22,11 @@ using TakeNewNode = std::function<std::string(bNode* created)>;
 // Splits one root exactly as calling convertAndNot2 on it until it returns
 // false does, new nodes going to `take` in the same order, in time linear in
 // the tree: a root needs at most two calls of the step, and whether an OR's
-// subtree is OR-only is kept in the nodes (orOnlyMemo) rather than rescanned.
-// `freshTree`: the memo is filled first; nodes that splitting created carry it
-// already and are split with false.
-void splitRoot(bNode* root, bool freshTree, const TakeNewNode& take);
+// subtree is OR-only is read from the nodes (orOnlyMemo) rather than rescanned.
+// The memo is right for trees as the constructors, settoVAR and this
+// splitting leave them; `remark` recomputes it first, for a tree that other
+// operations (NegateAllVar, NegateVar) may have changed.
+void splitRoot(bNode* root, bool remark, const TakeNewNode& take);
 
 // The splitting pass over a whole network: every entry in order, the appended
 // ones included, split as above, new nodes appended and named "x" and their

@@ -89,55 +89,36 @@ bNode* CloneTree(const ParserTree* expr) {
 
 namespace {
 
-// Steps needed below `expr`; `pending` tells that a NOT stands above it that
-// has not been pushed through yet. NOTtest always rewrites an outermost NOT
-// and outermost NOTs sit in disjoint subtrees, so the count does not depend on
-// the order in which they are taken: NOT over NOT is one step (both vanish),
-// NOT over AND/OR is one step that leaves a NOT over each operand.
-void countSteps(const ParserTree* expr, bool pending, std::uint64_t cap, std::uint64_t& steps) {
-  while (expr != nullptr && steps < cap) {
-    switch (expr->getType()) {
-      case ParserTree::VALUE:
-        return;
-      case ParserTree::NOT:
-        if (pending) ++steps;
-        pending = !pending;
-        expr = expr->getRight();
-        break;
-      default:
-        if (pending) ++steps;
-        countSteps(expr->getLeft(), pending, cap, steps);
-        expr = expr->getRight();
-        break;
-    }
-  }
-}
-
 // The bNode tree of `expr` with `negated` NOTs pushed in: under a negation an
 // AND becomes an OR and the other way round, and a variable a complemented
 // literal. Left before right, as CloneTree copies.
-bNode* clonePushed(const ParserTree* expr, bool negated) {
+//
+// The steps are those NOTtest would make. NOTtest always rewrites an
+// outermost NOT, and outermost NOTs sit in disjoint subtrees, so the count
+// does not depend on the order in which they are taken: a NOT over a NOT is
+// one step (both vanish), a NOT over an AND or OR one step that leaves a NOT
+// over each operand.
+bNode* clonePushed(const ParserTree* expr, bool negated, std::uint64_t& steps) {
   while (expr->getType() == ParserTree::NOT) {
     assert(expr->getRight() != nullptr);
+    if (negated) ++steps;
     negated = !negated;
     expr = expr->getRight();
   }
   if (expr->getType() == ParserTree::VALUE) return new bNode(expr->getValue(), negated);
   const bool isAnd = expr->getType() == ParserTree::AND;
   assert(isAnd || expr->getType() == ParserTree::OR);
-  bNode* leftClone = clonePushed(expr->getLeft(), negated);
-  bNode* rightClone = clonePushed(expr->getRight(), negated);
+  if (negated) ++steps;
+  bNode* leftClone = clonePushed(expr->getLeft(), negated, steps);
+  bNode* rightClone = clonePushed(expr->getRight(), negated, steps);
   return new bNode(isAnd != negated ? AND : OR, leftClone, rightClone);
 }
 
 }  // namespace
 
-std::uint64_t countNOTsteps(const ParserTree* expr, std::uint64_t cap) {
-  std::uint64_t steps = 0;
-  countSteps(expr, false, cap, steps);
-  return steps;
-}
-
-bNode* CloneTreePushed(const ParserTree* expr) {
-  return expr == nullptr ? nullptr : clonePushed(expr, false);
+bNode* CloneTreePushed(const ParserTree* expr, std::uint64_t* steps) {
+  std::uint64_t count = 0;
+  bNode* root = expr == nullptr ? nullptr : clonePushed(expr, false, count);
+  if (steps != nullptr) *steps = count;
+  return root;
 }

@@ -30,10 +30,7 @@ bool NOTtest(ParserTree* expr);
 // operator or a NOT.
 bNode* CloneTree(const ParserTree* expr);
 
-// The number of NOTtest calls returning false that `expr` needs, counted up to
-// `cap` (a larger count is reported as cap).
-std::uint64_t countNOTsteps(const ParserTree* expr, std::uint64_t cap);
-
 // The bNode tree that CloneTree gives after NOTtest has been applied until it
-// returns true, built directly from the untouched parser tree.
-bNode* CloneTreePushed(const ParserTree* expr);
+// returns true, built directly from the untouched parser tree. With `steps`,
+// also the number of NOTtest calls returning false that this takes.
+bNode* CloneTreePushed(const ParserTree* expr, std::uint64_t* steps = nullptr);

@@ -6,11 +6,20 @@
 
 #include <ostream>
 
+namespace {
+
+bool orOnly(const bNode* n) {
+  return n != nullptr && (n->kind == VAR || (n->kind == OR && n->orOnlyMemo));
+}
+
+}  // namespace
+
 bNode::bNode(const std::string& Name, bool Nega)
-    : left(nullptr), right(nullptr), kind(VAR), name(Name), nega(Nega) {}
+    : left(nullptr), right(nullptr), kind(VAR), name(Name), nega(Nega), orOnlyMemo(true) {}
 
 bNode::bNode(Kind Op, bNode* Left, bNode* Right)
-    : left(Left), right(Right), kind(Op), name(), nega(false) {}
+    : left(Left), right(Right), kind(Op), name(), nega(false),
+      orOnlyMemo(Op == OR && orOnly(Left) && orOnly(Right)) {}
 
 namespace {
 
@@ -43,6 +52,7 @@ bNode::~bNode() {
 }
 
 void settoVAR(bNode* leaf, const std::string& name, bool nega) {
+  leaf->orOnlyMemo = true;
   leaf->left = nullptr;
   leaf->right = nullptr;
   leaf->nega = nega;

@@ -17,10 +17,11 @@ struct bNode {
   Kind kind;         // OR, AND or VAR
   std::string name;  // the variable's name in a literal (x3, s3, 0, N2); empty in an operator node
   bool nega;         // in a literal: the variable is complemented; false in an operator node
-  // Scratch for the network builder's splitting pass, which keeps here whether
-  // an OR node's subtree is OR-only, so that no region is scanned twice. It
-  // means nothing outside that pass and never affects what is written.
-  bool orOnlyMemo = false;
+  // Whether the subtree is OR-only, as CheckORonly tells, as it stood when
+  // the node was made: the constructors set it from the children. The network
+  // builder's splitting reads it (and keeps it up to date) so that no region
+  // is scanned twice; nothing else reads it, and it never affects output.
+  bool orOnlyMemo;
 
   // A literal.
   bNode(const std::string& Name, bool Nega);

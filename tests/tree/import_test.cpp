@@ -135,10 +135,10 @@ TEST(CloneTreePushed, EqualsNOTtestUntilDoneThenCloneTreeWithTheSameStepCount) {
     while (!NOTtest(stepped.get())) ++steps;
     bNode* expected = CloneTree(stepped.get());
     std::unique_ptr<ParserTree> untouched = parse(text);
-    bNode* actual = CloneTreePushed(untouched.get());
+    std::uint64_t counted = 0;
+    bNode* actual = CloneTreePushed(untouched.get(), &counted);
     EXPECT_EQ(render(actual), render(expected));
-    EXPECT_EQ(countNOTsteps(untouched.get(), 1u << 30), steps);
-    EXPECT_EQ(countNOTsteps(untouched.get(), 2), std::min<std::uint64_t>(steps, 2));
+    EXPECT_EQ(counted, steps);
     delete expected;
     delete actual;
   }
