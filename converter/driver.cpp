@@ -22,11 +22,17 @@ using namespace gatescribe;
 
 namespace {
 
-// The line's entries, freed in index order when the line is done.
+// A line's entries. Every tree is freed, in index order, when the line is
+// done; the lists keep their storage for the next line.
 struct Entries {
   FunctionList Functions;
   NameList Names;
   ~Entries() { freeEntries(Functions, Names); }
+};
+
+struct LineDone {
+  Entries& entries;
+  ~LineDone() { freeEntries(entries.Functions, entries.Names); }
 };
 
 }  // namespace
@@ -36,6 +42,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   std::string line;
   bool rejected = false;
   TextSink text(out);
+  Entries entries;
 
   while (std::getline(in, line)) {
     std::unique_ptr<ParserTree> expr;
@@ -47,7 +54,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       rejected = true;
       continue;
     }
-    Entries entries;
+    LineDone lineDone{entries};
     bNode* Fi;
     try {
       Fi = CloneTree(expr.get());
