@@ -49,7 +49,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
-      text.flush();
+      if (!text.flush()) break;
       err << "Column " << e.index + 1 << ": error #" << static_cast<int>(e.code) << std::endl;
       rejected = true;
       continue;
