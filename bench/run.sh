@@ -19,7 +19,7 @@ smoke=0
 stack=0
 output=""
 shapes="random random-expr or-chain-left alternating all-inverted many-appended not-pushdown chain nest-paren nest-andor"
-maxSize=2000000
+maxSize=10000000
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) smoke=1 ;;
@@ -184,7 +184,7 @@ machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'),"\
        "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) memory;"\
        "$(c++ --version | head -1); boolstuff $(pkg-config --modversion boolstuff-0.1);"\
-       "$(hyperfine --version)."
+       "$(hyperfine --version); sources at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "?")."
 }
 machine
 
