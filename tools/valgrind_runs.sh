@@ -7,14 +7,16 @@
 #   tools/valgrind_runs.sh [BUILD_DIR]
 #
 # BUILD_DIR (default build-valgrind/) is configured and built here, with the
-# input generator of bench/.
+# input generator of bench/, and with the C library's allocator: memcheck sees
+# only the allocations that go through it, not those of a linked-in jemalloc.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build-valgrind}
 command -v valgrind >/dev/null || { echo "valgrind_runs.sh: valgrind is needed (Debian package valgrind)" >&2; exit 2; }
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGATE_TESTS=OFF -DGATE_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGATE_TESTS=OFF -DGATE_BENCH=ON \
+      -DGATE_JEMALLOC=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target Gatewright Gatescribe gen_network >/dev/null
 declare -A exe=([gatewright]="$build/builder/Gatewright" [gatescribe]="$build/converter/Gatescribe")
 
