@@ -27,7 +27,7 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   std::string line;
   bool rejected = false;
 
-  while (std::getline(in, line)) {
+  while (readLine(in, line)) {
     std::unique_ptr<ParserTree> expr;
     try {
       expr.reset(parser.parse(line));

@@ -44,7 +44,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   TextSink text(out);
   Entries entries;
 
-  while (std::getline(in, line)) {
+  while (readLine(in, line)) {
     std::unique_ptr<ParserTree> expr;
     try {
       expr.reset(parser.parse(line));

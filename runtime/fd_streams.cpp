@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <unistd.h>
 
@@ -82,6 +83,19 @@ std::streamsize FdOutBuf::xsputn(const char* s, std::streamsize n) {
 }
 
 int FdOutBuf::sync() { return drain() ? 0 : -1; }
+
+bool readLine(std::istream& in, std::string& line) {
+  // With badbit among the stream's exceptions, getline passes on what was
+  // thrown inside it instead of only marking the stream bad.
+  if (!(in.exceptions() & std::ios::badbit)) in.exceptions(in.exceptions() | std::ios::badbit);
+  try {
+    return static_cast<bool>(std::getline(in, line));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return false;  // the stream is bad: a failed read
+  }
+}
 
 std::string streamErrorText(const std::ios& stream) {
   int error = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <ios>
+#include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ class FdOutBuf : public std::streambuf {
   int error_ = 0;
   std::vector<char> buffer_;
 };
+
+// std::getline that tells a failed read from the end of input: true with the
+// next line, false at the end of input or after a failed read (the stream is
+// then bad). Exhausted memory while the line grows is not a failed read: the
+// std::bad_alloc goes on to the caller.
+bool readLine(std::istream& in, std::string& line);
 
 // "Is a directory" and the like for a stream whose buffer is one of the above;
 // a generic text otherwise.
