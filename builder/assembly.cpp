@@ -92,6 +92,7 @@ bool NetworkAssembly::finish() {
   };
   // The created nodes in their turn; the list grows while it is walked.
   for (std::size_t j = 0; j < created_.size(); ++j) {
+    prefetchAhead(created_, j);
     splitRoot(created_[j], false, take);
     finishRoot(created_[j]);
   }
