@@ -17,6 +17,7 @@
 #include "tests/support/trees.h"
 
 using testing_support::evaluate;
+using testing_support::FailingBuf;
 using testing_support::Lists;
 using testing_support::render;
 using testing_support::shapeFault;
@@ -186,17 +187,6 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.log, "");
 }
-
-namespace {
-
-// Streams whose reads or writes fail, as a directory on standard input or
-// a full disk would.
-struct FailingBuf : std::streambuf {
-  int_type underflow() override { throw std::ios_base::failure("read failed"); }
-  int_type overflow(int_type) override { return traits_type::eof(); }
-};
-
-}  // namespace
 
 TEST(Driver, AReadErrorIsNotTheEndOfInput) {
   FailingBuf failing;

@@ -14,6 +14,7 @@
 #include "tests/support/trees.h"
 
 using testing_support::evaluate;
+using testing_support::FailingBuf;
 using testing_support::Lists;
 using testing_support::render;
 using testing_support::shapeFault;
@@ -130,15 +131,6 @@ TEST(ConverterDriver, StatusesTellRejectedLinesAndTheStopAtABadNot) {
   EXPECT_EQ(run.status, gatescribe::kStatusNotOverVariable);
   EXPECT_EQ(run.out, "F1 : ~N2\nN2 : (~a & ~b)\nThere is not variable after NOT \n");
 }
-
-namespace {
-
-struct FailingBuf : std::streambuf {
-  int_type underflow() override { throw std::ios_base::failure("read failed"); }
-  int_type overflow(int_type) override { return traits_type::eof(); }
-};
-
-}  // namespace
 
 TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
   FailingBuf failing;

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <ios>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ struct Lists {
 // node is reachable twice, and both lists have the same length; otherwise a
 // description of the first fault.
 std::string shapeFault(const FunctionList& Functions, const NameList& Names);
+
+// A stream buffer whose reads and writes fail, as a directory on standard
+// input or a full disk would.
+struct FailingBuf : std::streambuf {
+  int_type underflow() override { throw std::ios_base::failure("read failed"); }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
 
 // Evaluates a tree; `value` gives the value of a variable by its name.
 bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& value);
