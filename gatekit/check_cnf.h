@@ -1,20 +1,21 @@
-// The Tseitin encoding behind `Gatekit check`: one incremental CaDiCaL solver
-// holds every function of both sides as AND gates over shared variables, and
-// miters ask whether two of them can differ. Gates are hashed by their
-// operands and constants are folded while encoding, so functions built the
-// same way on both sides become the same literal and need no search.
+// The encoding behind `Gatekit check`: every function of both sides becomes
+// a literal of one AND graph over shared variables, built with structural
+// hashing and constant folding, so that functions built the same way on both
+// sides become the same literal and need no search. The miters that remain
+// go to CaDiCaL in batches: each batch is a fresh solver that holds only the
+// Tseitin clauses of its miters' cones, so that a million miters cost a
+// thousand small solves instead of one search over the whole network.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace CaDiCaL {
 class Solver;
 }
 
-// A literal is a solver variable, negative when complemented (never 0).
+// A literal is a variable, negative when complemented (never 0).
 class Cnf {
  public:
   Cnf();
@@ -29,21 +30,43 @@ class Cnf {
   int andOf(int a, int b);
   int orOf(int a, int b) { return -andOf(-a, -b); }
 
-  // A new literal d with d -> (a != b): setting d asks for a difference.
-  int differenceOf(int a, int b);
-
-  // True when at least one of `candidates` can be true; the assignment found
-  // is then readable through value() until the next call. Each call adds its
-  // own switched clause and switches it off again afterwards.
-  bool anyCanHold(const std::vector<int>& candidates);
+  // Starts a batch in a fresh solver (ending the one before).
+  void beginBatch();
+  // Adds the miter of a and b to the batch: a switch d with d -> (a != b).
+  // Returns the switch, a literal of the batch's solver only.
+  int miterOf(int a, int b);
+  // True when at least one of `switches` (of this batch) can be set, that is
+  // when one of their miters can differ. The assignment found is readable
+  // through holds() and value() until the next call.
+  bool anyCanHold(const std::vector<int>& switches);
+  bool holds(int switchLiteral) const;
+  // A literal of the graph in the last assignment; a variable outside the
+  // batch's cones does not matter to any of its miters and reads false.
   bool value(int literal) const;
 
  private:
+  struct Gate {
+    int left = 0;  // 0 for a variable that is no gate
+    int right = 0;
+  };
+  struct Slot {
+    std::uint64_t key = 0;  // 0: empty
+    int gate = 0;
+  };
+
+  void growTable();
+  int solverLiteral(int literal);  // maps the cone of `literal` into the batch
   void clause(int a, int b);
   void clause(int a, int b, int c);
 
-  std::unique_ptr<CaDiCaL::Solver> solver_;  // owned
-  int variables_ = 0;
+  std::vector<Gate> gates_;   // by variable; index 0 unused
+  std::vector<Slot> table_;   // open addressing, (smaller, larger operand) -> gate
+  std::size_t used_ = 0;      // filled slots of table_
+
+  std::unique_ptr<CaDiCaL::Solver> solver_;  // the batch's solver; owned
+  std::vector<int> mapped_;                  // by variable: its variable in the batch, 0 if none
+  std::vector<int> touched_;                 // variables mapped in this batch
+  std::vector<int> stack_;                   // scratch of solverLiteral
+  int solverVariables_ = 0;
   int switchedOn_ = 0;  // the switch of the last satisfiable call, still on
-  std::unordered_map<std::uint64_t, int> gates_;  // (smaller, larger operand) -> gate variable
 };

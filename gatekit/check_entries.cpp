@@ -246,7 +246,8 @@ int checkEntries(const std::string& inputPath, const std::string& outputPath, st
     entries += check.entryCount;
     ++proven;
     if (inputLiteral == check.entryLiteral[1]) continue;  // built alike: equal without search
-    const int difference = check.cnf.differenceOf(inputLiteral, check.entryLiteral[1]);
+    check.cnf.beginBatch();
+    const int difference = check.cnf.miterOf(inputLiteral, check.entryLiteral[1]);
     if (!check.cnf.anyCanHold({difference})) continue;
     check.showDifference(block, text, inputLiteral);
     ++shown;

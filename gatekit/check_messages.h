@@ -13,6 +13,10 @@ constexpr int kStatusBadInput = 2;
 // How many differing nodes (or lines) are shown before the search stops.
 constexpr std::size_t kMaxDifferences = 20;
 
+// How many miters one solver takes at a time: small enough that every solve
+// stays local, large enough that making solvers costs little.
+constexpr std::size_t kBatchSize = 100;
+
 constexpr const char* kCheckPrefix = "Gatekit check: ";
 constexpr const char* kUsage =
     "usage: Gatekit check NETWORK REPORT LOG\n"

@@ -379,38 +379,56 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
 }
 
 int NetworkCheck::prove() {
-  std::vector<int> candidates;
-  std::vector<std::size_t> candidateNodes;
+  std::vector<std::pair<int, int>> miters;  // expected and log literal of a node not settled by hashing
+  std::vector<std::size_t> miterNodes;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
     const int expected = inverted[k] ? -networkLiteral[k] : networkLiteral[k];
     if (expected == logLiteral[k]) continue;  // built alike: equal without search
-    candidates.push_back(cnf.differenceOf(expected, logLiteral[k]));
-    candidateNodes.push_back(k);
+    miters.push_back({expected, logLiteral[k]});
+    miterNodes.push_back(k);
   }
   boolstuff::BoolExprParser parser;
-  // differences in node order, each with the model that showed it
+  // differences in node order, each with the assignment that showed it
   std::map<std::size_t, std::string> differences;
-  std::size_t shown = 0;
-  while (shown < kMaxDifferences && cnf.anyCanHold(candidates)) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      if (shown < kMaxDifferences && cnf.value(candidates[i])) {
-        std::ostringstream text;
-        showDifference(candidateNodes[i], parser, text);
-        differences.emplace(candidateNodes[i], text.str());
-        ++shown;
-        continue;
-      }
-      candidates[kept] = candidates[i];
-      candidateNodes[kept] = candidateNodes[i];
-      ++kept;
+  bool unsearched = false;  // miters left when kMaxDifferences were found
+  std::vector<int> switches;
+  std::vector<std::size_t> switchNodes;
+  for (std::size_t begin = 0; begin < miters.size(); begin += kBatchSize) {
+    if (differences.size() == kMaxDifferences) {
+      unsearched = true;
+      break;
     }
-    candidates.resize(kept);
-    candidateNodes.resize(kept);
+    const std::size_t end = std::min(miters.size(), begin + kBatchSize);
+    cnf.beginBatch();
+    switches.clear();
+    switchNodes.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+      switches.push_back(cnf.miterOf(miters[i].first, miters[i].second));
+      switchNodes.push_back(miterNodes[i]);
+    }
+    // each assignment found shows every node it sets apart; those leave the
+    // next question
+    while (differences.size() < kMaxDifferences && cnf.anyCanHold(switches)) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < switches.size(); ++i) {
+        if (differences.size() < kMaxDifferences && cnf.holds(switches[i])) {
+          std::ostringstream text;
+          showDifference(switchNodes[i], parser, text);
+          differences.emplace(switchNodes[i], text.str());
+          continue;
+        }
+        switches[kept] = switches[i];
+        switchNodes[kept] = switchNodes[i];
+        ++kept;
+      }
+      switches.resize(kept);
+      switchNodes.resize(kept);
+    }
+    if (differences.size() == kMaxDifferences && !switches.empty()) unsearched = true;
   }
   for (const auto& difference : differences) out << difference.second;
-  if (shown > 0) {
-    if (shown == kMaxDifferences && !candidates.empty()) out << kMoreDifferences;
+  if (!differences.empty()) {
+    if (unsearched) out << kMoreDifferences;
     return kStatusDifferent;
   }
   out << "proven: " << n << " nodes equal their network functions (" << (N - n) << " appended nodes expanded)\n";

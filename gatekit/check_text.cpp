@@ -3,13 +3,16 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 
 bool readTextFile(const std::string& path, TextFile& file) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   file.path = path;
-  file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // in blocks: a tree log of a million nodes is tens of megabytes
+  file.text.clear();
+  std::vector<char> block(1 << 20);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    file.text.append(block.data(), static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
   file.lines.clear();
   const std::string_view all(file.text);

@@ -212,6 +212,28 @@ TEST(CheckNetwork, ProvesRandomNetworks) {
   }
 }
 
+// The same logs rebuilt right-deep: hashing settles none of the nodes with
+// three literals or more, the solver proves them, and still finds a planted
+// fault among them.
+TEST(CheckNetwork, ProvesWhatHashingCannotSettle) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string network = randomNetwork(seed, 30, 5);
+    const BuilderRun run = build(network);
+    const std::string log = rightDeep(run.log);
+    ASSERT_NE(log, run.log);
+    const CheckResult result = checkNetworkTexts(network, run.report, log);
+    EXPECT_EQ(result.status, kStatusProven) << network << log << result.out << result.err;
+  }
+  const char* const network = "x1 & x2 & !x3 & x4\nx1 | x2 | x3\nx1\nx2\n";
+  const BuilderRun run = build(network);
+  EXPECT_EQ(rightDeep(run.log), "(x1 & (~s2 & (~x3 & x4)))\n(~x1 & (s2 & ~x3))\nx1\n~s2\n");
+  const std::string faulty = replaceLine(rightDeep(run.log), 1, "(x1 & (~s2 & (x3 & x4)))");
+  const CheckResult result = checkNetworkTexts(network, replaceLine(run.report, 5, "3 1 1"), faulty);
+  EXPECT_EQ(result.status, kStatusDifferent) << result.err;
+  EXPECT_EQ(differenceHeadings(result.out), std::vector<std::string>{"node 1 differs"});
+}
+
 // 10^5 literals in one OR-only line and an alternation of ANDs and ORs 10^4
 // deep, which the builder splits into 5 * 10^3 appended nodes. On the large
 // stack, as Gatekit runs its commands: the parser and the encoding of input

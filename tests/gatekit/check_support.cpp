@@ -114,6 +114,26 @@ std::string removeLine(const std::string& text, std::size_t number) {
   return joinLines(lines);
 }
 
+std::string rightDeep(const std::string& log) {
+  std::string rebuilt;
+  for (const std::string& line : splitLines(log)) {
+    std::vector<std::string> literals;
+    std::string literal;
+    for (const char c : line + " ") {
+      if (c == '(' || c == ')' || c == '&' || c == ' ') {
+        if (!literal.empty()) literals.push_back(literal);
+        literal.clear();
+      } else {
+        literal += c;
+      }
+    }
+    for (std::size_t i = 0; i + 1 < literals.size(); ++i) rebuilt += "(" + literals[i] + " & ";
+    if (!literals.empty()) rebuilt += literals.back();
+    rebuilt += std::string(literals.empty() ? 0 : literals.size() - 1, ')') + "\n";
+  }
+  return rebuilt;
+}
+
 std::vector<std::string> outputLines(const std::string& text) { return splitLines(text); }
 
 std::map<std::string, bool> assignment(const std::string& line, const std::string& prefix) {

@@ -49,6 +49,11 @@ std::map<std::string, bool> assignment(const std::string& line, const std::strin
 // The value of an infix function (`~` or `!` for NOT) under `values`.
 bool valueOf(const std::string& infix, const std::map<std::string, bool>& values);
 
+// A tree log with every AND tree rebuilt right-deep, its literals in the same
+// order: the same functions and edges, but shaped so that structural hashing
+// cannot match them and the solver has to prove them.
+std::string rightDeep(const std::string& log);
+
 // The lines of `out` that open a difference ("node 4 differs", "input line 2 differs").
 std::vector<std::string> differenceHeadings(const std::string& out);
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Times Gatekit check on a random network of a million nodes (by default):
+# generates it with bench/gen_check_network.cpp, runs Gatewright on it, then
+# Gatekit check on the network, the report and the tree log, and prints the
+# sizes and the seconds and peak memory of each step. It then checks the same
+# log once more with its AND trees rebuilt left-deep, which hashing cannot
+# match, to time the solver on every node. Not part of the build or of ctest.
+#
+#   bench/check_bench.sh BUILD_DIR [NODES] [SEED]
+set -euo pipefail
+build=$(realpath "${1:?usage: check_bench.sh BUILD_DIR [NODES] [SEED]}")
+nodes=${2:-1000000}
+seed=${3:-1}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+gatekit=$build/gatekit/Gatekit
+gatewright=$build/builder/Gatewright
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+${CXX:-c++} -std=c++17 -O2 -o gen_check_network "$root/bench/gen_check_network.cpp"
+./gen_check_network "$nodes" "$seed" > network.txt
+
+# seconds and peak resident memory of one command, with /usr/bin/time when present
+timed() {
+  local label=$1
+  shift
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "$label: %e s, %M KiB peak" "$@"
+  else
+    local start end
+    start=$(date +%s.%N)
+    "$@"
+    end=$(date +%s.%N)
+    echo "$label: $(echo "$end - $start" | bc) s" >&2
+  fi
+}
+
+timed "Gatewright" "$gatewright" < network.txt > report.txt
+echo "network: $nodes functions, $(head -1 report.txt) nodes, $(sed -n 2p report.txt) edges," \
+     "$(sed -n '/^INVERTED_NODES_BN$/,$p' report.txt | tail -n +2 | wc -l) inverted"
+status=0
+timed "Gatekit check" "$gatekit" check network.txt report.txt Gatewright.log || status=$?
+./gen_check_network --left-deep < Gatewright.log > left-deep.log
+timed "Gatekit check, left-deep log" "$gatekit" check network.txt report.txt left-deep.log || status=$?
+echo "check status: $status"
+exit "$status"
