@@ -4,7 +4,8 @@
 # from the seed corpus in tests/fuzz/corpus/. Prints the executions each run
 # reached; fails when a target finds a crash, a leak or a broken invariant,
 # whose input libFuzzer leaves in build-fuzz/findings/. CI calls it with about
-# 120 seconds; longer runs by hand take the same argument.
+# 120 seconds; longer runs by hand take the same argument. The sanitizers
+# bring their own allocator, so jemalloc stays out of this build.
 set -euo pipefail
 
 seconds=${1:-120}
@@ -13,7 +14,7 @@ build="$root/build-fuzz"
 jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DGATE_FUZZ=ON -DGATE_TESTS=OFF >/dev/null
+      -DGATE_FUZZ=ON -DGATE_TESTS=OFF -DGATE_JEMALLOC=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_gatewright fuzz_gatescribe >/dev/null
 
 per=$((seconds / 2))
