@@ -13,9 +13,16 @@
 
 int main() {
   return runOnLargeStack("Gatewright", [] {
-    FdOutBuf errBuf(2, 0);  // unbuffered: every message is written at once
+    FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
     std::ostream err(&errBuf);
-    const int logFd = ::open(gatewright::kLogFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int logFd = ::open(gatewright::kLogFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (logFd >= 0 && logFd <= 2) {
+      // A standard stream was closed and the log took its number: move the
+      // log above them, so that the report cannot end up in it.
+      const int moved = ::fcntl(logFd, F_DUPFD_CLOEXEC, 3);
+      ::close(logFd);
+      logFd = moved;
+    }
     if (logFd < 0) {
       err << gatewright::kLogOpenFailed << std::endl;
       return gatewright::kStatusLogUnavailable;

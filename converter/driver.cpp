@@ -61,7 +61,9 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
     } catch (const NotOverVariable&) {
       text.append(kNotOverVariable);
       text.put('\n');
-      return text.flush() ? kStatusNotOverVariable : kStatusIoError;
+      if (text.flush()) return kStatusNotOverVariable;
+      err << kWriteFailed << streamErrorText(out) << std::endl;
+      return kStatusIoError;
     }
     appendEntry(entries.Functions, entries.Names, Fi, "F1");
     for (std::size_t i = 0; i < entries.Functions.size(); ++i) {

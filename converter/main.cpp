@@ -13,7 +13,7 @@ int main() {
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);
     FdOutBuf outBuf(1);
-    FdOutBuf errBuf(2, 0);
+    FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
     std::istream in(&inBuf);
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);

@@ -1,9 +1,10 @@
-// The stack is an anonymous mapping with MAP_NORESERVE below a guard page. A
-// fault in the guard page means the stack is exhausted: the handler, on an
+// The stack is an anonymous mapping with MAP_NORESERVE above a guard region. A
+// fault in the guard region means the stack is exhausted: the handler, on an
 // alternate signal stack, writes the message and ends the process. Other
 // faults keep their default action.
 #include "runtime/large_stack.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <new>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,7 +43,7 @@ void writeMessage(const char* what) {
 
 void onFault(int sig, siginfo_t* info, void*) {
   char* addr = static_cast<char*>(info->si_addr);
-  if (addr >= gGuardBegin - (1 << 16) && addr < gGuardEnd) {
+  if (addr >= gGuardBegin && addr < gGuardEnd) {
     writeMessage("out of memory: the input is nested too deeply for the stack");
     ::_exit(kStatusOutOfMemory);
   }
@@ -78,26 +80,30 @@ void* runJob(void* arg) {
 
 int runOnLargeStack(const char* program, const std::function<int()>& work) {
   gProgram = program;
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  // Try a very large reservation first; fall back where the address space or
+  // A guard far larger than any frame, so that no frame can step over it.
+  const std::size_t guard = std::size_t(1) << 20;
+  // Reserve a very large stack; under a limit on the address space, a quarter
+  // of it, which leaves the rest to the heap. Halve where the address space or
   // the overcommit policy refuses it.
   std::size_t size = std::size_t(64) << 30;
+  struct rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    size = std::min<std::size_t>(size, static_cast<std::size_t>(limit.rlim_cur) / 4);
   void* base = MAP_FAILED;
-  for (; size >= (std::size_t(64) << 20); size /= 2) {
-    base = ::mmap(nullptr, size + page, PROT_READ | PROT_WRITE,
+  for (; size >= (std::size_t(1) << 20); size /= 2) {
+    base = ::mmap(nullptr, size + guard, PROT_READ | PROT_WRITE,
                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base != MAP_FAILED) break;
   }
-  Job job{&work, 0};
   if (base == MAP_FAILED) {
-    runJob(&job);
-    return job.status;
+    writeMessage("out of memory");
+    ::_exit(kStatusOutOfMemory);
   }
-  // The lowest page is the guard.
+  // The lowest part of the mapping is the guard.
   char* low = static_cast<char*>(base);
-  ::mprotect(low, page, PROT_NONE);
+  ::mprotect(low, guard, PROT_NONE);
   gGuardBegin = low;
-  gGuardEnd = low + page;
+  gGuardEnd = low + guard;
 
   if (GATE_OWN_FAULT_HANDLER) {
     struct sigaction sa{};
@@ -107,17 +113,19 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
     ::sigaction(SIGSEGV, &sa, nullptr);
   }
 
+  Job job{&work, 0};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstack(&attr, low + page, size);
+  pthread_attr_setstack(&attr, low + guard, size);
   pthread_t thread;
-  if (::pthread_create(&thread, &attr, runJob, &job) != 0) {
-    pthread_attr_destroy(&attr);
-    runJob(&job);
-    return job.status;
-  }
+  const int created = ::pthread_create(&thread, &attr, runJob, &job);
   pthread_attr_destroy(&attr);
+  if (created != 0) {
+    // No thread to be had: the system is out of resources.
+    writeMessage("out of memory");
+    ::_exit(kStatusOutOfMemory);
+  }
   ::pthread_join(thread, nullptr);
-  ::munmap(base, size + page);
+  ::munmap(base, size + guard);
   return job.status;
 }

@@ -1,7 +1,8 @@
 // Runs a program's whole work on one thread with a very large stack. The
 // parser and the tree walks recurse over the height of an expression, which
 // grows with the length of a line; the stack is reserved (not committed) up
-// front, so only what a deep line really uses costs memory. The programs stay
+// front (64 GiB, or a quarter of a limit on the address space), so only what
+// a deep line really uses costs memory. The programs stay
 // single-threaded in behaviour: the calling thread only waits.
 #pragma once
 

@@ -36,6 +36,23 @@ if(EXISTS /dev/full)
          "Error writing output file Gatewright.log: No space left on device\n")
 endif()
 
+# A closed standard output: the tree log must not take its place.
+file(REMOVE "${WORKDIR}/Gatewright.log")
+execute_process(COMMAND sh -c "exec \"$0\" >&-" "${GATEWRIGHT}" INPUT_FILE "${INPUT}"
+                ERROR_VARIABLE err RESULT_VARIABLE rc WORKING_DIRECTORY "${WORKDIR}")
+file(READ "${WORKDIR}/Gatewright.log" log)
+if(NOT rc STREQUAL "5" OR NOT err STREQUAL "Error writing standard output: Bad file descriptor\n"
+   OR NOT log STREQUAL "")
+  string(APPEND failures "Gatewright, closed standard output: status ${rc}, '${err}', log '${log}'\n")
+endif()
+
+# The stop at a NOT over an operator, when its message cannot be written.
+if(EXISTS /dev/full)
+  file(WRITE "${WORKDIR}/not.in" "a | b\n!(a | b)\n")
+  expect("Gatescribe, stop message to a full device" "${GATESCRIBE}" "${WORKDIR}/not.in" /dev/full 5
+         "Error writing standard output: No space left on device\n")
+endif()
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
