@@ -19,7 +19,7 @@ cmake -S . -B build-asan -DGATE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900)
 
-if [ -x tools/valgrind_runs.sh ]; then step "valgrind"; tools/valgrind_runs.sh build; fi
+if [ -x tools/valgrind_runs.sh ]; then step "valgrind"; tools/valgrind_runs.sh; fi
 if [ -x tools/fuzz.sh ]; then step "fuzzing"; tools/fuzz.sh 120; fi
 if [ -x bench/run.sh ]; then step "benchmark smoke run"; bench/run.sh --smoke; fi
 

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$root/build-valgrind}
+build=$(realpath -m "${1:-$root/build-valgrind}")
 command -v valgrind >/dev/null || { echo "valgrind_runs.sh: valgrind is needed (Debian package valgrind)" >&2; exit 2; }
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGATE_TESTS=OFF -DGATE_BENCH=ON \
@@ -25,7 +25,8 @@ trap 'rm -rf "$work"' EXIT
 
 failed=0
 count=0
-# One run: the program's own status does not matter here, only valgrind's.
+# One run: any of the programs' own statuses (0 to 6) is fine here; valgrind's
+# error status, a signal or a program that did not start is not.
 check() {
   local program=$1 input=$2 label=$3
   local dir="$work/run"
@@ -36,7 +37,7 @@ check() {
   local rc=$?
   set -e
   count=$((count + 1))
-  if [ "$rc" -eq 99 ] || [ "$rc" -gt 128 ]; then
+  if [ "$rc" -gt 6 ]; then
     echo "FAIL $program $label: status $rc"
     grep -E '^==[0-9]+== ' "$dir/valgrind.log" | head -40
     failed=$((failed + 1))
