@@ -30,15 +30,6 @@ namespace {
 
 constexpr std::string_view kSeparator = " : ";
 
-bool bad(std::ostream& err, const TextFile& file, std::size_t lineNumber, const std::string& what) {
-  err << kCheckPrefix << file.path;
-  if (lineNumber > 0) err << ':' << lineNumber;
-  err << ": " << what << '\n';
-  return false;
-}
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 std::string entryName(std::size_t k) { return (k == 1 ? "F" : "N") + std::to_string(k); }
 
 // The entry number that `name` is in a block of `count` entries, 0 if none:

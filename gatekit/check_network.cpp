@@ -43,15 +43,6 @@ struct Report {
   std::vector<std::uint64_t> inverted;   // increasing node numbers
 };
 
-bool bad(std::ostream& err, const TextFile& file, std::size_t lineNumber, const std::string& what) {
-  err << kCheckPrefix << file.path;
-  if (lineNumber > 0) err << ':' << lineNumber;
-  err << ": " << what << '\n';
-  return false;
-}
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // The report's layout, line by line; every deviation is located.
 bool readReport(const TextFile& file, Report& report, std::ostream& err) {
   const std::vector<std::string_view>& lines = file.lines;

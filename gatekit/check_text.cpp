@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <fstream>
+#include <ostream>
+
+#include "gatekit/check_messages.h"
 
 bool readTextFile(const std::string& path, TextFile& file) {
   std::ifstream in(path, std::ios::binary);
@@ -47,3 +50,12 @@ bool readUnsigned(std::string_view text, std::uint64_t& value) {
 }
 
 bool readSigned32(std::string_view text, std::int32_t& value) { return readWhole(text, value); }
+
+bool bad(std::ostream& err, const TextFile& file, std::size_t lineNumber, const std::string& what) {
+  err << gatecheck::kCheckPrefix << file.path;
+  if (lineNumber > 0) err << ':' << lineNumber;
+  err << ": " << what << '\n';
+  return false;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }

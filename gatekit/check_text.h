@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,3 +25,11 @@ bool readTextFile(const std::string& path, TextFile& file);
 // does not fit.
 bool readUnsigned(std::string_view text, std::uint64_t& value);
 bool readSigned32(std::string_view text, std::int32_t& value);
+
+// Writes "<prefix><path>[:<line>]: <what>" on `err` for a file the check
+// cannot accept, and returns false for the caller to pass on. Line 0 names
+// the file as a whole.
+bool bad(std::ostream& err, const TextFile& file, std::size_t lineNumber, const std::string& what);
+
+// `text` between single quotes, for messages.
+std::string quoted(std::string_view text);
