@@ -23,15 +23,18 @@ std::string provisionalName(std::size_t index) {
 
 // Complements and renames the literals that read an inverted node, and gives
 // the literals of created nodes their final names. Each literal reads at most
-// one node, so one visit does what one NegateVar per inverted node does.
+// one node, so one visit does what one NegateVar per inverted node does. With
+// `edges`, each literal's edge line follows as soon as the literal is final.
 // Recursive over the height; the program runs on a large stack.
-void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::size_t read) {
+void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::size_t read,
+                     TextSink* edges, std::int32_t target) {
   if (n == nullptr) return;
   if (n->kind != VAR) {
-    propagateInTree(n->left, Negatives, read);
-    propagateInTree(n->right, Negatives, read);
+    propagateInTree(n->left, Negatives, read, edges, target);
+    propagateInTree(n->right, Negatives, read, edges, target);
     return;
   }
+  if (n->name.size() < 2) return;  // a one-character name reads no node and is no edge
   std::int32_t number;
   if (n->name[0] == kProvisional) {
     number = static_cast<std::int32_t>(read + 1) + nodeNumberOf(n->name);
@@ -39,10 +42,11 @@ void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::size_t r
   } else {
     number = nodeNumberOf(n->name);
   }
-  if (number < 1 || static_cast<std::size_t>(number) > Negatives.size() || !Negatives[number - 1])
-    return;
-  n->nega = !n->nega;
-  setNodeName(n->name, 's', static_cast<std::size_t>(number));
+  if (number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1]) {
+    n->nega = !n->nega;
+    setNodeName(n->name, 's', static_cast<std::size_t>(number));
+  }
+  if (edges != nullptr) writeEdgeLine(*edges, number, target, n->nega);
 }
 
 }  // namespace
@@ -106,9 +110,10 @@ std::string NetworkAssembly::name(std::size_t i) const {
   return nodeName(i < Negatives.size() && Negatives[i] ? 's' : 'x', i + 1);
 }
 
-void NetworkAssembly::propagateInversions(std::size_t i) {
+void NetworkAssembly::propagateInversions(std::size_t i, TextSink* edges) {
   prefetchAhead(Functions, i);
-  propagateInTree(Functions[i], Negatives, static_cast<std::size_t>(nitial_n_nodes));
+  propagateInTree(Functions[i], Negatives, static_cast<std::size_t>(nitial_n_nodes), edges,
+                  static_cast<std::int32_t>(i + 1));
 }
 
 AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {

@@ -14,6 +14,8 @@
 
 #include "tree/lists.h"
 
+class TextSink;
+
 class NetworkAssembly {
  public:
   NetworkAssembly() = default;
@@ -32,9 +34,10 @@ class NetworkAssembly {
 
   // Completes node i (index i) after finish(): complements and renames the
   // literals that read an inverted node, and gives the literals of created
-  // nodes their final names. Called once per node, in any order; the report
-  // calls it just before it writes the node's edges.
-  void propagateInversions(std::size_t i);
+  // nodes their final names. Called once per node, in any order. With `edges`,
+  // also writes the node's edge lines as PrintEdges would on the completed
+  // function, in the same visit.
+  void propagateInversions(std::size_t i, TextSink* edges = nullptr);
 
   // The name of node i+1: x and its number, s once it is inverted. Derived
   // from Negatives rather than kept in a list of its own, which would cost a

@@ -62,10 +62,11 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   }
 
   TextSink report(out);
-  // Each function is completed right before its edges are written, so that
-  // the network is walked once for both.
+  // Each function is completed as its edges are written, in one visit. A node
+  // without inputs has no edges and nothing to complete.
   writeReport(report, network.Functions, network.NumEdges, network.nitial_n_nodes,
-              network.Negatives, [&network](std::size_t i) { network.propagateInversions(i); });
+              network.Negatives,
+              [&network](TextSink& edges, std::size_t i) { network.propagateInversions(i, &edges); });
   if (!report.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;

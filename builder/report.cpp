@@ -30,12 +30,15 @@ void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId) {
     PrintEdges(out, root->right, NodeId);
     return;
   }
-  if (!isEdge(root)) return;
+  if (isEdge(root)) writeEdgeLine(out, nodeNumberOf(root->name), NodeId, root->nega);
+}
+
+void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative) {
   out.put('\n');
-  out.number(nodeNumberOf(root->name));
+  out.number(source);
   out.put(' ');
-  out.number(NodeId);
-  if (root->nega)
+  out.number(target);
+  if (negative)
     out.append(" -1", 3);
   else
     out.append(" 1", 2);
@@ -48,15 +51,17 @@ void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
 
 void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
                  std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
-                 const std::function<void(std::size_t)>& beforeNode) {
+                 const EdgeWriter& edgesOf) {
   out.number(Functions.size());
   out.put('\n');
   out.number(NumEdges);
   for (std::size_t i = 0; i < Functions.size(); ++i) {
-    if (beforeNode) beforeNode(i);
     const std::string& name = Functions[i]->name;
     if (name.size() == 1 && name[0] == '0') continue;  // a node without inputs
-    PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
+    if (edgesOf)
+      edgesOf(out, i);
+    else
+      PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
   }
   static const char sections[] = "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n";
   out.append(sections, sizeof sections - 1);

@@ -22,9 +22,13 @@ std::int32_t CountEdges(const bNode* root);
 void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId);
 void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
 
+// One edge line, begun by its line end.
+void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative);
+
 // The whole report; `NumEdges` is the sum of CountEdges over all functions.
-// `beforeNode`, when given, is called with each node's index just before its
-// edge lines are written, while nothing else has been read since.
+// `edgesOf`, when given, writes the edge lines of the node with the given
+// index in place of PrintEdges (the builder completes each function there).
+using EdgeWriter = std::function<void(TextSink& out, std::size_t index)>;
 void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
                  std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
-                 const std::function<void(std::size_t)>& beforeNode = nullptr);
+                 const EdgeWriter& edgesOf = nullptr);
