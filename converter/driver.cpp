@@ -22,14 +22,13 @@ using namespace gatescribe;
 
 namespace {
 
-// A line's entries. Every tree is freed, in index order, when the line is
-// done; the lists keep their storage for the next line.
+// A line's entries. The lists keep their storage from line to line.
 struct Entries {
   FunctionList Functions;
   NameList Names;
-  ~Entries() { freeEntries(Functions, Names); }
 };
 
+// Frees every tree of the line, in index order, however the line ends.
 struct LineDone {
   Entries& entries;
   ~LineDone() { freeEntries(entries.Functions, entries.Names); }

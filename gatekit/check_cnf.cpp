@@ -35,6 +35,14 @@ int Cnf::newVariable() {
   return static_cast<int>(gates_.size() - 1);
 }
 
+int Cnf::variableNamed(const std::string& name) {
+  const auto found = named_.find(name);
+  if (found != named_.end()) return found->second;
+  const int v = newVariable();
+  named_.emplace(name, v);
+  return v;
+}
+
 void Cnf::growTable() {
   std::vector<Slot> old(table_.size() * 2);
   old.swap(table_);

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace CaDiCaL {
@@ -27,6 +29,9 @@ class Cnf {
   static constexpr int kFalse = -1;
 
   int newVariable();
+  // The variable of a free input, made on first use: the same name always
+  // gives the same variable.
+  int variableNamed(const std::string& name);
   int andOf(int a, int b);
   int orOf(int a, int b) { return -andOf(-a, -b); }
 
@@ -45,6 +50,7 @@ class Cnf {
   bool value(int literal) const;
 
  private:
+  std::unordered_map<std::string, int> named_;  // free inputs by name
   struct Gate {
     int left = 0;  // 0 for a variable that is no gate
     int right = 0;

@@ -59,19 +59,12 @@ struct EntriesCheck {
   std::ostream& err;
 
   Cnf cnf;
-  std::unordered_map<std::string, int> freeInputs;
   std::vector<InfixLine> lines;  // the current block's entries, read
   std::vector<int> entryLiteral; // by entry number
   std::vector<int> scratch;
   std::size_t entryCount = 0;
 
-  int freeInput(const std::string& name) {
-    const auto found = freeInputs.find(name);
-    if (found != freeInputs.end()) return found->second;
-    const int v = cnf.newVariable();
-    freeInputs.emplace(name, v);
-    return v;
-  }
+  int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
   bool readBlock(const Block& block, std::vector<std::size_t>& order);
   void showDifference(const Block& block, const std::string& inputText, int inputLiteral);

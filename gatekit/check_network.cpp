@@ -132,19 +132,12 @@ struct NetworkCheck {
 
   Cnf cnf;
   int firstNodeVariable = 0;             // node k's value is firstNodeVariable + k - 1
-  std::unordered_map<std::string, int> freeInputs;  // by whole name
   std::vector<int> networkLiteral;       // by node number
   std::vector<int> logLiteral;           // by node number, appended ones included
   InfixLine line;
   std::vector<int> scratch;
 
-  int freeInput(const std::string& name) {
-    const auto found = freeInputs.find(name);
-    if (found != freeInputs.end()) return found->second;
-    const int v = cnf.newVariable();
-    freeInputs.emplace(name, v);
-    return v;
-  }
+  int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
   bool isAppended(std::int64_t j) const { return j > n && j <= N; }
 
