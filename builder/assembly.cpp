@@ -1,15 +1,21 @@
 // Network assembly, one function at a time. The order in which nodes are
 // created is the order of the whole-network splitting pass: the functions
-// read, in order, then the created nodes, in the order created; so the
-// created node j gets the number (functions read) + 1 + j.
+// read, in order, then the created nodes, in the order created, the list
+// growing while it is walked. That pass meets the nodes level by level: those
+// split off the functions, then those split off them, and so on. Splitting
+// each function's created nodes breadth first as the function is read meets
+// every level in the same order, so a created node's number is the functions
+// read, the nodes of the levels above it and its place in its own level.
 #include "builder/assembly.h"
 
+#include <charconv>
 #include <string>
 
 #include "builder/report.h"
 #include "splitting/or_only.h"
 #include "splitting/split.h"
 #include "tree/node.h"
+#include "tree/text_sink.h"
 
 namespace {
 
@@ -21,46 +27,17 @@ std::string provisionalName(std::size_t index) {
   return name;
 }
 
-// Complements and renames the literals that read an inverted node, and gives
-// the literals of created nodes their final names. Each literal reads at most
-// one node, so one visit does what one NegateVar per inverted node does. With
-// `edges`, each literal's edge line follows as soon as the literal is final.
-// Recursive over the height; the program runs on a large stack.
-void propagateInTree(bNode* n, const std::vector<bool>& Negatives, std::size_t read,
-                     TextSink* edges, std::int32_t target) {
-  if (n == nullptr) return;
-  if (n->kind != VAR) {
-    propagateInTree(n->left, Negatives, read, edges, target);
-    propagateInTree(n->right, Negatives, read, edges, target);
-    return;
-  }
-  if (n->name.size() < 2) return;  // a one-character name reads no node and is no edge
-  std::int32_t number;
-  if (n->name[0] == kProvisional) {
-    number = static_cast<std::int32_t>(read + 1) + nodeNumberOf(n->name);
-    setNodeName(n->name, 'x', static_cast<std::size_t>(number));
-  } else {
-    number = nodeNumberOf(n->name);
-  }
-  if (number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1]) {
-    n->nega = !n->nega;
-    setNodeName(n->name, 's', static_cast<std::size_t>(number));
-  }
-  if (edges != nullptr) writeEdgeLine(*edges, number, target, n->nega);
-}
-
 }  // namespace
 
 NetworkAssembly::~NetworkAssembly() {
-  for (bNode* root : Functions) delete root;
-  for (bNode* root : created_) delete root;
+  for (bNode* root : unfinished_) delete root;
 }
 
 // Inverts an OR root into the AND of its complemented inputs; a constant
 // root becomes the node without inputs "0", flagged for the constant 0, not
 // for the constant 1 (or any other one-character name). The complement flag
-// of a constant is cleared without being looked at.
-void NetworkAssembly::finishRoot(bNode* root) {
+// of a constant is cleared without being looked at. True when inverted.
+bool NetworkAssembly::finishRoot(bNode* root) {
   bool inverted = false;
   if (root->kind == OR) {
     // NegateAllVar tells whether the tree was OR-only, as CheckORonly would.
@@ -73,62 +50,163 @@ void NetworkAssembly::finishRoot(bNode* root) {
     else
       root->name = "0";
   }
-  Negatives.push_back(inverted);
   NumEdges += CountEdges(root);
+  return inverted;
 }
 
 void NetworkAssembly::addFunction(bNode* root) {
-  Functions.push_back(root);
+  std::unique_ptr<bNode> owned(root);
+  const std::size_t first = level_.size();
   // The root comes straight from the import: its memo is right.
   splitRoot(root, false, [this](bNode* created) {
-    created_.push_back(created);
-    return provisionalName(created_.size() - 1);
+    unfinished_.push_back(created);
+    level_.push_back(1);
+    return provisionalName(level_.size() - 1);
   });
-  finishRoot(root);
+  Negatives.push_back(finishRoot(root));
+  read_.add(root);
+  owned.reset();
+  finishCreated(first);
+}
+
+void NetworkAssembly::finishCreated(std::size_t first) {
+  // The list grows while it is walked: the nodes split off a created node
+  // join it, one level further down.
+  for (std::size_t k = 0; k < unfinished_.size(); ++k) {
+    bNode* const root = unfinished_[k];
+    const std::uint32_t below = level_[first + k] + 1;
+    splitRoot(root, false, [this, below](bNode* created) {
+      unfinished_.push_back(created);
+      level_.push_back(below);
+      return provisionalName(level_.size() - 1);
+    });
+    createdNegative_.push_back(finishRoot(root));
+    created_.add(root);
+    delete root;
+    unfinished_[k] = nullptr;
+  }
+  unfinished_.clear();
 }
 
 bool NetworkAssembly::finish() {
-  const std::size_t read = Functions.size();
+  const std::size_t read = read_.size();
+  const std::size_t created = level_.size();
   nitial_n_nodes = static_cast<std::int32_t>(read);
-  const TakeNewNode take = [this](bNode* created) {
-    created_.push_back(created);
-    return provisionalName(created_.size() - 1);
-  };
-  // The created nodes in their turn; the list grows while it is walked.
-  for (std::size_t j = 0; j < created_.size(); ++j) {
-    prefetchAhead(created_, j);
-    splitRoot(created_[j], false, take);
-    finishRoot(created_[j]);
+  // Level by level, each in the order created: a counting sort on the level.
+  std::vector<std::size_t> next;
+  for (const std::uint32_t level : level_) {
+    if (level >= next.size()) next.resize(level + 1, 0);
+    ++next[level];
   }
-  Functions.insert(Functions.end(), created_.begin(), created_.end());
-  created_.clear();
-  created_.shrink_to_fit();
+  std::size_t offset = 0;
+  for (std::size_t& count : next) {
+    const std::size_t size = count;
+    count = offset;
+    offset += size;
+  }
+  position_.resize(created);
+  byPosition_.resize(created);
+  Negatives.resize(read + created, false);
+  for (std::size_t id = 0; id < created; ++id) {
+    const std::size_t position = next[level_[id]]++;
+    position_[id] = static_cast<std::uint32_t>(position);
+    byPosition_[position] = static_cast<std::uint32_t>(id);
+    Negatives[read + position] = createdNegative_[id];
+  }
+  level_ = {};
+  createdNegative_ = {};
   return !firstStageFailed_;
+}
+
+const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) const {
+  const std::size_t read = read_.size();
+  if (i < read) {
+    index = i;
+    return read_;
+  }
+  index = byPosition_[i - read];
+  return created_;
+}
+
+// Complements and renames a literal that reads an inverted node, and gives a
+// literal of a created node its final name: one visit per literal does what
+// one NegateVar per inverted node does, since each literal reads one node. A
+// one-character name reads no node and is left as it is.
+std::int32_t NetworkAssembly::complete(PackedNode& literal, char (&text)[16]) const {
+  std::int32_t number;
+  bool renamed = false;
+  if (literal.name[0] == kProvisional) {
+    number = nitial_n_nodes + 1 + static_cast<std::int32_t>(position_[nodeNumberOf(literal.name)]);
+    renamed = true;
+  } else {
+    number = nodeNumberOf(literal.name);
+  }
+  char letter = 'x';
+  if (number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1]) {
+    literal.nega = !literal.nega;
+    letter = 's';
+    renamed = true;
+  }
+  if (renamed) {
+    text[0] = letter;
+    const char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
+    literal.name = std::string_view(text, static_cast<std::size_t>(end - text));
+  }
+  return number;
+}
+
+void NetworkAssembly::writeEdges(TextSink& out, std::size_t i) const {
+  std::size_t index;
+  PackedTrees::Reader reader = storeOf(i, index).read(index);
+  const std::int32_t target = static_cast<std::int32_t>(i + 1);
+  PackedNode node;
+  char text[16];
+  while (reader.next(node)) {
+    if (node.kind != VAR || node.name.size() < 2) continue;  // not an edge
+    const std::int32_t source = complete(node, text);
+    writeEdgeLine(out, source, target, node.nega);
+  }
+}
+
+void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
+  std::size_t index;
+  const PackedTrees& store = storeOf(i, index);
+  char text[16];
+  store.print(out, index, [&](PackedNode& literal) {
+    if (literal.name.size() > 1) complete(literal, text);
+  });
+}
+
+bNode* NetworkAssembly::tree(std::size_t i) const {
+  std::size_t index;
+  const PackedTrees& store = storeOf(i, index);
+  char text[16];
+  return store.unpack(index, [&](PackedNode& literal) {
+    if (literal.name.size() > 1) complete(literal, text);
+  });
 }
 
 std::string NetworkAssembly::name(std::size_t i) const {
   return nodeName(i < Negatives.size() && Negatives[i] ? 's' : 'x', i + 1);
 }
 
-void NetworkAssembly::propagateInversions(std::size_t i, TextSink* edges) {
-  prefetchAhead(Functions, i);
-  propagateInTree(Functions[i], Negatives, static_cast<std::size_t>(nitial_n_nodes), edges,
-                  static_cast<std::int32_t>(i + 1));
-}
-
 AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
   NetworkAssembly assembly;
-  for (bNode* root : Functions) assembly.addFunction(root);
+  for (std::size_t i = 0; i < Functions.size(); ++i) {
+    bNode* root = Functions[i];
+    Functions[i] = nullptr;
+    assembly.addFunction(root);
+  }
   Functions.clear();
   Names.clear();
   AssemblyResult result;
   result.firstStageFailed = !assembly.finish();
-  if (!result.firstStageFailed)
-    for (std::size_t i = 0; i < assembly.Functions.size(); ++i) assembly.propagateInversions(i);
+  for (std::size_t i = 0; i < assembly.size(); ++i) {
+    Functions.push_back(assembly.tree(i));
+    Names.push_back(assembly.name(i));
+  }
   result.nitial_n_nodes = assembly.nitial_n_nodes;
   result.Negatives = assembly.Negatives;
   result.NumEdges = assembly.NumEdges;
-  Functions.swap(assembly.Functions);
-  for (std::size_t i = 0; i < Functions.size(); ++i) Names.push_back(assembly.name(i));
   return result;
 }

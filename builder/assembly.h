@@ -1,18 +1,22 @@
 // The network assembly: every function read is split into AND-NOT nodes right
-// away, while its tree is fresh in memory; its root is inverted when it is an
-// OR and normalised when it is a constant. At the end of input the nodes that
-// splitting created are split in their turn and numbered after the functions
-// read, and every literal that reads an inverted node is complemented and
-// renamed. The result is node for node what the passes over the whole
-// network give: splitting every entry in order, then inverting OR roots, then
-// constant roots, then NegateVar once per inverted node.
+// away, while its tree is fresh in memory, and so is every node that splitting
+// creates from it; each root is inverted when it is an OR and normalised when
+// it is a constant. Each finished tree is then packed and its nodes freed. At
+// the end of input the created nodes are numbered after the functions read,
+// and the packed trees are written out complete: every literal that reads an
+// inverted node complemented and renamed, every literal of a created node
+// given its number. The result is node for node what the passes over the
+// whole network give: splitting every entry in order, then inverting OR
+// roots, then constant roots, then NegateVar once per inverted node.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tree/lists.h"
+#include "tree/packed.h"
 
 class TextSink;
 
@@ -24,40 +28,55 @@ class NetworkAssembly {
   ~NetworkAssembly();
 
   // Takes over the root of the next function read; it becomes node
-  // Functions.size() + 1, named x and that number.
+  // functionsRead() + 1, named x and that number.
   void addFunction(bNode* root);
+  std::size_t functionsRead() const { return read_.size(); }
 
-  // Numbers and splits the created nodes at the end of input. False when an
-  // OR root was not OR-only after splitting (a consistency check that input
-  // cannot reach).
+  // Numbers the created nodes at the end of input. False when an OR root was
+  // not OR-only after splitting (a consistency check that input cannot reach).
   bool finish();
 
-  // Completes node i (index i) after finish(): complements and renames the
-  // literals that read an inverted node, and gives the literals of created
-  // nodes their final names. Called once per node, in any order. With `edges`,
-  // also writes the node's edge lines as PrintEdges would on the completed
-  // function, in the same visit.
-  void propagateInversions(std::size_t i, TextSink* edges = nullptr);
+  // After finish(): the nodes of the network, the functions read first.
+  std::size_t size() const { return Negatives.size(); }
+  // Node i+1 complete: its edge lines as PrintEdges writes them, its tree as
+  // printTree writes it, or the tree itself (the caller owns it).
+  void writeEdges(TextSink& out, std::size_t i) const;
+  void writeTree(TextSink& out, std::size_t i) const;
+  bNode* tree(std::size_t i) const;
 
   // The name of node i+1: x and its number, s once it is inverted. Derived
   // from Negatives rather than kept in a list of its own, which would cost a
   // string per node of a network that may hold millions.
   std::string name(std::size_t i) const;
 
-  // Owned by the assembly; complete once finish() has returned true.
-  FunctionList Functions;
+  // Complete once finish() has returned true.
   std::vector<bool> Negatives;      // one flag per node: its function was inverted
   std::int32_t nitial_n_nodes = 0;  // functions read
   std::int64_t NumEdges = 0;        // the sum of CountEdges over all functions
 
  private:
-  void finishRoot(bNode* root);
+  bool finishRoot(bNode* root);
+  // Splits, finishes and packs the nodes created since `first`, breadth first.
+  void finishCreated(std::size_t first);
+  // The packed tree of node i+1.
+  const PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
+  // Turns a packed literal into its final form: the node number it reads, its
+  // final name (in `text` when it changes) and flag.
+  std::int32_t complete(PackedNode& literal, char (&text)[16]) const;
 
+  PackedTrees read_;  // the functions read, in order
   // Nodes created by splitting, in the order created. Until the end of input
-  // the literals that refer to node j of this list carry a provisional name
-  // (a byte no input name can hold, then j), since its number depends on how
-  // many functions are read.
-  FunctionList created_;
+  // the literals that refer to created node j carry a provisional name (a
+  // byte no input name can hold, then j), since its number depends on how
+  // many functions are read and on its level: the nodes split off the
+  // functions come first, then those split off them, and so on, each level in
+  // the order created.
+  PackedTrees created_;
+  std::vector<std::uint32_t> level_;    // of each created node: 1 when split off a function
+  std::vector<bool> createdNegative_;   // of each created node: it was inverted
+  std::vector<bNode*> unfinished_;      // created trees not yet packed; owned
+  std::vector<std::uint32_t> position_; // of each created node among the created ones
+  std::vector<std::uint32_t> byPosition_;
   bool firstStageFailed_ = false;
 };
 

@@ -62,27 +62,17 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   }
 
   TextSink report(out);
-  // Each function is completed as its edges are written, in one visit. A node
-  // without inputs has no edges and nothing to complete.
-  writeReport(report, network.Functions, network.NumEdges, network.nitial_n_nodes,
-              network.Negatives,
-              [&network](TextSink& edges, std::size_t i) { network.propagateInversions(i, &edges); });
+  writeReport(report, network.size(), network.NumEdges, network.nitial_n_nodes, network.Negatives,
+              [&network](TextSink& edges, std::size_t i) { network.writeEdges(edges, i); });
   if (!report.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;
   }
 
-  // The tree log, and the teardown with it: each tree is freed right after
-  // its line is written, while it is still in cache. The trees are disjoint,
-  // so this frees exactly what deleting every root afterwards frees.
   TextSink logText(log);
-  for (std::size_t i = 0; i < network.Functions.size(); ++i) {
-    prefetchAhead(network.Functions, i);
-    bNode*& root = network.Functions[i];
-    printTree(logText, root);
+  for (std::size_t i = 0; i < network.size(); ++i) {
+    network.writeTree(logText, i);
     logText.put('\n');
-    delete root;
-    root = nullptr;
   }
   if (!logText.flush()) {
     err << kLogWriteFailed << streamErrorText(log) << std::endl;

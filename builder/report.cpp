@@ -49,20 +49,13 @@ void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
   PrintEdges(sink, root, NodeId);
 }
 
-void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
+void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges,
                  std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
                  const EdgeWriter& edgesOf) {
-  out.number(Functions.size());
+  out.number(nodes);
   out.put('\n');
   out.number(NumEdges);
-  for (std::size_t i = 0; i < Functions.size(); ++i) {
-    const std::string& name = Functions[i]->name;
-    if (name.size() == 1 && name[0] == '0') continue;  // a node without inputs
-    if (edgesOf)
-      edgesOf(out, i);
-    else
-      PrintEdges(out, Functions[i], static_cast<std::int32_t>(i + 1));
-  }
+  for (std::size_t i = 0; i < nodes; ++i) edgesOf(out, i);
   static const char sections[] = "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n";
   out.append(sections, sizeof sections - 1);
   out.number(nitial_n_nodes);

@@ -25,10 +25,10 @@ void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
 // One edge line, begun by its line end.
 void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative);
 
-// The whole report; `NumEdges` is the sum of CountEdges over all functions.
-// `edgesOf`, when given, writes the edge lines of the node with the given
-// index in place of PrintEdges (the builder completes each function there).
+// The whole report over `nodes` nodes; `NumEdges` is the sum of CountEdges
+// over all functions, and `edgesOf` writes the edge lines of the node with the
+// given index as PrintEdges does (nothing for a node without inputs).
 using EdgeWriter = std::function<void(TextSink& out, std::size_t index)>;
-void writeReport(TextSink& out, const FunctionList& Functions, std::int64_t NumEdges,
+void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges,
                  std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
-                 const EdgeWriter& edgesOf = nullptr);
+                 const EdgeWriter& edgesOf);

@@ -24,7 +24,7 @@ std::string nodeName(char letter, std::size_t number) {
   return name;
 }
 
-std::int32_t nodeNumberOf(const std::string& name) {
+std::int32_t nodeNumberOf(std::string_view name) {
   std::size_t i = 1;
   const std::size_t n = name.size();
   // White space as isspace knows it in the C locale, without the call.
@@ -43,23 +43,6 @@ std::int32_t nodeNumberOf(const std::string& name) {
     if (value > limit) return 0;
   }
   return static_cast<std::int32_t>(negative ? -value : value);
-}
-
-void prefetchAhead(const FunctionList& Functions, std::size_t i) {
-  if (i + 16 < Functions.size()) __builtin_prefetch(Functions[i + 16]);
-  if (i + 8 < Functions.size()) {
-    const bNode* root = Functions[i + 8];
-    __builtin_prefetch(root->left);
-    __builtin_prefetch(root->right);
-  }
-  if (i + 4 < Functions.size()) {
-    const bNode* root = Functions[i + 4];
-    for (const bNode* child : {root->left, root->right}) {
-      if (child == nullptr) continue;
-      __builtin_prefetch(child->left);
-      __builtin_prefetch(child->right);
-    }
-  }
 }
 
 void freeEntries(FunctionList& Functions, NameList& Names) {

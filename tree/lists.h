@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct bNode;
@@ -25,12 +26,7 @@ void setNodeName(std::string& name, char letter, std::size_t number);
 // and one sign allowed, digits up to the first other character). No digit
 // gives 0. A number outside the signed 32-bit range also gives 0, so that it
 // never matches a node (node numbers start at 1).
-std::int32_t nodeNumberOf(const std::string& name);
-
-// Asks the processor to fetch the trees a walk over Functions reaches soon:
-// the roots a few entries ahead and, a little nearer, their children. A walk
-// over millions of small trees otherwise waits on memory at every node.
-void prefetchAhead(const FunctionList& Functions, std::size_t i);
+std::int32_t nodeNumberOf(std::string_view name);
 
 // Deletes every root in index order and empties both lists.
 void freeEntries(FunctionList& Functions, NameList& Names);
