@@ -8,7 +8,6 @@
 // read, the nodes of the levels above it and its place in its own level.
 #include "builder/assembly.h"
 
-#include <charconv>
 #include <string>
 
 #include "builder/report.h"
@@ -21,9 +20,11 @@ namespace {
 
 constexpr char kProvisional = '\x01';
 
+// The provisional name of created node `index`: the byte, then index + 1,
+// which packs as a number (no leading zero).
 std::string provisionalName(std::size_t index) {
   std::string name(1, kProvisional);
-  name += std::to_string(index);
+  name += std::to_string(index + 1);
   return name;
 }
 
@@ -130,29 +131,30 @@ const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) c
 
 // Complements and renames a literal that reads an inverted node, and gives a
 // literal of a created node its final name: one visit per literal does what
-// one NegateVar per inverted node does, since each literal reads one node. A
-// one-character name reads no node and is left as it is.
-std::int32_t NetworkAssembly::complete(PackedNode& literal, char (&text)[16]) const {
+// one NegateVar per inverted node does, since each literal reads one node.
+// The caller leaves out one-character names, which read no node.
+std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   std::int32_t number;
-  bool renamed = false;
-  if (literal.name[0] == kProvisional) {
-    number = nitial_n_nodes + 1 + static_cast<std::int32_t>(position_[nodeNumberOf(literal.name)]);
-    renamed = true;
-  } else {
+  if (!literal.numbered) {
     number = nodeNumberOf(literal.name);
+  } else if (literal.letter == kProvisional) {
+    number = nitial_n_nodes + 1 + static_cast<std::int32_t>(position_[literal.number - 1]);
+    literal.letter = 'x';
+    literal.number = static_cast<std::uint32_t>(number);
+  } else {
+    number = static_cast<std::int32_t>(literal.number);
   }
-  char letter = 'x';
   if (number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1]) {
     literal.nega = !literal.nega;
-    letter = 's';
-    renamed = true;
-  }
-  if (renamed) {
-    text[0] = letter;
-    const char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
-    literal.name = std::string_view(text, static_cast<std::size_t>(end - text));
+    literal.numbered = true;
+    literal.letter = 's';
+    literal.number = static_cast<std::uint32_t>(number);
   }
   return number;
+}
+
+bool NetworkAssembly::isEdge(const PackedNode& literal) {
+  return literal.numbered || literal.name.size() > 1;
 }
 
 void NetworkAssembly::writeEdges(TextSink& out, std::size_t i) const {
@@ -160,10 +162,9 @@ void NetworkAssembly::writeEdges(TextSink& out, std::size_t i) const {
   PackedTrees::Reader reader = storeOf(i, index).read(index);
   const std::int32_t target = static_cast<std::int32_t>(i + 1);
   PackedNode node;
-  char text[16];
   while (reader.next(node)) {
-    if (node.kind != VAR || node.name.size() < 2) continue;  // not an edge
-    const std::int32_t source = complete(node, text);
+    if (node.kind != VAR || !isEdge(node)) continue;
+    const std::int32_t source = complete(node);
     writeEdgeLine(out, source, target, node.nega);
   }
 }
@@ -171,18 +172,16 @@ void NetworkAssembly::writeEdges(TextSink& out, std::size_t i) const {
 void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);
-  char text[16];
-  store.print(out, index, [&](PackedNode& literal) {
-    if (literal.name.size() > 1) complete(literal, text);
+  store.print(out, index, [this](PackedNode& literal) {
+    if (isEdge(literal)) complete(literal);
   });
 }
 
 bNode* NetworkAssembly::tree(std::size_t i) const {
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);
-  char text[16];
-  return store.unpack(index, [&](PackedNode& literal) {
-    if (literal.name.size() > 1) complete(literal, text);
+  return store.unpack(index, [this](PackedNode& literal) {
+    if (isEdge(literal)) complete(literal);
   });
 }
 

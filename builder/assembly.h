@@ -60,14 +60,16 @@ class NetworkAssembly {
   void finishCreated(std::size_t first);
   // The packed tree of node i+1.
   const PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
-  // Turns a packed literal into its final form: the node number it reads, its
-  // final name (in `text` when it changes) and flag.
-  std::int32_t complete(PackedNode& literal, char (&text)[16]) const;
+  // Turns a packed literal into its final name and flag; gives the node
+  // number it reads.
+  std::int32_t complete(PackedNode& literal) const;
+  // A literal of more than one character, which reads a node.
+  static bool isEdge(const PackedNode& literal);
 
   PackedTrees read_;  // the functions read, in order
   // Nodes created by splitting, in the order created. Until the end of input
   // the literals that refer to created node j carry a provisional name (a
-  // byte no input name can hold, then j), since its number depends on how
+  // byte no input name can hold, then j + 1), since its number depends on how
   // many functions are read and on its level: the nodes split off the
   // functions come first, then those split off them, and so on, each level in
   // the order created.

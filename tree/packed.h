@@ -16,11 +16,16 @@
 #include "tree/text_sink.h"
 
 // One node of a packed tree: `kind` is OR, AND, VAR, or kNoNode for a missing
-// child. A literal has its name and complement flag.
+// child. A literal has its complement flag and its name: either `letter`
+// followed by `number` in decimal (`numbered`: a name such as x12, the number
+// from 1 to 2^31-1 without leading zeros), or the text `name`.
 constexpr int kNoNode = 3;
 struct PackedNode {
   int kind;
   bool nega;
+  bool numbered;
+  char letter;
+  std::uint32_t number;
   std::string_view name;
 };
 
@@ -41,11 +46,14 @@ class PackedTrees {
       const unsigned tag = static_cast<unsigned char>(*at_++);
       node.kind = static_cast<int>(tag & 3u);
       node.nega = (tag & 4u) != 0;
-      if (node.kind != VAR) {
-        node.name = {};
+      node.numbered = (tag & 8u) != 0;
+      if (node.kind != VAR) return true;
+      if (node.numbered) {
+        node.letter = *at_++;
+        node.number = static_cast<std::uint32_t>(readCount());
         return true;
       }
-      std::size_t size = tag >> 3;
+      std::size_t size = tag >> 4;
       if (size == kLongName) size += readCount();
       node.name = std::string_view(at_, size);
       at_ += size;
@@ -79,8 +87,8 @@ class PackedTrees {
   template <typename Complete>
   bNode* unpack(std::size_t i, Complete&& complete) const;
 
-  // Names of this length or longer carry their length in extra bytes.
-  static constexpr std::size_t kLongName = 31;
+  // Text names of this length or longer carry their length in extra bytes.
+  static constexpr std::size_t kLongName = 15;
 
  private:
   std::string bytes_;
@@ -107,7 +115,12 @@ void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const
     if (node.kind == VAR) {
       complete(node);
       if (node.nega) out.put('~');
-      out.append(node.name.data(), node.name.size());
+      if (node.numbered) {
+        out.put(node.letter);
+        out.number(node.number);
+      } else {
+        out.append(node.name.data(), node.name.size());
+      }
     }
     // An operand is complete: close every operator it completes, then start
     // the right operand of the innermost one still open.
@@ -143,7 +156,8 @@ bNode* PackedTrees::unpack(std::size_t i, Complete&& complete) const {
     built = nullptr;
     if (node.kind == VAR) {
       complete(node);
-      built = new bNode(std::string(node.name), node.nega);
+      built = new bNode(node.numbered ? node.letter + std::to_string(node.number) : std::string(node.name),
+                        node.nega);
     }
     while (!open.empty()) {
       if (!open.back().hasLeft) {
