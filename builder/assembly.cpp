@@ -119,7 +119,7 @@ bool NetworkAssembly::finish() {
   return !firstStageFailed_;
 }
 
-const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) const {
+PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) {
   const std::size_t read = read_.size();
   if (i < read) {
     index = i;
@@ -127,6 +127,10 @@ const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) c
   }
   index = byPosition_[i - read];
   return created_;
+}
+
+const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) const {
+  return const_cast<NetworkAssembly*>(this)->storeOf(i, index);
 }
 
 // Complements and renames a literal that reads an inverted node, and gives a
@@ -157,23 +161,28 @@ bool NetworkAssembly::isEdge(const PackedNode& literal) {
   return literal.numbered || literal.name.size() > 1;
 }
 
-void NetworkAssembly::writeEdges(TextSink& out, std::size_t i) const {
+void NetworkAssembly::completeNode(std::size_t i, TextSink* edges) {
   std::size_t index;
-  PackedTrees::Reader reader = storeOf(i, index).read(index);
+  PackedTrees& store = storeOf(i, index);
+  PackedTrees::Reader reader = store.read(index);
   const std::int32_t target = static_cast<std::int32_t>(i + 1);
   PackedNode node;
   while (reader.next(node)) {
     if (node.kind != VAR || !isEdge(node)) continue;
+    const bool numbered = node.numbered;
     const std::int32_t source = complete(node);
-    writeEdgeLine(out, source, target, node.nega);
+    if (numbered) store.rewrite(reader, node);
+    if (edges != nullptr) writeEdgeLine(*edges, source, target, node.nega);
   }
 }
 
+// Numbered literals are final since completeNode; a literal kept as text is
+// completed as it is written.
 void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);
   store.print(out, index, [this](PackedNode& literal) {
-    if (isEdge(literal)) complete(literal);
+    if (!literal.numbered && isEdge(literal)) complete(literal);
   });
 }
 
@@ -181,7 +190,7 @@ bNode* NetworkAssembly::tree(std::size_t i) const {
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);
   return store.unpack(index, [this](PackedNode& literal) {
-    if (isEdge(literal)) complete(literal);
+    if (!literal.numbered && isEdge(literal)) complete(literal);
   });
 }
 
@@ -201,6 +210,7 @@ AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
   AssemblyResult result;
   result.firstStageFailed = !assembly.finish();
   for (std::size_t i = 0; i < assembly.size(); ++i) {
+    assembly.completeNode(i);
     Functions.push_back(assembly.tree(i));
     Names.push_back(assembly.name(i));
   }

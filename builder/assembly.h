@@ -38,9 +38,13 @@ class NetworkAssembly {
 
   // After finish(): the nodes of the network, the functions read first.
   std::size_t size() const { return Negatives.size(); }
-  // Node i+1 complete: its edge lines as PrintEdges writes them, its tree as
-  // printTree writes it, or the tree itself (the caller owns it).
-  void writeEdges(TextSink& out, std::size_t i) const;
+  // Completes node i+1, once: complements and renames the literals that read
+  // an inverted node and gives the literals of created nodes their final
+  // names. With `edges`, also writes the node's edge lines as PrintEdges
+  // would on the completed function, in the same visit.
+  void completeNode(std::size_t i, TextSink* edges = nullptr);
+  // A completed node: its tree as printTree writes it, or the tree itself
+  // (the caller owns it).
   void writeTree(TextSink& out, std::size_t i) const;
   bNode* tree(std::size_t i) const;
 
@@ -59,6 +63,7 @@ class NetworkAssembly {
   // Splits, finishes and packs the nodes created since `first`, breadth first.
   void finishCreated(std::size_t first);
   // The packed tree of node i+1.
+  PackedTrees& storeOf(std::size_t i, std::size_t& index);
   const PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
   // Turns a packed literal into its final name and flag; gives the node
   // number it reads.

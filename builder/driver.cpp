@@ -63,7 +63,7 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
 
   TextSink report(out);
   writeReport(report, network.size(), network.NumEdges, network.nitial_n_nodes, network.Negatives,
-              [&network](TextSink& edges, std::size_t i) { network.writeEdges(edges, i); });
+              [&network](TextSink& edges, std::size_t i) { network.completeNode(i, &edges); });
   if (!report.flush()) {
     err << kWriteFailed << streamErrorText(out) << std::endl;
     return kStatusIoError;

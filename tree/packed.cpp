@@ -1,20 +1,18 @@
 // Packing a tree into preorder records. A record is one tag byte: the kind in
 // bits 0-1 and the complement flag in bit 2. A literal whose name is a letter
-// and a number has bit 3 set and the letter and the number after the tag; any
-// other literal has the length of its name in bits 4-7 (kLongName and above:
-// the rest follows) and then the name's bytes. Counts are written in 7-bit
-// groups, low group first.
+// and a number has bit 3 set and the letter and the number (four bytes, in
+// the machine's order, so that it can be rewritten in place) after the tag;
+// any other literal has the length of its name in bits 4-7 (kLongName and
+// above: the rest follows in 7-bit groups, low group first) and then the
+// name's bytes.
 #include "tree/packed.h"
+
+#include <algorithm>
 
 namespace {
 
-void putCount(std::string& bytes, std::size_t value) {
-  while (value >= 0x80) {
-    bytes.push_back(static_cast<char>((value & 0x7f) | 0x80));
-    value >>= 7;
-  }
-  bytes.push_back(static_cast<char>(value));
-}
+constexpr std::size_t kBlockSize = std::size_t(4) << 20;
+constexpr std::size_t kCountBytes = 10;  // the most a count can take
 
 // The number of a name such as x12: a first character, then 1 to 2^31-1 in
 // decimal without leading zeros, which writing the number back reproduces;
@@ -30,36 +28,55 @@ std::uint32_t numberOfName(const std::string& name) {
   return value <= 0x7fffffffu ? static_cast<std::uint32_t>(value) : 0;
 }
 
-void putRecord(std::string& bytes, const bNode* n) {
+}  // namespace
+
+void PackedTrees::grow(std::size_t size) {
+  const std::size_t sofar = static_cast<std::size_t>(at_ - tree_);
+  const std::size_t capacity = std::max(kBlockSize, 2 * (sofar + size));
+  blocks_.emplace_back(new char[capacity]);
+  char* block = blocks_.back().get();
+  if (sofar != 0) std::memcpy(block, tree_, sofar);
+  tree_ = block;
+  at_ = block + sofar;
+  limit_ = block + capacity;
+}
+
+void PackedTrees::putRecord(const bNode* n) {
   if (n == nullptr) {
-    bytes.push_back(static_cast<char>(kNoNode));
+    reserve(1);
+    *at_++ = static_cast<char>(kNoNode);
     return;
   }
   const unsigned tag = static_cast<unsigned>(n->kind) | (n->nega ? 4u : 0u);
   if (n->kind != VAR) {
-    bytes.push_back(static_cast<char>(tag));
+    reserve(1);
+    *at_++ = static_cast<char>(tag);
     return;
   }
   if (const std::uint32_t number = numberOfName(n->name)) {
-    bytes.push_back(static_cast<char>(tag | 8u));
-    bytes.push_back(n->name[0]);
-    putCount(bytes, number);
+    reserve(2 + sizeof number);
+    at_[0] = static_cast<char>(tag | 8u);
+    at_[1] = n->name[0];
+    std::memcpy(at_ + 2, &number, sizeof number);
+    at_ += 2 + sizeof number;
     return;
   }
   const std::size_t size = n->name.size();
-  if (size < PackedTrees::kLongName) {
-    bytes.push_back(static_cast<char>(tag | (size << 4)));
+  reserve(1 + kCountBytes + size);
+  if (size < kLongName) {
+    *at_++ = static_cast<char>(tag | (size << 4));
   } else {
-    bytes.push_back(static_cast<char>(tag | (PackedTrees::kLongName << 4)));
-    putCount(bytes, size - PackedTrees::kLongName);
+    *at_++ = static_cast<char>(tag | (kLongName << 4));
+    std::size_t rest = size - kLongName;
+    for (; rest >= 0x80; rest >>= 7) *at_++ = static_cast<char>((rest & 0x7f) | 0x80);
+    *at_++ = static_cast<char>(rest);
   }
-  bytes.append(n->name);
+  std::memcpy(at_, n->name.data(), size);
+  at_ += size;
 }
 
-}  // namespace
-
 std::size_t PackedTrees::add(const bNode* root) {
-  starts_.push_back(bytes_.size());
+  tree_ = at_;
   // Preorder without recursion: the right operand waits on the stack while
   // the left one is written.
   std::vector<const bNode*>& waiting = waiting_;
@@ -67,11 +84,12 @@ std::size_t PackedTrees::add(const bNode* root) {
   while (!waiting.empty()) {
     const bNode* n = waiting.back();
     waiting.pop_back();
-    putRecord(bytes_, n);
+    putRecord(n);
     if (n != nullptr && n->kind != VAR) {
       waiting.push_back(n->right);
       waiting.push_back(n->left);
     }
   }
+  starts_.push_back(tree_);
   return starts_.size() - 1;
 }

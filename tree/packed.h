@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,39 +20,48 @@
 // One node of a packed tree: `kind` is OR, AND, VAR, or kNoNode for a missing
 // child. A literal has its complement flag and its name: either `letter`
 // followed by `number` in decimal (`numbered`: a name such as x12, the number
-// from 1 to 2^31-1 without leading zeros), or the text `name`.
+// from 1 to 2^31-1 without leading zeros), or the text `name`. A numbered
+// literal can be rewritten in place.
 constexpr int kNoNode = 3;
 struct PackedNode {
-  int kind;
-  bool nega;
-  bool numbered;
-  char letter;
-  std::uint32_t number;
+  int kind = kNoNode;
+  bool nega = false;
+  bool numbered = false;
+  char letter = 0;
+  std::uint32_t number = 0;
   std::string_view name;
 };
 
 class PackedTrees {
  public:
+  PackedTrees() = default;
+  PackedTrees(const PackedTrees&) = delete;
+  PackedTrees& operator=(const PackedTrees&) = delete;
+
   // Appends the tree below `root` (which may be null) and returns its index.
   std::size_t add(const bNode* root);
   std::size_t size() const { return starts_.size(); }
-  // The bytes held, for the benchmarks' accounting.
-  std::size_t bytes() const { return bytes_.size(); }
 
-  // Reads the nodes of one tree in preorder; next() is false after the last.
+  // Reads the nodes of one tree in preorder; next() is false after the last,
+  // which is where no operator waits for an operand any more.
   class Reader {
    public:
-    Reader(const char* at, const char* end) : at_(at), end_(end) {}
     bool next(PackedNode& node) {
-      if (at_ == end_) return false;
+      if (operands_ == 0) return false;
+      --operands_;
+      record_ = at_;
       const unsigned tag = static_cast<unsigned char>(*at_++);
       node.kind = static_cast<int>(tag & 3u);
       node.nega = (tag & 4u) != 0;
       node.numbered = (tag & 8u) != 0;
-      if (node.kind != VAR) return true;
+      if (node.kind != VAR) {
+        if (node.kind != kNoNode) operands_ += 2;
+        return true;
+      }
       if (node.numbered) {
-        node.letter = *at_++;
-        node.number = static_cast<std::uint32_t>(readCount());
+        node.letter = at_[0];
+        std::memcpy(&node.number, at_ + 1, sizeof node.number);
+        at_ += 1 + sizeof node.number;
         return true;
       }
       std::size_t size = tag >> 4;
@@ -61,6 +72,8 @@ class PackedTrees {
     }
 
    private:
+    friend class PackedTrees;
+    explicit Reader(char* at) : at_(at) {}
     std::size_t readCount() {
       std::size_t value = 0;
       for (int shift = 0;; shift += 7) {
@@ -69,13 +82,19 @@ class PackedTrees {
         if ((byte & 0x80u) == 0) return value;
       }
     }
-    const char* at_;
-    const char* end_;
+    char* record_ = nullptr;  // the record next() read last
+    char* at_;
+    std::size_t operands_ = 1;  // nodes still to read
   };
-  Reader read(std::size_t i) const {
-    const char* data = bytes_.data();
-    const std::uint64_t end = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
-    return Reader(data + starts_[i], data + end);
+  Reader read(std::size_t i) const { return Reader(starts_[i]); }
+
+  // Changes the flag, letter and number of the numbered literal that
+  // `reader`, reading this store, has just read.
+  void rewrite(const Reader& reader, const PackedNode& literal) {
+    char* record = reader.record_;
+    record[0] = static_cast<char>((record[0] & ~4) | (literal.nega ? 4 : 0));
+    record[1] = literal.letter;
+    std::memcpy(record + 2, &literal.number, sizeof literal.number);
   }
 
   // Writes tree i as printTree writes a tree, each literal first passed
@@ -91,8 +110,21 @@ class PackedTrees {
   static constexpr std::size_t kLongName = 15;
 
  private:
-  std::string bytes_;
-  std::vector<std::uint64_t> starts_;  // where each tree begins in bytes_
+  // Makes room for `size` more bytes of the tree being added, which stays in
+  // one block: when the block is full, the tree so far moves to a new one.
+  void reserve(std::size_t size) {
+    if (static_cast<std::size_t>(limit_ - at_) < size) grow(size);
+  }
+  void grow(std::size_t size);
+  void putRecord(const bNode* n);
+
+  // The records, in blocks that never move, so that adding never copies
+  // what is stored.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* tree_ = nullptr;   // where the tree being added begins
+  char* at_ = nullptr;     // where its next record goes
+  char* limit_ = nullptr;  // the end of the current block
+  std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
   std::vector<const bNode*> waiting_;
   mutable std::vector<std::pair<int, bool>> open_;
