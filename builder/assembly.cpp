@@ -22,11 +22,7 @@ constexpr char kProvisional = '\x01';
 
 // The provisional name of created node `index`: the byte, then index + 1,
 // which packs as a number (no leading zero).
-std::string provisionalName(std::size_t index) {
-  std::string name(1, kProvisional);
-  name += std::to_string(index + 1);
-  return name;
-}
+std::string provisionalName(std::size_t index) { return nodeName(kProvisional, index + 1); }
 
 }  // namespace
 
@@ -65,8 +61,7 @@ void NetworkAssembly::addFunction(bNode* root) {
     return provisionalName(level_.size() - 1);
   });
   Negatives.push_back(finishRoot(root));
-  read_.add(root);
-  owned.reset();
+  read_.take(owned.release());
   finishCreated(first);
 }
 
@@ -82,9 +77,8 @@ void NetworkAssembly::finishCreated(std::size_t first) {
       return provisionalName(level_.size() - 1);
     });
     createdNegative_.push_back(finishRoot(root));
-    created_.add(root);
-    delete root;
     unfinished_[k] = nullptr;
+    created_.take(root);
   }
   unfinished_.clear();
 }
@@ -148,12 +142,13 @@ std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   } else {
     number = static_cast<std::int32_t>(literal.number);
   }
-  if (number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1]) {
-    literal.nega = !literal.nega;
-    literal.numbered = true;
-    literal.letter = 's';
-    literal.number = static_cast<std::uint32_t>(number);
-  }
+  // Whether a node is inverted is as good as random: no branch on it.
+  const bool inverted =
+      number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1];
+  literal.nega ^= inverted;
+  literal.letter = inverted ? 's' : literal.letter;
+  literal.number = inverted ? static_cast<std::uint32_t>(number) : literal.number;
+  literal.numbered |= inverted;
   return number;
 }
 

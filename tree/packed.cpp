@@ -75,21 +75,35 @@ void PackedTrees::putRecord(const bNode* n) {
   at_ += size;
 }
 
-std::size_t PackedTrees::add(const bNode* root) {
+std::size_t PackedTrees::pack(bNode* root, bool release) {
   tree_ = at_;
   // Preorder without recursion: the right operand waits on the stack while
   // the left one is written.
-  std::vector<const bNode*>& waiting = waiting_;
+  std::vector<bNode*>& waiting = waiting_;
   waiting.assign(1, root);
   while (!waiting.empty()) {
-    const bNode* n = waiting.back();
+    bNode* n = waiting.back();
     waiting.pop_back();
     putRecord(n);
-    if (n != nullptr && n->kind != VAR) {
+    if (n == nullptr) continue;
+    if (n->kind != VAR) {
       waiting.push_back(n->right);
       waiting.push_back(n->left);
+    }
+    if (release) {
+      // Its children are on the stack: the node alone is freed.
+      n->left = nullptr;
+      n->right = nullptr;
+      delete n;
     }
   }
   starts_.push_back(tree_);
   return starts_.size() - 1;
 }
+
+std::size_t PackedTrees::add(const bNode* root) {
+  // Packing without release reads the nodes only.
+  return pack(const_cast<bNode*>(root), false);
+}
+
+std::size_t PackedTrees::take(bNode* root) { return pack(root, true); }

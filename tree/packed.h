@@ -40,6 +40,8 @@ class PackedTrees {
 
   // Appends the tree below `root` (which may be null) and returns its index.
   std::size_t add(const bNode* root);
+  // The same, and frees the tree's nodes as they are packed.
+  std::size_t take(bNode* root);
   std::size_t size() const { return starts_.size(); }
 
   // Reads the nodes of one tree in preorder; next() is false after the last,
@@ -117,6 +119,7 @@ class PackedTrees {
   }
   void grow(std::size_t size);
   void putRecord(const bNode* n);
+  std::size_t pack(bNode* root, bool release);
 
   // The records, in blocks that never move, so that adding never copies
   // what is stored.
@@ -126,7 +129,7 @@ class PackedTrees {
   char* limit_ = nullptr;  // the end of the current block
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
-  std::vector<const bNode*> waiting_;
+  std::vector<bNode*> waiting_;
   mutable std::vector<std::pair<int, bool>> open_;
 };
 
