@@ -5,6 +5,7 @@
 // read memory in order. The records are walked at any depth without recursion.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -149,11 +150,16 @@ void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const
     }
     if (node.kind == VAR) {
       complete(node);
-      if (node.nega) out.put('~');
       if (node.numbered) {
-        out.put(node.letter);
-        out.number(node.number);
+        // Composed here and handed over in one piece.
+        char text[16];
+        char* at = text;
+        if (node.nega) *at++ = '~';
+        *at++ = node.letter;
+        at = std::to_chars(at, text + sizeof text, node.number).ptr;
+        out.append(text, static_cast<std::size_t>(at - text));
       } else {
+        if (node.nega) out.put('~');
         out.append(node.name.data(), node.name.size());
       }
     }
