@@ -1,6 +1,7 @@
 // One line at a time: parse, import (negations must stand over variables),
-// convert every entry in turn, the appended ones included, print each entry,
-// then free everything built for the line.
+// convert every entry in turn, the appended ones included, and print each
+// entry. A line is held in the converter's line form (converter/line.h),
+// whose storage serves every line.
 #include "converter/driver.h"
 
 #include <boolstuff/BoolExprParser.h>
@@ -10,38 +11,20 @@
 #include <ostream>
 #include <string>
 
-#include "converter/convert.h"
+#include "converter/line.h"
 #include "converter/messages.h"
 #include "runtime/fd_streams.h"
 #include "tree/import.h"
-#include "tree/lists.h"
-#include "tree/node.h"
 #include "tree/text_sink.h"
 
 using namespace gatescribe;
-
-namespace {
-
-// A line's entries. The lists keep their storage from line to line.
-struct Entries {
-  FunctionList Functions;
-  NameList Names;
-};
-
-// Frees every tree of the line, in index order, however the line ends.
-struct LineDone {
-  Entries& entries;
-  ~LineDone() { freeEntries(entries.Functions, entries.Names); }
-};
-
-}  // namespace
 
 int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
   boolstuff::BoolExprParser parser;
   std::string line;
   bool rejected = false;
   TextSink text(out);
-  Entries entries;
+  LineEntries entries;
 
   while (readLine(in, line)) {
     std::unique_ptr<ParserTree> expr;
@@ -53,10 +36,8 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       rejected = true;
       continue;
     }
-    LineDone lineDone{entries};
-    bNode* Fi;
     try {
-      Fi = CloneTree(expr.get());
+      importLine(expr.get(), entries);
     } catch (const NotOverVariable&) {
       text.append(kNotOverVariable);
       text.put('\n');
@@ -64,15 +45,18 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       err << kWriteFailed << streamErrorText(out) << std::endl;
       return kStatusIoError;
     }
-    appendEntry(entries.Functions, entries.Names, Fi, "F1");
-    for (std::size_t i = 0; i < entries.Functions.size(); ++i) {
-      text.append(entries.Names[i]);
+    for (std::size_t i = 0; i < entries.roots.size(); ++i) {
+      // Entry 1 is F1, entry k after it N<k>.
+      if (i == 0) {
+        text.append("F1", 2);
+      } else {
+        text.put('N');
+        text.number(i + 1);
+      }
       text.append(" : ", 3);
-      bool ORtest;
-      do {
-        ORtest = convertAndNot(entries.Functions[i], entries.Functions, entries.Names);
-      } while (ORtest);
-      printTree(text, entries.Functions[i]);
+      while (convertAndNot(entries, entries.roots[i])) {
+      }
+      printEntry(text, entries, entries.roots[i]);
       text.put('\n');
     }
     if (flushEveryLine) text.flush();

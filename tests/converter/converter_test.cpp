@@ -1,8 +1,12 @@
-// The pairwise conversion step and the converter's driver, in-process.
+// The pairwise conversion step, on bNode trees and in the driver's line form,
+// and the converter's driver, in-process.
 #include <gtest/gtest.h>
+
+#include <boolstuff/BoolExprParser.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -10,8 +14,10 @@
 
 #include "converter/convert.h"
 #include "converter/driver.h"
+#include "converter/line.h"
 #include "converter/messages.h"
 #include "tests/support/trees.h"
+#include "tree/text_sink.h"
 
 using testing_support::evaluate;
 using testing_support::FailingBuf;
@@ -20,6 +26,30 @@ using testing_support::render;
 using testing_support::shapeFault;
 using testing_support::tree;
 
+namespace {
+
+std::unique_ptr<ParserTree> parseLine(const std::string& text) {
+  boolstuff::BoolExprParser parser;
+  return std::unique_ptr<ParserTree>(parser.parse(text));
+}
+
+// The entries of a line form, entry 1 first, as printEntry writes them.
+std::vector<std::string> rendered(const LineEntries& line) {
+  std::vector<std::string> out;
+  for (std::size_t root : line.roots) {
+    std::ostringstream text;
+    {
+      TextSink sink(text);
+      printEntry(sink, line, root);
+    }
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each case in both forms: bNode trees and the driver's line form.
 TEST(ConvertAndNot, EachCallOnEntryOne) {
   const struct {
     const char* root;
@@ -42,9 +72,15 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
     SCOPED_TRACE(c.root);
     Lists lists;
     lists.add(c.root, "F1");
-    for (bool expected : c.results)
+    const std::unique_ptr<ParserTree> expr = parseLine(c.root);
+    LineEntries line;
+    importLine(expr.get(), line);
+    for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot(lists.Functions[0], lists.Functions, lists.Names), expected);
+      EXPECT_EQ(convertAndNot(line, line.roots[0]), expected);
+    }
     EXPECT_EQ(lists.rendered(), c.entries);
+    EXPECT_EQ(rendered(line), c.entries);
     for (std::size_t i = 1; i < lists.Names.size(); ++i)
       EXPECT_EQ(lists.Names[i], "N" + std::to_string(i + 1));
     EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
@@ -52,6 +88,10 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
   FunctionList none;
   NameList noNames;
   EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
+  LineEntries empty;
+  importLine(nullptr, empty);
+  EXPECT_FALSE(convertAndNot(empty, empty.roots[0]));
+  EXPECT_EQ(rendered(empty), std::vector<std::string>{""});
 }
 
 namespace {
@@ -101,6 +141,52 @@ TEST(ConvertAndNot, EntryCountAndEquivalenceOnGeneratedTrees) {
     }
     delete original;
   }
+}
+
+// The line form against the bNode step on generated trees: the same result
+// from every call, and so the same entries. One LineEntries serves every
+// line, as in the driver.
+TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
+  std::mt19937 rng(11);
+  LineEntries line;
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text = randomExpression(rng, 7);
+    SCOPED_TRACE(text);
+    Lists lists;
+    lists.add(text, "F1");
+    const std::unique_ptr<ParserTree> expr = parseLine(text);
+    importLine(expr.get(), line);
+    for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
+      ASSERT_LT(i, line.roots.size());
+      bool again;
+      do {
+        again = convertAndNot(lists.Functions[i], lists.Functions, lists.Names);
+        ASSERT_EQ(convertAndNot(line, line.roots[i]), again);
+      } while (again);
+    }
+    ASSERT_EQ(rendered(line), lists.rendered());
+  }
+}
+
+TEST(ImportLine, RejectsANotOverAnythingButAVariable) {
+  LineEntries line;
+  for (const char* input : {"!(a | b)", "!(!a)", "a & (b | !(c & d))"}) {
+    SCOPED_TRACE(input);
+    const std::unique_ptr<ParserTree> expr = parseLine(input);
+    EXPECT_THROW(importLine(expr.get(), line), NotOverVariable);
+  }
+}
+
+TEST(ImportLineDeathTest, StopsOnShapesTheParserNeverBuilds) {
+  // As for CloneTree, the shapes are made by taking a child away afterwards.
+  LineEntries line;
+  std::unique_ptr<ParserTree> operand(new ParserTree("a"));
+  std::unique_ptr<ParserTree> lonely(new ParserTree(ParserTree::NOT, nullptr, operand.get()));
+  lonely->setRight(nullptr);
+  EXPECT_DEATH(importLine(lonely.get(), line), "A lonely NOT operation ");
+  std::unique_ptr<ParserTree> halfAnd(new ParserTree(ParserTree::AND, new ParserTree("a"), operand.get()));
+  halfAnd->setRight(nullptr);
+  EXPECT_DEATH(importLine(halfAnd.get(), line), "expr->getRight\\(\\) != nullptr");
 }
 
 namespace {
