@@ -8,79 +8,70 @@
 // read, the nodes of the levels above it and its place in its own level.
 #include "builder/assembly.h"
 
+#include <boolstuff/BoolExprParser.h>
+
+#include <memory>
 #include <string>
 
 #include "builder/report.h"
-#include "splitting/or_only.h"
-#include "splitting/split.h"
 #include "tree/node.h"
 #include "tree/text_sink.h"
 
 namespace {
 
+// Marks a literal that reads a created node, before its number is known.
 constexpr char kProvisional = '\x01';
-
-// The provisional name of created node `index`: the byte, then index + 1,
-// which packs as a number (no leading zero).
-std::string provisionalName(std::size_t index) { return nodeName(kProvisional, index + 1); }
 
 }  // namespace
 
-NetworkAssembly::~NetworkAssembly() {
-  for (bNode* root : unfinished_) delete root;
-}
+NetworkAssembly::~NetworkAssembly() = default;
 
 // Inverts an OR root into the AND of its complemented inputs; a constant
 // root becomes the node without inputs "0", flagged for the constant 0, not
 // for the constant 1 (or any other one-character name). The complement flag
 // of a constant is cleared without being looked at. True when inverted.
-bool NetworkAssembly::finishRoot(bNode* root) {
+bool NetworkAssembly::finishRoot(std::size_t root) {
+  static const std::string kZero = "0";
   bool inverted = false;
-  if (root->kind == OR) {
-    // NegateAllVar tells whether the tree was OR-only, as CheckORonly would.
-    if (!NegateAllVar(root)) firstStageFailed_ = true;
+  WorkNode& node = work_[root];
+  if (node.kind == OR) {
+    // negateAllVar tells whether the tree was OR-only, as CheckORonly would.
+    if (!work_.negateAllVar(root)) firstStageFailed_ = true;
     inverted = true;
-  } else if (root->kind == VAR && root->name.size() == 1) {
-    root->nega = false;
-    if (root->name == "0")
+  } else if (node.kind == VAR && node.name != nullptr && node.name->size() == 1) {
+    node.nega = false;
+    if (*node.name == kZero)
       inverted = true;
     else
-      root->name = "0";
+      node.name = &kZero;
   }
-  NumEdges += CountEdges(root);
+  NumEdges += work_.countEdges(root);
   return inverted;
 }
 
-void NetworkAssembly::addFunction(bNode* root) {
-  std::unique_ptr<bNode> owned(root);
-  const std::size_t first = level_.size();
-  // The root comes straight from the import: its memo is right.
-  splitRoot(root, false, [this](bNode* created) {
-    unfinished_.push_back(created);
-    level_.push_back(1);
-    return provisionalName(level_.size() - 1);
-  });
-  Negatives.push_back(finishRoot(root));
-  read_.take(owned.release());
-  finishCreated(first);
+std::uint64_t NetworkAssembly::importFunction(const ParserTree* expr) {
+  std::uint64_t steps;
+  imported_ = work_.import(expr, steps);
+  return steps;
 }
 
-void NetworkAssembly::finishCreated(std::size_t first) {
-  // The list grows while it is walked: the nodes split off a created node
+void NetworkAssembly::addImported() {
+  const std::size_t first = level_.size();
+  queue_.clear();
+  work_.split(imported_, queue_, first);
+  level_.resize(first + queue_.size(), 1);
+  Negatives.push_back(finishRoot(imported_));
+  work_.pack(imported_, read_, kProvisional);
+  // The queue grows while it is walked: the nodes split off a created node
   // join it, one level further down.
-  for (std::size_t k = 0; k < unfinished_.size(); ++k) {
-    bNode* const root = unfinished_[k];
+  for (std::size_t k = 0; k < queue_.size(); ++k) {
+    const std::size_t root = queue_[k];
     const std::uint32_t below = level_[first + k] + 1;
-    splitRoot(root, false, [this, below](bNode* created) {
-      unfinished_.push_back(created);
-      level_.push_back(below);
-      return provisionalName(level_.size() - 1);
-    });
+    work_.split(root, queue_, first);
+    level_.resize(first + queue_.size(), below);
     createdNegative_.push_back(finishRoot(root));
-    unfinished_[k] = nullptr;
-    created_.take(root);
+    work_.pack(root, created_, kProvisional);
   }
-  unfinished_.clear();
 }
 
 bool NetworkAssembly::finish() {
@@ -193,17 +184,19 @@ std::string NetworkAssembly::name(std::size_t i) const {
   return nodeName(i < Negatives.size() && Negatives[i] ? 's' : 'x', i + 1);
 }
 
-AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names) {
+AssemblyResult assembleNetwork(const std::vector<std::string>& lines, FunctionList& Functions,
+                               NameList& Names) {
+  boolstuff::BoolExprParser parser;
   NetworkAssembly assembly;
-  for (std::size_t i = 0; i < Functions.size(); ++i) {
-    bNode* root = Functions[i];
-    Functions[i] = nullptr;
-    assembly.addFunction(root);
+  for (const std::string& line : lines) {
+    std::unique_ptr<ParserTree> expr(parser.parse(line));
+    assembly.importFunction(expr.get());
+    assembly.addImported();
   }
-  Functions.clear();
-  Names.clear();
   AssemblyResult result;
   result.firstStageFailed = !assembly.finish();
+  Functions.clear();
+  Names.clear();
   for (std::size_t i = 0; i < assembly.size(); ++i) {
     assembly.completeNode(i);
     Functions.push_back(assembly.tree(i));

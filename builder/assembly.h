@@ -11,10 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "builder/work_tree.h"
+#include "tree/import.h"
 #include "tree/lists.h"
 #include "tree/packed.h"
 
@@ -27,9 +28,13 @@ class NetworkAssembly {
   NetworkAssembly& operator=(const NetworkAssembly&) = delete;
   ~NetworkAssembly();
 
-  // Takes over the root of the next function read; it becomes node
-  // functionsRead() + 1, named x and that number.
-  void addFunction(bNode* root);
+  // Imports the parser tree of the next function read with its negations
+  // pushed in, and gives the number of NOTtest steps that took. The tree must
+  // stay until addImported() has returned.
+  std::uint64_t importFunction(const ParserTree* expr);
+  // Adds the function imported last: it becomes node functionsRead() + 1,
+  // named x and that number.
+  void addImported();
   std::size_t functionsRead() const { return read_.size(); }
 
   // Numbers the created nodes at the end of input. False when an OR root was
@@ -59,9 +64,7 @@ class NetworkAssembly {
   std::int64_t NumEdges = 0;        // the sum of CountEdges over all functions
 
  private:
-  bool finishRoot(bNode* root);
-  // Splits, finishes and packs the nodes created since `first`, breadth first.
-  void finishCreated(std::size_t first);
+  bool finishRoot(std::size_t root);
   // The packed tree of node i+1.
   PackedTrees& storeOf(std::size_t i, std::size_t& index);
   const PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
@@ -81,18 +84,22 @@ class NetworkAssembly {
   PackedTrees created_;
   std::vector<std::uint32_t> level_;    // of each created node: 1 when split off a function
   std::vector<bool> createdNegative_;   // of each created node: it was inverted
-  std::vector<bNode*> unfinished_;      // created trees not yet packed; owned
+  WorkTree work_;                       // the function in hand
+  std::size_t imported_ = 0;            // its root
+  std::vector<std::size_t> queue_;      // its created nodes, breadth first
   std::vector<std::uint32_t> position_; // of each created node among the created ones
   std::vector<std::uint32_t> byPosition_;
   bool firstStageFailed_ = false;
 };
 
-// The same over complete lists (Functions holds the functions read, Names
-// their names): the network is assembled and completed in place.
+// The same over complete input: every line is parsed and assembled (none may
+// be rejected or need too many NOT steps), and Functions and Names get the
+// completed network.
 struct AssemblyResult {
   std::int32_t nitial_n_nodes = 0;
   std::vector<bool> Negatives;
   std::int64_t NumEdges = 0;
   bool firstStageFailed = false;
 };
-AssemblyResult assembleNetwork(FunctionList& Functions, NameList& Names);
+AssemblyResult assembleNetwork(const std::vector<std::string>& lines, FunctionList& Functions,
+                               NameList& Names);

@@ -42,14 +42,11 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     // NOTtest is called once, then up to kNotRetries times while it makes a
     // step, then once more as the final check: a line needing at most
     // kNotRetries + 1 steps is accepted.
-    std::uint64_t steps;
-    bNode* root = CloneTreePushed(expr.get(), &steps);
-    if (steps > kNotRetries + 1) {
-      delete root;
+    if (network.importFunction(expr.get()) > kNotRetries + 1) {
       err << kNotProblems << std::endl;
       return kStatusNotProblems;
     }
-    network.addFunction(root);
+    network.addImported();
   }
   if (in.bad()) {
     err << kReadFailed << streamErrorText(in) << std::endl;

@@ -17,7 +17,7 @@ constexpr std::size_t kCountBytes = 10;  // the most a count can take
 // The number of a name such as x12: a first character, then 1 to 2^31-1 in
 // decimal without leading zeros, which writing the number back reproduces;
 // 0 for any other name.
-std::uint32_t numberOfName(const std::string& name) {
+std::uint32_t numberOfName(std::string_view name) {
   const std::size_t size = name.size();
   if (size < 2 || size > 11 || name[1] < '1' || name[1] > '9') return 0;
   std::uint64_t value = 0;
@@ -41,27 +41,13 @@ void PackedTrees::grow(std::size_t size) {
   limit_ = block + capacity;
 }
 
-void PackedTrees::putRecord(const bNode* n) {
-  if (n == nullptr) {
-    reserve(1);
-    *at_++ = static_cast<char>(kNoNode);
+void PackedTrees::putLiteral(std::string_view name, bool nega) {
+  if (const std::uint32_t number = numberOfName(name)) {
+    putNumbered(name[0], number, nega);
     return;
   }
-  const unsigned tag = static_cast<unsigned>(n->kind) | (n->nega ? 4u : 0u);
-  if (n->kind != VAR) {
-    reserve(1);
-    *at_++ = static_cast<char>(tag);
-    return;
-  }
-  if (const std::uint32_t number = numberOfName(n->name)) {
-    reserve(2 + sizeof number);
-    at_[0] = static_cast<char>(tag | 8u);
-    at_[1] = n->name[0];
-    std::memcpy(at_ + 2, &number, sizeof number);
-    at_ += 2 + sizeof number;
-    return;
-  }
-  const std::size_t size = n->name.size();
+  const unsigned tag = VAR | (nega ? 4u : 0u);
+  const std::size_t size = name.size();
   reserve(1 + kCountBytes + size);
   if (size < kLongName) {
     *at_++ = static_cast<char>(tag | (size << 4));
@@ -71,39 +57,28 @@ void PackedTrees::putRecord(const bNode* n) {
     for (; rest >= 0x80; rest >>= 7) *at_++ = static_cast<char>((rest & 0x7f) | 0x80);
     *at_++ = static_cast<char>(rest);
   }
-  std::memcpy(at_, n->name.data(), size);
+  std::memcpy(at_, name.data(), size);
   at_ += size;
 }
 
-std::size_t PackedTrees::pack(bNode* root, bool release) {
-  tree_ = at_;
+std::size_t PackedTrees::add(const bNode* root) {
+  begin();
   // Preorder without recursion: the right operand waits on the stack while
   // the left one is written.
-  std::vector<bNode*>& waiting = waiting_;
+  std::vector<const bNode*>& waiting = waiting_;
   waiting.assign(1, root);
   while (!waiting.empty()) {
-    bNode* n = waiting.back();
+    const bNode* n = waiting.back();
     waiting.pop_back();
-    putRecord(n);
-    if (n == nullptr) continue;
-    if (n->kind != VAR) {
+    if (n == nullptr) {
+      putMissing();
+    } else if (n->kind == VAR) {
+      putLiteral(n->name, n->nega);
+    } else {
+      putOperator(n->kind);
       waiting.push_back(n->right);
       waiting.push_back(n->left);
     }
-    if (release) {
-      // Its children are on the stack: the node alone is freed.
-      n->left = nullptr;
-      n->right = nullptr;
-      delete n;
-    }
   }
-  starts_.push_back(tree_);
-  return starts_.size() - 1;
+  return end();
 }
-
-std::size_t PackedTrees::add(const bNode* root) {
-  // Packing without release reads the nodes only.
-  return pack(const_cast<bNode*>(root), false);
-}
-
-std::size_t PackedTrees::take(bNode* root) { return pack(root, true); }

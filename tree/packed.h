@@ -41,8 +41,31 @@ class PackedTrees {
 
   // Appends the tree below `root` (which may be null) and returns its index.
   std::size_t add(const bNode* root);
-  // The same, and frees the tree's nodes as they are packed.
-  std::size_t take(bNode* root);
+
+  // Appends a tree record by record, in preorder: begin(), one put per node
+  // (an operator, a missing child or a literal), then end(), which returns
+  // the tree's index. A literal's name packs as a number when it can.
+  void begin() { tree_ = at_; }
+  void putOperator(Kind kind) {
+    reserve(1);
+    *at_++ = static_cast<char>(kind);
+  }
+  void putMissing() {
+    reserve(1);
+    *at_++ = static_cast<char>(kNoNode);
+  }
+  void putLiteral(std::string_view name, bool nega);
+  void putNumbered(char letter, std::uint32_t number, bool nega) {
+    reserve(2 + sizeof number);
+    at_[0] = static_cast<char>(VAR | 8 | (nega ? 4 : 0));
+    at_[1] = letter;
+    std::memcpy(at_ + 2, &number, sizeof number);
+    at_ += 2 + sizeof number;
+  }
+  std::size_t end() {
+    starts_.push_back(tree_);
+    return starts_.size() - 1;
+  }
   std::size_t size() const { return starts_.size(); }
 
   // Reads the nodes of one tree in preorder; next() is false after the last,
@@ -119,8 +142,6 @@ class PackedTrees {
     if (static_cast<std::size_t>(limit_ - at_) < size) grow(size);
   }
   void grow(std::size_t size);
-  void putRecord(const bNode* n);
-  std::size_t pack(bNode* root, bool release);
 
   // The records, in blocks that never move, so that adding never copies
   // what is stored.
@@ -130,7 +151,7 @@ class PackedTrees {
   char* limit_ = nullptr;  // the end of the current block
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
-  std::vector<bNode*> waiting_;
+  std::vector<const bNode*> waiting_;
   mutable std::vector<std::pair<int, bool>> open_;
 };
 

@@ -42,11 +42,8 @@ BuilderRun runOn(const std::string& input) {
 
 TEST(AssembleNetwork, TheWorkedNetwork) {
   Lists lists;
-  lists.add("x2 | x3", "x1");
-  lists.add("x1 & (x3 | x2)", "x2");
-  lists.add("0", "x3");
-  lists.add("x1 & x3", "x4");
-  const AssemblyResult result = assembleNetwork(lists.Functions, lists.Names);
+  const AssemblyResult result =
+      assembleNetwork({"x2 | x3", "x1 & (x3 | x2)", "0", "x1 & x3"}, lists.Functions, lists.Names);
   EXPECT_EQ(result.nitial_n_nodes, 4);
   EXPECT_FALSE(result.firstStageFailed);
   EXPECT_EQ(result.Negatives, (std::vector<bool>{true, false, true, false, false}));
@@ -69,8 +66,7 @@ TEST(AssembleNetwork, ConstantRootsAndSelfReference) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     Lists lists;
-    lists.add(c.input, "x1");
-    const AssemblyResult result = assembleNetwork(lists.Functions, lists.Names);
+    const AssemblyResult result = assembleNetwork({c.input}, lists.Functions, lists.Names);
     EXPECT_EQ(render(lists.Functions[0]), c.after);
     EXPECT_EQ(result.Negatives[0], c.inverted);
   }
@@ -109,12 +105,16 @@ std::vector<bool> assembleStepByStep(FunctionList& Functions, NameList& Names) {
   return Negatives;
 }
 
+// Literals read nodes of the network and beyond it, under names that pack
+// as numbers and names that do not; groups are sometimes negated.
 std::string randomNetworkFunction(std::mt19937& rng, int depth, int nodes) {
   std::uniform_int_distribution<int> pick(0, 99);
   if (depth <= 0 || pick(rng) < 20) {
-    const int k = 1 + pick(rng) % (nodes + 6);  // also nodes beyond the network
-    return (pick(rng) < 30 ? "!" : "") + std::string(pick(rng) < 10 ? "y0" : "x") + std::to_string(k);
+    const int k = 1 + pick(rng) % (nodes + 6);
+    static const char* const prefixes[] = {"x", "x", "x", "x", "x", "x", "y0", "x0", "s", "name_"};
+    return (pick(rng) < 30 ? "!" : "") + std::string(prefixes[pick(rng) % 10]) + std::to_string(k);
   }
+  if (pick(rng) < 8) return "!(" + randomNetworkFunction(rng, depth - 1, nodes) + ")";
   const char* op = pick(rng) < 50 ? " & " : " | ";
   return "(" + randomNetworkFunction(rng, depth - 1, nodes) + op +
          randomNetworkFunction(rng, depth - 1, nodes) + ")";
@@ -124,23 +124,24 @@ std::string randomNetworkFunction(std::mt19937& rng, int depth, int nodes) {
 
 // Function by function as lines are read, with created nodes numbered at the
 // end: node for node the same network, names, flags and edge count as the
-// passes over the whole network.
+// passes over the whole network on the imported bNode trees.
 TEST(AssembleNetwork, EqualsThePassesOverTheWholeNetwork) {
   std::mt19937 rng(3);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     Lists expected, actual;
     const int n = 1 + static_cast<int>(rng() % 7);
+    std::vector<std::string> lines;
     std::string text;
     for (int k = 1; k <= n; ++k) {
       const std::string f = rng() % 12 == 0 ? std::string(rng() % 2 ? "!0" : "1")
-                                            : randomNetworkFunction(rng, 5, n);
+                                            : randomNetworkFunction(rng, 6, n);
       text += f + "\n";
-      expected.add(f, "x" + std::to_string(k));
-      actual.add(f, "x" + std::to_string(k));
+      lines.push_back(f);
+      appendEntry(expected.Functions, expected.Names, pushedTree(f), "x" + std::to_string(k));
     }
     SCOPED_TRACE(text);
     const std::vector<bool> Negatives = assembleStepByStep(expected.Functions, expected.Names);
-    const AssemblyResult result = assembleNetwork(actual.Functions, actual.Names);
+    const AssemblyResult result = assembleNetwork(lines, actual.Functions, actual.Names);
     EXPECT_EQ(actual.rendered(), expected.rendered());
     EXPECT_EQ(actual.Names, expected.Names);
     EXPECT_EQ(result.Negatives, Negatives);
