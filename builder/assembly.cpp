@@ -45,7 +45,6 @@ bool NetworkAssembly::finishRoot(std::size_t root) {
     else
       node.name = &kZero;
   }
-  NumEdges += work_.countEdges(root);
   return inverted;
 }
 
@@ -61,7 +60,7 @@ void NetworkAssembly::addImported() {
   work_.split(imported_, queue_, first);
   level_.resize(first + queue_.size(), 1);
   Negatives.push_back(finishRoot(imported_));
-  work_.pack(imported_, read_, kProvisional);
+  NumEdges += work_.pack(imported_, read_, kProvisional);
   // The queue grows while it is walked: the nodes split off a created node
   // join it, one level further down.
   for (std::size_t k = 0; k < queue_.size(); ++k) {
@@ -70,7 +69,7 @@ void NetworkAssembly::addImported() {
     work_.split(root, queue_, first);
     level_.resize(first + queue_.size(), below);
     createdNegative_.push_back(finishRoot(root));
-    work_.pack(root, created_, kProvisional);
+    NumEdges += work_.pack(root, created_, kProvisional);
   }
 }
 
@@ -156,8 +155,10 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink* edges) {
   while (reader.next(node)) {
     if (node.kind != VAR || !isEdge(node)) continue;
     const bool numbered = node.numbered;
+    const char letter = node.letter;
+    const bool nega = node.nega;
     const std::int32_t source = complete(node);
-    if (numbered) store.rewrite(reader, node);
+    if (numbered && (node.letter != letter || node.nega != nega)) store.rewrite(reader, node);
     if (edges != nullptr) writeEdgeLine(*edges, source, target, node.nega);
   }
 }

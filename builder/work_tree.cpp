@@ -130,13 +130,8 @@ bool WorkTree::negateAllVar(std::size_t n) {
 }
 
 // A literal that reads a created node has a name of two characters or more.
-std::int64_t WorkTree::countEdges(std::size_t n) const {
-  const WorkNode& node = nodes_[n];
-  if (node.kind == VAR) return node.name == nullptr || node.name->size() > 1 ? 1 : 0;
-  return countEdges(node.left) + countEdges(node.right);
-}
-
-std::size_t WorkTree::pack(std::size_t root, PackedTrees& store, char provisional) {
+std::int64_t WorkTree::pack(std::size_t root, PackedTrees& store, char provisional) {
+  std::int64_t edges = 0;
   store.begin();
   waiting_.assign(1, root);
   while (!waiting_.empty()) {
@@ -148,9 +143,12 @@ std::size_t WorkTree::pack(std::size_t root, PackedTrees& store, char provisiona
       waiting_.push_back(node.left);
     } else if (node.name != nullptr) {
       store.putLiteral(*node.name, node.nega);
+      edges += node.name->size() > 1 ? 1 : 0;
     } else {
       store.putNumbered(provisional, static_cast<std::uint32_t>(node.created + 1), node.nega);
+      ++edges;
     }
   }
-  return store.end();
+  store.end();
+  return edges;
 }

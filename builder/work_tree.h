@@ -3,7 +3,7 @@
 // to its name in the parser's tree instead of copying it. The operations are
 // those of the bNode trees, step for step: the import with negations pushed
 // in (CloneTreePushed), the split of a root (splitRoot), the inversion
-// (NegateAllVar) and the edge count (CountEdges); the tests hold the two
+// (NegateAllVar) and the edge count (CountEdges, while packing); the tests hold the two
 // forms together. Nodes are referred to by index, since appending a node may
 // move the array. The walks recurse over the height, as the bNode ones do;
 // the program runs on a large stack.
@@ -43,13 +43,13 @@ class WorkTree {
   // place reads creation id `firstId` + its place in `created`.
   void split(std::size_t root, std::vector<std::size_t>& created, std::size_t firstId);
 
-  // NegateAllVar and CountEdges on the tree below `n`.
+  // NegateAllVar on the tree below `n`.
   bool negateAllVar(std::size_t n);
-  std::int64_t countEdges(std::size_t n) const;
 
   // Appends the tree below `root` to `store`; a literal that reads a created
-  // node packs as `provisional` followed by its creation id + 1.
-  std::size_t pack(std::size_t root, PackedTrees& store, char provisional);
+  // node packs as `provisional` followed by its creation id + 1. Returns the
+  // tree's edges as CountEdges counts them, in the same walk.
+  std::int64_t pack(std::size_t root, PackedTrees& store, char provisional);
 
   WorkNode& operator[](std::size_t i) { return nodes_[i]; }
   const WorkNode& operator[](std::size_t i) const { return nodes_[i]; }
