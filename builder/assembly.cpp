@@ -150,7 +150,7 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink* edges) {
   std::size_t index;
   PackedTrees& store = storeOf(i, index);
   PackedTrees::Reader reader = store.read(index);
-  const std::int32_t target = static_cast<std::int32_t>(i + 1);
+  const EdgeTarget target(static_cast<std::int32_t>(i + 1));
   PackedNode node;
   while (reader.next(node)) {
     if (node.kind != VAR || !isEdge(node)) continue;

@@ -3,6 +3,8 @@
 // at the end.
 #include "builder/report.h"
 
+#include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "tree/node.h"
@@ -34,14 +36,25 @@ void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId) {
 }
 
 void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative) {
-  out.put('\n');
-  out.number(source);
-  out.put(' ');
-  out.number(target);
-  if (negative)
-    out.append(" -1", 3);
-  else
-    out.append(" 1", 2);
+  writeEdgeLine(out, source, EdgeTarget(target), negative);
+}
+
+EdgeTarget::EdgeTarget(std::int32_t target) {
+  text[0] = ' ';
+  size = static_cast<std::size_t>(std::to_chars(text + 1, text + sizeof text, target).ptr - text);
+}
+
+void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative) {
+  // Composed here and handed over in one piece.
+  char line[48];
+  char* at = line;
+  *at++ = '\n';
+  at = std::to_chars(at, line + sizeof line, source).ptr;
+  std::memcpy(at, target.text, sizeof target.text);
+  at += target.size;
+  std::memcpy(at, negative ? " -1" : " 1 ", 3);
+  at += negative ? 3 : 2;
+  out.append(line, static_cast<std::size_t>(at - line));
 }
 
 void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {

@@ -25,6 +25,14 @@ void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
 // One edge line, begun by its line end.
 void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative);
 
+// The same for the many edges of one target, whose number is written out once.
+struct EdgeTarget {
+  explicit EdgeTarget(std::int32_t target);
+  char text[16];  // a blank and the target's number
+  std::size_t size;
+};
+void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative);
+
 // The whole report over `nodes` nodes; `NumEdges` is the sum of CountEdges
 // over all functions, and `edgesOf` writes the edge lines of the node with the
 // given index as PrintEdges does (nothing for a node without inputs).
