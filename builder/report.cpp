@@ -45,16 +45,16 @@ EdgeTarget::EdgeTarget(std::int32_t target) {
 }
 
 void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative) {
-  // Composed here and handed over in one piece.
-  char line[48];
+  // Written in place: there are millions of them.
+  char* const line = out.room(48);
   char* at = line;
   *at++ = '\n';
-  at = std::to_chars(at, line + sizeof line, source).ptr;
+  at = std::to_chars(at, line + 12, source).ptr;
   std::memcpy(at, target.text, sizeof target.text);
   at += target.size;
   std::memcpy(at, negative ? " -1" : " 1 ", 3);
   at += negative ? 3 : 2;
-  out.append(line, static_cast<std::size_t>(at - line));
+  out.commit(at);
 }
 
 void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {

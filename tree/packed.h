@@ -172,13 +172,11 @@ void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const
     if (node.kind == VAR) {
       complete(node);
       if (node.numbered) {
-        // Composed here and handed over in one piece.
-        char text[16];
-        char* at = text;
+        // Written in place: a sign, a letter and at most ten digits.
+        char* at = out.room(12);
         if (node.nega) *at++ = '~';
         *at++ = node.letter;
-        at = std::to_chars(at, text + sizeof text, node.number).ptr;
-        out.append(text, static_cast<std::size_t>(at - text));
+        out.commit(std::to_chars(at, at + 10, node.number).ptr);
       } else {
         if (node.nega) out.put('~');
         out.append(node.name.data(), node.name.size());

@@ -41,6 +41,15 @@ class TextSink {
     next_ = std::to_chars(next_, end_, value).ptr;
   }
 
+  // Writing in place: room() gives at least `size` free bytes (`size` at most
+  // 4096), to be filled and handed back with commit(end of what was written).
+  // Short pieces of text written this way cost no call.
+  char* room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - next_) < size) drain();
+    return next_;
+  }
+  void commit(char* end) { next_ = end; }
+
   // Hands the gathered text to the stream.
   void drain() {
     if (next_ == buffer_.get()) return;
