@@ -2,6 +2,7 @@
 // in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "builder/assembly.h"
 #include "builder/report.h"
 #include "splitting/or_only.h"
+#include "runtime/large_stack.h"
 #include "splitting/split.h"
 #include "tests/support/trees.h"
 
@@ -209,6 +211,27 @@ TEST(Driver, AFailedWriteIsNotASuccess) {
   std::ostringstream out2;
   std::ostream badLog(&failing);
   EXPECT_EQ(runBuilder(in2, out2, err, badLog), gatewright::kStatusIoError);
+}
+
+// Lines far deeper than the default stack allows (the parser alone needs
+// about 240 bytes per nested AND): import, splitting, packing and writing
+// cope on the programs' large stack. x1 & (x2 | (x3 & ... x_d)) with d odd
+// gives d - 1 nodes of two edges each.
+TEST(Driver, DeepLinesRunOnTheLargeStack) {
+  const int depth = 200001;
+  std::string line;
+  for (int k = 1; k < depth; ++k) line += "x" + std::to_string(k) + (k % 2 ? " & (" : " | (");
+  line += "x" + std::to_string(depth) + std::string(depth - 1, ')') + "\n";
+  BuilderRun run;
+  const int status = runOnLargeStack("test", [&] {
+    run = runOn(line);
+    return run.status;
+  });
+  ASSERT_EQ(status, gatewright::kStatusOk);
+  const std::string counts = std::to_string(depth - 1) + "\n" + std::to_string(2 * (depth - 1)) + "\n";
+  EXPECT_EQ(run.out.compare(0, counts.size(), counts), 0);
+  EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), depth - 1);
+  EXPECT_EQ(run.log.compare(0, 11, "(x1 & ~x3)\n"), 0);
 }
 
 namespace {

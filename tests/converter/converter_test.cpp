@@ -4,6 +4,7 @@
 
 #include <boolstuff/BoolExprParser.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "converter/driver.h"
 #include "converter/line.h"
 #include "converter/messages.h"
+#include "runtime/large_stack.h"
 #include "tests/support/trees.h"
 #include "tree/text_sink.h"
 
@@ -229,4 +231,22 @@ TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
   std::ostringstream err2;
   EXPECT_EQ(runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
   EXPECT_EQ(err2.str().rfind(gatescribe::kWriteFailed, 0), 0u);
+}
+
+// A line far deeper than the default stack allows: import, conversion and
+// writing cope on the programs' large stack. x1 & (x2 | (x3 & ... x_d)) with
+// d odd gives d - 1 entries, the first of them F1 : (x1 & ~N3).
+TEST(ConverterDriver, DeepLinesRunOnTheLargeStack) {
+  const int depth = 200001;
+  std::string line;
+  for (int k = 1; k < depth; ++k) line += "x" + std::to_string(k) + (k % 2 ? " & (" : " | (");
+  line += "x" + std::to_string(depth) + std::string(depth - 1, ')') + "\n";
+  ConverterRun run;
+  const int status = runOnLargeStack("test", [&] {
+    run = convert(line);
+    return run.status;
+  });
+  ASSERT_EQ(status, gatescribe::kStatusOk);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), depth - 1);
+  EXPECT_EQ(run.out.compare(0, 19, "F1 : (x1 & ~N3)\nN2 "), 0);
 }
