@@ -219,9 +219,7 @@ TEST(Driver, AFailedWriteIsNotASuccess) {
 // gives d - 1 nodes of two edges each.
 TEST(Driver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
-  std::string line;
-  for (int k = 1; k < depth; ++k) line += "x" + std::to_string(k) + (k % 2 ? " & (" : " | (");
-  line += "x" + std::to_string(depth) + std::string(depth - 1, ')') + "\n";
+  const std::string line = testing_support::nestedAndOrLine(depth);
   BuilderRun run;
   const int status = runOnLargeStack("test", [&] {
     run = runOn(line);

@@ -238,9 +238,7 @@ TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
 // d odd gives d - 1 entries, the first of them F1 : (x1 & ~N3).
 TEST(ConverterDriver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
-  std::string line;
-  for (int k = 1; k < depth; ++k) line += "x" + std::to_string(k) + (k % 2 ? " & (" : " | (");
-  line += "x" + std::to_string(depth) + std::string(depth - 1, ')') + "\n";
+  const std::string line = testing_support::nestedAndOrLine(depth);
   ConverterRun run;
   const int status = runOnLargeStack("test", [&] {
     run = convert(line);

@@ -75,4 +75,11 @@ bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& 
   return root->kind == AND ? (l && r) : (l || r);
 }
 
+std::string nestedAndOrLine(int depth) {
+  std::string line;
+  for (int k = 1; k < depth; ++k) line += "x" + std::to_string(k) + (k % 2 ? " & (" : " | (");
+  line += "x" + std::to_string(depth) + std::string(static_cast<std::size_t>(depth - 1), ')') + "\n";
+  return line;
+}
+
 }  // namespace testing_support

@@ -56,4 +56,8 @@ struct FailingBuf : std::streambuf {
 // Evaluates a tree; `value` gives the value of a variable by its name.
 bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& value);
 
+// The line x1 & (x2 | (x3 & ... x_depth)), nested `depth` deep, with its
+// line end.
+std::string nestedAndOrLine(int depth);
+
 }  // namespace testing_support
