@@ -1,7 +1,8 @@
 // The network assembly: every function read is split into AND-NOT nodes right
-// away, while its tree is fresh in memory, and so is every node that splitting
-// creates from it; each root is inverted when it is an OR and normalised when
-// it is a constant. Each finished tree is then packed and its nodes freed. At
+// away, in the line's work array, and so is every node that splitting creates
+// from it; each root is inverted when it is an OR and normalised when it is a
+// constant. Each finished tree is then packed, and the array serves the next
+// line. At
 // the end of input the created nodes are numbered after the functions read,
 // and the packed trees are written out complete: every literal that reads an
 // inverted node complemented and renamed, every literal of a created node

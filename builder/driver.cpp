@@ -15,15 +15,13 @@
 #include "builder/report.h"
 #include "runtime/fd_streams.h"
 #include "tree/import.h"
-#include "tree/lists.h"
-#include "tree/node.h"
 #include "tree/text_sink.h"
 
 using namespace gatewright;
 
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
   boolstuff::BoolExprParser parser;
-  NetworkAssembly network;  // owns every tree, whichever way the run ends
+  NetworkAssembly network;  // holds the network read so far, whichever way the run ends
   std::string line;
   bool rejected = false;
 
