@@ -14,6 +14,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/name_map.h"
 #include "gatekit/network_writers.h"
+#include "gatekit/options.h"
 
 namespace {
 
@@ -29,32 +30,18 @@ struct ExportOptions {
 
 bool parseOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool inlineValue = false;
-    const std::size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-      arg.resize(equals);
-      inlineValue = true;
-    }
+    OptionWord word = splitOption(args[i]);
     std::string* target = nullptr;
-    if (arg == "--map") target = &options.map;
-    else if (arg == "--report") target = &options.report;
-    else if (arg == "--log") target = &options.log;
-    else if (arg == "--format") target = &options.format;
+    if (word.name == "--map") target = &options.map;
+    else if (word.name == "--report") target = &options.report;
+    else if (word.name == "--log") target = &options.log;
+    else if (word.name == "--format") target = &options.format;
     if (target == nullptr) {
       err << kPrefix << msg::unknownOption(args[i]) << '\n';
       return false;
     }
-    if (!inlineValue) {
-      if (i + 1 == args.size()) {
-        err << kPrefix << msg::missingValue(arg) << '\n';
-        return false;
-      }
-      value = args[++i];
-    }
-    *target = value;
+    if (!takeValue(args, i, word, kPrefix, err)) return false;
+    *target = word.value;
   }
   const std::pair<const std::string*, const char*> required[] = {
       {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"},

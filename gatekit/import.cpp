@@ -13,6 +13,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/model_reader.h"
 #include "gatekit/name_map.h"
+#include "gatekit/options.h"
 
 namespace {
 
@@ -29,32 +30,18 @@ struct ImportOptions {
 bool parseOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
   bool haveModel = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool inlineValue = false;
-    const std::size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-      arg.resize(equals);
-      inlineValue = true;
-    }
-    if (arg == "--format" || arg == "--map") {
-      if (!inlineValue) {
-        if (i + 1 == args.size()) {
-          err << kPrefix << msg::missingValue(arg) << '\n';
-          return false;
-        }
-        value = args[++i];
-      }
-      (arg == "--format" ? options.format : options.map) = value;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    OptionWord word = splitOption(args[i]);
+    if (word.name == "--format" || word.name == "--map") {
+      if (!takeValue(args, i, word, kPrefix, err)) return false;
+      (word.name == "--format" ? options.format : options.map) = word.value;
+    } else if (word.name.size() > 1 && word.name[0] == '-') {
       err << kPrefix << msg::unknownOption(args[i]) << '\n';
       return false;
     } else if (haveModel) {
       err << kPrefix << msg::oneModel() << '\n';
       return false;
     } else {
-      options.model = arg;
+      options.model = word.name;
       haveModel = true;
     }
   }
