@@ -33,10 +33,9 @@ class NetworkAssembly {
   // pushed in, and gives the number of NOTtest steps that took. The tree must
   // stay until addImported() has returned.
   std::uint64_t importFunction(const ParserTree* expr);
-  // Adds the function imported last: it becomes node functionsRead() + 1,
-  // named x and that number.
+  // Adds the function imported last: the k-th function added becomes node
+  // k, named xk.
   void addImported();
-  std::size_t functionsRead() const { return read_.size(); }
 
   // Numbers the created nodes at the end of input. False when an OR root was
   // not OR-only after splitting (a consistency check that input cannot reach).
