@@ -3,10 +3,10 @@
 // to its name in the parser's tree instead of copying it. The operations are
 // those of the bNode trees, step for step: the import with negations pushed
 // in (CloneTreePushed), the split of a root (splitRoot), the inversion
-// (NegateAllVar) and the edge count (CountEdges, while packing); the tests hold the two
-// forms together. Nodes are referred to by index, since appending a node may
-// move the array. The walks recurse over the height, as the bNode ones do;
-// the program runs on a large stack.
+// (NegateAllVar) and the edge count (CountEdges, while packing); the tests
+// hold the two forms together. Nodes are referred to by index, since
+// appending a node may move the array. The walks recurse over the height, as
+// the bNode ones do; the program runs on a large stack.
 #pragma once
 
 #include <cstddef>
