@@ -32,13 +32,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# Peak memory comes from GNU time; Debian ships it in its own package.
-if [ ! -x /usr/bin/time ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update >/dev/null
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y time >/dev/null
-fi
+# Peak memory comes from GNU time, medians from hyperfine; tools/setup.sh test
+# installs both.
+[ -x /usr/bin/time ] || { echo "bench/run.sh: GNU time is needed (Debian package time)" >&2; exit 2; }
 command -v hyperfine >/dev/null || { echo "bench/run.sh: hyperfine is needed (Debian package hyperfine)" >&2; exit 2; }
 
 jobs=$(nproc)
