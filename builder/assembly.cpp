@@ -15,7 +15,7 @@
 
 #include "builder/report.h"
 #include "tree/node.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "tree/node.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 namespace {
 

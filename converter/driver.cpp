@@ -15,7 +15,7 @@
 #include "converter/messages.h"
 #include "runtime/fd_streams.h"
 #include "tree/import.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 using namespace gatescribe;
 

@@ -7,7 +7,7 @@
 #include <cassert>
 #include <iostream>
 
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // infix writer.
 #include "tree/node.h"
 
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 #include <ostream>
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tree/node.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 // One node of a packed tree: `kind` is OR, AND, VAR, or kNoNode for a missing
 // child. A literal has its complement flag and its name: either `letter`

@@ -19,7 +19,7 @@
 #include "converter/messages.h"
 #include "runtime/large_stack.h"
 #include "tests/support/trees.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 using testing_support::evaluate;
 using testing_support::FailingBuf;

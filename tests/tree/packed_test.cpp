@@ -8,7 +8,7 @@
 
 #include "tests/support/trees.h"
 #include "tree/packed.h"
-#include "tree/text_sink.h"
+#include "runtime/text_sink.h"
 
 using testing_support::render;
 using testing_support::tree;
