@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "usage: Gatekit import [--format bnet|booleannet|boolnet] MODEL [--map MAP]\n"
     "       Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig\n"
     "       Gatekit check NETWORK REPORT LOG\n"
-    "       Gatekit check --entries INPUT OUTPUT\n";
+    "       Gatekit check --entries INPUT OUTPUT\n"
+    "       Gatekit fixpoints MODEL [--fix NAME=0|1]... [--limit N] [--count] [--quiet]\n";
 
 }  // namespace
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
       status = runExport(args, std::cout, std::cerr);
     else if (command == "check")
       status = runCheck(args, std::cout, std::cerr);
+    else if (command == "fixpoints")
+      status = runFixpoints(args, std::cout, std::cerr);
     else {
       std::cerr << "Gatekit: unknown command '" << command << "'\n" << kUsage;
       status = 2;
