@@ -13,10 +13,14 @@
 // A state the solver returns serves as a witness for all the columns after
 // the prefix, so a column that the witness already sets to 0 costs no call.
 // When a prefix and a column value have no state, the solver names the part
-// of the prefix that rules it out (its failed assumptions); the value stays
-// ruled out, without another call, until the search changes a column of that
-// part. Memory stays that of the solver and a few arrays per column, however
-// many states there are.
+// of the prefix that rules it out (its failed assumptions); that part is
+// kept as a reason, and the value is ruled out without another call
+// wherever the reason holds again. A column whose other value is ruled out
+// is forced by the columns before it, so the solver is not told its value:
+// the prefix means the same without it, and a call costs far less when it
+// assumes only the few columns where the prefix made a choice. Memory stays
+// that of the solver and a few arrays per column, however many states there
+// are.
 #include "fixpoints/enumerate.h"
 
 #include <cadical.hpp>
@@ -56,13 +60,17 @@ class LexicographicSearch {
         columns_(network.modelNodes),
         value_(columns_, 0),
         witness_(columns_, 0),
-        oneOpen_(columns_, 0),
-        ruledOut_(2 * columns_, kNotRuledOut),
-        byPrefixEnd_(columns_) {
+        forced_(columns_, 0),
+        oneWitness_(columns_),
+        reasons_(2 * columns_),
+        nextReason_(2 * columns_, 0) {
+    solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
     addSteadyStateClauses(solver_, network);
-    for (std::size_t column = 0; column < columns_; ++column) solver_.freeze(variableOf(column));
-    // Prefer 0 in every column: witnesses then set few columns to 1 that could be 0.
-    for (std::size_t column = 0; column < columns_; ++column) solver_.phase(literalOf(column, 0));
+    for (std::size_t column = 0; column < columns_; ++column) {
+      solver_.freeze(variableOf(column));
+      // Prefer 0 in every column: witnesses then set few columns to 1 that could be 0.
+      solver_.phase(literalOf(column, 0));
+    }
   }
 
   EnumerationResult run(std::uint64_t limit, const std::function<bool(const State&)>& sink) {
@@ -88,8 +96,10 @@ class LexicographicSearch {
   }
 
  private:
-  static constexpr std::size_t kNotRuledOut = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kAlways = static_cast<std::size_t>(-2);
+  // A column and its value as one number: 2 * column + value.
+  using Setting = std::uint32_t;
+  // Reasons kept per column and value; older ones make way for new ones.
+  static constexpr std::size_t kReasonsKept = 8;
 
   // The solver literal that says "column holds model value `value`".
   int literalOf(std::size_t column, char value) const {
@@ -102,50 +112,61 @@ class LexicographicSearch {
       witness_[column] = (solver_.val(variableOf(column)) > 0) != network_.inverted[column];
   }
 
+  // True when a reason recorded for `value` in `column` holds in the prefix.
   bool isRuledOut(std::size_t column, char value) const {
-    return ruledOut_[2 * column + value] != kNotRuledOut;
+    for (const std::vector<Setting>& reason : reasons_[2 * column + value]) {
+      bool holds = true;
+      for (const Setting setting : reason)
+        if (value_[setting / 2] != static_cast<char>(setting % 2)) {
+          holds = false;
+          break;
+        }
+      if (holds) return true;
+    }
+    return false;
   }
 
   // Asks the solver for a state with the current prefix [0, column) and
   // `value` in `column`. On success the state becomes the witness; otherwise
-  // the value is recorded as ruled out by the failed part of the prefix.
+  // the failed part of the prefix is kept as a reason against the value.
   bool tryValue(std::size_t column, char value) {
-    for (std::size_t c = 0; c < column; ++c) solver_.assume(literalOf(c, value_[c]));
+    for (std::size_t c = 0; c < column; ++c)
+      if (!forced_[c]) solver_.assume(literalOf(c, value_[c]));
     solver_.assume(literalOf(column, value));
     if (solver_.solve() == 10) {
       readWitness();
       return true;
     }
-    std::size_t prefixEnd = kAlways;
-    for (std::size_t c = column; c-- > 0;)
-      if (solver_.failed(literalOf(c, value_[c]))) {
-        prefixEnd = c;
-        break;
-      }
-    ruledOut_[2 * column + value] = prefixEnd;
-    if (prefixEnd != kAlways) byPrefixEnd_[prefixEnd].push_back(2 * column + value);
+    std::vector<Setting> reason;
+    for (std::size_t c = 0; c < column; ++c)
+      if (!forced_[c] && solver_.failed(literalOf(c, value_[c])))
+        reason.push_back(static_cast<Setting>(2 * c + value_[c]));
+    std::vector<std::vector<Setting>>& kept = reasons_[2 * column + value];
+    if (kept.size() < kReasonsKept) {
+      kept.push_back(std::move(reason));
+    } else {
+      std::size_t& next = nextReason_[2 * column + value];
+      kept[next] = std::move(reason);
+      next = (next + 1) % kReasonsKept;
+    }
     return false;
   }
 
-  // Column `column` changes its value: every value ruled out by a prefix
-  // that reaches it may be possible again.
-  void forgetFrom(std::size_t column) {
-    for (std::size_t end = column; end < columns_; ++end) {
-      for (const std::size_t entry : byPrefixEnd_[end]) ruledOut_[entry] = kNotRuledOut;
-      byPrefixEnd_[end].clear();
-    }
-  }
-
   // Sets columns [column, columns_) to the smallest state that agrees with
-  // the prefix; the witness is such a state.
+  // the prefix; the witness is such a state. Where a column takes 0, the
+  // solver is asked at once whether 1 is possible too, and a state with 1
+  // is kept for the moment the search comes back to the column.
   void completeFrom(std::size_t column) {
     for (std::size_t c = column; c < columns_; ++c) {
       if (witness_[c] == 0 || (!isRuledOut(c, 0) && tryValue(c, 0))) {
         value_[c] = 0;
-        oneOpen_[c] = !isRuledOut(c, 1);
+        const State zero = witness_;
+        forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1);
+        if (!forced_[c]) oneWitness_[c].swap(witness_);
+        witness_ = zero;
       } else {
         value_[c] = 1;
-        oneOpen_[c] = 0;
+        forced_[c] = 1;
       }
     }
   }
@@ -153,11 +174,10 @@ class LexicographicSearch {
   // Moves to the next state in order; false when there is none.
   bool advance() {
     for (std::size_t c = columns_; c-- > 0;) {
-      if (!oneOpen_[c]) continue;
-      oneOpen_[c] = 0;
-      if (isRuledOut(c, 1) || !tryValue(c, 1)) continue;
-      forgetFrom(c);
+      if (value_[c] != 0 || forced_[c]) continue;
       value_[c] = 1;
+      forced_[c] = 0;
+      witness_.swap(oneWitness_[c]);
       completeFrom(c + 1);
       return true;
     }
@@ -169,11 +189,13 @@ class LexicographicSearch {
   CaDiCaL::Solver solver_;
   State value_;    // the current state, or the prefix under search
   State witness_;  // a state that agrees with the prefix
-  std::vector<char> oneOpen_;  // column set to 0 where 1 has not been tried yet
-  // Per column and value: the last prefix column of the part of the prefix
-  // that rules the value out (kAlways: no part needed), or kNotRuledOut.
-  std::vector<std::size_t> ruledOut_;
-  std::vector<std::vector<std::size_t>> byPrefixEnd_;  // prefix column -> entries of ruledOut_
+  // Column whose other value is ruled out by the columns before it.
+  std::vector<char> forced_;
+  // Column at 0 that can be 1 with the same prefix: a state that shows it.
+  std::vector<State> oneWitness_;
+  // Per setting: sets of prefix settings under which it has no state.
+  std::vector<std::vector<std::vector<Setting>>> reasons_;
+  std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
 };
 
 }  // namespace
