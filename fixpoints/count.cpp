@@ -39,6 +39,8 @@ class BddPackage {
     bdd_resize_hook(nullptr);
     bdd_setmaxincrease(1 << 24);
     bdd_setvarnum(variables > 0 ? variables : 1);
+    bdd_varblockall();
+    bdd_autoreorder(BDD_REORDER_SIFT);
   }
   ~BddPackage() { bdd_done(); }
   BddPackage(const BddPackage&) = delete;
