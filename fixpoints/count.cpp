@@ -18,6 +18,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace fixpoints {
@@ -93,6 +94,23 @@ class ExactCount {
   const int variables_;
   std::unordered_map<int, BigCount> memo_;
 };
+
+// The variables that `f` tests. (BuDDy's own bdd_support keeps a buffer
+// across bdd_done and fails in the next package.)
+std::vector<int> supportOf(const bdd& f) {
+  std::vector<int> variables;
+  std::unordered_set<int> seen, varSeen;
+  std::vector<bdd> stack = {f};
+  while (!stack.empty()) {
+    const bdd node = stack.back();
+    stack.pop_back();
+    if (node == bddtrue || node == bddfalse || !seen.insert(node.id()).second) continue;
+    if (varSeen.insert(bdd_var(node)).second) variables.push_back(bdd_var(node));
+    stack.push_back(bdd_low(node));
+    stack.push_back(bdd_high(node));
+  }
+  return variables;
+}
 
 // Nodes whose removal leaves no cycle: every node that reads itself, then,
 // round by round, in every strongly connected part that is left the node
@@ -247,8 +265,7 @@ BigCount countSteadyStates(const Network& network) {
     if (condition == bddfalse) return BigCount();
     if (condition == bddtrue) continue;
     int first = -1;
-    for (bdd support = bdd_support(condition); support != bddtrue; support = bdd_high(support)) {
-      const int v = bdd_var(support);
+    for (const int v : supportOf(condition)) {
       read[v] = 1;
       if (first < 0) first = v;
       parent[findRoot(parent, v)] = findRoot(parent, first);

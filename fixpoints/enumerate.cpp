@@ -65,6 +65,7 @@ class LexicographicSearch {
         reasons_(2 * columns_),
         nextReason_(2 * columns_, 0) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
+    solver_.set("quiet", 1);    // the solver's messages would go to standard output
     addSteadyStateClauses(solver_, network);
     for (std::size_t column = 0; column < columns_; ++column) {
       solver_.freeze(variableOf(column));
