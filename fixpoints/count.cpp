@@ -34,7 +34,7 @@ namespace {
 class BddPackage {
  public:
   explicit BddPackage(int variables) {
-    bdd_init(1 << 20, 1 << 18);
+    bdd_init(1 << 16, 1 << 14);
     bdd_error_hook(bddFailed);
     bdd_gbc_hook(nullptr);  // garbage collection stays silent
     bdd_resize_hook(nullptr);

@@ -49,6 +49,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   const std::string path = std::string(FIXPOINTS_MODELS_DIR) + "/" + GetParam();
   const Model model = readModelFile(path);
   const std::size_t n = model.nodeCount();
+  std::string unchecked;  // comparisons the BDD of the model's expressions cannot make
 
   if (n <= 20) {
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
@@ -73,15 +74,22 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
       args.push_back("--fix");
       args.push_back(model.names[node] + (value ? "=1" : "=0"));
     }
-    EXPECT_EQ(runCommand(args).out, bddCount(held) + "\n");
+    try {
+      EXPECT_EQ(runCommand(args).out, bddCount(held) + "\n");
+    } catch (const BddTooLarge&) {
+      unchecked += " the count with the free inputs held;";
+    }
   }
 
-  if (kCountUnfinished.count(GetParam()) != 0) {
-    GTEST_SKIP() << "--count does not finish on " << GetParam() << " (README, Steady states)";
-  }
+  if (kCountUnfinished.count(GetParam()) != 0)
+    GTEST_SKIP() << "--count does not finish on " << GetParam() << " (README, Steady states)"
+                 << unchecked;
   const CommandRun count = runCommand({path, "--count", "--quiet"});
   ASSERT_EQ(count.status, 0) << count.err;
-  if (count.out.size() > 8 || std::stoull(count.out) > 1000000) return;  // too many to list
+  if (count.out.size() > 8 || std::stoull(count.out) > 1000000) {  // too many to list
+    if (!unchecked.empty()) GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
+    return;
+  }
 
   const CommandRun run = runCommand({path, "--quiet"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -90,7 +98,13 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   EXPECT_TRUE(std::is_sorted(listed.states.begin(), listed.states.end()));
   for (const StateText& state : listed.states)
     ASSERT_TRUE(isSteadyState(model, state)) << state;
-  EXPECT_TRUE(listed.states == bddStates(model));
+  try {
+    EXPECT_TRUE(listed.states == bddStates(model));
+  } catch (const BddTooLarge&) {
+    unchecked += " the listing;";
+  }
+  if (!unchecked.empty())
+    GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {

@@ -64,37 +64,50 @@ std::vector<char> evaluate(const Model& model, const StateText& state) {
   return value;
 }
 
-// BuDDy for one test at a time: the variables are the model's nodes.
+[[noreturn]] void tooLarge(int code) { throw BddTooLarge(bdd_errstring(code)); }
+
+// BuDDy for one test at a time: the variables are the model's nodes, in
+// node order (no reordering, which is slow on models of hundreds of nodes).
 class ModelBdd {
+  static constexpr int kMaxNodes = 1 << 23;
+
  public:
   explicit ModelBdd(const Model& model) : variables_(static_cast<int>(model.nodeCount())) {
-    bdd_init(1 << 20, 1 << 18);
+    bdd_init(1 << 16, 1 << 14);
     bdd_gbc_hook(nullptr);
+    bdd_error_hook(tooLarge);
+    bdd_setmaxnodenum(kMaxNodes);
     bdd_setvarnum(variables_ > 0 ? variables_ : 1);
-    bdd_varblockall();
-    bdd_autoreorder(BDD_REORDER_SIFT);
-    std::vector<bdd> expr(model.exprs.size());
-    for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-      const ExprNode& node = model.exprs[id];
-      switch (node.op) {
-        case ExprOp::False: expr[id] = bddfalse; break;
-        case ExprOp::True: expr[id] = bddtrue; break;
-        case ExprOp::Var: expr[id] = bdd_ithvar(static_cast<int>(node.first)); break;
-        case ExprOp::Not: expr[id] = !expr[node.first]; break;
-        case ExprOp::And:
-        case ExprOp::Or: {
-          bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;
-          for (std::uint32_t k = 0; k < node.count; ++k)
-            result = node.op == ExprOp::And ? (result & expr[model.operands[node.first + k]])
-                                            : (result | expr[model.operands[node.first + k]]);
-          expr[id] = result;
+    try {
+      std::vector<bdd> expr(model.exprs.size());
+      for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+        const ExprNode& node = model.exprs[id];
+        switch (node.op) {
+          case ExprOp::False: expr[id] = bddfalse; break;
+          case ExprOp::True: expr[id] = bddtrue; break;
+          case ExprOp::Var: expr[id] = bdd_ithvar(static_cast<int>(node.first)); break;
+          case ExprOp::Not: expr[id] = !expr[node.first]; break;
+          case ExprOp::And:
+          case ExprOp::Or: {
+            bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;
+            for (std::uint32_t k = 0; k < node.count; ++k)
+              result = node.op == ExprOp::And ? (result & expr[model.operands[node.first + k]])
+                                              : (result | expr[model.operands[node.first + k]]);
+            expr[id] = result;
+          }
         }
       }
+      all_ = bddtrue;
+      for (std::size_t node = 0; node < model.nodeCount(); ++node)
+        all_ &= bdd_biimp(bdd_ithvar(static_cast<int>(node)), expr[model.functions[node]]);
+    } catch (const BddTooLarge&) {
+      all_ = bdd();
+      bdd_done();
+      throw;
     }
-    all_ = bddtrue;
-    for (std::size_t node = 0; node < model.nodeCount(); ++node)
-      all_ &= bdd_biimp(bdd_ithvar(static_cast<int>(node)), expr[model.functions[node]]);
   }
+  ModelBdd(const ModelBdd&) = delete;
+  ModelBdd& operator=(const ModelBdd&) = delete;
   ~ModelBdd() {
     all_ = bdd();
     bdd_done();

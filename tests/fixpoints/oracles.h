@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,11 @@ bool isSteadyState(const Model& model, const StateText& state);
 std::vector<StateText> bruteForceStates(const Model& model);
 
 // The BDD of "every node equals its function" over the model's nodes; its
-// satisfying assignments sorted, and their number in decimal.
+// satisfying assignments sorted, and their number in decimal. Throws
+// BddTooLarge when the BDD outgrows 2^23 nodes.
+struct BddTooLarge : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 std::vector<StateText> bddStates(const Model& model);
 std::string bddCount(const Model& model);
 
