@@ -26,8 +26,8 @@ measure() {
   /usr/bin/time -f '%e %M' -o "$log" timeout "$limit" "$@" >"$work/stdout" 2>/dev/null || status=$?
   awk -v s="$status" '{printf "%s %.0f %s\n", $1, $2 / 1024, s}' "$log" | tail -1
 }
-cell() { # seconds MiB status -> table text
-  if [ "$3" = 124 ]; then echo "> $4 s"; else echo "$1 s, $2 MiB"; fi
+cell() { # seconds MiB status limit -> table text
+  if [ "$3" = 124 ]; then echo "> $4 s"; elif [ "$3" = skip ]; then echo "not run"; else echo "$1 s, $2 MiB"; fi
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.2f", b / a; else print "-" }'; }
 
@@ -40,7 +40,11 @@ for model in "$models"/*.bnet; do
   "$build/bench/fixpoints_asp" "$model" >"$work/$name.lp"
   read -r gs gm gst <<<"$(measure 60 "$gatekit" fixpoints "$model" --count --quiet)"
   states="$(cat "$work/stdout")"
-  read -r cs cm cst <<<"$(measure 300 clingo -n 0 -q "$work/$name.lp")"
+  # clingo counts by enumerating: past 10^8 states it cannot finish in 300 s.
+  cs=- cm=- cst=skip
+  if [ "$gst" != 0 ] || { [ "${#states}" -le 9 ] && [ "$states" -le 100000000 ]; }; then
+    read -r cs cm cst <<<"$(measure 300 clingo -n 0 -q "$work/$name.lp")"
+  fi
   list_g="" list_c="" r=""
   if [ "$gst" = 0 ] && [ "${#states}" -le 8 ] && [ "$states" -le 10000000 ]; then
     read -r ls lm lst <<<"$(measure 300 "$gatekit" fixpoints "$model" --quiet)"
