@@ -1,7 +1,6 @@
-// Lists the steady states of an AND-NOT network with the CaDiCaL SAT solver,
-// in lexicographic order of the model's columns (0 before 1, the first
-// column most significant), each handed out as soon as it is found. Called
-// by `Gatekit fixpoints`.
+// Lists the steady states of an AND-NOT network, in lexicographic order of
+// the model's columns (0 before 1, the first column most significant), each
+// handed out as soon as it is found. Called by `Gatekit fixpoints`.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +16,11 @@ struct EnumerationResult {
 };
 
 // Hands every steady state, in order, to `sink`, which returns false to stop.
-// Stops after `limit` states when `limit` is not 0.
+// Stops after `limit` states when `limit` is not 0. Lists from BDDs
+// (fixpoints/bdd_listing.h) where they fit, unless `bdds` is false, and with
+// the solver otherwise.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
-                                        const std::function<bool(const State&)>& sink);
+                                        const std::function<bool(const State&)>& sink,
+                                        bool bdds = true);
 
 }  // namespace fixpoints

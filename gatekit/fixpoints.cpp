@@ -22,6 +22,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/model_reader.h"
 #include "gatekit/options.h"
+#include "runtime/large_stack.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ std::string badLimit(const std::string& value) {
   return "--limit takes a positive whole number, not " + msg::quoted(value);
 }
 constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
+std::string countTooLarge(int nodes) {
+  return "--count gives up: its BDDs would need more than " + std::to_string(nodes) +
+         " nodes (list the states, or hold inputs with --fix)";
+}
 std::string builderFailed(int status) {
   return "the conversion to the AND-NOT network failed (status " + std::to_string(status) + ")";
 }
@@ -225,7 +230,13 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   andNot = AndNotNetwork();
 
   if (options.count) {
-    const std::string number = fixpoints::countSteadyStates(network).decimal();
+    std::string number;
+    try {
+      number = fixpoints::countSteadyStates(network).decimal();
+    } catch (const fixpoints::CountTooLarge&) {
+      err << kPrefix << countTooLarge(fixpoints::kCountNodeLimit) << '\n';
+      return kStatusOutOfMemory;
+    }
     out << number << '\n';
     out.flush();
     if (!out) {
