@@ -40,10 +40,8 @@ std::string badLimit(const std::string& value) {
   return "--limit takes a positive whole number, not " + msg::quoted(value);
 }
 constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
-std::string countTooLarge(int nodes) {
-  return "--count gives up: its BDDs would need more than " + std::to_string(nodes) +
-         " nodes (list the states, or hold inputs with --fix)";
-}
+constexpr const char* kCountGivesUp =
+    "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 std::string builderFailed(int status) {
   return "the conversion to the AND-NOT network failed (status " + std::to_string(status) + ")";
 }
@@ -234,7 +232,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     try {
       number = fixpoints::countSteadyStates(network).decimal();
     } catch (const fixpoints::CountTooLarge&) {
-      err << kPrefix << countTooLarge(fixpoints::kCountNodeLimit) << '\n';
+      err << kPrefix << kCountGivesUp << '\n';
       return kStatusOutOfMemory;
     }
     out << number << '\n';
