@@ -1,15 +1,17 @@
 // A steady state is fixed by the values of a cut (fixpoints/cut.h), and is
 // an assignment of the cut's variables that meets every cut node's
-// condition (fixpoints/cut_bdds.h). The conditions fall apart into parts
-// over disjoint variables, whose counts multiply, times 2 for every
-// variable no condition reads (a free input that only feeds nodes without
-// feedback). A part is counted from the conjunction of its conditions when
-// that stays below a node budget; a part too entangled for that is split on
-// the variable that most of its conditions read (one with a condition of its
+// condition (fixpoints/cut_bdds.h), with the variables placed so that those
+// each condition reads lie close. The conditions fall apart into parts over
+// disjoint variables, whose counts multiply, times 2 for every variable no
+// condition reads (a free input that only feeds nodes without feedback). A
+// part is counted from the conjunction of its conditions when that stays
+// below a node budget; a part too entangled for that is split on the
+// variable that most of its conditions read (one with a condition of its
 // own when there is one: a free input rarely untangles much), and each half,
 // the conditions with the variable held at 0 or at 1, which often fall apart
-// again, is counted the same way. Halves met again are counted once. The conjunctions are counted exactly
-// by one walk with BigCount, since BuDDy's own count is a double.
+// again, is counted the same way. Halves met again are counted once. The
+// conjunctions are counted exactly by one walk with BigCount, since BuDDy's
+// own count is a double.
 #include "fixpoints/count.h"
 
 #include <algorithm>
@@ -68,6 +70,17 @@ class ExactCount {
   const int variables_;
   std::unordered_map<int, BigCount> memo_;
 };
+
+// The number of variables that the conditions read.
+std::size_t readBy(const std::vector<bdd>& conditions) {
+  std::vector<int> all;
+  for (const bdd& c : conditions) {
+    const std::vector<int> support = supportOf(c);
+    all.insert(all.end(), support.begin(), support.end());
+  }
+  std::sort(all.begin(), all.end());
+  return static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
+}
 
 class PartCounter {
  public:
@@ -164,17 +177,6 @@ class PartCounter {
     return result;
   }
 
-  // The number of variables that the conditions read.
-  static std::size_t readBy(const std::vector<bdd>& conditions) {
-    std::vector<int> all;
-    for (const bdd& c : conditions) {
-      const std::vector<int> support = supportOf(c);
-      all.insert(all.end(), support.begin(), support.end());
-    }
-    std::sort(all.begin(), all.end());
-    return static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
-  }
-
   struct IdsLess {
     bool operator()(const std::vector<bdd>& a, const std::vector<bdd>& b) const {
       return std::lexicographical_compare(
@@ -199,13 +201,7 @@ BigCount countSteadyStates(const Network& network, int nodeLimit) {
     placeForConditions(network, cut, nodeLimit);
     BddPackage package(variables, nodeLimit, true);
     std::vector<bdd> conditions = CutBdds(network, cut).conditions;
-    std::size_t read = 0;
-    {
-      std::vector<char> isRead(static_cast<std::size_t>(variables), 0);
-      for (const bdd& c : conditions)
-        for (const int v : supportOf(c)) isRead[v] = 1;
-      for (const char r : isRead) read += r;
-    }
+    const std::size_t read = readBy(conditions);
     std::vector<char> headed(static_cast<std::size_t>(variables), 0);
     for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
       headed[k] = !network.readsOnlyItself(cut.cutNodes[k]);

@@ -246,13 +246,6 @@ void placeTogether(std::vector<std::uint32_t>& cutNodes,
   cutNodes.swap(nodes);
 }
 
-namespace {
-
-void unusedEnd() {}
-
-
-}  // namespace
-
 CycleCut findCycleCut(const Network& network, std::size_t maxCut) {
   const std::size_t nodes = network.nodeCount();
   CycleCut result;
