@@ -9,8 +9,9 @@ namespace fixpoints {
 
 namespace {
 
-// Past this many cut variables the solver lists instead.
-constexpr std::size_t kMaxCut = 4096;
+// Past this many cut variables the solver lists instead (the corpus models
+// have 400 at most; a random network of 10^4 nodes has thousands).
+constexpr std::size_t kMaxCut = 1024;
 constexpr int kNodeLimit = 1 << 23;
 // The conjunction of the conditions may have this many nodes at most.
 constexpr int kSetBudget = 1 << 20;
@@ -159,9 +160,11 @@ bool listFromBdds(const Network& network, std::uint64_t limit,
   if (!cut.complete) return false;
   try {
     placeForConditions(network, cut, kNodeLimit);
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), kNodeLimit, false);
+    // Building has the bounded allowance of work; listing may take longer.
+    BddPackage package(static_cast<int>(cut.cutNodes.size()), kNodeLimit, true);
     BddLister lister(network, cut);
     if (!lister.build()) return false;
+    package.lift();
     lister.run(limit, sink, result);
     return true;
   } catch (const BddLimit&) {

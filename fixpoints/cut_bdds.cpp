@@ -53,6 +53,8 @@ BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
 
 BddPackage::~BddPackage() { bdd_done(); }
 
+void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
+
 // (BuDDy's own bdd_support keeps a buffer across bdd_done and fails in the
 // next package.)
 std::vector<int> supportOf(const bdd& f) {

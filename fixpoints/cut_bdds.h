@@ -26,6 +26,8 @@ class BddPackage {
  public:
   BddPackage(int variables, int nodeLimit, bool boundWork);
   ~BddPackage();
+  // From now on the package may make any number of nodes.
+  void lift();
   BddPackage(const BddPackage&) = delete;
   BddPackage& operator=(const BddPackage&) = delete;
 };

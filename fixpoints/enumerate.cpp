@@ -27,6 +27,7 @@
 
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "fixpoints/bdd_listing.h"
@@ -34,6 +35,9 @@
 namespace fixpoints {
 
 namespace {
+
+// The states the solver lists before the BDDs are tried.
+constexpr std::uint64_t kSolverStates = 256;
 
 int variableOf(std::size_t node) { return static_cast<int>(node) + 1; }
 
@@ -77,27 +81,18 @@ class LexicographicSearch {
     }
   }
 
-  EnumerationResult run(std::uint64_t limit, const std::function<bool(const State&)>& sink) {
-    EnumerationResult result;
-    if (solver_.solve() != 10) {
-      result.complete = true;
-      return result;
-    }
+  // Finds the smallest state; false when there is none.
+  bool first() {
+    if (solver_.solve() != 10) return false;
     readWitness(0);
     completeFrom(0);
-    while (true) {
-      ++result.found;
-      if (!sink(value_)) return result;
-      if (limit != 0 && result.found == limit) {
-        result.complete = !advance();  // the limit was the number of states
-        return result;
-      }
-      if (!advance()) {
-        result.complete = true;
-        return result;
-      }
-    }
+    return true;
   }
+
+  // Moves to the next state in order; false when there is none.
+  bool next() { return advance(); }
+
+  const State& state() const { return value_; }
 
  private:
   // A column and its value as one number: 2 * column + value.
@@ -175,7 +170,6 @@ class LexicographicSearch {
     }
   }
 
-  // Moves to the next state in order; false when there is none.
   bool advance() {
     while (!choices_.empty()) {
       const std::uint32_t c = choices_.back();
@@ -212,14 +206,41 @@ class LexicographicSearch {
 
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink,
-                                        bool bdds) {
+                                        ListingMethod method) {
   EnumerationResult result;
-  if (bdds && listFromBdds(network, limit, sink, result)) return result;
-  // The solver lists from the start, past the states handed out already.
-  const std::uint64_t skip = result.found;
-  std::uint64_t seen = 0;
   LexicographicSearch search(network);
-  return search.run(limit, [&](const State& state) { return ++seen <= skip || sink(state); });
+  bool more = search.first();
+  // Hands out the solver's states from its current one on, skipping the
+  // first `skip` in order; stops after `most` of them (0: no bound).
+  const auto fromSolver = [&](std::uint64_t skip, std::uint64_t most) {
+    while (more && (most == 0 || result.found < most)) {
+      ++result.found;
+      if (result.found > skip && !sink(search.state())) return false;
+      if (limit != 0 && result.found == limit) {
+        result.complete = !search.next();  // the limit was the number of states
+        return false;
+      }
+      more = search.next();
+    }
+    result.complete = !more;
+    return more;
+  };
+  // The solver finds the first states at once, however large the network;
+  // a set with more than that is listed from BDDs where they fit.
+  if (method == ListingMethod::Solver) {
+    fromSolver(0, 0);
+    return result;
+  }
+  if (method == ListingMethod::Mixed && !fromSolver(0, kSolverStates)) return result;
+  EnumerationResult fromBdds;
+  const std::uint64_t listed = result.found;
+  std::uint64_t seen = 0;
+  if (listFromBdds(network, limit, [&](const State& state) { return ++seen <= listed || sink(state); },
+                   fromBdds))
+    return fromBdds;
+  // The BDDs did not fit: the solver goes on, past any state they handed out.
+  fromSolver(std::max(listed, fromBdds.found), 0);
+  return result;
 }
 
 }  // namespace fixpoints

@@ -15,12 +15,15 @@ struct EnumerationResult {
   bool complete = false;  // every steady state was listed (not stopped by the limit or the sink)
 };
 
+// How the states are found: by default the solver lists the first few
+// hundred and BDDs (fixpoints/bdd_listing.h) the rest where they fit, the
+// solver otherwise; the other two are for the tests.
+enum class ListingMethod { Mixed, Solver, Bdds };
+
 // Hands every steady state, in order, to `sink`, which returns false to stop.
-// Stops after `limit` states when `limit` is not 0. Lists from BDDs
-// (fixpoints/bdd_listing.h) where they fit, unless `bdds` is false, and with
-// the solver otherwise.
+// Stops after `limit` states when `limit` is not 0.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink,
-                                        bool bdds = true);
+                                        ListingMethod method = ListingMethod::Mixed);
 
 }  // namespace fixpoints

@@ -241,15 +241,17 @@ std::vector<fixpoints::State> everySteadyState(const fixpoints::Network& network
   return states;
 }
 
-TEST(Analysis, BothListingsAndTheCountAgainstEveryState) {
+TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
   testing_support::SeededRandom random(0xa9d7);
   for (int round = 0; round < 400; ++round) {
     const fixpoints::Network network = randomNetwork(random);
     const std::vector<fixpoints::State> expected = everySteadyState(network);
     SCOPED_TRACE(round);
     EXPECT_EQ(fixpoints::countSteadyStates(network).decimal(), std::to_string(expected.size()));
-    for (const bool bdds : {true, false}) {
-      SCOPED_TRACE(bdds ? "from BDDs" : "with the solver");
+    for (const fixpoints::ListingMethod method :
+         {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
+          fixpoints::ListingMethod::Bdds}) {
+      SCOPED_TRACE(static_cast<int>(method));
       // All states, then the first few: `complete` tells whether any is left.
       for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3}}) {
         std::vector<fixpoints::State> listed;
@@ -259,7 +261,7 @@ TEST(Analysis, BothListingsAndTheCountAgainstEveryState) {
               listed.push_back(state);
               return true;
             },
-            bdds);
+            method);
         const std::size_t wanted =
             limit == 0 ? expected.size() : std::min<std::size_t>(limit, expected.size());
         ASSERT_EQ(listed, std::vector<fixpoints::State>(expected.begin(), expected.begin() + wanted));
