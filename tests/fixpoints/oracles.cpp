@@ -122,14 +122,18 @@ std::vector<int> readOrder(const Model& model) {
 // in readOrder (no reordering, which is slow on models of hundreds of nodes).
 class ModelBdd {
   static constexpr int kMaxNodes = 1 << 21;
+  static constexpr std::size_t kMaxExpressions = 20000;
 
  public:
   explicit ModelBdd(const Model& model) : variables_(static_cast<int>(model.nodeCount())) {
+    // Functions of tens of thousands of operations take minutes to build.
+    if (model.exprs.size() > kMaxExpressions) throw BddTooLarge("the functions are too large");
     bdd_init(1 << 16, 1 << 14);
     gCollections = 0;
     bdd_gbc_hook(collected);
     bdd_error_hook(tooLarge);
     bdd_setmaxnodenum(kMaxNodes);
+    bdd_setcacheratio(4);  // a fixed small cache makes large operations crawl
     bdd_setvarnum(variables_ > 0 ? variables_ : 1);
     std::vector<int> order = readOrder(model);
     if (!order.empty()) bdd_setvarorder(order.data());
