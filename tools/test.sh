@@ -14,6 +14,26 @@ step "build"
 cmake -S . -B build > /dev/null
 cmake --build build -j "$jobs"
 
+step "installation and Debian package"
+# Installed into a temporary prefix, the programs run from another folder on
+# the bundled examples; the package is built, not installed.
+prefix="$(mktemp -d)"
+run="$(mktemp -d)"
+cmake --install build --prefix "$prefix" > /dev/null
+(cd "$prefix" && find . -type f | LC_ALL=C sort) > "$run/installed"
+printf '%s\n' ./bin/Gatekit ./bin/Gatescribe ./bin/Gatewright ./share/man/man1/Gatekit.1.gz \
+  ./share/man/man1/Gatescribe.1.gz ./share/man/man1/Gatewright.1.gz | diff - "$run/installed"
+model="$PWD/examples/models/bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"
+(cd "$run" && "$prefix/bin/Gatewright" < "$OLDPWD/examples/network.txt" > report)
+cmp "$run/report" tests/golden/gatewright/worked_example.out
+cmp "$run/Gatewright.log" tests/golden/gatewright/worked_example.log
+(cd "$run" && "$prefix/bin/Gatekit" import "$model" > input && "$prefix/bin/Gatewright" < input > report &&
+  "$prefix/bin/Gatekit" check input report Gatewright.log)
+MANWIDTH=80 man -l "$prefix/share/man/man1/Gatewright.1.gz" > /dev/null
+rm -rf "$prefix" "$run"
+(cd build && cpack -G DEB > /dev/null)
+dpkg-deb --field build/gatewright_*.deb Package Version Depends
+
 step "sanitizer build (address + undefined) and its test suite"
 cmake -S . -B build-asan -DGATE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan -j "$jobs"
