@@ -7,15 +7,15 @@ set(CPACK_PACKAGE_VENDOR "Gatewright maintainers")
 set(CPACK_PACKAGE_CONTACT "Gatewright maintainers <maintainers@gatewright.example>"
     CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rewrite Boolean networks into AND-NOT form")
+# The summary is the first line of the package's description, this the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "rewrite Boolean networks into AND-NOT form
- Gatewright rewrites a Boolean network, one function per line, into an
- AND-NOT network, in which every node computes a literal or an AND of
- literals, and prints it as a signed edge list. Gatescribe rewrites each
- expression on its own into a list of AND-NOT entries. Gatekit imports
- real models (bnet, BooleanNet, BoolNet), exports the results with their
- names (bnet, SIF, Graphviz, AIGER) and proves conversions right with a
- SAT solver.")
+    "Gatewright rewrites a Boolean network, one function per line, into an
+AND-NOT network, in which every node computes a literal or an AND of
+literals, and prints it as a signed edge list. Gatescribe rewrites each
+expression on its own into a list of AND-NOT entries. Gatekit imports
+real models (bnet, BooleanNet, BoolNet), exports the results with their
+names (bnet, SIF, Graphviz, AIGER) and proves conversions right with a
+SAT solver.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
