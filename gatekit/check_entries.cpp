@@ -145,7 +145,7 @@ int checkEntries(const std::string& inputPath, const std::string& outputPath, st
   for (auto [path, file] : {std::pair{&inputPath, &input}, {&outputPath, &output}}) {
     if (!readTextFile(*path, *file)) {
       err << kCheckPrefix << kCannotRead << *path << '\n';
-      return kStatusBadInput;
+      return kStatusUnreadable;
     }
   }
   if (!output.lastLineEnded) {

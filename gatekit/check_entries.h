@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-// Returns kStatusProven, kStatusDifferent or kStatusBadInput (check_messages.h).
+// Returns kStatusProven, kStatusDifferent, kStatusBadInput or kStatusUnreadable
+// (check_messages.h).
 int checkEntries(const std::string& inputPath, const std::string& outputPath, std::ostream& out,
                  std::ostream& err);

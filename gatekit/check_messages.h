@@ -9,6 +9,7 @@ namespace gatecheck {
 constexpr int kStatusProven = 0;
 constexpr int kStatusDifferent = 1;
 constexpr int kStatusBadInput = 2;
+constexpr int kStatusUnreadable = 3;  // a file that cannot be opened or read
 
 // How many differing nodes (or lines) are shown before the search stops.
 constexpr std::size_t kMaxDifferences = 20;

@@ -427,7 +427,7 @@ int checkNetwork(const std::string& networkPath, const std::string& reportPath, 
   for (auto [path, file] : {std::pair{&networkPath, &network}, {&reportPath, &reportFile}, {&logPath, &log}}) {
     if (!readTextFile(*path, *file)) {
       err << kCheckPrefix << kCannotRead << *path << '\n';
-      return kStatusBadInput;
+      return kStatusUnreadable;
     }
   }
   NetworkCheck check(network, reportFile, log, out, err);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-// Returns kStatusProven, kStatusDifferent or kStatusBadInput (check_messages.h).
+// Returns kStatusProven, kStatusDifferent, kStatusBadInput or kStatusUnreadable
+// (check_messages.h).
 int checkNetwork(const std::string& networkPath, const std::string& reportPath,
                  const std::string& logPath, std::ostream& out, std::ostream& err);

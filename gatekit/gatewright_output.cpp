@@ -73,6 +73,11 @@ bool readGatewrightReport(std::istream& in, GatewrightReport& report, ReadFailur
     return !ended;
   };
   auto fail = [&](std::string message) {
+    // A file that ends early because a read failed is unreadable, not short.
+    if (ended && lines.bad()) {
+      failure = ReadFailure{0, 0, msg::readFailed("the report could not be read to its end")};
+      return false;
+    }
     failure = ReadFailure{lines.number() + (ended ? 1 : 0), 0, std::move(message)};
     if (ended) failure.message += msg::fileEnds();
     return false;

@@ -68,7 +68,11 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
     map.names.push_back(name);
     map.freeInput.push_back(kind == "input");
   }
-  if (in.bad()) return fail(msg::readFailed("the map could not be read to its end"));
+  if (in.bad()) {
+    // A read error is about the file as a whole, wherever it struck.
+    failure = ReadFailure{0, 0, msg::readFailed("the map could not be read to its end")};
+    return false;
+  }
   if (lineNumber == 0) {
     lineNumber = 1;
     return fail(msg::mapHeaderMissing());

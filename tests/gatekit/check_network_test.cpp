@@ -17,6 +17,7 @@ using namespace check_testing;
 using gatecheck::kStatusBadInput;
 using gatecheck::kStatusDifferent;
 using gatecheck::kStatusProven;
+using gatecheck::kStatusUnreadable;
 
 namespace {
 
@@ -257,20 +258,34 @@ TEST(CheckNetwork, ProvesDeepLines) {
 TEST(CheckNetwork, CommandLine) {
   struct Case {
     Arguments args;
+    int status;
     const char* err;
   };
+  // Every file argument that cannot be read: absent, or a directory.
+  const std::string dir = testDirectory();
+  const std::string file = dir + "/network.txt";
+  writeFile(file, "x1\n");
   const Case cases[] = {
-      {{}, gatecheck::kUsage},
-      {{"a", "b"}, gatecheck::kUsage},
-      {{"--entries", "a"}, gatecheck::kUsage},
-      {{"--network", "a", "b"}, gatecheck::kUsage},
-      {{"absent.txt", "absent.report", "absent.log"}, "Gatekit check: cannot read absent.txt\n"},
-      {{"--entries", "absent.in", "absent.out"}, "Gatekit check: cannot read absent.in\n"},
+      {{}, kStatusBadInput, gatecheck::kUsage},
+      {{"a", "b"}, kStatusBadInput, gatecheck::kUsage},
+      {{"--entries", "a"}, kStatusBadInput, gatecheck::kUsage},
+      {{"--network", "a", "b"}, kStatusBadInput, gatecheck::kUsage},
+      {{"absent.txt", "absent.report", "absent.log"}, kStatusUnreadable,
+       "Gatekit check: cannot read absent.txt\n"},
+      {{"--entries", "absent.in", "absent.out"}, kStatusUnreadable, "Gatekit check: cannot read absent.in\n"},
+      {{dir, file, file}, kStatusUnreadable, "Gatekit check: cannot read DIR\n"},
+      {{file, dir, file}, kStatusUnreadable, "Gatekit check: cannot read DIR\n"},
+      {{file, file, dir}, kStatusUnreadable, "Gatekit check: cannot read DIR\n"},
+      {{"--entries", dir, file}, kStatusUnreadable, "Gatekit check: cannot read DIR\n"},
+      {{"--entries", file, dir}, kStatusUnreadable, "Gatekit check: cannot read DIR\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
     std::ostringstream out, err;
-    EXPECT_EQ(runCheck(c.args, out, err), kStatusBadInput);
-    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(runCheck(c.args, out, err), c.status);
+    std::string shown = err.str();
+    if (shown.find(dir) != std::string::npos) shown.replace(shown.find(dir), dir.size(), "DIR");
+    EXPECT_EQ(shown, c.err);
     EXPECT_EQ(out.str(), "");
   }
 }

@@ -44,7 +44,12 @@ set(gatekit_cli_cases
   "export.map|1|export --map short.map --report cell.report --log cell.log --format aig"
   "export.swapped|1|export --map ../cell.map --report cell.report --log cell.report --format dot"
   "export.format|2|export --map ../cell.map --report cell.report --log cell.log --format svg"
-  "export.required|2|export --map ../cell.map --report cell.report --format aag")
+  "export.required|2|export --map ../cell.map --report cell.report --format aag"
+  # Files that cannot be read: the working directory given as each file.
+  "import.unreadable|3|import --format bnet ."
+  "export.unreadable_report|3|export --map ../cell.map --report . --log cell.log --format bnet"
+  "export.unreadable_log|3|export --map ../cell.map --report cell.report --log . --format bnet"
+  "export.unreadable_map|3|export --map . --report cell.report --log cell.log --format bnet")
 foreach(case ${gatekit_cli_cases})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
