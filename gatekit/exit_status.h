@@ -1,9 +1,18 @@
-// Exit statuses of `Gatekit import` and `Gatekit export` (listed in the
-// README). Exhausted memory ends the process with kStatusOutOfMemory from
-// runtime/large_stack.h.
+// The exit statuses of every Gatekit command, as the README lists them. The
+// commands pick them from what their libraries report (a FailureKind, a
+// CheckOutcome); exhausted memory ends the process with kStatusOutOfMemory
+// from runtime/large_stack.h.
 #pragma once
 
+// Import and export.
 constexpr int kStatusOk = 0;
-constexpr int kStatusBadInput = 1;  // a model, report, log or map that cannot be used
-constexpr int kStatusUsage = 2;     // wrong command line
-constexpr int kStatusIo = 3;        // a file that cannot be opened, read or written
+constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malformed or does not fit
+
+// Check.
+constexpr int kStatusProven = 0;
+constexpr int kStatusDifferent = 1;  // a difference found, or a reference taken over
+constexpr int kStatusRefused = 2;    // a malformed or inconsistent report, log or entry list
+
+// Every command.
+constexpr int kStatusUsage = 2;  // wrong command line
+constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
