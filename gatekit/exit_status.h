@@ -1,6 +1,6 @@
-// The exit statuses of every Gatekit command, as the README lists them. The
-// commands pick them from what their libraries report (a FailureKind, a
-// CheckOutcome); exhausted memory ends the process with kStatusOutOfMemory
+// The exit statuses of every Gatekit command, in one place for main and the
+// commands, which pick them from what their libraries report (a FailureKind,
+// a CheckOutcome). Exhausted memory ends the process with kStatusOutOfMemory
 // from runtime/large_stack.h.
 #pragma once
 

@@ -1,5 +1,6 @@
-// Opening and closing report errno right after the system call that failed;
-// reads and writes through the streams keep theirs in the stream buffer.
+// Opening, reading whole and closing take errno right after the system call
+// that failed; reads and writes through the streams keep theirs in the
+// stream buffers (runtime/fd_streams.h).
 #include "gatekit/files.h"
 
 #include <fcntl.h>
