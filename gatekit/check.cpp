@@ -30,11 +30,6 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
                                    ? checkEntries(files[0], files[1], out, refusal)
                                    : checkNetwork(files[0], files[1], files[2], out, refusal);
   out.flush();
-  switch (outcome) {
-    case CheckOutcome::Proven: return kStatusProven;
-    case CheckOutcome::Different: return kStatusDifferent;
-    case CheckOutcome::Refused: break;
-  }
-  err << msg::kCheckPrefix << locate(refusal) << '\n';
-  return kStatusRefused;
+  if (outcome == CheckOutcome::Refused) err << msg::kCheckPrefix << locate(refusal) << '\n';
+  return statusOf(outcome);
 }

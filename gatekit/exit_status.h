@@ -1,8 +1,11 @@
 // The exit statuses of every Gatekit command, in one place for main and the
-// commands, which pick them from what their libraries report (a FailureKind,
-// a CheckOutcome). Exhausted memory ends the process with kStatusOutOfMemory
-// from runtime/large_stack.h.
+// commands, and how the commands pick them from what their libraries report
+// (a FailureKind, a CheckOutcome). Exhausted memory ends the process with
+// kStatusOutOfMemory from runtime/large_stack.h.
 #pragma once
+
+#include "check/check.h"
+#include "reading/read_failure.h"
 
 // Import and export.
 constexpr int kStatusOk = 0;
@@ -16,3 +19,17 @@ constexpr int kStatusRefused = 2;    // a malformed or inconsistent report, log 
 // Every command.
 constexpr int kStatusUsage = 2;  // wrong command line
 constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
+
+// Import's and export's status for a file that a reader turned away.
+constexpr int statusOf(FailureKind kind) {
+  return kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+}
+
+constexpr int statusOf(CheckOutcome outcome) {
+  switch (outcome) {
+    case CheckOutcome::Proven: return kStatusProven;
+    case CheckOutcome::Different: return kStatusDifferent;
+    case CheckOutcome::Refused: return kStatusRefused;
+  }
+  return kStatusRefused;
+}

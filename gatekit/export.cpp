@@ -23,7 +23,7 @@ namespace {
 
 int failed(const ReadFailure& failure, std::ostream& err) {
   err << locate(failure) << '\n';
-  return failure.kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+  return statusOf(failure.kind);
 }
 
 // Reads an opened file whole; `what` names it in the read error.

@@ -28,7 +28,7 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!readModel(in.stream(), options.format, model, failure)) {
     failure.file = options.model;
     err << locate(failure) << '\n';
-    return failure.kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+    return statusOf(failure.kind);
   }
 
   if (!options.map.empty()) {
