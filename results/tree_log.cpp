@@ -165,15 +165,17 @@ bool LogReader::lenientLine(std::size_t node, std::string_view line) {
     if (term.kind == InfixTerm::Or) return failIn(log_.name, node, msg::logOr());
     if (term.kind != InfixTerm::Literal || term.name.size() == 1) continue;
     const std::int32_t source = nodeOfName(term.name);
-    const std::string shown =
-        std::to_string(source) + " " + std::to_string(node) + (term.nega ? " -1" : " 1");
+    // the edge line the literal stands for, as the report would show it
+    const auto shown = [&] {
+      return std::to_string(source) + " " + std::to_string(node) + (term.nega ? " -1" : " 1");
+    };
     if (edge_ >= edges.size())
-      return failIn(report_.file, 0, msg::logEdgeBeyondReport(shown, node, term.name));
+      return failIn(report_.file, 0, msg::logEdgeBeyondReport(shown(), node, term.name));
     const ReportEdge& listed = edges[edge_];
     if (listed.source != source || listed.target != static_cast<std::int32_t>(node) ||
         listed.inhibits != term.nega)
       return failIn(report_.file, 3 + edge_,
-                    msg::logEdgeDiffers(shown, node, (term.nega ? "~" : "") + std::string(term.name)));
+                    msg::logEdgeDiffers(shown(), node, (term.nega ? "~" : "") + std::string(term.name)));
     ++edge_;
     if (appended(node) && source > 0 && appended(static_cast<std::size_t>(source)))
       treeLog_.appendedReads.add(
