@@ -1,8 +1,9 @@
-// The report is read line by line in one pass; both strictnesses walk the
-// same sections in the same order, so the first fault either finds is the
-// first in the file, except for the checks that the lenient reading makes
-// once the whole file is read (a missing last line end, an initial count
-// above the node count).
+// The report is read line by line in one pass. Both strictnesses walk the
+// same sections in the same order; they differ in which numbers they accept,
+// in where the edge lines end (at the empty line, or after the announced
+// count), in what they check of nodes and their order, and in two checks
+// that the lenient reading makes once the whole file is read (a missing last
+// line end, an initial count above the node count).
 #include "results/report.h"
 
 #include <string>

@@ -75,15 +75,18 @@ const char* const kLog = "(s1 & ~x2)\nx2\n";
 
 TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
   struct Case {
-    const char* report;
+    std::string report;
     const char* log;
     int status;
-    const char* out;
+    const char* out;  // the whole standard output, or for a difference its first line
     const char* err;
   };
+  const std::string report = kReport;
   const Case cases[] = {
-      {kReport, kLog, 0, "proven: 2 nodes equal their network functions (0 appended nodes expanded)\n", ""},
-      {kReport, "(s1 & x2)\nx2\n", 2, "",
+      {report, kLog, 0, "proven: 2 nodes equal their network functions (0 appended nodes expanded)\n", ""},
+      // node 1 no longer listed as inverted
+      {report.substr(0, report.size() - 2), kLog, 1, "node 1 differs\n", ""},
+      {report, "(s1 & x2)\nx2\n", 2, "",
        "Gatekit check: report.txt:4: the log gives the edge '2 1 1' here (node 1, literal x2)\n"},
       {"2\n", kLog, 2, "", "Gatekit check: report.txt:1: ends before the edge count\n"},
   };
@@ -96,18 +99,12 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
     writeFile(files[2], c.log);
     std::ostringstream out, err;
     EXPECT_EQ(runCheck(files, out, err), c.status);
-    EXPECT_EQ(out.str(), c.out);
+    const std::string shownOut = c.status == 1 ? out.str().substr(0, out.str().find('\n') + 1) : out.str();
+    EXPECT_EQ(shownOut, c.out);
     std::string shown = err.str();
     if (shown.find(dir + "/") != std::string::npos) shown.erase(shown.find(dir + "/"), dir.size() + 1);
     EXPECT_EQ(shown, c.err);
   }
-  // A difference: node 1 no longer listed as inverted.
-  writeFile(files[1], std::string(kReport).substr(0, std::string(kReport).size() - 2));
-  writeFile(files[2], kLog);
-  std::ostringstream out, err;
-  EXPECT_EQ(runCheck(files, out, err), 1);
-  EXPECT_EQ(out.str().substr(0, 15), "node 1 differs\n");
-  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace
