@@ -23,10 +23,7 @@ int main() {
       ::close(logFd);
       logFd = moved;
     }
-    if (logFd < 0) {
-      err << gatewright::kLogOpenFailed << std::endl;
-      return gatewright::kStatusLogUnavailable;
-    }
+    if (logFd < 0) return gatewright::stopRun(err, gatewright::Stop::LogUnavailable);
     int status;
     {
       FdInBuf inBuf(0);

@@ -24,7 +24,7 @@
 #include "gatekit/check_infix.h"
 #include "gatekit/check_messages.h"
 #include "gatekit/check_text.h"
-#include "tree/lists.h"
+#include "tree/names.h"
 
 using namespace gatecheck;
 

@@ -8,8 +8,11 @@
 
 #include <functional>
 
-// Exit status when memory (heap or stack) is exhausted.
+// Exit status when memory (heap or stack) is exhausted, with one of these
+// messages after the program's name and ": ".
 constexpr int kStatusOutOfMemory = 6;
+constexpr const char* kOutOfMemory = "out of memory";
+constexpr const char* kStackExhausted = "out of memory: the input is nested too deeply for the stack";
 
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
