@@ -17,6 +17,9 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
 
 namespace gatewright {
 
+// How many retries of the negation push-down a line is given.
+constexpr unsigned kNotRetries = 1000;
+
 // Writes the message of `stop` to `err`, followed by `reason` (the system's
 // reason of a failed read or write) and a line end; returns its status.
 int stopRun(std::ostream& err, Stop stop, const std::string& reason = std::string());

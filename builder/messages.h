@@ -36,7 +36,4 @@ constexpr const char* messageOf(Stop stop) {
 // found OR-only; the run goes on. Trees that this system builds never do.
 constexpr const char* kOrOnlyProblems = " Probles in detecting  only ORs ";
 
-// How many retries of the negation push-down a line is given.
-constexpr unsigned kNotRetries = 1000;
-
 }  // namespace gatewright

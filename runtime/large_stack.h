@@ -2,8 +2,9 @@
 // parser and the tree walks recurse over the height of an expression, which
 // grows with the length of a line; the stack is reserved (not committed) up
 // front (64 GiB, or a quarter of a limit on the address space), so only what
-// a deep line really uses costs memory. The programs stay
-// single-threaded in behaviour: the calling thread only waits.
+// a deep line really uses costs memory. The programs stay single-threaded in
+// behaviour: the calling thread only waits. The mains of the three programs
+// and the benchmark's parse-only harness run their work through it.
 #pragma once
 
 #include <functional>

@@ -2,8 +2,9 @@
 // changes any more is copied out of the line form in preorder, one short
 // record per node, and the line form is free for the next line: a network of
 // millions of nodes then holds a few bytes per node, and the walks at the end
-// of input read memory in order. The records are walked at any depth without
-// recursion.
+// of input read memory in order. The builder's assembly packs every finished
+// tree and writes the report and the tree log from the records, which are
+// walked at any depth without recursion.
 #pragma once
 
 #include <cstddef>

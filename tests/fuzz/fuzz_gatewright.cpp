@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "builder/driver.h"
-#include "builder/exit_status.h"
-#include "builder/messages.h"
 #include "fuzz_support.h"
 #include "tests/reference/import.h"
 

@@ -9,8 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "builder/exit_status.h"
-#include "builder/messages.h"
+#include "builder/driver.h"
 #include "tests/reference/import.h"
 #include "tests/reference/splitting.h"
 #include "tree/messages.h"
