@@ -1,7 +1,9 @@
 // The line form's test helpers and invariant checker.
 #include "tests/support/lines.h"
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "runtime/text_sink.h"
 #include "tests/support/trees.h"
@@ -75,10 +77,10 @@ std::string lineFault(const LineTrees& line) {
   const std::vector<LineNode>& nodes = line.nodes;
   const std::size_t entries = line.Functions.size();
   if (entries == 0) return "no entry";
-  std::vector<bool> reached(nodes.size(), false);
-  std::vector<std::vector<std::size_t>> reads(entries);  // the entries each entry's literals read
+  std::vector<char> reached(nodes.size(), 0);
   std::vector<std::size_t> preorder;
   std::vector<std::size_t> waiting;
+  std::vector<std::pair<std::size_t, std::size_t>> reads;  // entry k reads entry e, both from 0
   for (std::size_t k = 1; k <= entries; ++k) {
     const std::size_t root = line.Functions[k - 1];
     if (root == kNoTree) {
@@ -91,7 +93,7 @@ std::string lineFault(const LineTrees& line) {
       waiting.pop_back();
       if (n >= nodes.size()) return at("an index beyond the nodes", n);
       if (reached[n]) return at("a node is reached twice", n);
-      reached[n] = true;
+      reached[n] = 1;
       preorder.push_back(n);
       const LineNode& node = nodes[n];
       if (node.kind == VAR) {
@@ -100,7 +102,7 @@ std::string lineFault(const LineTrees& line) {
         } else if (node.entry < 2 || node.entry == k || node.entry > entries) {
           return at("a literal of entry " + std::to_string(k) + " reads entry " + std::to_string(node.entry), n);
         } else {
-          reads[k - 1].push_back(node.entry);
+          reads.emplace_back(k - 1, node.entry - 1);
         }
         continue;
       }
@@ -112,36 +114,31 @@ std::string lineFault(const LineTrees& line) {
   }
   for (std::size_t n = 0; n < nodes.size(); ++n)
     if (!reached[n]) return at("a node is reached from no root", n);
-  // No entry reads itself through others: a walk over the entries they read
-  // never comes back to one it is still in.
-  std::vector<int> state(entries, 0);  // 0 not seen, 1 on the walk, 2 done
-  std::vector<std::pair<std::size_t, std::size_t>> walk;  // entry, next of its reads
-  for (std::size_t start = 0; start < entries; ++start) {
-    if (state[start] != 0) continue;
-    state[start] = 1;
-    walk.assign(1, {start, 0});
-    while (!walk.empty()) {
-      auto& [k, next] = walk.back();
-      if (next == reads[k].size()) {
-        state[k] = 2;
-        walk.pop_back();
-        continue;
-      }
-      const std::size_t e = reads[k][next++] - 1;
-      if (state[e] == 1) return "entry " + std::to_string(k + 1) + " reads itself through entry " + std::to_string(e + 1);
-      if (state[e] == 0) {
-        state[e] = 1;
-        walk.emplace_back(e, 0);
-      }
-    }
+  // No entry reads itself through others: taking away, again and again, the
+  // entries that no remaining entry reads leaves none.
+  std::vector<std::size_t> readers(entries, 0);
+  for (const auto& read : reads) ++readers[read.second];
+  std::sort(reads.begin(), reads.end());
+  std::vector<std::size_t> free;
+  for (std::size_t e = 0; e < entries; ++e)
+    if (readers[e] == 0) free.push_back(e);
+  std::size_t taken = 0;
+  while (!free.empty()) {
+    const std::size_t k = free.back();
+    free.pop_back();
+    ++taken;
+    auto read = std::lower_bound(reads.begin(), reads.end(), std::make_pair(k, std::size_t(0)));
+    for (; read != reads.end() && read->first == k; ++read)
+      if (--readers[read->second] == 0) free.push_back(read->second);
   }
+  if (taken != entries) return "an entry reads itself through other entries";
   // Operands come after their operator in preorder, so the reverse order
   // meets every operand before its operator.
-  std::vector<bool> orOnly(nodes.size(), false);
+  std::vector<char> orOnly(nodes.size(), 0);
   for (auto i = preorder.rbegin(); i != preorder.rend(); ++i) {
     const LineNode& node = nodes[*i];
     orOnly[*i] = node.kind == VAR || (node.kind == OR && orOnly[node.left] && orOnly[node.right]);
-    if (node.orOnly != orOnly[*i]) return at("an orOnly flag that does not tell the subtree", *i);
+    if (node.orOnly != static_cast<bool>(orOnly[*i])) return at("an orOnly flag that does not tell the subtree", *i);
   }
   return "";
 }
