@@ -71,14 +71,9 @@ void NetworkAssembly::addImported() {
     const std::uint32_t below = k == 0 ? 1 : level_[first + k - 1] + 1;
     level_.resize(first + work_.Functions.size() - 1, below);
     const bool inverted = finishRoot(root);
-    NumEdges += CountEdges(work_, root);
-    if (k == 0) {
-      Negatives.push_back(inverted);
-      read_.add(work_, root, kProvisional, shift);
-    } else {
-      createdNegative_.push_back(inverted);
-      created_.add(work_, root, kProvisional, shift);
-    }
+    PackedTrees& store = k == 0 ? read_ : created_;
+    NumEdges += CountEdges(store, store.add(work_, root, kProvisional, shift));
+    (k == 0 ? Negatives : createdNegative_).push_back(inverted);
   }
   for (; negateFailures > 0; --negateFailures) err_ << kOrOnlyProblems << std::endl;
 }

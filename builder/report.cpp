@@ -8,12 +8,13 @@
 
 #include "runtime/text_sink.h"
 
-std::int32_t CountEdges(const LineTrees& line, std::size_t root) {
-  const LineNode& node = line.nodes[root];
-  if (node.kind == VAR) return isEdge(node) ? 1 : 0;
-  const std::int32_t Nleft = CountEdges(line, node.left);
-  const std::int32_t Nright = CountEdges(line, node.right);
-  return Nleft + Nright;
+std::int32_t CountEdges(const PackedTrees& store, std::size_t tree) {
+  std::int32_t edges = 0;
+  PackedTrees::Reader reader = store.read(tree);
+  PackedNode literal;
+  while (reader.next(literal))
+    if (literal.kind == VAR && isEdge(literal)) ++edges;
+  return edges;
 }
 
 EdgeTarget::EdgeTarget(std::int32_t target) {

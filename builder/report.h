@@ -1,7 +1,7 @@
 // The edge-list report: node and edge counts, one line per edge (source,
 // target, sign), and the three named sections. The assembly counts each
-// function's edges with CountEdges as it packs the function, and writes the
-// edge lines with PrintEdges as the driver writes the report.
+// function's edges with CountEdges once it has packed the function, and
+// writes the edge lines with PrintEdges as the driver writes the report.
 #pragma once
 
 #include <cstddef>
@@ -9,21 +9,18 @@
 #include <functional>
 #include <vector>
 
-#include "tree/node.h"
 #include "tree/packed.h"
 
 class TextSink;
 
 // An edge is a literal whose name is longer than one character: a
 // one-character literal (a constant) reads no node, at the root or below it,
-// so the edge count always equals the edge lines written. A literal that
-// reads an entry is named by a letter and a number, and so is an edge.
-inline bool isEdge(const LineNode& literal) { return literal.name == nullptr || literal.name->size() > 1; }
+// so the edge count always equals the edge lines written. A numbered literal
+// (x12, or the provisional name of a created node) has two characters or more.
 inline bool isEdge(const PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
 
-// The edges of the tree below node `root` of `line`. Recursive over its
-// height; the program runs on a large stack.
-std::int32_t CountEdges(const LineTrees& line, std::size_t root);
+// The edges of packed tree `tree` of `store`.
+std::int32_t CountEdges(const PackedTrees& store, std::size_t tree);
 
 // The target of an edge line, whose number is written out once for the many
 // edges of one node: a blank and the number.

@@ -40,8 +40,8 @@ struct LineTrees {
   std::vector<std::size_t> Functions;
 };
 
-// The operations below are inline: the import and both splitting steps call
-// them once per node. Nodes are filled in place, field by field, after
+// The operations below but moveToEntry are inline: the import and both
+// splitting steps call them once per node. Nodes are filled in place, field by field, after
 // emplace_back() has zeroed them (nega false, name null, unless set): a node
 // built on the stack and copied in is read back with wider loads than it was
 // written with, and the processor waits for the stores to complete first.
@@ -96,11 +96,7 @@ inline void settoVAR(LineTrees& line, std::size_t leaf, std::size_t entry, bool 
 // How both splitting steps move an operator out of a tree: a new node of
 // kind `kind` takes over the operands of node `n` and is appended as the next
 // entry, then settoVAR leaves in `n` the literal that reads that entry,
-// complemented when `nega`. Returns the entry's number.
-inline std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega) {
-  const std::size_t left = line.nodes[n].left;
-  const std::size_t right = line.nodes[n].right;
-  const std::size_t entry = appendEntry(line, addOperator(line, kind, left, right));
-  settoVAR(line, n, entry, nega);
-  return entry;
-}
+// complemented when `nega`. Returns the entry's number. Not inline: the steps
+// that call it recurse over the height of a tree, and their frames stay
+// small without it.
+std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega);

@@ -126,8 +126,8 @@ TEST(Driver, WritesWhatTheReferenceBuilderWrites) {
   }
 }
 
-// The edges of one function, counted on the line form and written from its
-// packed tree, beside the bNode statement.
+// The edges of one function, counted and written from its packed tree,
+// beside the bNode statement.
 TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
   const struct {
     const char* function;
@@ -151,9 +151,9 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
     delete root;
 
     const testing_support::ImportedLine imported = importedLine(c.function);
-    EXPECT_EQ(CountEdges(imported.line, imported.line.Functions[0]), c.count);
     PackedTrees store;
     store.add(imported.line, imported.line.Functions[0], 'x', 0);
+    EXPECT_EQ(CountEdges(store, 0), c.count);
     std::ostringstream out;
     {
       TextSink sink(out);
