@@ -9,18 +9,44 @@
 #include <cctype>
 #include <cstdint>
 #include <istream>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
 #include "model/fold.h"
 #include "model/messages.h"
 
+namespace {
+
+// The formats by name; the name is also the extension that tells it.
+struct ModelFormatName {
+  const char* name;
+  ModelFormat format;
+};
+constexpr ModelFormatName kModelFormats[] = {
+    {"bnet", ModelFormat::Bnet},
+    {"booleannet", ModelFormat::BooleanNet},
+    {"boolnet", ModelFormat::BoolNet},
+};
+
+// The names joined for a message, each after `before`, the last after `last`.
+std::string joined(const char* before, const char* last) {
+  std::string text;
+  const std::size_t count = std::size(kModelFormats);
+  for (std::size_t i = 0; i < count; ++i)
+    text += (i == 0 ? "" : i + 1 == count ? last : ", ") + std::string(before) + kModelFormats[i].name;
+  return text;
+}
+
+}  // namespace
+
 bool modelFormatFromName(const std::string& name, ModelFormat& format) {
-  if (name == "bnet") format = ModelFormat::Bnet;
-  else if (name == "booleannet") format = ModelFormat::BooleanNet;
-  else if (name == "boolnet") format = ModelFormat::BoolNet;
-  else return false;
-  return true;
+  for (const ModelFormatName& known : kModelFormats)
+    if (name == known.name) {
+      format = known.format;
+      return true;
+    }
+  return false;
 }
 
 bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
@@ -29,6 +55,10 @@ bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   return modelFormatFromName(path.substr(dot + 1), format);
 }
+
+std::string modelFormatChoices() { return joined("", " or "); }
+
+std::string modelFormatExtensions() { return joined(".", ", "); }
 
 namespace {
 
@@ -178,6 +208,19 @@ std::string Reader::describe(const Token& token) const {
 bool Reader::badToken(const Token& token) {
   const char c = line_[token.begin];
   if (isWordChar(c)) return fail(token.begin, msg::badName(text(token)));
+  // '-' and '.' inside a name (IL-6, p53.a), as other tools allow them: the
+  // message shows the whole would-be name.
+  const auto inName = [&](std::size_t i) {
+    return i < line_.size() && (isWordChar(line_[i]) || line_[i] == '-' || line_[i] == '.');
+  };
+  if ((c == '-' || c == '.') &&
+      ((token.begin > 0 && isWordChar(line_[token.begin - 1])) ||
+       (token.end < line_.size() && isWordChar(line_[token.end])))) {
+    std::size_t begin = token.begin, end = token.end;
+    while (begin > 0 && inName(begin - 1)) --begin;
+    while (inName(end)) ++end;
+    return fail(begin, msg::nameCharacters(line_.substr(begin, end - begin)));
+  }
   if (words_ && (c == '!' || c == '&' || c == '|'))
     return fail(token.begin, msg::symbolInBooleanNet(c));
   if (format_ == ModelFormat::BoolNet && c == '[') return fail(token.begin, msg::timeDelay());
@@ -199,6 +242,9 @@ bool Reader::read(std::istream& in) {
   while (std::getline(in, line_)) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    // A byte-order mark, as some editors put before UTF-8 text.
+    if (lineNumber_ == 1 && line_.rfind(msg::kByteOrderMark, 0) == 0)
+      line_.erase(0, msg::kByteOrderMark.size());
     std::size_t end = line_.find('#');
     if (end == std::string::npos) end = line_.size();
     std::size_t first = 0;
@@ -323,6 +369,8 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
   frame->factors.clear();
   frame->nots = 0;
   bool wantOperand = true;
+  std::size_t operands = 0, constants = 0;  // names and constants read
+  bool negated = false;                     // a NOT was read
   // Hands a finished operand to the current frame, under its pending NOTs.
   auto push = [&](std::uint32_t operand) {
     if (frame->nots % 2 == 1) operand = makeNot(model_, operand);
@@ -337,7 +385,10 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
     const Token token = lexer.next();
     if (wantOperand) {
       switch (token.kind) {
-        case Tok::Not: ++frame->nots; continue;
+        case Tok::Not:
+          ++frame->nots;
+          negated = true;
+          continue;
         case Tok::Open:
           if (frames_.size() == depth) frames_.emplace_back();
           frame = &frames_[depth++];
@@ -353,10 +404,16 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
           lexer.seek(after.begin);
           push(makeVar(model_, symbolOf(token)));
           wantOperand = false;
+          ++operands;
           continue;
         }
-        case Tok::False: push(kFalseExpr); wantOperand = false; continue;
-        case Tok::True: push(kTrueExpr); wantOperand = false; continue;
+        case Tok::False:
+        case Tok::True:
+          ++constants;
+          push(token.kind == Tok::True ? kTrueExpr : kFalseExpr);
+          wantOperand = false;
+          ++operands;
+          continue;
         case Tok::Bad: return badToken(token);
         case Tok::End:
           if (depth == 1 && frame->terms.empty() && frame->factors.empty() && frame->nots == 0)
@@ -379,10 +436,15 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
         push(inner);
         continue;
       }
-      case Tok::End:
+      case Tok::End: {
         if (depth > 1) return fail(frame->open, msg::unclosedOpen());
         root = closeFrame();
+        // A function that is one constant, unnegated, keeps it: nothing folded.
+        const bool alone = operands == 1 && constants == 1 && (root == kFalseExpr || root == kTrueExpr) &&
+                           !negated;
+        model_.constantsFolded += alone ? 0 : constants;
         return true;
+      }
       case Tok::Bad: return badToken(token);
       default: return fail(token.begin, msg::expectedOperator(describe(token), words_));
     }
