@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <istream>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "model/fold.h"
 #include "model/messages.h"
+#include "model/name_table.h"
 
 namespace {
 
@@ -71,14 +71,16 @@ struct Token {
 };
 
 bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// `word` is in lower case.
 bool equalsIgnoringCase(const std::string& line, const Token& token, const char* word) {
   std::size_t i = token.begin;
   for (; *word != '\0'; ++word, ++i) {
     if (i == token.end) return false;
-    if (std::tolower(static_cast<unsigned char>(line[i])) != *word) return false;
+    const char c = line[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != *word) return false;
   }
   return i == token.end;
 }
@@ -187,12 +189,10 @@ class Reader {
 
   // Names are numbered in order of first use while reading; node numbers are
   // given at the end, when it is known which names have rules.
-  std::unordered_map<std::string, std::uint32_t> symbols_;
-  std::vector<std::string> symbolNames_;
+  NameTable symbols_;
   std::vector<std::size_t> symbolLine_;  // line of the symbol's rule, 0 if none yet
   std::vector<std::uint32_t> targets_;   // symbols with rules, in file order
   std::vector<std::uint32_t> roots_;     // their functions
-  std::string key_;
   std::vector<Frame> frames_;
 };
 
@@ -228,13 +228,9 @@ bool Reader::badToken(const Token& token) {
 }
 
 std::uint32_t Reader::symbolOf(const Token& token) {
-  key_.assign(line_, token.begin, token.end - token.begin);
-  const auto found = symbols_.find(key_);
-  if (found != symbols_.end()) return found->second;
-  const auto symbol = static_cast<std::uint32_t>(symbolNames_.size());
-  symbols_.emplace(key_, symbol);
-  symbolNames_.push_back(key_);
-  symbolLine_.push_back(0);
+  const std::uint32_t symbol =
+      symbols_.intern(std::string_view(line_).substr(token.begin, token.end - token.begin));
+  if (symbol == symbolLine_.size()) symbolLine_.push_back(0);
   return symbol;
 }
 
@@ -349,7 +345,7 @@ bool Reader::booleanNetLine(std::size_t end) {
 bool Reader::defineTarget(const Token& target, Lexer& lexer) {
   const std::uint32_t symbol = symbolOf(target);
   if (symbolLine_[symbol] != 0)
-    return fail(target.begin, msg::definedTwice(symbolNames_[symbol], symbolLine_[symbol]));
+    return fail(target.begin, msg::definedTwice(std::string(symbols_.name(symbol)), symbolLine_[symbol]));
   symbolLine_[symbol] = lineNumber_;
   std::uint32_t root = 0;
   if (!parseFunction(lexer, target, root)) return false;
@@ -454,25 +450,25 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
 // Numbers the nodes (targets in file order, then the free inputs in order of
 // first use) and points every variable at its node.
 void Reader::finish() {
-  std::vector<std::uint32_t> nodeOf(symbolNames_.size());
+  std::vector<std::uint32_t> nodeOf(symbols_.size());
   const auto targetCount = static_cast<std::uint32_t>(targets_.size());
   for (std::uint32_t i = 0; i < targetCount; ++i) nodeOf[targets_[i]] = i;
   std::uint32_t next = targetCount;
-  for (std::uint32_t s = 0; s < symbolNames_.size(); ++s)
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s)
     if (symbolLine_[s] == 0) nodeOf[s] = next++;
   for (ExprNode& node : model_.exprs)
     if (node.op == ExprOp::Var) node.first = nodeOf[node.first];
   model_.targetCount = targetCount;
-  model_.names.assign(symbolNames_.size(), std::string());
-  model_.functions.assign(symbolNames_.size(), 0);
-  model_.lines.assign(symbolNames_.size(), 0);
-  for (std::uint32_t s = 0; s < symbolNames_.size(); ++s) {
-    model_.names[nodeOf[s]] = std::move(symbolNames_[s]);
+  model_.names.assign(symbols_.size(), std::string());
+  model_.functions.assign(symbols_.size(), 0);
+  model_.lines.assign(symbols_.size(), 0);
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
+    model_.names[nodeOf[s]] = symbols_.name(s);
     model_.lines[nodeOf[s]] = symbolLine_[s];
   }
   for (std::uint32_t i = 0; i < targetCount; ++i) model_.functions[i] = roots_[i];
   // A free input keeps its value: its function reads itself.
-  for (std::uint32_t node = targetCount; node < symbolNames_.size(); ++node)
+  for (std::uint32_t node = targetCount; node < symbols_.size(); ++node)
     model_.functions[node] = makeVar(model_, node);
 }
 
