@@ -96,7 +96,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // The files of the steps between, then the export; none is put in place
   // before all have been written.
-  SideOutput sides[] = {{options.map, mapText, {}}, {options.report, report.text, {}}, {options.log, log.text, {}}};
+  SideOutput sides[] = {
+      {options.map, mapText, {}}, {options.report, report.text, {}}, {options.log, log.text, {}}};
   for (SideOutput& side : sides) {
     if (side.path.empty()) continue;
     if (!files::open(side.file, side.path, prefix, err)) return kStatusIo;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "results/report.h"
 
@@ -36,8 +37,10 @@ std::string withCrLf(const std::string& text) {
 }
 
 TEST(Report, ReadsTheSectionsOfARun) {
-  for (const Strictness strictness : {Strictness::Strict, Strictness::Lenient})
-  for (const std::string& text : {std::string(kReport), withCrLf(kReport)}) {
+  const std::pair<Strictness, std::string> readings[] = {
+      {Strictness::Strict, kReport}, {Strictness::Lenient, kReport},
+      {Strictness::Strict, withCrLf(kReport)}, {Strictness::Lenient, withCrLf(kReport)}};
+  for (const auto& [strictness, text] : readings) {
     SCOPED_TRACE(text);
     GatewrightReport report;
     ReadFailure failure;
@@ -91,7 +94,8 @@ TEST(Report, RejectsFaultsAsEachCallerWordsThem) {
       {r + "\n", "report:20: unexpected text after the inverted nodes",
        "report:20: expected an inverted node, found ''"},
       // A byte outside printable ASCII is shown escaped; a CR alone ends no line.
-      {replaced(r, "ZERO_NODES", std::string("ZERO_NODES\x7F\0", 12)), "report:12: expected the line 'ZERO_NODES'",
+      {replaced(r, "ZERO_NODES", std::string("ZERO_NODES\x7F\0", 12)),
+       "report:12: expected the line 'ZERO_NODES'",
        "report:12: expected 'ZERO_NODES', found 'ZERO_NODES\\x7F\\x00'"},
       {replaced(r, "5\n8\n", "5\r8\n"), "report:1: expected the number of nodes",
        "report:1: expected the node count, found '5\\r8'"},
