@@ -253,6 +253,9 @@ TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
        "Gatekit import: cannot write 'standard output': input/output error\n"},
       {runConvert, {model, "--format", "bnet", "--map", map, "--quiet"}, true, 3,
        "Gatekit convert: cannot write 'standard output': input/output error\n"},
+      // A file written after the map fails: the map stays as it was.
+      {runConvert, {model, "--format", "sif", "--map", map, "--report", "/dev/full", "--quiet"}, false, 3,
+       "Gatekit convert: cannot write '/dev/full': No space left on device\n"},
       // The model is wrong: no output is touched.
       {runConvert, {dir + "/bad.bnet", "--format", "aig", "-o", map, "--report", result}, false, 1,
        "DIR/bad.bnet:1:4: the function of 'A' is empty\n"},
@@ -267,6 +270,7 @@ TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
     std::string shown = err.str();
     if (shown.find(dir) != std::string::npos) shown.replace(shown.find(dir), dir.size(), "DIR");
     EXPECT_EQ(shown, c.err);
+    EXPECT_EQ(written.str(), "");
     EXPECT_EQ(readFile(map), "old map\n");
     EXPECT_EQ(listing(dir), "bad.bnet m.bnet m.map");
   }
