@@ -18,7 +18,7 @@
 namespace {
 
 // An option a command takes: a flag, or one with a value, stored at `target`.
-struct OptionSpec {
+struct KnownOption {
   const char* name;
   std::string* value = nullptr;  // nullptr for a flag
   bool* flag = nullptr;
@@ -41,7 +41,7 @@ bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Reads `args` against `options`; what is no option goes to `files`. An
 // option given twice keeps its last value.
-CommandLine scanArguments(const Arguments& args, const std::vector<OptionSpec>& options,
+CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options,
                           Arguments& files, const Complaint& complain, std::ostream& err) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -66,15 +66,15 @@ CommandLine scanArguments(const Arguments& args, const std::vector<OptionSpec>& 
       value = arg.substr(equals + 1);
       inlineValue = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& option : options)
-      if (name == option.name) spec = &option;
-    if (spec == nullptr || (spec->flag != nullptr && inlineValue)) {
+    const KnownOption* known = nullptr;
+    for (const KnownOption& option : options)
+      if (name == option.name) known = &option;
+    if (known == nullptr || (known->flag != nullptr && inlineValue)) {
       complain(err, msg::unknownOption(arg));
       return CommandLine::Wrong;
     }
-    if (spec->flag != nullptr) {
-      *spec->flag = true;
+    if (known->flag != nullptr) {
+      *known->flag = true;
       continue;
     }
     if (!inlineValue) {
@@ -89,7 +89,7 @@ CommandLine scanArguments(const Arguments& args, const std::vector<OptionSpec>& 
       complain(err, msg::missingValue(name));
       return CommandLine::Wrong;
     }
-    *spec->value = value;
+    *known->value = value;
   }
   return CommandLine::Run;
 }
