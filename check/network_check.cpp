@@ -42,7 +42,8 @@ struct Capture {
 
 struct NetworkCheck {
   NetworkCheck(const TextFile& networkFile, const TextFile& logFile, std::ostream& outStream)
-      : network(networkFile), logName(logFile.name), log(splitLines(logFile.text)), out(outStream) {}
+      : network(networkFile), logName(logFile.name), log(splitLines(logFile.text, LineEnds::CrLfToo)),
+        out(outStream) {}
 
   const TextFile& network;
   const std::string& logName;

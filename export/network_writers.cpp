@@ -3,6 +3,7 @@
 // is written token by token.
 #include "export/network_writers.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_set>
@@ -20,12 +21,28 @@ bool isAppended(const AndNotNetwork& network, std::size_t node) {
 }  // namespace
 
 ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
-  const std::unordered_set<std::string> modelNames(map.names.begin(), map.names.end());
   ExportNames result;
   std::string separator = "_";
   for (;;) {
     result.invertedPrefix = "not" + separator;
     result.appendedPrefix = "aux" + separator;
+    // A generated name can only equal a model name, or another generated
+    // name (not_X and not_aux_k for X = aux_k), when a model name begins
+    // with a prefix: without one, every name is known to be distinct.
+    const auto hasPrefix = [&](const std::string& name) {
+      return name.rfind(result.invertedPrefix, 0) == 0 || name.rfind(result.appendedPrefix, 0) == 0;
+    };
+    if (std::none_of(map.names.begin(), map.names.end(), hasPrefix)) {
+      result.names.resize(network.nodeCount());
+      for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+        std::string& name = result.names[node];
+        name = network.inverted[node] ? result.invertedPrefix : std::string();
+        if (isAppended(network, node)) name += result.appendedPrefix + std::to_string(node + 1);
+        else name += map.names[node];
+      }
+      return result;
+    }
+    const std::unordered_set<std::string> modelNames(map.names.begin(), map.names.end());
     result.names.assign(network.nodeCount(), std::string());
     std::unordered_set<std::string> generated;
     bool clash = false;

@@ -5,19 +5,18 @@
 #include <ostream>
 #include <utility>
 
-#include "export/aiger.h"
-#include "export/network_writers.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
 #include "model/name_map.h"
 #include "reading/messages.h"
 #include "reading/text_file.h"
 #include "results/report.h"
 #include "results/tree_log.h"
-#include "runtime/fd_streams.h"
 
 namespace {
 
@@ -29,21 +28,24 @@ int failed(const ReadFailure& failure, std::ostream& err) {
 // Reads an opened file whole; `what` names it in the read error.
 bool readWhole(InputFile& in, const std::string& path, const char* what, TextFile& file,
                ReadFailure& failure) {
-  file.name = path;
+  file.name = files::shownName(path);
   if (in.readAll(file.text)) return true;
-  failure = ReadFailure{FailureKind::Unreadable, path, 0, 0, msg::readError(what)};
+  failure = ReadFailure{FailureKind::Unreadable, file.name, 0, 0, msg::readError(what)};
   return false;
 }
 
 }  // namespace
 
 int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kExportPrefix;
   ExportOptions options;
-  if (!readExportOptions(args, options, err)) return kStatusUsage;
+  const CommandLine line = readExportOptions(args, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kExportHelp, prefix, out, err);
   InputFile reportIn, logIn, mapIn;
   for (auto [in, path] : {std::pair{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}})
     if (!in->open(*path)) {
-      err << msg::kExportPrefix << msg::cannotOpen(*path, in->reason()) << '\n';
+      err << prefix << msg::cannotOpen(*path, in->reason()) << '\n';
       return kStatusIo;
     }
 
@@ -63,29 +65,13 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
       return failed(failure, err);
   }
   NameMap map;
+  const std::string mapName = files::shownName(options.map);
   if (!readNameMap(mapIn.stream(), map, failure)) {
-    failure.file = options.map;
+    failure.file = mapName;
     return failed(failure, err);
   }
-  if (map.names.size() != network.initialCount) {
-    failure = ReadFailure{FailureKind::Malformed, options.map, 0, 0,
-                          msg::mapSizeMismatch(map.names.size(), network.initialCount)};
-    return failed(failure, err);
-  }
-
-  if (options.format == "aag" || options.format == "aig") {
-    const Aig aig = buildAig(network);
-    if (options.format == "aag") writeAag(out, aig, map.names);
-    else writeAig(out, aig, map.names);
-  } else {
-    const ExportNames names = exportNames(map, network);
-    if (options.format == "bnet") writeBnet(out, network, names);
-    else if (options.format == "sif") writeSif(out, network, names);
-    else writeDot(out, network, names, map);
-  }
-  if (!out.flush()) {
-    err << msg::kExportPrefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
-    return kStatusIo;
-  }
-  return kStatusOk;
+  if (const int status = writeExport(network, map, mapName, *exportFormatNamed(options.format), out, err);
+      status != kStatusOk)
+    return status;
+  return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }

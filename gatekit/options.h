@@ -1,8 +1,11 @@
 // The command lines of every Gatekit command, read in one place: options as
-// "--name value" or "--name=value", standing before or after the files.
-// Each reader writes its message (after the command's prefix) on `err` and
-// returns false on a wrong command line, which the command ends with
-// kStatusUsage.
+// "--name value" or "--name=value", standing before or after the files;
+// "--help" (or "-h") and "--version" wherever an option may stand; "--" ends
+// the options, so that a later argument is a file even if it begins with
+// '-'; "-" names standard input where a file is read (at most once) and
+// standard output for convert's -o. Each reader writes its message (after
+// the command's prefix) on `err` and returns CommandLine::Wrong on a wrong
+// command line, which the command ends with kStatusUsage.
 #pragma once
 
 #include <iosfwd>
@@ -11,24 +14,39 @@
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
+enum class CommandLine { Run, Help, Version, Wrong };
+
 struct ImportOptions {
   std::string model;
   std::string map;     // empty: no map is written
   ModelFormat format;  // from --format, or from the model's extension
+  bool quiet = false;  // no summary on standard error
 };
-bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
+CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
 struct ExportOptions {
   std::string map;
   std::string report;
   std::string log;
-  std::string format;  // one of bnet, sif, dot, aag, aig
+  std::string format;  // one of kExportFormats
 };
-bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
+CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
+
+struct ConvertOptions {
+  std::string model;
+  ModelFormat from;        // from --from, or from the model's extension
+  std::string format;      // one of kExportFormats
+  std::string output;      // -o; empty or "-": standard output
+  std::string map;         // the files of the steps between, each empty when not asked for
+  std::string report;
+  std::string log;
+  bool quiet = false;
+};
+CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
 
 // NETWORK REPORT LOG, or --entries INPUT OUTPUT.
 struct CheckArguments {
   bool entries = false;
   Arguments files;
 };
-bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);
+CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

@@ -31,6 +31,13 @@ inline std::string unexpectedCharacter(char c) {
 inline std::string badName(const std::string& word) {
   return "a name must start with a letter or '_': " + quoted(word);
 }
+inline std::string nameCharacters(const std::string& word) {
+  std::string suggested = word;
+  for (char& c : suggested)
+    if (c == '-' || c == '.') c = '_';
+  return quoted(word) + " is not a name: names hold only letters, digits and '_' and start with a "
+                        "letter or '_' (such as " + quoted(suggested) + ")";
+}
 inline std::string expectedTarget(const std::string& found) {
   return "expected a target name but found " + found;
 }

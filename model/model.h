@@ -35,6 +35,9 @@ struct Model {
   std::vector<std::uint32_t> functions; // node index -> expression id of its function
   std::vector<std::size_t> lines;       // node index -> source line of its rule; 0 for a free input
   std::uint32_t targetCount = 0;        // nodes [0, targetCount) have rules, the rest are free inputs
+  // Constants of the functions that folding took away: every constant but
+  // one that stands alone as a whole function.
+  std::size_t constantsFolded = 0;
 
   Model() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
   std::size_t nodeCount() const { return names.size(); }

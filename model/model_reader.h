@@ -17,6 +17,9 @@ enum class ModelFormat { Bnet, BooleanNet, BoolNet };
 bool modelFormatFromName(const std::string& name, ModelFormat& format);
 // By the file's extension: .bnet, .booleannet, .boolnet; false for others.
 bool modelFormatFromPath(const std::string& path, ModelFormat& format);
+// For messages: "bnet, booleannet or boolnet", ".bnet, .booleannet, .boolnet".
+std::string modelFormatChoices();
+std::string modelFormatExtensions();
 
 // Reads a whole model from `in`. On failure returns false with `failure` set
 // (its file left for the caller to name); `model` then holds a partial read

@@ -64,12 +64,10 @@ ReadFailure EntryListReader::leftOver(bool stopped) const {
   return failAt(next_ + 1, stopped ? msg::outputAfterStop() : msg::unaccountedEntry());
 }
 
-bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
-                 std::vector<std::uint32_t>& order, ReadFailure& failure) {
-  const std::size_t count = block.entries.size();
-  functions.resize(count);
-  Dependencies reads;
-  for (std::size_t i = 0; i < count; ++i) {
+bool readEntryFunctions(const TextFile& output, const EntryBlock& block,
+                        std::vector<InfixLine>& functions, ReadFailure& failure) {
+  functions.resize(block.entries.size());
+  for (std::size_t i = 0; i < block.entries.size(); ++i)
     if (!readInfix(block.entries[i], functions[i])) {
       // the column within the output line, past the entry's name
       const std::size_t column =
@@ -78,6 +76,15 @@ bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<In
                             msg::expectedAtColumn(column, functions[i].error)};
       return false;
     }
+  return true;
+}
+
+bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
+                 std::vector<std::uint32_t>& order, ReadFailure& failure) {
+  if (!readEntryFunctions(output, block, functions, failure)) return false;
+  const std::size_t count = block.entries.size();
+  Dependencies reads;
+  for (std::size_t i = 0; i < count; ++i) {
     for (const InfixTerm& term : functions[i].terms)
       if (term.kind == InfixTerm::Literal)
         if (const std::size_t k = entryNumberOf(term.name, count); k != 0)

@@ -18,8 +18,8 @@ class ReportReader {
  public:
   ReportReader(const TextFile& file, Strictness strictness, GatewrightReport& report,
                ReadFailure& failure)
-      : file_(file), lines_(file.text), strict_(strictness == Strictness::Strict), report_(report),
-        failure_(failure) {}
+      : file_(file), lines_(file.text, LineEnds::CrLfToo), strict_(strictness == Strictness::Strict),
+        report_(report), failure_(failure) {}
 
   bool read();
 

@@ -192,7 +192,7 @@ bool LogReader::read() {
   treeLog_.appendedReads = Dependencies();
   treeLog_.firstLiteral.assign(1, 0);
   treeLog_.literals.clear();
-  LineCursor lines(log_.text);
+  LineCursor lines(log_.text, LineEnds::CrLfToo);
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t node = lines.number();

@@ -53,6 +53,9 @@ TEST(ModelReader, AcceptsEachFormat) {
       {ModelFormat::BooleanNet, "A* = not (A or False)\n", "!x1\n"},
       // An empty model is no error.
       {ModelFormat::Bnet, "# nothing\n", ""},
+      // A byte-order mark before the first line is skipped.
+      {ModelFormat::BoolNet, "\xEF\xBB\xBFtargets, factors\r\nA, !A\r\n", "!x1\n"},
+      {ModelFormat::BooleanNet, "\xEF\xBB\xBF" "A* = A\n", "x1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -101,6 +104,22 @@ TEST(ModelReader, ReportsLocatedErrors) {
        "error 1:9: expected a name, a constant, 'not' or '(' but found the end of the line"},
       {ModelFormat::BooleanNet, "A* = B\nA *= C\n", "error 2:1: 'A' is already defined in line 1"},
       {ModelFormat::BooleanNet, "and* = B\n", "error 1:1: expected a target name but found 'and'"},
+      // '-' and '.' in a name: the message says what a name may hold.
+      {ModelFormat::Bnet, "A, IL-6 & B\n",
+       "error 1:4: 'IL-6' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'IL_6')"},
+      {ModelFormat::Bnet, "p53.a, B\n",
+       "error 1:1: 'p53.a' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'p53_a')"},
+      {ModelFormat::BooleanNet, "A* = not IL-1.b\n",
+       "error 1:10: 'IL-1.b' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'IL_1_b')"},
+      {ModelFormat::Bnet, "A, B - C\n", "error 1:6: unexpected character '-'"},
+      // Bytes outside printable ASCII are shown escaped, never raw; a
+      // byte-order mark is only skipped at the start of the file.
+      {ModelFormat::Bnet, "A, B\x01\n", "error 1:5: unexpected character '\\x01'"},
+      {ModelFormat::Bnet, "A, B\r\r\n", "error 1:5: unexpected character '\\r'"},
+      {ModelFormat::Bnet, "A, B\nB, \xEF\xBB\xBF" "A\n", "error 2:4: unexpected character '\\xEF'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
