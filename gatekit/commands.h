@@ -14,3 +14,4 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err);
 int runExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
+int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -38,6 +38,7 @@ constexpr Command kCommands[] = {
     {"export", runExport},
     {"convert", runConvert},
     {"check", runCheck},
+    {"fixpoints", runFixpoints},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ inline constexpr const char* kGatekitPrefix = "Gatekit: ";
 inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
+inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + quoted(command) + "\n";
@@ -91,6 +92,21 @@ inline std::string modelSummary(std::size_t targets, const std::vector<std::stri
 inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
   return "the map lists " + std::to_string(mapNodes) + " nodes but the report's network has " +
          std::to_string(initial) + " model nodes";
+}
+
+// Fixpoints.
+inline std::string badFix(const std::string& value) {
+  return "--fix takes NAME=0 or NAME=1, not " + quoted(value);
+}
+inline std::string unknownNode(const std::string& name) {
+  return "--fix names " + quoted(name) + ", which is no node of the model";
+}
+inline std::string badLimit(const std::string& value) {
+  return "--limit takes a positive whole number, not " + quoted(value);
+}
+inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
+inline std::string fixedPoints(const std::string& number) {
+  return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
 }  // namespace msg

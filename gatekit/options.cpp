@@ -22,6 +22,7 @@ struct KnownOption {
   const char* name;
   std::string* value = nullptr;  // nullptr for a flag
   bool* flag = nullptr;
+  std::vector<std::string>* values = nullptr;  // an option that may be given again: every value
 };
 
 // What a wrong command line prints: the command's prefix and the message, or
@@ -89,7 +90,8 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
       complain(err, msg::missingValue(name));
       return CommandLine::Wrong;
     }
-    *known->value = value;
+    if (known->values != nullptr) known->values->push_back(value);
+    else *known->value = value;
   }
   return CommandLine::Run;
 }
@@ -218,4 +220,37 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
     return CommandLine::Wrong;
   }
   return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+}
+
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kFixpointsPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--count", nullptr, &options.count},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  for (const std::string& fix : fixes) {
+    // NAME=0 or NAME=1; the name is checked against the model once it is read.
+    const std::size_t equals = fix.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badFix(fix)));
+    options.fixes.push_back({fix.substr(0, equals), bit == "1"});
+  }
+  if (!limit.empty()) {
+    bool digits = limit.size() <= 19;
+    for (const char c : limit) digits = digits && c >= '0' && c <= '9';
+    if (digits) options.limit = std::stoull(limit);
+    if (!digits || options.limit == 0) return wrongUnless(complain(err, msg::badLimit(limit)));
+    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
+  }
+  return CommandLine::Run;
 }

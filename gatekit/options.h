@@ -8,8 +8,10 @@
 // command line, which the command ends with kStatusUsage.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
@@ -43,6 +45,22 @@ struct ConvertOptions {
   bool quiet = false;
 };
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
+
+// A node held at a value: --fix NAME=0 or NAME=1.
+struct NodeFix {
+  std::string name;
+  bool value;
+};
+
+struct FixpointsOptions {
+  std::string model;
+  ModelFormat format;            // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;    // in command-line order
+  std::uint64_t limit = 0;       // --limit; 0: every state
+  bool count = false;            // --count: the number of states only
+  bool quiet = false;            // no summary on standard error
+};
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
 // NETWORK REPORT LOG, or --entries INPUT OUTPUT.
 struct CheckArguments {
