@@ -13,21 +13,24 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
-  FdOutBuf outBuf(1);
-  FdOutBuf errBuf(2, 0);
-  std::ostream out(&outBuf);
-  std::ostream err(&errBuf);
-  if (argc < 2) {
-    err << msg::gatekitUsage();
-    return kStatusUsage;
-  }
-  const std::string command = argv[1];
-  const Arguments args(argv + 2, argv + argc);
-  if (command == "--help" || command == "-h") {
-    out << msg::gatekitUsage();
-    return kStatusOk;
-  }
+  prepareForLimits("Gatekit");
+  // Everything that allocates runs on the large stack, whose runner turns
+  // exhausted memory into status 6.
   return runOnLargeStack("Gatekit", [&] {
+    FdOutBuf outBuf(1);
+    FdOutBuf errBuf(2, 0);
+    std::ostream out(&outBuf);
+    std::ostream err(&errBuf);
+    if (argc < 2) {
+      err << msg::gatekitUsage();
+      return kStatusUsage;
+    }
+    const std::string command = argv[1];
+    const Arguments args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h") {
+      out << msg::gatekitUsage();
+      return kStatusOk;
+    }
     int status;
     if (command == "import")
       status = runImport(args, out, err);
