@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "check/messages.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
@@ -27,22 +28,32 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const Arguments args(argv + 2, argv + argc);
+    int status;
+    const char* prefix;
     if (command == "--help" || command == "-h") {
       out << msg::gatekitUsage();
-      return kStatusOk;
-    }
-    int status;
-    if (command == "import")
+      status = kStatusOk;
+      prefix = "Gatekit: ";
+    } else if (command == "import") {
       status = runImport(args, out, err);
-    else if (command == "export")
+      prefix = msg::kImportPrefix;
+    } else if (command == "export") {
       status = runExport(args, out, err);
-    else if (command == "check")
+      prefix = msg::kExportPrefix;
+    } else if (command == "check") {
       status = runCheck(args, out, err);
-    else {
+      prefix = msg::kCheckPrefix;
+    } else {
       err << msg::unknownCommand(command) << msg::gatekitUsage();
-      status = kStatusUsage;
+      return kStatusUsage;
     }
     out.flush();
+    // A command that succeeded although its output did not get out (a full
+    // disk, a file-size limit) has failed to write.
+    if (status == kStatusOk && !out) {
+      err << prefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
+      status = kStatusIo;
+    }
     return status;
   });
 }
