@@ -16,6 +16,7 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
+  prepareForLimits("Gatewright");
   const CommandLineTexts texts{help::gatewright::kProgram, help::gatewright::kUsage,
                                help::gatewright::kHelp,    help::gatewright::kVersion,
                                gatewright::messageOf(gatewright::Stop::WriteFailed), gatewright::statusOf(gatewright::Stop::WriteFailed)};

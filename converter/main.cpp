@@ -14,6 +14,7 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
+  prepareForLimits("Gatescribe");
   const CommandLineTexts texts{help::gatescribe::kProgram, help::gatescribe::kUsage,
                                help::gatescribe::kHelp,    help::gatescribe::kVersion,
                                gatescribe::messageOf(gatescribe::Stop::WriteFailed), gatescribe::statusOf(gatescribe::Stop::WriteFailed)};

@@ -45,21 +45,24 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
   holdStandardStreams();
-  FdOutBuf outBuf(1);
-  FdOutBuf errBuf(2, 0);
-  std::ostream out(&outBuf);
-  std::ostream err(&errBuf);
-  if (argc < 2) {
-    err << help::gatekit::kUsage;
-    return kStatusUsage;
-  }
-  const std::string command = argv[1];
-  const Arguments args(argv + 2, argv + argc);
-  if (command == "--help" || command == "-h" || command == "--version") {
-    out << (command == "--version" ? help::gatekit::kVersion : help::gatekit::kHelp);
-    return files::flushStandardOutput(out, msg::kGatekitPrefix, err) ? kStatusOk : kStatusIo;
-  }
+  prepareForLimits("Gatekit");
+  // Everything that allocates runs on the large stack, whose runner turns
+  // exhausted memory into status 6.
   return runOnLargeStack("Gatekit", [&] {
+    FdOutBuf outBuf(1);
+    FdOutBuf errBuf(2, 0);
+    std::ostream out(&outBuf);
+    std::ostream err(&errBuf);
+    if (argc < 2) {
+      err << help::gatekit::kUsage;
+      return kStatusUsage;
+    }
+    const std::string command = argv[1];
+    const Arguments args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "--version") {
+      out << (command == "--version" ? help::gatekit::kVersion : help::gatekit::kHelp);
+      return files::flushStandardOutput(out, msg::kGatekitPrefix, err) ? kStatusOk : kStatusIo;
+    }
     for (const Command& known : kCommands)
       if (command == known.name) {
         const int status = known.run(args, out, err);
