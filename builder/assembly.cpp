@@ -156,7 +156,8 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
                const std::int32_t source = complete(literal);
                // A numbered literal is rewritten in place; one kept as text
                // (such as x05) is completed again as the tree log writes it.
-               if (numbered && (literal.letter != letter || literal.nega != nega)) store.rewrite(reader, literal);
+               if (numbered && (literal.letter != letter || literal.nega != nega))
+                 store.rewrite(reader, literal);
                return source;
              });
 }

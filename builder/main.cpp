@@ -17,9 +17,12 @@
 
 int main(int argc, char** argv) {
   prepareForLimits("Gatewright");
-  const CommandLineTexts texts{help::gatewright::kProgram, help::gatewright::kUsage,
-                               help::gatewright::kHelp,    help::gatewright::kVersion,
-                               gatewright::messageOf(gatewright::Stop::WriteFailed), gatewright::statusOf(gatewright::Stop::WriteFailed)};
+  const CommandLineTexts texts{help::gatewright::kProgram,
+                               help::gatewright::kUsage,
+                               help::gatewright::kHelp,
+                               help::gatewright::kVersion,
+                               gatewright::messageOf(gatewright::Stop::WriteFailed),
+                               gatewright::statusOf(gatewright::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends

@@ -33,8 +33,8 @@ struct EntriesCheck {
   std::ostream& out;
 
   Cnf cnf;
-  std::vector<InfixLine> lines;  // the current block's entries, read
-  std::vector<int> entryLiteral; // by entry number
+  std::vector<InfixLine> lines;   // the current block's entries, read
+  std::vector<int> entryLiteral;  // by entry number
   std::vector<int> scratch;
   std::size_t entryCount = 0;
 
@@ -64,7 +64,8 @@ void EntriesCheck::showDifference(const EntryBlock& block, const std::string& in
   if (names.empty()) out << msg::kNoVariables;
   out << '\n';
   out << msg::kEntriesLabel;
-  for (std::size_t k = 1; k <= entryCount; ++k) out << ' ' << entryName(k) << '=' << cnf.value(entryLiteral[k]);
+  for (std::size_t k = 1; k <= entryCount; ++k)
+    out << ' ' << entryName(k) << '=' << cnf.value(entryLiteral[k]);
   out << '\n';
   out << msg::entriesVerdict(cnf.value(inputLiteral), cnf.value(entryLiteral[1]));
 }

@@ -42,7 +42,9 @@ struct Capture {
 
 struct NetworkCheck {
   NetworkCheck(const TextFile& networkFile, const TextFile& logFile, std::ostream& outStream)
-      : network(networkFile), logName(logFile.name), log(splitLines(logFile.text, LineEnds::CrLfToo)),
+      : network(networkFile),
+        logName(logFile.name),
+        log(splitLines(logFile.text, LineEnds::CrLfToo)),
         out(outStream) {}
 
   const TextFile& network;
@@ -52,17 +54,17 @@ struct NetworkCheck {
 
   GatewrightReport report;
   TreeLog treeLog;
-  std::int64_t n = 0;  // functions read
-  std::int64_t N = 0;  // nodes, appended ones included
-  std::vector<bool> inverted;          // by node number
-  std::vector<std::uint32_t> order;    // appended indices (node - n - 1), every one after those it reads
+  std::int64_t n = 0;                // functions read
+  std::int64_t N = 0;                // nodes, appended ones included
+  std::vector<bool> inverted;        // by node number
+  std::vector<std::uint32_t> order;  // appended indices (node - n - 1), every one after those it reads
   std::vector<std::string_view> networkLines;  // the accepted lines, node k at k - 1
   std::vector<Capture> captures;
 
   Cnf cnf;
-  int firstNodeVariable = 0;             // node k's value is firstNodeVariable + k - 1
-  std::vector<int> networkLiteral;       // by node number
-  std::vector<int> logLiteral;           // by node number, appended ones included
+  int firstNodeVariable = 0;        // node k's value is firstNodeVariable + k - 1
+  std::vector<int> networkLiteral;  // by node number
+  std::vector<int> logLiteral;      // by node number, appended ones included
   InfixLine line;
   std::vector<int> scratch;
 
@@ -176,7 +178,8 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
     const std::unique_ptr<ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
     const ParserTree* core = expr.get();
     while (core->getType() == ParserTree::NOT) core = core->getRight();
-    if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1)) collectNames(expr.get(), names);
+    if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1))
+      collectNames(expr.get(), names);
     for (const std::string& name : names) classify(name, false);
   }
   std::vector<std::size_t> pending{k};
@@ -215,7 +218,8 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
   text << '\n';
   if (!appended.empty()) {
     text << msg::kAppendedLabel;
-    for (const std::int32_t j : appended) text << " x" << j << '=' << cnf.value(logLiteral[static_cast<std::size_t>(j)]);
+    for (const std::int32_t j : appended)
+      text << " x" << j << '=' << cnf.value(logLiteral[static_cast<std::size_t>(j)]);
     text << '\n';
   }
   const bool networkValue = cnf.value(networkLiteral[k]);

@@ -15,9 +15,12 @@
 
 int main(int argc, char** argv) {
   prepareForLimits("Gatescribe");
-  const CommandLineTexts texts{help::gatescribe::kProgram, help::gatescribe::kUsage,
-                               help::gatescribe::kHelp,    help::gatescribe::kVersion,
-                               gatescribe::messageOf(gatescribe::Stop::WriteFailed), gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
+  const CommandLineTexts texts{help::gatescribe::kProgram,
+                               help::gatescribe::kUsage,
+                               help::gatescribe::kHelp,
+                               help::gatescribe::kVersion,
+                               gatescribe::messageOf(gatescribe::Stop::WriteFailed),
+                               gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);

@@ -9,21 +9,16 @@
 namespace {
 
 const ExportFormat kFormats[] = {
-    {"bnet", [](std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-       writeBnet(out, network, exportNames(map, network));
-     }},
-    {"sif", [](std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-       writeSif(out, network, exportNames(map, network));
-     }},
-    {"dot", [](std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-       writeDot(out, network, exportNames(map, network), map);
-     }},
-    {"aag", [](std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-       writeAag(out, buildAig(network), map.names);
-     }},
-    {"aig", [](std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-       writeAig(out, buildAig(network), map.names);
-     }},
+    {"bnet", [](std::ostream& out, const AndNotNetwork& network,
+                const NameMap& map) { writeBnet(out, network, exportNames(map, network)); }},
+    {"sif", [](std::ostream& out, const AndNotNetwork& network,
+               const NameMap& map) { writeSif(out, network, exportNames(map, network)); }},
+    {"dot", [](std::ostream& out, const AndNotNetwork& network,
+               const NameMap& map) { writeDot(out, network, exportNames(map, network), map); }},
+    {"aag", [](std::ostream& out, const AndNotNetwork& network,
+               const NameMap& map) { writeAag(out, buildAig(network), map.names); }},
+    {"aig", [](std::ostream& out, const AndNotNetwork& network,
+               const NameMap& map) { writeAig(out, buildAig(network), map.names); }},
 };
 
 }  // namespace

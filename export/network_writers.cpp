@@ -14,9 +14,7 @@ namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
-bool isAppended(const AndNotNetwork& network, std::size_t node) {
-  return node >= network.initialCount;
-}
+bool isAppended(const AndNotNetwork& network, std::size_t node) { return node >= network.initialCount; }
 
 }  // namespace
 
@@ -37,8 +35,10 @@ ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
       for (std::size_t node = 0; node < network.nodeCount(); ++node) {
         std::string& name = result.names[node];
         name = network.inverted[node] ? result.invertedPrefix : std::string();
-        if (isAppended(network, node)) name += result.appendedPrefix + std::to_string(node + 1);
-        else name += map.names[node];
+        if (isAppended(network, node))
+          name += result.appendedPrefix + std::to_string(node + 1);
+        else
+          name += map.names[node];
       }
       return result;
     }
@@ -67,9 +67,10 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
   write(text, names.invertedPrefix);
   write(text, "<name> holds the complement of model node <name>; ");
   write(text, names.appendedPrefix);
-  write(text, "<k> are intermediate nodes,\n"
-              "# computed from the current state within the same step.\n"
-              "targets, factors\n");
+  write(text,
+        "<k> are intermediate nodes,\n"
+        "# computed from the current state within the same step.\n"
+        "targets, factors\n");
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, names.names[node]);
     write(text, ", ");
@@ -88,8 +89,8 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
 void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
   TextSink text(out);
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node);
-         literal != network.literalsEnd(node); ++literal) {
+    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+         ++literal) {
       write(text, names.names[literal->node]);
       write(text, literal->complemented ? "\tinhibits\t" : "\tactivates\t");
       write(text, names.names[node]);
@@ -97,13 +98,13 @@ void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames
     }
 }
 
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
-              const NameMap& map) {
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map) {
   TextSink text(out);
-  write(text, "digraph network {\n"
-              "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
-              "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n"
-              "  node [fontname=\"Helvetica\"];\n");
+  write(text,
+        "digraph network {\n"
+        "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
+        "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n"
+        "  node [fontname=\"Helvetica\"];\n");
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, "  \"");
     write(text, names.names[node]);
@@ -118,8 +119,8 @@ void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames
     write(text, "];\n");
   }
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node);
-         literal != network.literalsEnd(node); ++literal) {
+    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+         ++literal) {
       write(text, "  \"");
       write(text, names.names[literal->node]);
       write(text, "\" -> \"");

@@ -9,8 +9,7 @@
 #include "builder/messages.h"
 #include "gatekit/text_streams.h"
 
-bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log,
-                        std::ostream& err) {
+bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err) {
   TextInBuf inBuf(input);
   TextOutBuf reportBuf(report), logBuf(log);
   std::istream in(&inBuf);

@@ -11,5 +11,4 @@
 // `log` receive what Gatewright writes on standard output and into
 // Gatewright.log, `err` its messages. True when the run was complete with
 // every line accepted (Gatewright's status 0).
-bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log,
-                        std::ostream& err);
+bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err);

@@ -33,9 +33,8 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
   }
   ReadFailure refusal;
-  const CheckOutcome outcome = check.entries
-                                   ? checkEntries(texts[0], texts[1], out, refusal)
-                                   : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  const CheckOutcome outcome = check.entries ? checkEntries(texts[0], texts[1], out, refusal)
+                                             : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (outcome == CheckOutcome::Refused) err << prefix << locate(refusal) << '\n';
   return statusOf(outcome);

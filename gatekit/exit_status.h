@@ -30,9 +30,12 @@ constexpr int statusOf(FailureKind kind) {
 
 constexpr int statusOf(CheckOutcome outcome) {
   switch (outcome) {
-    case CheckOutcome::Proven: return kStatusProven;
-    case CheckOutcome::Different: return kStatusDifferent;
-    case CheckOutcome::Refused: return kStatusRefused;
+    case CheckOutcome::Proven:
+      return kStatusProven;
+    case CheckOutcome::Different:
+      return kStatusDifferent;
+    case CheckOutcome::Refused:
+      return kStatusRefused;
   }
   return kStatusRefused;
 }

@@ -43,7 +43,8 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line == CommandLine::Wrong) return kStatusUsage;
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kExportHelp, prefix, out, err);
   InputFile reportIn, logIn, mapIn;
-  for (auto [in, path] : {std::pair{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}})
+  for (auto [in, path] :
+       {std::pair{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}})
     if (!in->open(*path)) {
       err << prefix << msg::cannotOpen(*path, in->reason()) << '\n';
       return kStatusIo;

@@ -26,9 +26,7 @@ inline std::string unknownCommand(const std::string& command) {
 }
 
 // Options.
-inline std::string unknownOption(const std::string& option) {
-  return "unknown option " + quoted(option);
-}
+inline std::string unknownOption(const std::string& option) { return "unknown option " + quoted(option); }
 inline std::string missingValue(const std::string& option) {
   return "option " + quoted(option) + " needs a value";
 }
@@ -37,8 +35,8 @@ inline std::string unknownFormat(const std::string& format, const std::string& c
 }
 inline std::string formatFromExtension(const std::string& path, const std::string& extensions,
                                        const char* option) {
-  return "cannot tell the format of " + quoted(path) + " from its extension (" + extensions +
-         "): give " + option;
+  return "cannot tell the format of " + quoted(path) + " from its extension (" + extensions + "): give " +
+         option;
 }
 inline std::string formatOfStandardInput(const char* option) {
   return std::string("give ") + option + " for a model read from standard input ('-')";
@@ -47,9 +45,7 @@ inline const char* oneModel() { return "expects exactly one MODEL file"; }
 inline std::string missingOption(const char* option) {
   return std::string("option ") + option + " is required";
 }
-inline const char* oneStandardInput() {
-  return "standard input ('-') can be only one of the files read";
-}
+inline const char* oneStandardInput() { return "standard input ('-') can be only one of the files read"; }
 inline std::string outputNotStandard(const std::string& option) {
   return "option " + quoted(option) + " needs a file name: standard output ('-') carries the result";
 }
@@ -66,8 +62,7 @@ inline const char* standardInput() { return "standard input"; }
 inline std::string cannotRead(const std::string& path) { return "cannot read " + escaped(path); }
 inline std::string outputIsInput(const std::string& option, const std::string& output,
                                  const std::string& input) {
-  return "will not write " + option + " " + quoted(output) + ": it is the file read as " +
-         quoted(input);
+  return "will not write " + option + " " + quoted(output) + ": it is the file read as " + quoted(input);
 }
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
@@ -78,8 +73,8 @@ inline std::string counted(std::size_t count, const char* one, const char* many)
 }
 inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
                                 std::size_t freeInputCount, std::size_t constantsFolded) {
-  std::string text = counted(targets, "target", "targets") + ", " +
-                     counted(freeInputCount, "free input", "free inputs");
+  std::string text =
+      counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
   if (freeInputCount > 0) {
     text += " (";
     for (std::size_t i = 0; i < freeInputs.size(); ++i) text += (i == 0 ? "" : ", ") + escaped(freeInputs[i]);

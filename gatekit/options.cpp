@@ -32,8 +32,10 @@ struct Complaint {
   const char* usage;  // printed instead of any message when not null
 
   bool operator()(std::ostream& err, const std::string& message) const {
-    if (usage != nullptr) err << usage;
-    else err << prefix << message << '\n';
+    if (usage != nullptr)
+      err << usage;
+    else
+      err << prefix << message << '\n';
     return false;
   }
 };
@@ -42,8 +44,8 @@ bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Reads `args` against `options`; what is no option goes to `files`. An
 // option given twice keeps its last value.
-CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options,
-                          Arguments& files, const Complaint& complain, std::ostream& err) {
+CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options, Arguments& files,
+                          const Complaint& complain, std::ostream& err) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -90,16 +92,18 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
       complain(err, msg::missingValue(name));
       return CommandLine::Wrong;
     }
-    if (known->values != nullptr) known->values->push_back(value);
-    else *known->value = value;
+    if (known->values != nullptr)
+      known->values->push_back(value);
+    else
+      *known->value = value;
   }
   return CommandLine::Run;
 }
 
 // A model format from --format (import) or --from (convert), or else from
 // the model's extension.
-bool modelFormat(const std::string& model, const std::string& given, const char* option,
-                 ModelFormat& format, const Complaint& complain, std::ostream& err) {
+bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
+                 const Complaint& complain, std::ostream& err) {
   if (!given.empty()) {
     if (modelFormatFromName(given, format)) return true;
     return complain(err, msg::unknownFormat(given, modelFormatChoices()));
@@ -131,8 +135,7 @@ bool namedOutputs(const std::vector<std::pair<const char*, const std::string*>>&
 }
 
 // Exactly one file, the model.
-bool oneModel(const Arguments& files, std::string& model, const Complaint& complain,
-              std::ostream& err) {
+bool oneModel(const Arguments& files, std::string& model, const Complaint& complain, std::ostream& err) {
   if (files.size() != 1) return complain(err, msg::oneModel());
   model = files[0];
   return true;
@@ -147,8 +150,8 @@ CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std
   std::string format;
   Arguments files;
   const CommandLine line = scanArguments(
-      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}},
-      files, complain, err);
+      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
+      complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(oneModel(files, options.model, complain, err) &&
                      namedOutputs({{"--map", &options.map}}, complain, err) &&
@@ -169,9 +172,10 @@ CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std
     complain(err, msg::unknownOption(files[0]));
     return CommandLine::Wrong;
   }
-  const std::pair<const std::string*, const char*> required[] = {
-      {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"},
-      {&options.format, "--format"}};
+  const std::pair<const std::string*, const char*> required[] = {{&options.map, "--map"},
+                                                                 {&options.report, "--report"},
+                                                                 {&options.log, "--log"},
+                                                                 {&options.format, "--format"}};
   for (const auto& option : required)
     if (option.first->empty()) {
       complain(err, msg::missingOption(option.second));

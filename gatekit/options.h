@@ -36,10 +36,10 @@ CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std
 
 struct ConvertOptions {
   std::string model;
-  ModelFormat from;        // from --from, or from the model's extension
-  std::string format;      // one of kExportFormats
-  std::string output;      // -o; empty or "-": standard output
-  std::string map;         // the files of the steps between, each empty when not asked for
+  ModelFormat from;    // from --from, or from the model's extension
+  std::string format;  // one of kExportFormats
+  std::string output;  // -o; empty or "-": standard output
+  std::string map;     // the files of the steps between, each empty when not asked for
   std::string report;
   std::string log;
   bool quiet = false;
@@ -54,11 +54,11 @@ struct NodeFix {
 
 struct FixpointsOptions {
   std::string model;
-  ModelFormat format;            // from --format, or from the model's extension
-  std::vector<NodeFix> fixes;    // in command-line order
-  std::uint64_t limit = 0;       // --limit; 0: every state
-  bool count = false;            // --count: the number of states only
-  bool quiet = false;            // no summary on standard error
+  ModelFormat format;          // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // in command-line order
+  std::uint64_t limit = 0;     // --limit; 0: every state
+  bool count = false;          // --count: the number of states only
+  bool quiet = false;          // no summary on standard error
 };
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 

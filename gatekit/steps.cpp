@@ -10,14 +10,13 @@
 #include "help/gatekit.h"
 #include "model/model_reader.h"
 
-int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out,
-               std::ostream& err) {
+int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet,
-                  const char* prefix, Model& model, std::ostream& err) {
+int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
+                  Model& model, std::ostream& err) {
   ReadFailure failure;
   if (!readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);

@@ -16,14 +16,13 @@
 #include "results/tree_log.h"
 
 // Prints `help` for CommandLine::Help, the version for CommandLine::Version.
-int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out,
-               std::ostream& err);
+int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err);
 
 // Reads the model that `in` (opened on `path`) holds and, unless `quiet`,
 // writes its summary on `err`: targets, free inputs with the first names,
 // constants folded.
-int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet,
-                  const char* prefix, Model& model, std::ostream& err);
+int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
+                  Model& model, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 NameMap nameMapOf(const Model& model);

@@ -25,9 +25,7 @@ inline std::string expectedOperator(const std::string& found, bool words) {
 }
 inline const char* unmatchedClose() { return "')' has no matching '('"; }
 inline const char* unclosedOpen() { return "'(' is never closed"; }
-inline std::string unexpectedCharacter(char c) {
-  return "unexpected character " + quoted(std::string(1, c));
-}
+inline std::string unexpectedCharacter(char c) { return "unexpected character " + quoted(std::string(1, c)); }
 inline std::string badName(const std::string& word) {
   return "a name must start with a letter or '_': " + quoted(word);
 }
@@ -35,8 +33,10 @@ inline std::string nameCharacters(const std::string& word) {
   std::string suggested = word;
   for (char& c : suggested)
     if (c == '-' || c == '.') c = '_';
-  return quoted(word) + " is not a name: names hold only letters, digits and '_' and start with a "
-                        "letter or '_' (such as " + quoted(suggested) + ")";
+  return quoted(word) +
+         " is not a name: names hold only letters, digits and '_' and start with a "
+         "letter or '_' (such as " +
+         quoted(suggested) + ")";
 }
 inline std::string expectedTarget(const std::string& found) {
   return "expected a target name but found " + found;

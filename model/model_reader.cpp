@@ -89,8 +89,7 @@ bool equalsIgnoringCase(const std::string& line, const Token& token, const char*
 // (`words`) the operators are the words and/or/not; otherwise the signs.
 class Lexer {
  public:
-  Lexer(const std::string& line, std::size_t end, bool words)
-      : line_(line), end_(end), words_(words) {}
+  Lexer(const std::string& line, std::size_t end, bool words) : line_(line), end_(end), words_(words) {}
 
   std::size_t position() const { return pos_; }
   void seek(std::size_t pos) { pos_ = pos; }
@@ -109,16 +108,36 @@ class Lexer {
     ++pos_;
     token.end = pos_;
     switch (c) {
-      case '(': token.kind = Tok::Open; break;
-      case ')': token.kind = Tok::Close; break;
-      case ',': token.kind = Tok::Comma; break;
-      case '*': token.kind = Tok::Star; break;
-      case '=': token.kind = Tok::Equals; break;
-      case ':': token.kind = Tok::Colon; break;
-      case '!': token.kind = words_ ? Tok::Bad : Tok::Not; break;
-      case '&': token.kind = words_ ? Tok::Bad : Tok::And; break;
-      case '|': token.kind = words_ ? Tok::Bad : Tok::Or; break;
-      default: token.kind = Tok::Bad; break;
+      case '(':
+        token.kind = Tok::Open;
+        break;
+      case ')':
+        token.kind = Tok::Close;
+        break;
+      case ',':
+        token.kind = Tok::Comma;
+        break;
+      case '*':
+        token.kind = Tok::Star;
+        break;
+      case '=':
+        token.kind = Tok::Equals;
+        break;
+      case ':':
+        token.kind = Tok::Colon;
+        break;
+      case '!':
+        token.kind = words_ ? Tok::Bad : Tok::Not;
+        break;
+      case '&':
+        token.kind = words_ ? Tok::Bad : Tok::And;
+        break;
+      case '|':
+        token.kind = words_ ? Tok::Bad : Tok::Or;
+        break;
+      default:
+        token.kind = Tok::Bad;
+        break;
     }
     return token;
   }
@@ -155,21 +174,18 @@ struct Frame {
 class Reader {
  public:
   Reader(ModelFormat format, Model& model, ReadFailure& failure)
-      : format_(format), words_(format == ModelFormat::BooleanNet), model_(model),
-        failure_(failure) {}
+      : format_(format), words_(format == ModelFormat::BooleanNet), model_(model), failure_(failure) {}
 
   bool read(std::istream& in);
 
  private:
   bool fail(std::size_t column0, std::string message) {
-    failure_ = ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1,
-                           std::move(message)};
+    failure_ =
+        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1, std::move(message)};
     return false;
   }
   std::string describe(const Token& token) const;
-  std::string text(const Token& token) const {
-    return line_.substr(token.begin, token.end - token.begin);
-  }
+  std::string text(const Token& token) const { return line_.substr(token.begin, token.end - token.begin); }
   bool badToken(const Token& token);
   std::uint32_t symbolOf(const Token& token);
   bool ruleLine(std::size_t end);
@@ -198,9 +214,12 @@ class Reader {
 
 std::string Reader::describe(const Token& token) const {
   switch (token.kind) {
-    case Tok::End: return msg::endOfLine();
-    case Tok::Name: return msg::theName(text(token));
-    default: return msg::quoted(text(token));
+    case Tok::End:
+      return msg::endOfLine();
+    case Tok::Name:
+      return msg::theName(text(token));
+    default:
+      return msg::quoted(text(token));
   }
 }
 
@@ -213,16 +232,14 @@ bool Reader::badToken(const Token& token) {
   const auto inName = [&](std::size_t i) {
     return i < line_.size() && (isWordChar(line_[i]) || line_[i] == '-' || line_[i] == '.');
   };
-  if ((c == '-' || c == '.') &&
-      ((token.begin > 0 && isWordChar(line_[token.begin - 1])) ||
-       (token.end < line_.size() && isWordChar(line_[token.end])))) {
+  if ((c == '-' || c == '.') && ((token.begin > 0 && isWordChar(line_[token.begin - 1])) ||
+                                 (token.end < line_.size() && isWordChar(line_[token.end])))) {
     std::size_t begin = token.begin, end = token.end;
     while (begin > 0 && inName(begin - 1)) --begin;
     while (inName(end)) ++end;
     return fail(begin, msg::nameCharacters(line_.substr(begin, end - begin)));
   }
-  if (words_ && (c == '!' || c == '&' || c == '|'))
-    return fail(token.begin, msg::symbolInBooleanNet(c));
+  if (words_ && (c == '!' || c == '&' || c == '|')) return fail(token.begin, msg::symbolInBooleanNet(c));
   if (format_ == ModelFormat::BoolNet && c == '[') return fail(token.begin, msg::timeDelay());
   return fail(token.begin, msg::unexpectedCharacter(c));
 }
@@ -253,8 +270,8 @@ bool Reader::read(std::istream& in) {
     return false;
   }
   if (format_ == ModelFormat::BoolNet && !sawRule_) {
-    failure_ = ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0,
-                           msg::boolnetHeaderMissing()};
+    failure_ =
+        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0, msg::boolnetHeaderMissing()};
     return false;
   }
   finish();
@@ -311,8 +328,10 @@ bool Reader::booleanNetLine(std::size_t end) {
     digits = digits && std::isdigit(static_cast<unsigned char>(line_[i])) != 0;
   if (digits) {
     const std::size_t after = lexer.position();
-    if (lexer.next().kind == Tok::Colon) target = lexer.next();
-    else lexer.seek(after);
+    if (lexer.next().kind == Tok::Colon)
+      target = lexer.next();
+    else
+      lexer.seek(after);
   }
   if (target.kind == Tok::Bad) return badToken(target);
   if (target.kind != Tok::Name) return fail(target.begin, msg::expectedTarget(describe(target)));
@@ -410,16 +429,20 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
           wantOperand = false;
           ++operands;
           continue;
-        case Tok::Bad: return badToken(token);
+        case Tok::Bad:
+          return badToken(token);
         case Tok::End:
           if (depth == 1 && frame->terms.empty() && frame->factors.empty() && frame->nots == 0)
             return fail(token.begin, msg::emptyFunction(text(target)));
           [[fallthrough]];
-        default: return fail(token.begin, msg::expectedOperand(describe(token), words_));
+        default:
+          return fail(token.begin, msg::expectedOperand(describe(token), words_));
       }
     }
     switch (token.kind) {
-      case Tok::And: wantOperand = true; continue;
+      case Tok::And:
+        wantOperand = true;
+        continue;
       case Tok::Or:
         frame->terms.push_back(makeAnd(model_, frame->factors));
         frame->factors.clear();
@@ -436,13 +459,15 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
         if (depth > 1) return fail(frame->open, msg::unclosedOpen());
         root = closeFrame();
         // A function that is one constant, unnegated, keeps it: nothing folded.
-        const bool alone = operands == 1 && constants == 1 && (root == kFalseExpr || root == kTrueExpr) &&
-                           !negated;
+        const bool alone =
+            operands == 1 && constants == 1 && (root == kFalseExpr || root == kTrueExpr) && !negated;
         model_.constantsFolded += alone ? 0 : constants;
         return true;
       }
-      case Tok::Bad: return badToken(token);
-      default: return fail(token.begin, msg::expectedOperator(describe(token), words_));
+      case Tok::Bad:
+        return badToken(token);
+      default:
+        return fail(token.begin, msg::expectedOperator(describe(token), words_));
     }
   }
 }

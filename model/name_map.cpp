@@ -50,8 +50,7 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNumber == 1 && line.rfind(msg::kByteOrderMark, 0) == 0)
-      line.erase(0, msg::kByteOrderMark.size());
+    if (lineNumber == 1 && line.rfind(msg::kByteOrderMark, 0) == 0) line.erase(0, msg::kByteOrderMark.size());
     if (lineNumber == 1) {
       if (line != msg::mapHeader()) return fail(msg::mapHeaderMissing());
       continue;

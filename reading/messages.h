@@ -18,11 +18,16 @@ inline std::string escaped(std::string_view text) {
   shown.reserve(text.size());
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) shown += c;
-    else if (c == '\t') shown += "\\t";
-    else if (c == '\r') shown += "\\r";
-    else if (c == '\n') shown += "\\n";
-    else shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    if (byte >= 0x20 && byte < 0x7F)
+      shown += c;
+    else if (c == '\t')
+      shown += "\\t";
+    else if (c == '\r')
+      shown += "\\r";
+    else if (c == '\n')
+      shown += "\\n";
+    else
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
   }
   return shown;
 }

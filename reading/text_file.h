@@ -30,8 +30,7 @@ class LineCursor {
     const std::size_t end = text_.find('\n', position_);
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(position_, stop - position_);
-    if (crlf_ && end != std::string_view::npos && !line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+    if (crlf_ && end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     position_ = stop + 1;
     ++number_;
     return true;

@@ -94,9 +94,12 @@ class StrictLineParser {
 
 class LogReader {
  public:
-  LogReader(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-            TreeLog& treeLog, ReadFailure& failure)
-      : log_(log), report_(report), strict_(strictness == Strictness::Strict), treeLog_(treeLog),
+  LogReader(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
+            ReadFailure& failure)
+      : log_(log),
+        report_(report),
+        strict_(strictness == Strictness::Strict),
+        treeLog_(treeLog),
         failure_(failure) {}
 
   bool read();
@@ -208,8 +211,8 @@ bool LogReader::read() {
 
 }  // namespace
 
-bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-                 TreeLog& treeLog, ReadFailure& failure) {
+bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
+                 ReadFailure& failure) {
   LogReader reader(log, report, strictness, treeLog, failure);
   return reader.read();
 }

@@ -26,8 +26,8 @@
 
 // jemalloc's control call, defined when the program links jemalloc (it comes
 // with malloc itself), null otherwise.
-extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp,
-                       std::size_t newlen) __attribute__((weak));
+extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
+    __attribute__((weak));
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GATE_OWN_FAULT_HANDLER 0
@@ -69,7 +69,7 @@ void onFault(int sig, siginfo_t* info, void*) {
 // the size of the mapped address space, from /proc/self/statm; SIZE_MAX
 // without a limit. Allocates nothing.
 std::size_t addressSpaceLeft() {
-  struct rlimit limit{};
+  struct rlimit limit {};
   if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
   const std::size_t cap = static_cast<std::size_t>(limit.rlim_cur);
   const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
@@ -160,8 +160,8 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   std::size_t size = std::min(std::size_t(64) << 30, addressSpaceLeft() / 4);
   void* base = MAP_FAILED;
   for (; size >= (std::size_t(1) << 20); size /= 2) {
-    base = ::mmap(nullptr, size + guard, PROT_READ | PROT_WRITE,
-                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    base = ::mmap(nullptr, size + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                  -1, 0);
     if (base != MAP_FAILED) break;
   }
   if (base == MAP_FAILED) {
@@ -180,7 +180,7 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   gGuardEnd = low + guard;
 
   if (GATE_OWN_FAULT_HANDLER) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = onFault;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);

@@ -146,9 +146,9 @@ class PackedTrees {
   static constexpr std::size_t kBlockSize = std::size_t(4) << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t nextBlockSize_ = kFirstBlockSize;
-  char* tree_ = nullptr;   // where the tree being added begins
-  char* at_ = nullptr;     // where its next record goes
-  char* limit_ = nullptr;  // the end of the current block
+  char* tree_ = nullptr;       // where the tree being added begins
+  char* at_ = nullptr;         // where its next record goes
+  char* limit_ = nullptr;      // the end of the current block
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
   std::vector<std::size_t> waiting_;

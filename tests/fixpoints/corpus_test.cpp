@@ -59,10 +59,9 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
     Model fixed = model;
     fixed.functions[0] = kTrueExpr;
     fixed.functions[n - 1] = kFalseExpr;
-    EXPECT_EQ(runCommand({path, "--quiet", "--fix", model.names[0] + "=1", "--fix",
-                          model.names[n - 1] + "=0"})
-                  .out,
-              listing(fixed, bruteForceStates(fixed)));
+    EXPECT_EQ(
+        runCommand({path, "--quiet", "--fix", model.names[0] + "=1", "--fix", model.names[n - 1] + "=0"}).out,
+        listing(fixed, bruteForceStates(fixed)));
   }
 
   // Beyond 20 nodes a model takes seconds to minutes (more under the
@@ -89,8 +88,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   }
 
   if (kCountUnfinished.count(GetParam()) != 0)
-    GTEST_SKIP() << "--count does not finish on " << GetParam() << " (README, Steady states)"
-                 << unchecked;
+    GTEST_SKIP() << "--count does not finish on " << GetParam() << " (README, Steady states)" << unchecked;
   const CommandRun count = runCommand({path, "--count", "--quiet"});
   ASSERT_EQ(count.status, 0) << count.err;
   if (count.out.size() > 8 || std::stoull(count.out) > 1000000) {  // too many to list
@@ -103,15 +101,13 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   const Listing listed = parseListing(run.out);
   EXPECT_EQ(std::to_string(listed.states.size()) + "\n", count.out);
   EXPECT_TRUE(std::is_sorted(listed.states.begin(), listed.states.end()));
-  for (const StateText& state : listed.states)
-    ASSERT_TRUE(isSteadyState(model, state)) << state;
+  for (const StateText& state : listed.states) ASSERT_TRUE(isSteadyState(model, state)) << state;
   try {
     EXPECT_TRUE(listed.states == bddStates(model));
   } catch (const BddTooLarge&) {
     unchecked += " the listing;";
   }
-  if (!unchecked.empty())
-    GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
+  if (!unchecked.empty()) GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {

@@ -6,10 +6,10 @@
 #include <bdd.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "fixpoints/big_count.h"
@@ -44,10 +44,18 @@ std::vector<char> evaluate(const Model& model, const StateText& state) {
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
     switch (node.op) {
-      case ExprOp::False: value[id] = 0; break;
-      case ExprOp::True: value[id] = 1; break;
-      case ExprOp::Var: value[id] = state[node.first] == '1'; break;
-      case ExprOp::Not: value[id] = !value[node.first]; break;
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = 1;
+        break;
+      case ExprOp::Var:
+        value[id] = state[node.first] == '1';
+        break;
+      case ExprOp::Not:
+        value[id] = !value[node.first];
+        break;
       case ExprOp::And:
       case ExprOp::Or: {
         const bool isAnd = node.op == ExprOp::And;
@@ -83,10 +91,18 @@ class ModelBdd {
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
         const ExprNode& node = model.exprs[id];
         switch (node.op) {
-          case ExprOp::False: expr[id] = bddfalse; break;
-          case ExprOp::True: expr[id] = bddtrue; break;
-          case ExprOp::Var: expr[id] = bdd_ithvar(static_cast<int>(node.first)); break;
-          case ExprOp::Not: expr[id] = !expr[node.first]; break;
+          case ExprOp::False:
+            expr[id] = bddfalse;
+            break;
+          case ExprOp::True:
+            expr[id] = bddtrue;
+            break;
+          case ExprOp::Var:
+            expr[id] = bdd_ithvar(static_cast<int>(node.first));
+            break;
+          case ExprOp::Not:
+            expr[id] = !expr[node.first];
+            break;
           case ExprOp::And:
           case ExprOp::Or: {
             bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;

@@ -42,7 +42,8 @@ void requireRefusalSaysWhy(CheckOutcome outcome, const ReadFailure& refusal) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> parts = splitFiles(std::string(reinterpret_cast<const char*>(data), size), 4);
+  const std::vector<std::string> parts =
+      splitFiles(std::string(reinterpret_cast<const char*>(data), size), 4);
   const TextFile network{"network", parts[0]};
 
   // Gatewright, and check on its report and log.
@@ -70,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Outputs of outside origin.
   if (size == network.text.size() || announcesMoreNodesThan(parts[1], size)) return 0;
   std::ostringstream verdict;
-  requireRefusalSaysWhy(checkNetwork(network, TextFile{"report", parts[1]}, TextFile{"log", parts[2]}, verdict, refusal),
-                        refusal);
+  requireRefusalSaysWhy(
+      checkNetwork(network, TextFile{"report", parts[1]}, TextFile{"log", parts[2]}, verdict, refusal),
+      refusal);
   requireRefusalSaysWhy(checkEntries(network, TextFile{"entries", parts[3]}, verdict, refusal), refusal);
   return 0;
 }

@@ -54,7 +54,8 @@ bool aigerHeader(const std::string& text, const char* magic, unsigned long count
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> parts = splitFiles(std::string(reinterpret_cast<const char*>(data), size), 3);
+  const std::vector<std::string> parts =
+      splitFiles(std::string(reinterpret_cast<const char*>(data), size), 3);
   if (announcesMoreNodesThan(parts[0], size)) return 0;
   const TextFile reportText{"report", parts[0]};
   const TextFile logText{"log", parts[1]};
@@ -100,15 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream bnetIn(bnet.str());
   Model model;
   require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
-  require(model.nodeCount() == nodes && model.targetCount == nodes, "the bnet defines every node, nothing more");
-  require(model.names == names.names, "the bnet's nodes are the network's, in order, with their export names");
+  require(model.nodeCount() == nodes && model.targetCount == nodes,
+          "the bnet defines every node, nothing more");
+  require(model.names == names.names,
+          "the bnet's nodes are the network's, in order, with their export names");
   testing_support::SeededRandom random(size);
   std::vector<Word> state(nodes);
   for (Word& word : state) word = random.bits();
   const std::vector<Word> values = modelValues(model, state);
   for (std::size_t node = 0; node < nodes; ++node) {
     Word expected = ~Word{0};
-    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node); ++literal)
+    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+         ++literal)
       expected &= literal->complemented ? ~state[literal->node] : state[literal->node];
     require(values[model.functions[node]] == expected, "a bnet node computes the AND of its literals");
   }

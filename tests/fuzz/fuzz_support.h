@@ -88,8 +88,8 @@ inline ParsedLine parseLine(boolstuff::BoolExprParser& parser, const std::string
     result.tree.reset(parser.parse(line));
   } catch (const boolstuff::BoolExprParser::Error& e) {
     result.rejected = true;
-    result.report = "Column " + std::to_string(e.index + 1) + ": error #" +
-                    std::to_string(static_cast<int>(e.code));
+    result.report =
+        "Column " + std::to_string(e.index + 1) + ": error #" + std::to_string(static_cast<int>(e.code));
   }
   return result;
 }
@@ -114,8 +114,9 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
       ++i;
     } else if (c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
       std::size_t j = i;
-      while (j < infix.size() && (infix[j] == '_' || (infix[j] >= '0' && infix[j] <= '9') ||
-                                  (infix[j] >= 'a' && infix[j] <= 'z') || (infix[j] >= 'A' && infix[j] <= 'Z')))
+      while (j < infix.size() &&
+             (infix[j] == '_' || (infix[j] >= '0' && infix[j] <= '9') ||
+              (infix[j] >= 'a' && infix[j] <= 'z') || (infix[j] >= 'A' && infix[j] <= 'Z')))
         ++j;
       out.push_back({infix.substr(i, j - i), complemented});
       complemented = false;
@@ -137,8 +138,12 @@ inline std::vector<Word> modelValues(const Model& model, const std::vector<Word>
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
     switch (node.op) {
-      case ExprOp::False: value[id] = 0; break;
-      case ExprOp::True: value[id] = ~Word{0}; break;
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = ~Word{0};
+        break;
       case ExprOp::Var:
         require(node.first < state.size(), "a variable reads a node of the model");
         value[id] = state[node.first];

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // A fresh folder for the running test, under the build tree.
 std::string testDirectory() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+  const fs::path dir =
+      fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
@@ -181,7 +182,8 @@ TEST(ImportCommand, SummarisesTheModelOnStandardError) {
       // A typo shows up as a free input.
       {"A, Bb & 1\nB, !A\n", {}, "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded\n"},
       // At most five names; constants that stand alone are not folded.
-      {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n", {},
+      {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n",
+       {},
        "Gatekit import: 4 targets, 6 free inputs (z, y, x, w, v, ...), 3 constants folded\n"},
       {"A, B\n", {"--quiet"}, ""},
   };
@@ -249,15 +251,27 @@ TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
   };
   const Case cases[] = {
       // Standard output fails after the map has been written.
-      {runImport, {model, "--map", map, "--quiet"}, true, 3,
+      {runImport,
+       {model, "--map", map, "--quiet"},
+       true,
+       3,
        "Gatekit import: cannot write 'standard output': input/output error\n"},
-      {runConvert, {model, "--format", "bnet", "--map", map, "--quiet"}, true, 3,
+      {runConvert,
+       {model, "--format", "bnet", "--map", map, "--quiet"},
+       true,
+       3,
        "Gatekit convert: cannot write 'standard output': input/output error\n"},
       // A file written after the map fails: the map stays as it was.
-      {runConvert, {model, "--format", "sif", "--map", map, "--report", "/dev/full", "--quiet"}, false, 3,
+      {runConvert,
+       {model, "--format", "sif", "--map", map, "--report", "/dev/full", "--quiet"},
+       false,
+       3,
        "Gatekit convert: cannot write '/dev/full': No space left on device\n"},
       // The model is wrong: no output is touched.
-      {runConvert, {dir + "/bad.bnet", "--format", "aig", "-o", map, "--report", result}, false, 1,
+      {runConvert,
+       {dir + "/bad.bnet", "--format", "aig", "-o", map, "--report", result},
+       false,
+       1,
        "DIR/bad.bnet:1:4: the function of 'A' is empty\n"},
   };
   writeFile(dir + "/bad.bnet", "A, \n");

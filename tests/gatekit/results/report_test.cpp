@@ -20,8 +20,7 @@ const char* const kReport =
 std::string read(const std::string& text, Strictness strictness) {
   GatewrightReport report;
   ReadFailure failure;
-  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure))
-    return locate(failure);
+  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure)) return locate(failure);
   return "ok";
 }
 
@@ -37,9 +36,10 @@ std::string withCrLf(const std::string& text) {
 }
 
 TEST(Report, ReadsTheSectionsOfARun) {
-  const std::pair<Strictness, std::string> readings[] = {
-      {Strictness::Strict, kReport}, {Strictness::Lenient, kReport},
-      {Strictness::Strict, withCrLf(kReport)}, {Strictness::Lenient, withCrLf(kReport)}};
+  const std::pair<Strictness, std::string> readings[] = {{Strictness::Strict, kReport},
+                                                         {Strictness::Lenient, kReport},
+                                                         {Strictness::Strict, withCrLf(kReport)},
+                                                         {Strictness::Lenient, withCrLf(kReport)}};
   for (const auto& [strictness, text] : readings) {
     SCOPED_TRACE(text);
     GatewrightReport report;
@@ -51,7 +51,8 @@ TEST(Report, ReadsTheSectionsOfARun) {
     EXPECT_EQ(report.inverted, (std::vector<bool>{true, false, true, false, false}));
     std::string edges;
     for (const ReportEdge& edge : report.edges)
-      edges += std::to_string(edge.source) + ">" + std::to_string(edge.target) + (edge.inhibits ? "- " : "+ ");
+      edges +=
+          std::to_string(edge.source) + ">" + std::to_string(edge.target) + (edge.inhibits ? "- " : "+ ");
     EXPECT_EQ(edges, "2>1- 3>1+ 1>2- 5>2- 1>4- 3>4- 3>5+ 2>5- ");
   }
 }
@@ -64,8 +65,7 @@ TEST(Report, RejectsFaultsAsEachCallerWordsThem) {
   };
   const std::string r = kReport;
   const Case cases[] = {
-      {"", "report:1: expected the number of nodes, but the file ends",
-       "report: ends before the node count"},
+      {"", "report:1: expected the number of nodes, but the file ends", "report: ends before the node count"},
       {replaced(r, "5\n8\n", "x\n8\n"), "report:1: expected the number of nodes",
        "report:1: expected the node count, found 'x'"},
       {replaced(r, "5\n8\n", "5\n-1\n"), "report:2: expected the number of edges",

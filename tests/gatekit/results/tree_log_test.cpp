@@ -35,8 +35,7 @@ std::string readLog(const std::string& reportText, const std::string& logText, S
     return readAndNotNetwork(TextFile{"log", logText}, report, network, failure) ? "ok" : locate(failure);
   }
   TreeLog treeLog;
-  return readTreeLog(TextFile{"log", logText}, report, strictness, treeLog, failure) ? "ok"
-                                                                                     : locate(failure);
+  return readTreeLog(TextFile{"log", logText}, report, strictness, treeLog, failure) ? "ok" : locate(failure);
 }
 
 std::string render(const AndNotNetwork& network) {
@@ -86,8 +85,8 @@ TEST(TreeLog, OrdersAppendedNodesAfterWhatTheyRead) {
       << locate(failure);
   EXPECT_EQ(network.appendedOrder, (std::vector<std::uint32_t>{3, 2, 1}));
   TreeLog treeLog;
-  ASSERT_TRUE(readTreeLog(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), Strictness::Lenient,
-                          treeLog, failure));
+  ASSERT_TRUE(readTreeLog(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), Strictness::Lenient, treeLog,
+                          failure));
   EXPECT_EQ(treeLog.appendedReads.reads, (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(treeLog.appendedReads.begin, (std::vector<std::size_t>{0, 1, 2, 2}));
 }
