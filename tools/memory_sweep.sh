@@ -48,6 +48,7 @@ mkdir -p "$work/files"
 cases=(
   "Gatewright|$gatewright|$network|"
   "Gatescribe|$gatescribe|$network|"
+  "Gatewright --help|$gatewright|/dev/null|--help"
   "Gatekit import|$gatekit|/dev/null|import $model --map map"
   "Gatekit export|$gatekit|/dev/null|export --map $work/files/map --report $work/files/report --log $work/files/Gatewright.log --format bnet"
   "Gatekit check|$gatekit|/dev/null|check $work/files/input $work/files/report $work/files/Gatewright.log"
