@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -100,17 +101,27 @@ void enableThreadCache() {
 
 std::terminate_handler gPreviousTerminate = nullptr;
 
-// An exception that nothing caught: std::bad_alloc is exhausted memory,
-// anything else keeps the usual report and abort.
+// An exception that nothing caught: std::bad_alloc is exhausted memory, and
+// so is a terminate without an exception while the heap cannot give a few
+// bytes (the exception itself could not be allocated). Anything else keeps
+// the usual report and abort.
 [[noreturn]] void onTerminate() {
+  bool exhausted = false;
   if (const std::exception_ptr caught = std::current_exception()) {
     try {
       std::rethrow_exception(caught);
     } catch (const std::bad_alloc&) {
-      writeMessage(kOutOfMemory);
-      ::_exit(kStatusOutOfMemory);
+      exhausted = true;
     } catch (...) {
     }
+  } else {
+    void* probe = std::malloc(256);
+    exhausted = probe == nullptr;
+    std::free(probe);
+  }
+  if (exhausted) {
+    writeMessage(kOutOfMemory);
+    ::_exit(kStatusOutOfMemory);
   }
   if (gPreviousTerminate != nullptr) gPreviousTerminate();
   std::abort();

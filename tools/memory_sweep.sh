@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs every program under a limit on its address space (ulimit -v), from
 # FROM_KB upward in steps of STEP_KB to TO_KB, on a small bundled input, and
-# prints for each program the ranges of limits that ended alike. A run may
-# end in one of three ways: status 0 with the output an unlimited run gives,
-# status 6 with the program's out-of-memory message, or, below the lowest
-# limit at which the system can load the program at all, the loader's status
-# 127 ("error while loading shared libraries"). Anything else (a signal, an
-# abort, another status, other output) fails the sweep, and so does a limit
-# at which the program cannot be loaded above one at which it could. The
-# ctest cli.memory_limits runs it; by hand:
+# prints for each program the ranges of limits that ended alike and the
+# lowest limit from which it always started. A run may end in one of three
+# ways: status 0 with the output an unlimited run gives, status 6 with the
+# program's out-of-memory message, or, where the limit is too low for the
+# system to load the program at all, the loader's status 127 and its message
+# ("error while loading shared libraries", "cannot allocate TLS data
+# structures"); near that floor the two last alternate, as the layout of the
+# address space changes from run to run. Anything else (a signal, an abort,
+# another status, other output) fails the sweep. The ctest cli.memory_limits
+# runs it; by hand:
 #
 #   tools/memory_sweep.sh BUILD_DIR [FROM_KB [TO_KB [STEP_KB [REPEAT]]]]
 #
@@ -46,6 +48,7 @@ mkdir -p "$work/files"
 cases=(
   "Gatewright|$gatewright|$network|"
   "Gatescribe|$gatescribe|$network|"
+  "Gatewright --help|$gatewright|/dev/null|--help"
   "Gatekit import|$gatekit|/dev/null|import $model --map map"
   "Gatekit export|$gatekit|/dev/null|export --map $work/files/map --report $work/files/report --log $work/files/Gatewright.log --format bnet"
   "Gatekit check|$gatekit|/dev/null|check $work/files/input $work/files/report $work/files/Gatewright.log"
@@ -78,11 +81,21 @@ outcome() {
       if grep -q "^$program: out of memory" "$dir/err"; then echo 6
       else echo "broken: status 6 without the message: $(head -c 200 "$dir/err")"; fi ;;
     127)
-      if grep -q "error while loading shared libraries" "$dir/err"; then echo 127
+      if grep -qE "error while loading shared libraries|cannot allocate TLS data structures" "$dir/err"; then echo 127
       else echo "broken: status 127: $(head -c 200 "$dir/err")"; fi ;;
     *)
       if [ "$rc" -gt 128 ]; then echo "broken: signal $((rc - 128))"
       else echo "broken: status $rc: $(head -c 200 "$dir/err")"; fi ;;
+  esac
+}
+
+rank() {
+  case "$1" in
+    broken*) echo 4 ;;
+    127) echo 3 ;;
+    6) echo 2 ;;
+    0) echo 1 ;;
+    *) echo 0 ;;
   esac
 }
 
@@ -105,23 +118,18 @@ for entry in "${cases[@]}"; do
     exit 2
   fi
   echo "$name:"
-  started=""
+  unloaded=""
   first=$from last="" current=""
   for ((limit = from; limit <= to; limit += step)); do
     seen=""
     for ((r = 0; r < repeat; r++)); do
       run "$program" "$input" "$args" "$limit" "$work/run"
       result=$(outcome "$name" "$work/run" "$expected")
-      # Of several runs at one limit, a broken one counts, else the worst.
-      case "$result" in
-        broken*) seen=$result ;;
-        *) if [ -z "$seen" ] || { [[ "$seen" != broken* ]] && [ "$result" != 0 ]; }; then seen=$result; fi ;;
-      esac
+      # Of several runs at one limit the worst counts: broken, then 127,
+      # then 6, then 0.
+      if [ "$(rank "$result")" -gt "$(rank "$seen")" ]; then seen=$result; fi
     done
-    if [ "$seen" = 127 ] && [ -n "$started" ]; then
-      seen="broken: cannot be loaded above $started KB, where it could"
-    fi
-    [ "$seen" != 127 ] && [ -z "$started" ] && started=$limit
+    [ "$seen" = 127 ] && unloaded=$limit
     [[ "$seen" == broken* ]] && failed=1
     if [ "$seen" != "$current" ]; then
       [ -n "$current" ] && printf '  %6s - %6s KB: %s\n' "$first" "$last" "$(describe "$current")"
@@ -130,7 +138,9 @@ for entry in "${cases[@]}"; do
     last=$limit
   done
   printf '  %6s - %6s KB: %s\n' "$first" "$last" "$(describe "$current")"
-  echo "  loads from ${started:-(never)} KB"
+  if [ -z "$unloaded" ]; then echo "  starts at every limit swept"
+  elif [ "$unloaded" -ge "$to" ]; then echo "  never starts"
+  else echo "  starts at every limit from $((unloaded + step)) KB"; fi
 done
 if [ "$failed" -ne 0 ]; then
   echo "memory_sweep.sh: a run ended in a way the programs do not promise" >&2
