@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gatekit/model_reader.h"
+#include "model/model_reader.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   Model model;
   ReadFailure failure;
   if (!in || !readModel(in, format, model, failure)) {
-    std::cerr << locate(path, failure) << "\n";
+    failure.file = path;
+    std::cerr << locate(failure) << "\n";
     return 1;
   }
   for (int i = 2; i + 1 < argc; i += 2) {

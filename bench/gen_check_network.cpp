@@ -2,7 +2,7 @@
 // line k a function over x1..xNODES of two to five literals joined by & and |,
 // with NOTs over literals and, now and then, over a parenthesised pair, so
 // that the network builder splits, inverts and appends. Standalone (no
-// project code), built by the script.
+// project code); built with the other benchmark programs (GATE_BENCH=ON).
 //
 //   gen_check_network NODES [SEED] > network.txt
 //   gen_check_network --left-deep < Gatewright.log > left-deep.log
@@ -36,7 +36,8 @@ int leftDeep() {
     }
     if (!literal.empty()) literals.push_back(literal);
     rebuilt.assign(literals.empty() ? 0 : literals.size() - 1, '(');
-    for (std::size_t i = 0; i < literals.size(); ++i) rebuilt += (i == 0 ? "" : " & ") + literals[i] + (i == 0 ? "" : ")");
+    for (std::size_t i = 0; i < literals.size(); ++i)
+      rebuilt += (i == 0 ? "" : " & ") + literals[i] + (i == 0 ? "" : ")");
     std::cout << rebuilt << '\n';
   }
   return std::cout ? 0 : 1;

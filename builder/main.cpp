@@ -1,5 +1,6 @@
-// Gatewright: opens the tree log in the working directory, then runs the
-// network builder over the standard streams on a large stack.
+// Gatewright: answers --help and --version or refuses other arguments, opens
+// the tree log in the working directory, then runs the network builder over
+// the standard streams on a large stack.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,11 +8,22 @@
 #include <ostream>
 
 #include "builder/driver.h"
+#include "builder/exit_status.h"
 #include "builder/messages.h"
+#include "help/gatewright.h"
+#include "runtime/command_line.h"
 #include "runtime/fd_streams.h"
 #include "runtime/large_stack.h"
 
-int main() {
+int main(int argc, char** argv) {
+  prepareForLimits("Gatewright");
+  const CommandLineTexts texts{help::gatewright::kProgram,
+                               help::gatewright::kUsage,
+                               help::gatewright::kHelp,
+                               help::gatewright::kVersion,
+                               gatewright::messageOf(gatewright::Stop::WriteFailed),
+                               gatewright::statusOf(gatewright::Stop::WriteFailed)};
+  if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
     std::ostream err(&errBuf);
@@ -23,10 +35,7 @@ int main() {
       ::close(logFd);
       logFd = moved;
     }
-    if (logFd < 0) {
-      err << gatewright::kLogOpenFailed << std::endl;
-      return gatewright::kStatusLogUnavailable;
-    }
+    if (logFd < 0) return gatewright::stopRun(err, gatewright::Stop::LogUnavailable);
     int status;
     {
       FdInBuf inBuf(0);

@@ -1,15 +1,27 @@
-// Gatescribe: runs the expression converter over the standard streams on a
-// large stack.
+// Gatescribe: answers --help and --version or refuses other arguments, then
+// runs the expression converter over the standard streams on a large stack.
 #include <unistd.h>
 
 #include <istream>
 #include <ostream>
 
 #include "converter/driver.h"
+#include "converter/exit_status.h"
+#include "converter/messages.h"
+#include "help/gatescribe.h"
+#include "runtime/command_line.h"
 #include "runtime/fd_streams.h"
 #include "runtime/large_stack.h"
 
-int main() {
+int main(int argc, char** argv) {
+  prepareForLimits("Gatescribe");
+  const CommandLineTexts texts{help::gatescribe::kProgram,
+                               help::gatescribe::kUsage,
+                               help::gatescribe::kHelp,
+                               help::gatescribe::kVersion,
+                               gatescribe::messageOf(gatescribe::Stop::WriteFailed),
+                               gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
+  if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);
     FdOutBuf outBuf(1);

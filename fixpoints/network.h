@@ -30,8 +30,7 @@ struct Network {
   // A node whose function is its own stored value (a free input): any value
   // of it agrees with its function.
   bool readsOnlyItself(std::size_t node) const {
-    return end(node) - begin(node) == 1 && begin(node)->node == node &&
-           !begin(node)->complemented;
+    return end(node) - begin(node) == 1 && begin(node)->node == node && !begin(node)->complemented;
   }
 };
 

@@ -1,24 +1,41 @@
-// `Gatekit check`: reads its arguments and runs the network check or, with
-// --entries, the entries check. Called by Gatekit's main on its large stack.
+// `Gatekit check`: reads its arguments and its files, runs the network check
+// or, with --entries, the entries check, and turns the outcome into the exit
+// status. Every file is read whole before any is examined, in argument
+// order, so an unreadable one is reported before any fault in the others. A
+// verdict that standard output did not take is a failed write, whatever the
+// verdict was: a lost "proven" must not look like one.
 #include <ostream>
+#include <vector>
 
-#include "gatekit/check_entries.h"
-#include "gatekit/check_messages.h"
-#include "gatekit/check_network.h"
+#include "check/check.h"
+#include "check/messages.h"
 #include "gatekit/commands.h"
-
-using namespace gatecheck;
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
 
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-  int status;
-  if (args.size() == 3 && args[0] == "--entries")
-    status = checkEntries(args[1], args[2], out, err);
-  else if (args.size() == 3 && args[0].rfind("--", 0) != 0)
-    status = checkNetwork(args[0], args[1], args[2], out, err);
-  else {
-    err << kUsage;
-    return kStatusBadInput;
+  const char* prefix = msg::kCheckPrefix;
+  CheckArguments check;
+  const CommandLine line = readCheckArguments(args, check, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kCheckHelp, prefix, out, err);
+  std::vector<TextFile> texts(check.files.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    InputFile in;
+    texts[i].name = files::shownName(check.files[i]);
+    if (!in.open(check.files[i]) || !in.readAll(texts[i].text)) {
+      err << prefix << msg::cannotRead(texts[i].name) << '\n';
+      return kStatusIo;
+    }
   }
-  out.flush();
-  return status;
+  ReadFailure refusal;
+  const CheckOutcome outcome = check.entries ? checkEntries(texts[0], texts[1], out, refusal)
+                                             : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+  if (outcome == CheckOutcome::Refused) err << prefix << locate(refusal) << '\n';
+  return statusOf(outcome);
 }

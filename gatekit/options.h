@@ -1,44 +1,70 @@
-// The command-line options of Gatekit import and export: "--name value" or
-// "--name=value".
+// The command lines of every Gatekit command, read in one place: options as
+// "--name value" or "--name=value", standing before or after the files;
+// "--help" (or "-h") and "--version" wherever an option may stand; "--" ends
+// the options, so that a later argument is a file even if it begins with
+// '-'; "-" names standard input where a file is read (at most once) and
+// standard output for convert's -o. Each reader writes its message (after
+// the command's prefix) on `err` and returns CommandLine::Wrong on a wrong
+// command line, which the command ends with kStatusUsage.
 #pragma once
 
-#include <cstddef>
-#include <ostream>
+#include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "gatekit/commands.h"
-#include "gatekit/messages.h"
+#include "model/model_reader.h"
 
-// One argument read as an option. An argument that begins with "--" and
-// holds '=' carries its value: the name is what stands before the '='.
-struct OptionWord {
+enum class CommandLine { Run, Help, Version, Wrong };
+
+struct ImportOptions {
+  std::string model;
+  std::string map;     // empty: no map is written
+  ModelFormat format;  // from --format, or from the model's extension
+  bool quiet = false;  // no summary on standard error
+};
+CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
+
+struct ExportOptions {
+  std::string map;
+  std::string report;
+  std::string log;
+  std::string format;  // one of kExportFormats
+};
+CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
+
+struct ConvertOptions {
+  std::string model;
+  ModelFormat from;    // from --from, or from the model's extension
+  std::string format;  // one of kExportFormats
+  std::string output;  // -o; empty or "-": standard output
+  std::string map;     // the files of the steps between, each empty when not asked for
+  std::string report;
+  std::string log;
+  bool quiet = false;
+};
+CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
+
+// A node held at a value: --fix NAME=0 or NAME=1.
+struct NodeFix {
   std::string name;
-  std::string value;
-  bool inlineValue = false;
+  bool value;
 };
 
-inline OptionWord splitOption(const std::string& arg) {
-  OptionWord word;
-  word.name = arg;
-  const std::size_t equals = arg.find('=');
-  if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-    word.value = arg.substr(equals + 1);
-    word.name.resize(equals);
-    word.inlineValue = true;
-  }
-  return word;
-}
+struct FixpointsOptions {
+  std::string model;
+  ModelFormat format;          // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // in command-line order
+  std::uint64_t limit = 0;     // --limit; 0: every state
+  bool count = false;          // --count: the number of states only
+  bool quiet = false;          // no summary on standard error
+};
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
-// Gives `word` its value: the inline one, or argument i + 1, which i then
-// moves past. False, with the message after `prefix`, when the option is the
-// last argument.
-inline bool takeValue(const Arguments& args, std::size_t& i, OptionWord& word, const char* prefix,
-                      std::ostream& err) {
-  if (word.inlineValue) return true;
-  if (i + 1 == args.size()) {
-    err << prefix << msg::missingValue(word.name) << '\n';
-    return false;
-  }
-  word.value = args[++i];
-  return true;
-}
+// NETWORK REPORT LOG, or --entries INPUT OUTPUT.
+struct CheckArguments {
+  bool entries = false;
+  Arguments files;
+};
+CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

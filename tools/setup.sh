@@ -4,14 +4,18 @@
 #   tools/setup.sh test   also what the test suite uses: GoogleTest, the
 #                         logic-synthesis system and Graphviz for Gatekit's
 #                         checks, clang and its runtime for the fuzzers, valgrind,
-#                         and hyperfine and GNU time for the benchmark runs
+#                         hyperfine and GNU time for the benchmark runs, man for
+#                         the manual pages' check, and dpkg-dev and file, with
+#                         which cpack builds the Debian package, clang-format
+#                         and git for the formatting check
 # Installs nothing that is already there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
 mode="${1:-test}"
 packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev cmake g++ make pkg-config)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time)
+  packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
+            man-db dpkg-dev file)
 fi
 needed=()
 for pkg in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite, from a fresh machine: installs what is missing, builds
-# and runs every test in an AddressSanitizer + UndefinedBehaviorSanitizer
-# build, runs the valgrind checks, a bounded fuzzing run and a benchmark smoke
+# The whole test suite, from a fresh machine: installs what is missing, checks
+# the formatting, builds with warnings as errors and runs every test in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, runs the valgrind checks, a bounded fuzzing run and a benchmark smoke
 # run, and ends with the test suite of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,14 +10,38 @@ jobs="$(nproc)"
 
 step() { printf '\n=== %s\n' "$*"; }
 
+step "formatting"
+# Every C++ file as .clang-format lays it out.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 step "build"
-cmake -S . -B build > /dev/null
+cmake -S . -B build -DGATE_WERROR=ON > /dev/null
 cmake --build build -j "$jobs"
 
+step "installation and Debian package"
+# Installed into a temporary prefix, the programs run from another folder on
+# the bundled examples; the package is built, not installed.
+prefix="$(mktemp -d)"
+run="$(mktemp -d)"
+cmake --install build --prefix "$prefix" > /dev/null
+(cd "$prefix" && find . -type f | LC_ALL=C sort) > "$run/installed"
+printf '%s\n' ./bin/Gatekit ./bin/Gatescribe ./bin/Gatewright ./share/man/man1/Gatekit.1.gz \
+  ./share/man/man1/Gatescribe.1.gz ./share/man/man1/Gatewright.1.gz | diff - "$run/installed"
+model="$PWD/examples/models/bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"
+(cd "$run" && "$prefix/bin/Gatewright" < "$OLDPWD/examples/network.txt" > report)
+cmp "$run/report" tests/golden/gatewright/worked_example.out
+cmp "$run/Gatewright.log" tests/golden/gatewright/worked_example.log
+(cd "$run" && "$prefix/bin/Gatekit" import "$model" > input && "$prefix/bin/Gatewright" < input > report &&
+  "$prefix/bin/Gatekit" check input report Gatewright.log)
+MANWIDTH=80 man -l "$prefix/share/man/man1/Gatewright.1.gz" > /dev/null
+rm -rf "$prefix" "$run"
+(cd build && cpack -G DEB > /dev/null)
+dpkg-deb --field build/gatewright_*.deb Package Version Depends
+
 step "sanitizer build (address + undefined) and its test suite"
-cmake -S . -B build-asan -DGATE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake -S . -B build-asan -DGATE_SANITIZE=ON -DGATE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900)
+(cd build-asan && GATE_FIXPOINTS_CORPUS=small ctest -j "$jobs" --output-on-failure --timeout 900)
 
 if [ -x tools/valgrind_runs.sh ]; then step "valgrind"; tools/valgrind_runs.sh; fi
 if [ -x tools/fuzz.sh ]; then step "fuzzing"; tools/fuzz.sh 120; fi

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t(4) << 20;
 constexpr std::size_t kCountBytes = 10;  // the most a count can take
 
 // The number of a name such as x12: a first character, then 1 to 2^31-1 in
@@ -32,7 +31,8 @@ std::uint32_t numberOfName(std::string_view name) {
 
 void PackedTrees::grow(std::size_t size) {
   const std::size_t sofar = static_cast<std::size_t>(at_ - tree_);
-  const std::size_t capacity = std::max(kBlockSize, 2 * (sofar + size));
+  const std::size_t capacity = std::max(nextBlockSize_, 2 * (sofar + size));
+  nextBlockSize_ = std::min(2 * nextBlockSize_, kBlockSize);
   blocks_.emplace_back(new char[capacity]);
   char* block = blocks_.back().get();
   if (sofar != 0) std::memcpy(block, tree_, sofar);
@@ -61,23 +61,25 @@ void PackedTrees::putLiteral(std::string_view name, bool nega) {
   at_ += size;
 }
 
-std::size_t PackedTrees::add(const bNode* root) {
+std::size_t PackedTrees::add(const LineTrees& line, std::size_t root, char entryLetter,
+                             std::int64_t entryShift) {
   begin();
   // Preorder without recursion: the right operand waits on the stack while
   // the left one is written.
-  std::vector<const bNode*>& waiting = waiting_;
+  std::vector<std::size_t>& waiting = waiting_;
   waiting.assign(1, root);
   while (!waiting.empty()) {
-    const bNode* n = waiting.back();
+    const LineNode& node = line.nodes[waiting.back()];
     waiting.pop_back();
-    if (n == nullptr) {
-      putMissing();
-    } else if (n->kind == VAR) {
-      putLiteral(n->name, n->nega);
+    if (node.kind != VAR) {
+      putOperator(node.kind);
+      waiting.push_back(node.right);
+      waiting.push_back(node.left);
+    } else if (node.name != nullptr) {
+      putLiteral(*node.name, node.nega);
     } else {
-      putOperator(n->kind);
-      waiting.push_back(n->right);
-      waiting.push_back(n->left);
+      putNumbered(entryLetter, static_cast<std::uint32_t>(static_cast<std::int64_t>(node.entry) + entryShift),
+                  node.nega);
     }
   }
   return end();

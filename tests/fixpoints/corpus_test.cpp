@@ -2,11 +2,12 @@
 // see the AND-NOT network: every state tried (models of at most 20 nodes,
 // with and without --fix), and a BDD of the model's own expressions (the
 // first 10^5 states of every model; all of them up to 10^6 with
-// FIXPOINTS_FULL_CORPUS=1 in the environment). Every listed state is checked
+// GATE_FIXPOINTS_CORPUS=full in the environment). Every listed state is checked
 // against the model's functions, --count against the listing, and, with every
 // free input held at a seeded random value, --count against the BDD. A count
 // that gives up (status 6) is reported in the skip message. Skipped when the
-// shared models are absent.
+// shared models are absent, and beyond 20 nodes when GATE_FIXPOINTS_CORPUS
+// is "small".
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -23,8 +24,8 @@ using namespace fixpoints_testing;
 
 // The number of states listed and compared per model.
 std::uint64_t listedStates() {
-  const char* full = std::getenv("FIXPOINTS_FULL_CORPUS");
-  return full != nullptr && std::string(full) == "1" ? 1000000 : 100000;
+  const char* scope = std::getenv("GATE_FIXPOINTS_CORPUS");
+  return scope != nullptr && std::string(scope) == "full" ? 1000000 : 100000;
 }
 
 std::vector<std::string> corpusModels() {
@@ -56,11 +57,16 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
     Model fixed = model;
     fixed.functions[0] = kTrueExpr;
     fixed.functions[n - 1] = kFalseExpr;
-    EXPECT_EQ(runCommand({path, "--quiet", "--fix", model.names[0] + "=1", "--fix",
-                          model.names[n - 1] + "=0"})
-                  .out,
-              listing(fixed, bruteForceStates(fixed)));
+    EXPECT_EQ(
+        runCommand({path, "--quiet", "--fix", model.names[0] + "=1", "--fix", model.names[n - 1] + "=0"}).out,
+        listing(fixed, bruteForceStates(fixed)));
   }
+
+  // Under the sanitizers a large model takes minutes: the suite there sets
+  // GATE_FIXPOINTS_CORPUS=small and compares the small models only.
+  const char* scope = std::getenv("GATE_FIXPOINTS_CORPUS");
+  if (n > 20 && scope != nullptr && std::string(scope) == "small")
+    GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared in the normal build";
 
   // Every free input held at a seeded random value.
   {
@@ -103,8 +109,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
     EXPECT_EQ(listed.states.size(), limit);
   EXPECT_TRUE(std::is_sorted(listed.states.begin(), listed.states.end()));
   EXPECT_TRUE(std::adjacent_find(listed.states.begin(), listed.states.end()) == listed.states.end());
-  for (const StateText& state : listed.states)
-    ASSERT_TRUE(isSteadyState(model, state)) << state;
+  for (const StateText& state : listed.states) ASSERT_TRUE(isSteadyState(model, state)) << state;
   if (countAtMost(1000000)) {  // few enough for the BDD's list
     try {
       std::vector<StateText> expected = bddStates(model);
@@ -114,8 +119,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
       unchecked += " the listing;";
     }
   }
-  if (!unchecked.empty())
-    GTEST_SKIP() << "not compared:" << unchecked;
+  if (!unchecked.empty()) GTEST_SKIP() << "not compared:" << unchecked;
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {

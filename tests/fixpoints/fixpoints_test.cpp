@@ -71,13 +71,16 @@ TEST(Fixpoints, WholeOutputPerOption) {
                 "1\t1\t1\t0\t1\t0\n",
        "5 fixed points (all)"},
       {{"--fix", "d=1", model}, header + "0\t0\t0\t0\t1\t1\n1\t0\t1\t0\t1\t1\n", "2 fixed points (all)"},
-      {{model, "--fix=d=1", "--fix", "a=0"}, header + "0\t0\t0\t0\t1\t1\n0\t0\t1\t0\t1\t1\n",
+      {{model, "--fix=d=1", "--fix", "a=0"},
+       header + "0\t0\t0\t0\t1\t1\n0\t0\t1\t0\t1\t1\n",
        "2 fixed points (all)"},
-      {{model, "--fix", "c=1", "--fix", "b=1", "--fix", "d=0"}, header + "1\t1\t1\t0\t1\t0\n",
+      {{model, "--fix", "c=1", "--fix", "b=1", "--fix", "d=0"},
+       header + "1\t1\t1\t0\t1\t0\n",
        "1 fixed point (all)"},
       {{oscillator}, "a\tb\n", "0 fixed points (all)"},
       {{oscillator, "--count"}, "0\n", "0 fixed points (counted)"},
-      {{model, "--limit", "2"}, header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n",
+      {{model, "--limit", "2"},
+       header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n",
        "2 fixed points (stopped at --limit)"},
       {{model, "--limit=5"},
        header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n1\t0\t1\t0\t1\t1\n1\t1\t0\t0\t1\t0\n"
@@ -98,9 +101,9 @@ TEST(Fixpoints, WholeOutputPerOption) {
 
 TEST(Fixpoints, FormatsAndRefusedCommandLines) {
   const std::string model = writeFile("small.bnet", kModel);
-  const std::string booleannet =
-      writeFile("small.booleannet", "a* = b or c\nb* = a and not d\nc *= c and (a or d)\n"
-                                    "k* = False\none* = True\n");
+  const std::string booleannet = writeFile("small.booleannet",
+                                           "a* = b or c\nb* = a and not d\nc *= c and (a or d)\n"
+                                           "k* = False\none* = True\n");
   const std::string broken = writeFile("broken.bnet", "a, b |\n");
   const std::string absent = std::string(FIXPOINTS_WORK_DIR) + "/absent.bnet";
   struct Case {
@@ -111,7 +114,9 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
   const std::string p = "Gatekit fixpoints: ";
   const Case cases[] = {
       {{booleannet, "--count", "--quiet"}, 0, ""},
-      {{"--format", "bnet", broken}, 1, broken + ":1:7: expected a name, a constant, '!' or '(' but found the end of the line\n"},
+      {{"--format", "bnet", broken},
+       1,
+       broken + ":1:7: expected a name, a constant, '!' or '(' but found the end of the line\n"},
       {{}, 2, p + "expects exactly one MODEL file\n"},
       {{model, model}, 2, p + "expects exactly one MODEL file\n"},
       {{model, "--verbose"}, 2, p + "unknown option '--verbose'\n"},
@@ -125,7 +130,10 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
       {{model, "--limit", "-3"}, 2, p + "--limit takes a positive whole number, not '-3'\n"},
       {{model, "--limit", "3", "--count"}, 2, p + "--count and --limit exclude each other\n"},
       {{model, "--format", "sbml"}, 2, p + "unknown format 'sbml' (choose bnet, booleannet or boolnet)\n"},
-      {{"model.txt"}, 2, p + "cannot tell the format of 'model.txt' from its extension (.bnet, .booleannet, .boolnet): give --format\n"},
+      {{"model.txt"},
+       2,
+       p + "cannot tell the format of 'model.txt' from its extension (.bnet, .booleannet, .boolnet): give "
+           "--format\n"},
       {{absent}, 3, p + "cannot open '" + absent + "': No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -140,14 +148,12 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
 // A random network: some nodes are only read (free inputs), some functions
 // are constants, the rest random expressions over any nodes, themselves
 // included, so cycles are common.
-std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes,
-                             int depth) {
+std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
   if (depth == 0 || random.chance(40))
     return (random.chance(35) ? "!n" : "n") + std::to_string(random.below(nodes));
   const std::string left = randomExpression(random, nodes, depth - 1);
   const std::string right = randomExpression(random, nodes, depth - 1);
-  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right +
-         ")";
+  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
 }
 
 std::string randomModel(testing_support::SeededRandom& random) {

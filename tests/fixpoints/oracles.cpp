@@ -6,15 +6,18 @@
 #include <bdd.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "fixpoints/big_count.h"
 #include "gatekit/commands.h"
-#include "gatekit/model_reader.h"
+#include "model/model_reader.h"
 
 namespace fixpoints_testing {
 
@@ -24,7 +27,7 @@ Model readModelFile(const std::string& path) {
   EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
   Model model;
   ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(path, failure);
+  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
   return model;
 }
 
@@ -32,7 +35,7 @@ Model readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
   Model model;
   ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate("model", failure);
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
   return model;
 }
 
@@ -44,10 +47,18 @@ std::vector<char> evaluate(const Model& model, const StateText& state) {
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
     switch (node.op) {
-      case ExprOp::False: value[id] = 0; break;
-      case ExprOp::True: value[id] = 1; break;
-      case ExprOp::Var: value[id] = state[node.first] == '1'; break;
-      case ExprOp::Not: value[id] = !value[node.first]; break;
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = 1;
+        break;
+      case ExprOp::Var:
+        value[id] = state[node.first] == '1';
+        break;
+      case ExprOp::Not:
+        value[id] = !value[node.first];
+        break;
       case ExprOp::And:
       case ExprOp::Or: {
         const bool isAnd = node.op == ExprOp::And;
@@ -142,10 +153,18 @@ class ModelBdd {
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
         const ExprNode& node = model.exprs[id];
         switch (node.op) {
-          case ExprOp::False: expr[id] = bddfalse; break;
-          case ExprOp::True: expr[id] = bddtrue; break;
-          case ExprOp::Var: expr[id] = bdd_ithvar(static_cast<int>(node.first)); break;
-          case ExprOp::Not: expr[id] = !expr[node.first]; break;
+          case ExprOp::False:
+            expr[id] = bddfalse;
+            break;
+          case ExprOp::True:
+            expr[id] = bddtrue;
+            break;
+          case ExprOp::Var:
+            expr[id] = bdd_ithvar(static_cast<int>(node.first));
+            break;
+          case ExprOp::Not:
+            expr[id] = !expr[node.first];
+            break;
           case ExprOp::And:
           case ExprOp::Or: {
             bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;
@@ -277,7 +296,11 @@ CommandRun runCommand(const std::vector<std::string>& args) {
 std::string writeFile(const std::string& name, const std::string& text) {
   ::mkdir(FIXPOINTS_WORK_DIR, 0755);
   const std::string path = std::string(FIXPOINTS_WORK_DIR) + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
+  // ctest runs the cases in parallel processes that write the same files:
+  // each writes its own copy and renames it into place.
+  const std::string own = path + "." + std::to_string(::getpid());
+  std::ofstream(own, std::ios::binary) << text;
+  std::rename(own.c_str(), path.c_str());
   return path;
 }
 

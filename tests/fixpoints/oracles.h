@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gatekit/model.h"
+#include "model/model.h"
 
 namespace fixpoints_testing {
 

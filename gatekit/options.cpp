@@ -1,0 +1,260 @@
+// Every command's arguments go through one scanner (scanArguments): it splits
+// "--name=value", gives value options their values, answers --help and
+// --version, ends the options at "--" and hands the rest to the command as
+// files. The commands then check what their options must hold.
+#include "gatekit/options.h"
+
+#include <cstddef>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "check/messages.h"
+#include "export/formats.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "help/gatekit.h"
+
+namespace {
+
+// An option a command takes: a flag, or one with a value, stored at `target`.
+struct KnownOption {
+  const char* name;
+  std::string* value = nullptr;  // nullptr for a flag
+  bool* flag = nullptr;
+  std::vector<std::string>* values = nullptr;  // an option that may be given again: every value
+};
+
+// What a wrong command line prints: the command's prefix and the message, or
+// (check) only the command's usage.
+struct Complaint {
+  const char* prefix;
+  const char* usage;  // printed instead of any message when not null
+
+  bool operator()(std::ostream& err, const std::string& message) const {
+    if (usage != nullptr)
+      err << usage;
+    else
+      err << prefix << message << '\n';
+    return false;
+  }
+};
+
+bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// Reads `args` against `options`; what is no option goes to `files`. An
+// option given twice keeps its last value.
+CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options, Arguments& files,
+                          const Complaint& complain, std::ostream& err) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == kStandardInputName || arg.empty() || arg[0] != '-') {
+      files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (isHelp(arg)) return CommandLine::Help;
+    if (arg == "--version") return CommandLine::Version;
+    // "--name=value" carries its value; the name is what stands before '='.
+    std::string name = arg;
+    std::string value;
+    bool inlineValue = false;
+    const std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name.resize(equals);
+      value = arg.substr(equals + 1);
+      inlineValue = true;
+    }
+    const KnownOption* known = nullptr;
+    for (const KnownOption& option : options)
+      if (name == option.name) known = &option;
+    if (known == nullptr || (known->flag != nullptr && inlineValue)) {
+      complain(err, msg::unknownOption(arg));
+      return CommandLine::Wrong;
+    }
+    if (known->flag != nullptr) {
+      *known->flag = true;
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 == args.size()) {
+        complain(err, msg::missingValue(name));
+        return CommandLine::Wrong;
+      }
+      value = args[++i];
+    }
+    // "--map=" names no file: a wrong command line, not an option left out.
+    if (value.empty()) {
+      complain(err, msg::missingValue(name));
+      return CommandLine::Wrong;
+    }
+    if (known->values != nullptr)
+      known->values->push_back(value);
+    else
+      *known->value = value;
+  }
+  return CommandLine::Run;
+}
+
+// A model format from --format (import) or --from (convert), or else from
+// the model's extension.
+bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
+                 const Complaint& complain, std::ostream& err) {
+  if (!given.empty()) {
+    if (modelFormatFromName(given, format)) return true;
+    return complain(err, msg::unknownFormat(given, modelFormatChoices()));
+  }
+  if (model == kStandardInputName) return complain(err, msg::formatOfStandardInput(option));
+  if (modelFormatFromPath(model, format)) return true;
+  return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
+}
+
+bool exportFormat(const std::string& format, const Complaint& complain, std::ostream& err) {
+  if (exportFormatNamed(format) != nullptr) return true;
+  return complain(err, msg::unknownFormat(format, exportFormatChoices()));
+}
+
+// At most one of the files read is standard input.
+bool oneStandardInput(const std::vector<const std::string*>& inputs, const Complaint& complain,
+                      std::ostream& err) {
+  std::size_t count = 0;
+  for (const std::string* input : inputs) count += *input == kStandardInputName ? 1 : 0;
+  return count <= 1 || complain(err, msg::oneStandardInput());
+}
+
+// The files written besides the result take names, not standard output.
+bool namedOutputs(const std::vector<std::pair<const char*, const std::string*>>& outputs,
+                  const Complaint& complain, std::ostream& err) {
+  for (const auto& [option, path] : outputs)
+    if (*path == kStandardInputName) return complain(err, msg::outputNotStandard(option));
+  return true;
+}
+
+// Exactly one file, the model.
+bool oneModel(const Arguments& files, std::string& model, const Complaint& complain, std::ostream& err) {
+  if (files.size() != 1) return complain(err, msg::oneModel());
+  model = files[0];
+  return true;
+}
+
+CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
+
+}  // namespace
+
+CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kImportPrefix, nullptr};
+  std::string format;
+  Arguments files;
+  const CommandLine line = scanArguments(
+      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
+      complain, err);
+  if (line != CommandLine::Run) return line;
+  return wrongUnless(oneModel(files, options.model, complain, err) &&
+                     namedOutputs({{"--map", &options.map}}, complain, err) &&
+                     modelFormat(options.model, format, "--format", options.format, complain, err));
+}
+
+CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kExportPrefix, nullptr};
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--map", &options.map},
+                                          {"--report", &options.report},
+                                          {"--log", &options.log},
+                                          {"--format", &options.format}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!files.empty()) {
+    complain(err, msg::unknownOption(files[0]));
+    return CommandLine::Wrong;
+  }
+  const std::pair<const std::string*, const char*> required[] = {{&options.map, "--map"},
+                                                                 {&options.report, "--report"},
+                                                                 {&options.log, "--log"},
+                                                                 {&options.format, "--format"}};
+  for (const auto& option : required)
+    if (option.first->empty()) {
+      complain(err, msg::missingOption(option.second));
+      return CommandLine::Wrong;
+    }
+  return wrongUnless(exportFormat(options.format, complain, err) &&
+                     oneStandardInput({&options.map, &options.report, &options.log}, complain, err));
+}
+
+CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kConvertPrefix, nullptr};
+  std::string from;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &options.format},
+                                          {"--from", &from},
+                                          {"-o", &options.output},
+                                          {"--map", &options.map},
+                                          {"--report", &options.report},
+                                          {"--log", &options.log},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;
+  if (options.format.empty()) {
+    complain(err, msg::missingOption("--format"));
+    return CommandLine::Wrong;
+  }
+  return wrongUnless(
+      exportFormat(options.format, complain, err) &&
+      namedOutputs({{"--map", &options.map}, {"--report", &options.report}, {"--log", &options.log}},
+                   complain, err) &&
+      modelFormat(options.model, from, "--from", options.from, complain, err));
+}
+
+CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
+  // A wrong command line prints check's usage, as it always has.
+  const Complaint complain{nullptr, help::gatekit::kCheckUsage};
+  const CommandLine line =
+      scanArguments(args, {{"--entries", nullptr, &check.entries}}, check.files, complain, err);
+  if (line != CommandLine::Run) return line;
+  std::vector<const std::string*> inputs;
+  for (const std::string& file : check.files) inputs.push_back(&file);
+  if (check.files.size() != (check.entries ? 2u : 3u)) {
+    complain(err, "");
+    return CommandLine::Wrong;
+  }
+  return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+}
+
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kFixpointsPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--count", nullptr, &options.count},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  for (const std::string& fix : fixes) {
+    // NAME=0 or NAME=1; the name is checked against the model once it is read.
+    const std::size_t equals = fix.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badFix(fix)));
+    options.fixes.push_back({fix.substr(0, equals), bit == "1"});
+  }
+  if (!limit.empty()) {
+    bool digits = limit.size() <= 19;
+    for (const char c : limit) digits = digits && c >= '0' && c <= '9';
+    if (digits) options.limit = std::stoull(limit);
+    if (!digits || options.limit == 0) return wrongUnless(complain(err, msg::badLimit(limit)));
+    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
+  }
+  return CommandLine::Run;
+}
