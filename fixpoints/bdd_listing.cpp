@@ -35,8 +35,7 @@ class BddLister {
     return true;
   }
 
-  void run(std::uint64_t limit, const std::function<bool(const State&)>& sink,
-           EnumerationResult& result) {
+  void run(std::uint64_t limit, const std::function<bool(const State&)>& sink, EnumerationResult& result) {
     // (A package has one variable at least, which a cut without any doubles.)
     const double total = variables_ == 0 ? (set_ == bddtrue ? 1.0 : 0.0) : bdd_satcount(set_);
     const double piece =
@@ -146,7 +145,7 @@ class BddLister {
   bdd set_;                  // every steady state, as an assignment of the cut
   std::vector<bdd> column_;  // column -> the BDD of its model value
   std::vector<State> states_;
-  std::vector<char> assignment_;   // variable -> value, during the expansion
+  std::vector<char> assignment_;      // variable -> value, during the expansion
   std::vector<std::uint64_t> batch_;  // variable -> its values in the batch, one bit per state
   std::size_t filled_ = 0;            // states in the batch
   std::vector<std::uint64_t> word_;   // node -> its stored values in the batch
@@ -154,8 +153,8 @@ class BddLister {
 
 }  // namespace
 
-bool listFromBdds(const Network& network, std::uint64_t limit,
-                  const std::function<bool(const State&)>& sink, EnumerationResult& result) {
+bool listFromBdds(const Network& network, std::uint64_t limit, const std::function<bool(const State&)>& sink,
+                  EnumerationResult& result) {
   CycleCut cut = findCycleCut(network, kMaxCut);
   if (!cut.complete) return false;
   try {

@@ -179,9 +179,8 @@ class PartCounter {
 
   struct IdsLess {
     bool operator()(const std::vector<bdd>& a, const std::vector<bdd>& b) const {
-      return std::lexicographical_compare(
-          a.begin(), a.end(), b.begin(), b.end(),
-          [](const bdd& x, const bdd& y) { return x.id() < y.id(); });
+      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                          [](const bdd& x, const bdd& y) { return x.id() < y.id(); });
     }
   };
 

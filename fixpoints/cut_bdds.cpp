@@ -1,8 +1,8 @@
 #include "fixpoints/cut_bdds.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 #include <unordered_set>
@@ -32,8 +32,8 @@ void collecting(int before, bddGbcStat* stat) {
 
 BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
   gMade = 0;
-  gAllowed = boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit)
-                       : ~std::uint64_t{0};
+  gAllowed =
+      boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
   bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
   try {
     bdd_error_hook(bddFailed);
@@ -103,8 +103,7 @@ void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit) {
   placeTogether(cut.cutNodes, edges);
 }
 
-bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all,
-                   std::uint64_t& work) {
+bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work) {
   std::vector<std::vector<int>> supports;
   for (const bdd& c : conditions) {
     supports.push_back(supportOf(c));

@@ -139,8 +139,7 @@ class LexicographicSearch {
     }
     std::vector<Setting> reason;
     for (const std::uint32_t c : choices_)
-      if (solver_.failed(literalOf(c, value_[c])))
-        reason.push_back(static_cast<Setting>(2 * c + value_[c]));
+      if (solver_.failed(literalOf(c, value_[c]))) reason.push_back(static_cast<Setting>(2 * c + value_[c]));
     std::vector<std::vector<Setting>>& kept = reasons_[2 * column + value];
     if (kept.size() < kReasonsKept) {
       kept.push_back(std::move(reason));
@@ -205,8 +204,7 @@ class LexicographicSearch {
 }  // namespace
 
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
-                                        const std::function<bool(const State&)>& sink,
-                                        ListingMethod method) {
+                                        const std::function<bool(const State&)>& sink, ListingMethod method) {
   EnumerationResult result;
   LexicographicSearch search(network);
   bool more = search.first();
@@ -235,8 +233,8 @@ EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t li
   EnumerationResult fromBdds;
   const std::uint64_t listed = result.found;
   std::uint64_t seen = 0;
-  if (listFromBdds(network, limit, [&](const State& state) { return ++seen <= listed || sink(state); },
-                   fromBdds))
+  if (listFromBdds(
+          network, limit, [&](const State& state) { return ++seen <= listed || sink(state); }, fromBdds))
     return fromBdds;
   // The BDDs did not fit: the solver goes on, past any state they handed out.
   fromSolver(std::max(listed, fromBdds.found), 0);

@@ -214,8 +214,7 @@ fixpoints::Network randomNetwork(testing_support::SeededRandom& random) {
     }
     for (std::size_t k = 0; k < literals; ++k) {
       const std::size_t bound = model ? nodes : node;
-      network.literals.push_back(
-          {static_cast<std::uint32_t>(random.below(bound)), random.chance(40)});
+      network.literals.push_back({static_cast<std::uint32_t>(random.below(bound)), random.chance(40)});
     }
     network.firstLiteral.push_back(network.literals.size());
   }
