@@ -150,16 +150,19 @@ class PartCounter {
     } else {
       // Each half counts the other variables of the part, those its
       // conditions no longer read taking either value.
-      std::map<int, std::size_t> reads;
+      // Of equal candidates, the one on the topmost level.
+      std::map<int, std::size_t> reads;  // level -> conditions that read its variable
       for (const bdd& c : part)
-        for (const int v : supportOf(c)) ++reads[v];
-      int split = variables.front();
-      const auto better = [&](int v) {
-        if (headed_[v] != headed_[split]) return headed_[v] > headed_[split];
-        return reads[v] > reads[split];
+        for (const int v : supportOf(c)) ++reads[bdd_var2level(v)];
+      int split = reads.begin()->first;
+      const auto better = [&](int level) {
+        const int v = bdd_level2var(level), current = bdd_level2var(split);
+        if (headed_[v] != headed_[current]) return headed_[v] > headed_[current];
+        return reads[level] > reads[split];
       };
-      for (const auto& [v, n] : reads)
-        if (better(v)) split = v;
+      for (const auto& [level, n] : reads)
+        if (better(level)) split = level;
+      split = bdd_level2var(split);
       for (const bool value : {false, true}) {
         const bdd held = value ? bdd_ithvar(split) : bdd_nithvar(split);
         std::vector<bdd> half;
@@ -193,13 +196,12 @@ class PartCounter {
 
 }  // namespace
 
-BigCount countSteadyStates(const Network& network, int nodeLimit) {
+BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t rebuildBelow) {
   CycleCut cut = findCycleCut(network);
   const int variables = static_cast<int>(cut.cutNodes.size());
   try {
-    placeForConditions(network, cut, nodeLimit);
     BddPackage package(variables, nodeLimit, true);
-    std::vector<bdd> conditions = CutBdds(network, cut).conditions;
+    std::vector<bdd> conditions = placedConditions(network, cut, rebuildBelow);
     const std::size_t read = readBy(conditions);
     std::vector<char> headed(static_cast<std::size_t>(variables), 0);
     for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)

@@ -3,6 +3,7 @@
 // by `Gatekit fixpoints --count`.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "fixpoints/big_count.h"
@@ -12,6 +13,9 @@ namespace fixpoints {
 
 // The most BDD nodes a count may hold at once: about 20 bytes each.
 constexpr int kCountNodeLimit = 1 << 23;
+// Conditions whose first build made fewer nodes than this are built again
+// with their variables placed; past it, BuDDy moves the variables instead.
+constexpr std::uint64_t kCountRebuildBelow = std::uint64_t{1} << 23;
 
 // Thrown when counting would need more than the node limit, or more work
 // than the limits of fixpoints/cut_bdds.h and count.cpp allow.
@@ -19,6 +23,7 @@ struct CountTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit);
+BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
+                           std::uint64_t rebuildBelow = kCountRebuildBelow);
 
 }  // namespace fixpoints

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <string>
 #include <unordered_set>
 
@@ -87,7 +88,9 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
   for (const std::uint32_t node : cut.cutNodes) {
     if (network.readsOnlyItself(node)) continue;
     const bdd condition = bdd_biimp(stored[node], andOf(node));
-    if (condition != bddtrue) conditions.push_back(condition);
+    if (condition == bddtrue) continue;
+    conditions.push_back(condition);
+    heads.push_back(bdd_var(stored[node]));
   }
 }
 
@@ -101,6 +104,43 @@ void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit) {
     }
   }
   placeTogether(cut.cutNodes, edges);
+}
+
+std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, std::uint64_t rebuildBelow) {
+  std::vector<bdd> conditions;
+  std::vector<int> heads;
+  {
+    CutBdds bdds(network, cut);
+    conditions.swap(bdds.conditions);
+    heads.swap(bdds.heads);
+  }  // the other nodes' BDDs go before the variables move
+  std::vector<std::vector<std::uint32_t>> edges;
+  for (const bdd& c : conditions) {
+    edges.emplace_back();
+    for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
+  }
+  std::vector<std::uint32_t> placed(cut.cutNodes.size());
+  std::iota(placed.begin(), placed.end(), std::uint32_t{0});
+  placeTogether(placed, edges);
+  if (placed.empty()) return conditions;
+  if (gMade + static_cast<std::uint64_t>(bdd_getnodenum()) < rebuildBelow) {
+    // A cheap first build: build again with the variables renumbered.
+    conditions.clear();
+    std::vector<std::uint32_t> nodes;
+    for (const std::uint32_t k : placed) nodes.push_back(cut.cutNodes[k]);
+    cut.cutNodes.swap(nodes);
+    return CutBdds(network, cut).conditions;
+  }
+  std::vector<int> levels(placed.begin(), placed.end());  // level -> variable
+  bdd_setvarorder(levels.data());
+  std::vector<std::size_t> byLevel(conditions.size());
+  std::iota(byLevel.begin(), byLevel.end(), std::size_t{0});
+  std::sort(byLevel.begin(), byLevel.end(),
+            [&](std::size_t a, std::size_t b) { return bdd_var2level(heads[a]) < bdd_var2level(heads[b]); });
+  std::vector<bdd> sorted;
+  sorted.reserve(conditions.size());
+  for (const std::size_t i : byLevel) sorted.push_back(conditions[i]);
+  return sorted;
 }
 
 bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work) {

@@ -47,12 +47,23 @@ struct CutBdds {
   std::vector<bdd> stored;
   // One per cut node that is not a free input: its variable equals its AND.
   std::vector<bdd> conditions;
+  std::vector<int> heads;  // the variable of each condition's own node
 };
 
 // Reorders cut.cutNodes so that the variables each condition reads lie close
 // together (placeTogether), as a first build of the conditions in a package
 // of its own shows them. Call it while no package runs.
 void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit);
+
+// The conditions with their variables placed as placeForConditions places
+// them, in the running package (with kWorkPerNode's allowance). When their
+// first build made `rebuildBelow` nodes or more, BuDDy then moves the
+// variables to their places, which costs less than a second build: variable
+// k stays cut.cutNodes[k] but sits on the level placeTogether gives it, and
+// the conditions come in the order of their own variable's level.
+// Otherwise they are built again with cut.cutNodes reordered, as
+// placeForConditions would, and variable k is on level k.
+std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, std::uint64_t rebuildBelow);
 
 // The conjunction of `conditions`, taken in an order that adds few new
 // variables at each step; false when it grows past `budget` nodes.

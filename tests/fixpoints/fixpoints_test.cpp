@@ -253,6 +253,9 @@ TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
     const std::vector<fixpoints::State> expected = everySteadyState(network);
     SCOPED_TRACE(round);
     EXPECT_EQ(fixpoints::countSteadyStates(network).decimal(), std::to_string(expected.size()));
+    // The same with the conditions' variables moved by BuDDy, not built again.
+    EXPECT_EQ(fixpoints::countSteadyStates(network, fixpoints::kCountNodeLimit, 0).decimal(),
+              std::to_string(expected.size()));
     for (const fixpoints::ListingMethod method :
          {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
           fixpoints::ListingMethod::Bdds}) {
