@@ -28,6 +28,7 @@
 #include <cadical.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "fixpoints/bdd_listing.h"
@@ -201,12 +202,12 @@ class LexicographicSearch {
   std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
 };
 
-}  // namespace
+// The solver of the last listing that asked to keep it, reachable to the end.
+LexicographicSearch* gKept = nullptr;
 
-EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
-                                        const std::function<bool(const State&)>& sink, ListingMethod method) {
+EnumerationResult list(LexicographicSearch& search, const Network& network, std::uint64_t limit,
+                       const std::function<bool(const State&)>& sink, ListingMethod method) {
   EnumerationResult result;
-  LexicographicSearch search(network);
   bool more = search.first();
   // Hands out the solver's states from its current one on, skipping the
   // first `skip` in order; stops after `most` of them (0: no bound).
@@ -238,6 +239,20 @@ EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t li
     return fromBdds;
   // The BDDs did not fit: the solver goes on, past any state they handed out.
   fromSolver(std::max(listed, fromBdds.found), 0);
+  return result;
+}
+
+}  // namespace
+
+EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
+                                        const std::function<bool(const State&)>& sink, ListingMethod method,
+                                        SolverMemory memory) {
+  auto search = std::make_unique<LexicographicSearch>(network);
+  const EnumerationResult result = list(*search, network, limit, sink, method);
+  if (memory == SolverMemory::KeptToExit) {
+    delete gKept;
+    gKept = search.release();
+  }
   return result;
 }
 

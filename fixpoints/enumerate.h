@@ -20,10 +20,17 @@ struct EnumerationResult {
 // solver otherwise; the other two are for the tests.
 enum class ListingMethod { Mixed, Solver, Bdds };
 
+// What becomes of the solver when the listing ends: freed, or, for a program
+// that ends right after, kept to the end of the process (the last one only).
+// Freeing a large network's millions of clauses one by one takes longer
+// than finding its first state.
+enum class SolverMemory { Freed, KeptToExit };
+
 // Hands every steady state, in order, to `sink`, which returns false to stop.
 // Stops after `limit` states when `limit` is not 0.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink,
-                                        ListingMethod method = ListingMethod::Mixed);
+                                        ListingMethod method = ListingMethod::Mixed,
+                                        SolverMemory memory = SolverMemory::Freed);
 
 }  // namespace fixpoints

@@ -124,13 +124,16 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       sink.append(model.names[node]);
       sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
     }
-    result = fixpoints::enumerateSteadyStates(network, options.limit, [&](const fixpoints::State& state) {
-      for (std::size_t column = 0; column < state.size(); ++column) {
-        sink.put(state[column] ? '1' : '0');
-        sink.put(column + 1 == state.size() ? '\n' : '\t');
-      }
-      return static_cast<bool>(out);
-    });
+    result = fixpoints::enumerateSteadyStates(
+        network, options.limit,
+        [&](const fixpoints::State& state) {
+          for (std::size_t column = 0; column < state.size(); ++column) {
+            sink.put(state[column] ? '1' : '0');
+            sink.put(column + 1 == state.size() ? '\n' : '\t');
+          }
+          return static_cast<bool>(out);
+        },
+        fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
