@@ -15,11 +15,12 @@
 #include "gatekit/name_map.h"
 #include "gatekit/network_writers.h"
 #include "gatekit/options.h"
+#include "gatekit/sbml_writer.h"
 
 namespace {
 
 constexpr const char* kPrefix = "Gatekit export: ";
-constexpr const char* kFormats = "bnet, sif, dot, aag or aig";
+constexpr const char* kFormats = "bnet, sif, dot, aag, aig or sbml";
 
 struct ExportOptions {
   std::string map;
@@ -51,7 +52,7 @@ bool parseOptions(const Arguments& args, ExportOptions& options, std::ostream& e
       err << kPrefix << msg::missingOption(option.second) << '\n';
       return false;
     }
-  const char* formats[] = {"bnet", "sif", "dot", "aag", "aig"};
+  const char* formats[] = {"bnet", "sif", "dot", "aag", "aig", "sbml"};
   for (const char* format : formats)
     if (options.format == format) return true;
   err << kPrefix << msg::unknownFormat(options.format, kFormats) << '\n';
@@ -104,6 +105,7 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const ExportNames names = exportNames(map, network);
     if (options.format == "bnet") writeBnet(out, network, names);
     else if (options.format == "sif") writeSif(out, network, names);
+    else if (options.format == "sbml") writeSbml(out, network, names);
     else writeDot(out, network, names, map);
   }
   out.flush();

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kPrefix = "Gatekit import: ";
-constexpr const char* kFormats = "bnet, booleannet or boolnet";
+constexpr const char* kFormats = "bnet, booleannet, boolnet or sbml";
 
 struct ImportOptions {
   std::string model;

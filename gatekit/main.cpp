@@ -9,8 +9,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: Gatekit import [--format bnet|booleannet|boolnet] MODEL [--map MAP]\n"
-    "       Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig\n"
+    "usage: Gatekit import [--format bnet|booleannet|boolnet|sbml] MODEL [--map MAP]\n"
+    "       Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml\n"
     "       Gatekit check NETWORK REPORT LOG\n"
     "       Gatekit check --entries INPUT OUTPUT\n";
 

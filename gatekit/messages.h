@@ -150,7 +150,7 @@ inline std::string unknownFormat(const std::string& format, const char* choices)
 }
 inline std::string formatFromExtension(const std::string& path) {
   return "cannot tell the format of " + quoted(path) +
-         " from its extension (.bnet, .booleannet, .boolnet): give --format";
+         " from its extension (.bnet, .booleannet, .boolnet, .sbml, .xml): give --format";
 }
 inline const char* oneModel() { return "expects exactly one MODEL file"; }
 inline std::string missingOption(const char* option) {

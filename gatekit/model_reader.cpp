@@ -14,11 +14,13 @@
 
 #include "gatekit/fold.h"
 #include "gatekit/messages.h"
+#include "gatekit/sbml_reader.h"
 
 bool modelFormatFromName(const std::string& name, ModelFormat& format) {
   if (name == "bnet") format = ModelFormat::Bnet;
   else if (name == "booleannet") format = ModelFormat::BooleanNet;
   else if (name == "boolnet") format = ModelFormat::BoolNet;
+  else if (name == "sbml") format = ModelFormat::Sbml;
   else return false;
   return true;
 }
@@ -27,7 +29,8 @@ bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
   const std::size_t slash = path.find_last_of('/');
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return modelFormatFromName(path.substr(dot + 1), format);
+  const std::string extension = path.substr(dot + 1);
+  return modelFormatFromName(extension == "xml" ? "sbml" : extension, format);
 }
 
 std::string locate(const std::string& file, const ReadFailure& failure) {
@@ -424,6 +427,7 @@ void Reader::finish() {
 }  // namespace
 
 bool readModel(std::istream& in, ModelFormat format, Model& model, ReadFailure& failure) {
+  if (format == ModelFormat::Sbml) return readSbmlModel(in, model, failure);
   Reader reader(format, model, failure);
   return reader.read(in);
 }

@@ -1,5 +1,5 @@
 // Readers of the model formats that users bring: .bnet, BoolNet and
-// BooleanNet. Each fills a Model (node k = k-th target in file order, free
+// BooleanNet, and SBML-qual through gatekit/sbml_reader.h. Each fills a Model (node k = k-th target in file order, free
 // inputs numbered after the targets in order of first use) with constants
 // folded, or reports the first error with its line and column. Used by
 // `Gatekit import`, by the export tests that read the exported .bnet back,
@@ -12,11 +12,12 @@
 
 #include "gatekit/model.h"
 
-enum class ModelFormat { Bnet, BooleanNet, BoolNet };
+enum class ModelFormat { Bnet, BooleanNet, BoolNet, Sbml };
 
-// "bnet", "booleannet" or "boolnet"; false for anything else.
+// "bnet", "booleannet", "boolnet" or "sbml"; false for anything else.
 bool modelFormatFromName(const std::string& name, ModelFormat& format);
-// By the file's extension: .bnet, .booleannet, .boolnet; false for others.
+// By the file's extension: .bnet, .booleannet, .boolnet, .sbml or .xml; false
+// for others.
 bool modelFormatFromPath(const std::string& path, ModelFormat& format);
 
 struct ReadFailure {

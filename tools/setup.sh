@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks.
-#   tools/setup.sh run    the parser, SAT solver and allocator libraries and the build tools
+#   tools/setup.sh run    the parser, SAT solver, allocator and SBML libraries and the
+#                         build tools
 #   tools/setup.sh test   also what the test suite uses: GoogleTest, the
 #                         logic-synthesis system and Graphviz for Gatekit's
 #                         checks, clang and its runtime for the fuzzers, valgrind,
@@ -11,7 +12,7 @@
 # something is missing.
 set -euo pipefail
 mode="${1:-test}"
-packages=(boolstuff-dev libcadical-dev libjemalloc-dev cmake g++ make pkg-config)
+packages=(boolstuff-dev libcadical-dev libjemalloc-dev libsbml5-dev cmake g++ make pkg-config)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
             man-db dpkg-dev file)

@@ -36,7 +36,7 @@ set(gatekit_cli_cases
   "import.empty|1|import empty.booleannet --map out.map"
   "import.delay|1|import --format boolnet delay.boolnet"
   "import.extension|2|import model.txt --map out.map"
-  "import.format|2|import --format sbml model.txt"
+  "import.format|2|import --format json model.txt"
   "import.missing|3|import absent.bnet --map out.map"
   "import.option|2|import twice.bnet --verbose"
   "export.short_log|1|export --map ../cell.map --report cell.report --log short.log --format bnet"
