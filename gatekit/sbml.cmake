@@ -8,7 +8,7 @@
 # a symbol whenever the shared library defines it too, and libSBML then calls
 # the wrong destructor. Hidden inline members are never exported, so every
 # file that sees Gatekit's Model is compiled with them (PUBLIC: the tests too).
-pkg_check_modules(LIBSBML REQUIRED IMPORTED_TARGET libsbml)
+pkg_check_modules(LIBSBML REQUIRED IMPORTED_TARGET GLOBAL libsbml)
 target_sources(gate_gatekit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sbml_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sbml_reader.cpp
