@@ -136,8 +136,10 @@ class DocumentReader {
 bool DocumentReader::read(std::istream& in) {
   std::string text(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) return fail(0, msg::readFailed("the input could not be read to its end"));
-  // libSBML puts a declaration line in front of text without one, which would
-  // shift every line it reports; one on the first line itself shifts nothing.
+  // libSBML puts a declaration line in front of text that does not start with
+  // one (a byte order mark counts as a start), which would shift every line it
+  // reports; a declaration on the first line itself shifts nothing.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   if (text.compare(0, 5, "<?xml") != 0) text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   const std::unique_ptr<SBMLDocument> parsed(readSBMLFromString(text.c_str()));
   std::string().swap(text);

@@ -201,6 +201,8 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"species_without_id", "7: a qualitative species has no qual:id"},
       {"species_twice", "7: 'A' is already a qualitative species in line 6"},
       {"max_level", "7: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
+      // Without an XML declaration the lines must not shift.
+      {"no_declaration", "6: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
       {"no_initial_level", "7: the constant 'B' has no initialLevel"},
       {"initial_level",
        "7: the constant 'B' has initialLevel 2, but Boolean import reads only the levels 0 and 1"},
