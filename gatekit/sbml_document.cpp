@@ -31,6 +31,12 @@ std::string numberText(const ASTNode* node) {
   return text.str();
 }
 
+// The node's name (a <ci>'s text, an operator's element name), "" if none.
+std::string nameOf(const ASTNode* node) {
+  const char* name = node->getName();
+  return name != nullptr ? name : "";
+}
+
 bool isNumber(const ASTNode* node) { return node->isInteger() || node->isReal(); }
 
 // The value of a number node if it is exactly 0 or 1, else -1.
@@ -73,7 +79,7 @@ ASTNodeType_t mirrored(ASTNodeType_t op) {
 
 // How a refusal names a MathML construct.
 std::string describe(const ASTNode* node) {
-  const std::string name = node->getName() != nullptr ? node->getName() : "";
+  const std::string name = nameOf(node);
   switch (node->getType()) {
     case AST_FUNCTION:
       return "a call of " + msg::quoted(name);
@@ -292,7 +298,7 @@ bool DocumentReader::enter(const ASTNode* node) {
   if (type == AST_LOGICAL_NOT || type == AST_LOGICAL_IMPLIES) {
     const std::size_t expected = type == AST_LOGICAL_NOT ? 1 : 2;
     if (node->getNumChildren() != expected)
-      return fail(termLine_, sbml_msg::operands(*output_, node->getName(), expected,
+      return fail(termLine_, sbml_msg::operands(*output_, nameOf(node), expected,
                                                 node->getNumChildren()));
   } else if (type != AST_LOGICAL_AND && type != AST_LOGICAL_OR && type != AST_LOGICAL_XOR) {
     return leaf(node);
@@ -320,9 +326,9 @@ bool DocumentReader::leaf(const ASTNode* node) {
 
 // The species that a <ci> names, noted as used.
 bool DocumentReader::speciesOf(const ASTNode* node, std::uint32_t& index) {
-  const auto found = speciesIndex_.find(node->getName());
-  if (found == speciesIndex_.end())
-    return fail(termLine_, sbml_msg::notSpecies(*output_, node->getName()));
+  const std::string name = nameOf(node);
+  const auto found = speciesIndex_.find(name);
+  if (found == speciesIndex_.end()) return fail(termLine_, sbml_msg::notSpecies(*output_, name));
   index = found->second;
   SbmlSpecies& species = document_.species[index];
   if (species.firstUse == kSbmlUnused) species.firstUse = uses_++;
@@ -340,7 +346,7 @@ bool DocumentReader::level(const ASTNode* node) {
 // A species compared with 0 or 1, in either order, is the species, its
 // complement or a constant: whichever the comparison gives at levels 0 and 1.
 bool DocumentReader::comparison(const ASTNode* node) {
-  const char* op = node->getName();
+  const std::string op = nameOf(node);
   if (node->getNumChildren() != 2) return fail(termLine_, sbml_msg::comparison(*output_, op));
   ASTNodeType_t type = node->getType();
   const ASTNode* read = node->getChild(0);
@@ -355,7 +361,7 @@ bool DocumentReader::comparison(const ASTNode* node) {
   if (!speciesOf(read, index)) return false;
   const int threshold = booleanNumber(number);
   if (threshold < 0)
-    return fail(termLine_, sbml_msg::threshold(*output_, read->getName(), numberText(number)));
+    return fail(termLine_, sbml_msg::threshold(*output_, nameOf(read), numberText(number)));
   const bool atZero = compareLevel(type, 0, threshold);
   const bool atOne = compareLevel(type, 1, threshold);
   if (atZero == atOne) {
