@@ -96,10 +96,15 @@ std::string describe(const ASTNode* node) {
   return "an element of libSBML type " + std::to_string(static_cast<int>(node->getType()));
 }
 
-// An operator whose operands are being converted.
+// An operator whose operands are being converted. They are taken off it one
+// by one, from the front: libSBML keeps an operator's children in a linked
+// list, where getChild(n) walks n steps, so reading them by index would cost
+// time quadratic in the width of an AND. Taken off, each is freed as soon as
+// it is converted, which also spares libSBML's recursive destructor the depth.
 struct Pending {
-  const ASTNode* node;
-  unsigned next;  // the next child to convert
+  ASTNode* node;
+  std::unique_ptr<ASTNode> owned;  // `node` once taken off its parent; empty for a term's math
+  unsigned operands;               // as read, for the step
 };
 
 class DocumentReader {
@@ -119,8 +124,8 @@ class DocumentReader {
   bool readSpecies(const QualModelPlugin& qual);
   bool readLevel(const SBase& term, bool set, int level, int& value);
   bool readTransition(const Transition& transition);
-  bool convert(const ASTNode* math);
-  bool enter(const ASTNode* node);
+  bool convert(ASTNode* math);
+  bool enter(ASTNode* node, std::unique_ptr<ASTNode>& owned);
   bool leaf(const ASTNode* node);
   bool comparison(const ASTNode* node);
   bool speciesOf(const ASTNode* node, std::uint32_t& index);
@@ -129,6 +134,7 @@ class DocumentReader {
 
   SbmlDocument& document_;
   SbmlFailure& failure_;
+  std::unique_ptr<SBMLDocument> parsed_;  // declared before stack_, which goes first
   std::unordered_map<std::string, std::uint32_t> speciesIndex_;
   std::vector<std::size_t> transitionLine_;  // by species: its transition's line, 0 if none
   std::uint32_t uses_ = 0;                   // species read so far, for firstUse
@@ -147,11 +153,11 @@ bool DocumentReader::read(std::istream& in) {
   // reports; a declaration on the first line itself shifts nothing.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   if (text.compare(0, 5, "<?xml") != 0) text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  const std::unique_ptr<SBMLDocument> parsed(readSBMLFromString(text.c_str()));
+  parsed_.reset(readSBMLFromString(text.c_str()));
   std::string().swap(text);
-  if (!readErrors(*parsed)) return false;
-  const Model* model = parsed->getModel();
-  if (model == nullptr) return fail(parsed->getLine(), sbml_msg::noModel());
+  if (!readErrors(*parsed_)) return false;
+  const Model* model = parsed_->getModel();
+  if (model == nullptr) return fail(parsed_->getLine(), sbml_msg::noModel());
   const auto* qual = dynamic_cast<const QualModelPlugin*>(model->getPlugin("qual"));
   if (qual == nullptr) return fail(model->getLine(), sbml_msg::noQual());
   if (!readSpecies(*qual)) return false;
@@ -256,7 +262,8 @@ bool DocumentReader::readTransition(const Transition& transition) {
     if (term.getMath() == nullptr) return fail(term.getLine(), sbml_msg::noMath(species.id));
     termLine_ = term.getLine();
     const std::size_t before = document_.steps.size();
-    if (!convert(term.getMath())) return false;
+    // The walk takes the operands apart; the document is ours and read once.
+    if (!convert(const_cast<ASTNode*>(term.getMath()))) return false;
     if (level == defaultLevel) document_.steps.resize(before);
     else ++conditions;
   }
@@ -269,31 +276,33 @@ bool DocumentReader::readTransition(const Transition& transition) {
 // Writes one condition in postfix: an operator waits on stack_ while its
 // operands are written, left to right (document order, which gives the free
 // inputs their order of first use).
-bool DocumentReader::convert(const ASTNode* math) {
+bool DocumentReader::convert(ASTNode* math) {
   stack_.clear();
-  if (!enter(math)) return false;
+  std::unique_ptr<ASTNode> root;  // stays with its function term
+  if (!enter(math, root)) return false;
   while (!stack_.empty()) {
     Pending& top = stack_.back();
-    const unsigned children = top.node->getNumChildren();
-    if (top.next < children) {
-      const ASTNode* child = top.node->getChild(top.next++);
-      if (!enter(child)) return false;  // may grow stack_: `top` is not used again
+    if (top.node->getNumChildren() > 0) {
+      std::unique_ptr<ASTNode> operand(top.node->getChild(0));
+      top.node->removeChild(0);
+      if (!enter(operand.get(), operand)) return false;  // may grow stack_: `top` is not used again
       continue;
     }
     switch (top.node->getType()) {
       case AST_LOGICAL_NOT: step(SbmlOp::Not); break;
       case AST_LOGICAL_IMPLIES: step(SbmlOp::Implies); break;
-      case AST_LOGICAL_AND: step(SbmlOp::And, children); break;
-      case AST_LOGICAL_OR: step(SbmlOp::Or, children); break;
-      default: step(SbmlOp::Xor, children); break;
+      case AST_LOGICAL_AND: step(SbmlOp::And, top.operands); break;
+      case AST_LOGICAL_OR: step(SbmlOp::Or, top.operands); break;
+      default: step(SbmlOp::Xor, top.operands); break;
     }
     stack_.pop_back();
   }
   return true;
 }
 
-// An operator waits for its operands; anything else is written at once.
-bool DocumentReader::enter(const ASTNode* node) {
+// An operator waits for its operands (and takes `owned` over); anything else
+// is written at once.
+bool DocumentReader::enter(ASTNode* node, std::unique_ptr<ASTNode>& owned) {
   const ASTNodeType_t type = node->getType();
   if (type == AST_LOGICAL_NOT || type == AST_LOGICAL_IMPLIES) {
     const std::size_t expected = type == AST_LOGICAL_NOT ? 1 : 2;
@@ -303,7 +312,7 @@ bool DocumentReader::enter(const ASTNode* node) {
   } else if (type != AST_LOGICAL_AND && type != AST_LOGICAL_OR && type != AST_LOGICAL_XOR) {
     return leaf(node);
   }
-  stack_.push_back({node, 0});
+  stack_.push_back({node, std::move(owned), node->getNumChildren()});
   return true;
 }
 
