@@ -2,7 +2,7 @@
 // line k a function over x1..xNODES of two to five literals joined by & and |,
 // with NOTs over literals and, now and then, over a parenthesised pair, so
 // that the network builder splits, inverts and appends. Standalone (no
-// project code), built by the script.
+// project code); built with the other benchmark programs (GATE_BENCH=ON).
 //
 //   gen_check_network NODES [SEED] > network.txt
 //   gen_check_network --left-deep < Gatewright.log > left-deep.log

@@ -1,6 +1,6 @@
 // The SBML-qual export built as a libSBML document and written by libSBML,
-// for sbml_writer_bench only. Plain types: libSBML's global class Model must
-// not meet Gatekit's.
+// for sbml_writer_bench only. Plain types, so that libSBML's headers stay in
+// sbml_libsbml_writer.cpp.
 #pragma once
 
 #include <cstdint>

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
-#include "gatekit/gatewright_output.h"
-#include "gatekit/name_map.h"
-#include "gatekit/network_writers.h"
-#include "gatekit/sbml_writer.h"
+#include "export/network_writers.h"
+#include "export/sbml_writer.h"
+#include "model/name_map.h"
+#include "reading/text_file.h"
+#include "results/report.h"
+#include "results/tree_log.h"
 #include "runtime/large_stack.h"
 #include "sbml_libsbml_writer.h"
 
@@ -22,14 +25,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   return runOnLargeStack("sbml_writer_bench", [&] {
-    std::ifstream mapIn(argv[2]), reportIn(argv[3]), logIn(argv[4]);
+    std::ifstream mapIn(argv[2], std::ios::binary);
+    auto whole = [](const char* path) {
+      std::ifstream in(path, std::ios::binary);
+      return TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
+    };
     ReadFailure failure;
     GatewrightReport report;
     AndNotNetwork network;
     NameMap map;
-    if (!readGatewrightReport(reportIn, report, failure) ||
-        !readTreeLog(logIn, report, network, failure) || !readNameMap(mapIn, map, failure)) {
-      std::cerr << failure.message << '\n';
+    if (!readGatewrightReport(whole(argv[3]), Strictness::Strict, report, failure) ||
+        !readAndNotNetwork(whole(argv[4]), report, network, failure) || !readNameMap(mapIn, map, failure)) {
+      std::cerr << locate(failure) << '\n';
       return 1;
     }
     const ExportNames names = exportNames(map, network);

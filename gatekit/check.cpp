@@ -1,24 +1,35 @@
-// `Gatekit check`: reads its arguments and runs the network check or, with
-// --entries, the entries check. Called by Gatekit's main on its large stack.
+// `Gatekit check`: reads its arguments and its files, runs the network check
+// or, with --entries, the entries check, and turns the outcome into the exit
+// status. Every file is read whole before any is examined, in argument
+// order, so an unreadable one is reported before any fault in the others.
 #include <ostream>
+#include <vector>
 
-#include "gatekit/check_entries.h"
-#include "gatekit/check_messages.h"
-#include "gatekit/check_network.h"
+#include "check/check.h"
+#include "check/messages.h"
 #include "gatekit/commands.h"
-
-using namespace gatecheck;
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "gatekit/options.h"
 
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-  int status;
-  if (args.size() == 3 && args[0] == "--entries")
-    status = checkEntries(args[1], args[2], out, err);
-  else if (args.size() == 3 && args[0].rfind("--", 0) != 0)
-    status = checkNetwork(args[0], args[1], args[2], out, err);
-  else {
-    err << kUsage;
-    return kStatusBadInput;
+  CheckArguments check;
+  if (!readCheckArguments(args, check, err)) return kStatusUsage;
+  std::vector<TextFile> files(check.files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    InputFile in;
+    files[i].name = check.files[i];
+    if (!in.open(check.files[i]) || !in.readAll(files[i].text)) {
+      err << msg::kCheckPrefix << msg::cannotRead(check.files[i]) << '\n';
+      return kStatusIo;
+    }
   }
+  ReadFailure refusal;
+  const CheckOutcome outcome = check.entries
+                                   ? checkEntries(files[0], files[1], out, refusal)
+                                   : checkNetwork(files[0], files[1], files[2], out, refusal);
   out.flush();
-  return status;
+  if (outcome == CheckOutcome::Refused) err << msg::kCheckPrefix << locate(refusal) << '\n';
+  return statusOf(outcome);
 }

@@ -1,9 +1,35 @@
-// Exit statuses of `Gatekit import` and `Gatekit export` (listed in the
-// README). Exhausted memory ends the process with kStatusOutOfMemory from
-// runtime/large_stack.h.
+// The exit statuses of every Gatekit command, in one place for main and the
+// commands, and how the commands pick them from what their libraries report
+// (a FailureKind, a CheckOutcome). Exhausted memory ends the process with
+// kStatusOutOfMemory from runtime/large_stack.h.
 #pragma once
 
+#include "check/check.h"
+#include "reading/read_failure.h"
+
+// Import and export.
 constexpr int kStatusOk = 0;
-constexpr int kStatusBadInput = 1;  // a model, report, log or map that cannot be used
-constexpr int kStatusUsage = 2;     // wrong command line
-constexpr int kStatusIo = 3;        // a file that cannot be opened, read or written
+constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malformed or does not fit
+
+// Check.
+constexpr int kStatusProven = 0;
+constexpr int kStatusDifferent = 1;  // a difference found, or a reference taken over
+constexpr int kStatusRefused = 2;    // a malformed or inconsistent report, log or entry list
+
+// Every command.
+constexpr int kStatusUsage = 2;  // wrong command line
+constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
+
+// Import's and export's status for a file that a reader turned away.
+constexpr int statusOf(FailureKind kind) {
+  return kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+}
+
+constexpr int statusOf(CheckOutcome outcome) {
+  switch (outcome) {
+    case CheckOutcome::Proven: return kStatusProven;
+    case CheckOutcome::Different: return kStatusDifferent;
+    case CheckOutcome::Refused: return kStatusRefused;
+  }
+  return kStatusRefused;
+}

@@ -1,46 +1,45 @@
-// Gatekit: dispatches to its subcommands, on a large stack like the filters
-// (model functions can be nested thousands deep).
-#include <iostream>
+// Gatekit: dispatches to its subcommands over the standard streams, on a large
+// stack like the filters (model functions can be nested thousands deep).
+// Standard output is runtime's checked stream on file descriptor 1, so that a
+// failed write reports its own cause; standard error is written unbuffered,
+// so that its messages come out as they are written.
+#include <ostream>
 #include <string>
 
 #include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/messages.h"
+#include "runtime/fd_streams.h"
 #include "runtime/large_stack.h"
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: Gatekit import [--format bnet|booleannet|boolnet|sbml] MODEL [--map MAP]\n"
-    "       Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml\n"
-    "       Gatekit check NETWORK REPORT LOG\n"
-    "       Gatekit check --entries INPUT OUTPUT\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
+  FdOutBuf outBuf(1);
+  FdOutBuf errBuf(2, 0);
+  std::ostream out(&outBuf);
+  std::ostream err(&errBuf);
   if (argc < 2) {
-    std::cerr << kUsage;
-    return 2;
+    err << msg::gatekitUsage();
+    return kStatusUsage;
   }
   const std::string command = argv[1];
   const Arguments args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
+    out << msg::gatekitUsage();
+    return kStatusOk;
   }
   return runOnLargeStack("Gatekit", [&] {
     int status;
     if (command == "import")
-      status = runImport(args, std::cout, std::cerr);
+      status = runImport(args, out, err);
     else if (command == "export")
-      status = runExport(args, std::cout, std::cerr);
+      status = runExport(args, out, err);
     else if (command == "check")
-      status = runCheck(args, std::cout, std::cerr);
+      status = runCheck(args, out, err);
     else {
-      std::cerr << "Gatekit: unknown command '" << command << "'\n" << kUsage;
-      status = 2;
+      err << msg::unknownCommand(command) << msg::gatekitUsage();
+      status = kStatusUsage;
     }
-    std::cout.flush();
+    out.flush();
     return status;
   });
 }

@@ -1,144 +1,44 @@
-// Every message that Gatekit import and export write, in one place: the model
-// readers, the readers of Gatewright's report, tree log and the name map, and
-// the command lines. Located messages are put together by the callers as
-// "FILE:LINE:COLUMN: " (or "FILE:LINE: ") followed by one of these texts.
+// Every message of Gatekit's command lines and files: the usage, the options,
+// files that cannot be opened, read or written, and the one check that
+// export makes across files (the map against the report). The commands write
+// them after their prefix ("Gatekit import: "; check's is in
+// check/messages.h); the readers' messages are in each library's catalogue.
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+
+#include "reading/messages.h"
 
 namespace msg {
 
-inline std::string quoted(const std::string& text) { return "'" + text + "'"; }
+inline constexpr const char* kImportPrefix = "Gatekit import: ";
+inline constexpr const char* kExportPrefix = "Gatekit export: ";
 
-// Model readers.
-inline std::string emptyFunction(const std::string& target) {
-  return "the function of " + quoted(target) + " is empty";
+// One line of the usage per form of a command.
+inline constexpr const char* kImportSynopsis =
+    "Gatekit import [--format bnet|booleannet|boolnet|sbml] MODEL [--map MAP]\n";
+inline constexpr const char* kExportSynopsis =
+    "Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml\n";
+inline constexpr const char* kCheckSynopsis = "Gatekit check NETWORK REPORT LOG\n";
+inline constexpr const char* kCheckEntriesSynopsis = "Gatekit check --entries INPUT OUTPUT\n";
+// "usage: " before the first synopsis, blanks of its width before the others.
+inline std::string usage(std::initializer_list<const char*> synopses) {
+  std::string text;
+  for (const char* synopsis : synopses) text += (text.empty() ? "usage: " : "       ") + std::string(synopsis);
+  return text;
 }
-inline std::string expectedOperand(const std::string& found, bool words) {
-  return std::string(words ? "expected a name, a constant, 'not' or '('"
-                           : "expected a name, a constant, '!' or '('") +
-         " but found " + found;
+inline std::string gatekitUsage() {
+  return usage({kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckEntriesSynopsis});
 }
-inline std::string expectedOperator(const std::string& found, bool words) {
-  return std::string(words ? "expected 'and', 'or', ')' or the end of the rule"
-                           : "expected '&', '|', ')' or the end of the rule") +
-         " but found " + found;
-}
-inline const char* unmatchedClose() { return "')' has no matching '('"; }
-inline const char* unclosedOpen() { return "'(' is never closed"; }
-inline std::string unexpectedCharacter(char c) {
-  return "unexpected character " + quoted(std::string(1, c));
-}
-inline std::string badName(const std::string& word) {
-  return "a name must start with a letter or '_': " + quoted(word);
-}
-inline std::string expectedTarget(const std::string& found) {
-  return "expected a target name but found " + found;
-}
-inline std::string expectedComma(const std::string& found) {
-  return "expected ',' after the target name but found " + found;
-}
-inline std::string definedTwice(const std::string& target, std::size_t line) {
-  return quoted(target) + " is already defined in line " + std::to_string(line);
-}
-inline const char* boolnetHeaderMissing() {
-  return "a BoolNet file starts with the header 'targets, factors'";
-}
-inline const char* probabilisticBoolnet() {
-  return "probabilistic BoolNet networks (a 'probabilities' column) are not supported";
-}
-inline std::string unexpectedHeaderColumn(const std::string& found) {
-  return "expected the header 'targets, factors' but found " + found;
-}
-inline const char* timeDelay() { return "time delays such as 'A[-2]' are not supported"; }
-inline std::string predicate(const std::string& name) {
-  return "predicates such as " + quoted(name + "(...)") + " are not supported";
-}
-inline std::string symbolInBooleanNet(char c) {
-  return "BooleanNet writes 'and', 'or', 'not' where this file has " + quoted(std::string(1, c));
-}
-inline std::string expectedRuleOrValue(const std::string& found) {
-  return "expected '*=' (a rule) or '=' (an initial value) after the name but found " + found;
-}
-inline std::string expectedInitialValue(const std::string& found) {
-  return "expected 'True', 'False' or 'Random' as an initial value but found " + found;
-}
-inline std::string readFailed(const std::string& reason) { return "read error: " + reason; }
-
-// Name map.
-inline const char* mapHeader() { return "node\tname\tkind"; }
-inline const char* mapHeaderMissing() { return "expected the header 'node<TAB>name<TAB>kind'"; }
-inline const char* mapRowShape() { return "expected 'node<TAB>name<TAB>kind'"; }
-inline std::string mapNodeNumber(std::size_t expected, const std::string& found) {
-  return "expected node number " + std::to_string(expected) + " but found " + quoted(found);
-}
-inline std::string mapBadName(const std::string& name) {
-  return quoted(name) + " is not a name (letters, digits and '_', not starting with a digit)";
-}
-inline std::string mapDuplicateName(const std::string& name, std::size_t line) {
-  return quoted(name) + " already names the node in line " + std::to_string(line);
-}
-inline std::string mapBadKind(const std::string& kind) {
-  return "kind must be 'defined' or 'input', not " + quoted(kind);
+inline std::string unknownCommand(const std::string& command) {
+  return "Gatekit: unknown command " + quoted(command) + "\n";
 }
 
-// Gatewright's report.
-inline std::string reportExpectedNumber(const char* what) {
-  return std::string("expected ") + what;
-}
-inline std::string reportExpectedLine(const char* text) {
-  return *text == '\0' ? std::string("expected an empty line") : "expected the line " + quoted(text);
-}
-inline const char* fileEnds() { return ", but the file ends"; }
-inline std::string reportEdgeLine(const std::string& line) {
-  return "expected an edge line 'source target sign' but found " + quoted(line);
-}
-inline std::string reportEdgeCount(std::size_t announced, std::size_t found) {
-  return "the report announces " + std::to_string(announced) + " edges but holds " +
-         std::to_string(found) + " edge lines";
-}
-inline std::string reportNodeOutOfRange(std::size_t node, std::size_t nodes) {
-  return "node " + std::to_string(node) + " is outside the network's nodes 1.." +
-         std::to_string(nodes);
-}
-inline const char* reportEdgesUnordered() { return "edge lines are not ordered by target node"; }
-inline std::string reportInitialCount(std::size_t initial, std::size_t nodes) {
-  return "the initial node count " + std::to_string(initial) + " exceeds the node count " +
-         std::to_string(nodes);
-}
-inline const char* reportInvertedUnordered() { return "inverted nodes are not increasing"; }
-inline const char* reportTrailing() { return "unexpected text after the inverted nodes"; }
-
-// Gatewright's tree log.
-inline std::string logLineCount(std::size_t lines, std::size_t nodes) {
-  return "the log has " + std::to_string(lines) + " lines but the report announces " +
-         std::to_string(nodes) + " nodes";
-}
-inline std::string logSyntax(const std::string& found) {
-  return "expected a literal (x<k>, s<k>, ~x<k>, ~s<k>), '(', '&', ')' or a whole-line 0 but found " +
-         found;
-}
-inline const char* logNotAnd() { return "the function is not an AND of literals"; }
-inline std::string logInversionMismatch(const std::string& literal, bool inverted) {
-  return "literal " + quoted(literal) + " does not fit the report, where the node is " +
-         (inverted ? "inverted" : "not inverted");
-}
-inline std::string logCycle(std::size_t node) {
-  return "appended node " + std::to_string(node) + " depends on itself";
-}
-inline std::string logEdgesMismatch(std::size_t node) {
-  return "the function of node " + std::to_string(node) +
-         " does not match the report's edge lines for that node";
-}
-
-// Map against report.
-inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
-  return "the map lists " + std::to_string(mapNodes) + " nodes but the report's network has " +
-         std::to_string(initial) + " model nodes";
-}
-
-// Command lines.
+// Options.
+inline constexpr const char* kImportFormats = "bnet, booleannet, boolnet or sbml";
+inline constexpr const char* kExportFormats = "bnet, sif, dot, aag, aig or sbml";
 inline std::string unknownOption(const std::string& option) {
   return "unknown option " + quoted(option);
 }
@@ -156,11 +56,21 @@ inline const char* oneModel() { return "expects exactly one MODEL file"; }
 inline std::string missingOption(const char* option) {
   return std::string("option ") + option + " is required";
 }
+
+// Files.
 inline std::string cannotOpen(const std::string& path, const std::string& reason) {
   return "cannot open " + quoted(path) + ": " + reason;
 }
 inline std::string cannotWrite(const std::string& path, const std::string& reason) {
   return "cannot write " + quoted(path) + ": " + reason;
+}
+inline const char* standardOutput() { return "standard output"; }
+inline std::string cannotRead(const std::string& path) { return "cannot read " + path; }
+
+// The map against the report.
+inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
+  return "the map lists " + std::to_string(mapNodes) + " nodes but the report's network has " +
+         std::to_string(initial) + " model nodes";
 }
 
 }  // namespace msg

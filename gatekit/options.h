@@ -1,44 +1,34 @@
-// The command-line options of Gatekit import and export: "--name value" or
-// "--name=value".
+// The command lines of every Gatekit command, read in one place: options as
+// "--name value" or "--name=value", standing before or after the files.
+// Each reader writes its message (after the command's prefix) on `err` and
+// returns false on a wrong command line, which the command ends with
+// kStatusUsage.
 #pragma once
 
-#include <cstddef>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "gatekit/commands.h"
-#include "gatekit/messages.h"
+#include "model/model_reader.h"
 
-// One argument read as an option. An argument that begins with "--" and
-// holds '=' carries its value: the name is what stands before the '='.
-struct OptionWord {
-  std::string name;
-  std::string value;
-  bool inlineValue = false;
+struct ImportOptions {
+  std::string model;
+  std::string map;     // empty: no map is written
+  ModelFormat format;  // from --format, or from the model's extension
 };
+bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
-inline OptionWord splitOption(const std::string& arg) {
-  OptionWord word;
-  word.name = arg;
-  const std::size_t equals = arg.find('=');
-  if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-    word.value = arg.substr(equals + 1);
-    word.name.resize(equals);
-    word.inlineValue = true;
-  }
-  return word;
-}
+struct ExportOptions {
+  std::string map;
+  std::string report;
+  std::string log;
+  std::string format;  // one of bnet, sif, dot, aag, aig, sbml
+};
+bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
 
-// Gives `word` its value: the inline one, or argument i + 1, which i then
-// moves past. False, with the message after `prefix`, when the option is the
-// last argument.
-inline bool takeValue(const Arguments& args, std::size_t& i, OptionWord& word, const char* prefix,
-                      std::ostream& err) {
-  if (word.inlineValue) return true;
-  if (i + 1 == args.size()) {
-    err << prefix << msg::missingValue(word.name) << '\n';
-    return false;
-  }
-  word.value = args[++i];
-  return true;
-}
+// NETWORK REPORT LOG, or --entries INPUT OUTPUT.
+struct CheckArguments {
+  bool entries = false;
+  Arguments files;
+};
+bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

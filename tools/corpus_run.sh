@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Runs every real model in the shared models folder through Gatewright and
-# Gatescribe: each .bnet file is turned into x-numbered input by
-# tools/bnet_to_network.awk, and both programs read it in a fresh directory.
-# Fails when a program ends by a signal, runs past the time limit, or ends
-# with a status outside the documented ones; skips (status 77) when the
-# models folder is absent. The ctest corpus.models (tests/corpus/) calls it:
+# Runs every real model of the shared models folder (.bnet) through the
+# programs as a user runs them, each model in a folder of its own: Gatekit
+# import, Gatewright and Gatescribe on import's output, then Gatekit check on
+# each program's result. Fails when a program ends by a signal, runs past the
+# time limit or ends with a status outside the documented ones, when import
+# turns a model away, or when check does not prove a result; skips (status
+# 77) when the models folder is absent. The ctest corpus.models (tests/corpus/)
+# calls it with WORK_DIR, where the folders stay for the Gatekit corpus tests:
+# per model network.txt and names.map (import), Gatewright.out,
+# Gatewright.log and Gatescribe.out.
 #
-#   tools/corpus_run.sh GATEWRIGHT GATESCRIBE [MODELS_DIR]
+#   tools/corpus_run.sh GATEKIT GATEWRIGHT GATESCRIBE [MODELS_DIR [WORK_DIR]]
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-gatewright=${1:?usage: corpus_run.sh GATEWRIGHT GATESCRIBE [MODELS_DIR]}
-gatescribe=${2:?usage: corpus_run.sh GATEWRIGHT GATESCRIBE [MODELS_DIR]}
-models=${3:-$here/../../shared/models}
+usage="usage: corpus_run.sh GATEKIT GATEWRIGHT GATESCRIBE [MODELS_DIR [WORK_DIR]]"
+gatekit=${1:?$usage}
+gatewright=${2:?$usage}
+gatescribe=${3:?$usage}
+models=${4:-$here/../../shared/models}
 limit=${CORPUS_TIME_LIMIT:-300}
-for exe in "$gatewright" "$gatescribe"; do
+for exe in "$gatekit" "$gatewright" "$gatescribe"; do
   [ -x "$exe" ] || { echo "corpus_run.sh: $exe is not a program" >&2; exit 2; }
 done
-# The programs run in a directory of their own.
+# The programs run in a folder of their own.
+gatekit=$(realpath "$gatekit")
 gatewright=$(realpath "$gatewright")
 gatescribe=$(realpath "$gatescribe")
 
@@ -27,11 +34,19 @@ if [ ! -d "$models" ] || [ "${#files[@]}" -eq 0 ]; then
   echo "corpus_run.sh: no models in $models, skipped"
   exit 77
 fi
+models=$(realpath "$models")
+files=("$models"/*.bnet)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+if [ $# -ge 5 ]; then
+  work=$5
+  rm -rf "$work" && mkdir -p "$work" || exit 2
+  work=$(realpath "$work")
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 
-# The exit statuses each program documents; anything else is a fault.
+# The exit statuses each filter documents; anything else is a fault.
 documented() {
   case "$1:$2" in
     Gatewright:0|Gatewright:1|Gatewright:2|Gatewright:3|Gatewright:4|Gatewright:5|Gatewright:6) return 0 ;;
@@ -42,35 +57,53 @@ documented() {
 
 failed=0
 passed=0
+# Runs one step in the model's folder and reports it: NAME LABEL INPUT OUTPUT
+# ERRORS COMMAND... A filter may end with any status it documents; every
+# Gatekit step must end with 0. Leaves the status in $status.
+step() {
+  local name=$1 label=$2 input=$3 output=$4 errors=$5
+  shift 5
+  local start seconds
+  start=$(date +%s.%N)
+  (cd "$dir" && exec timeout -s KILL "$limit" "$@" < "$input" > "$output" 2> "$errors")
+  status=$?
+  seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+  local fault=""
+  if [ "$status" -eq 137 ] && awk -v t="$seconds" -v l="$limit" 'BEGIN { exit !(t >= l) }'; then
+    fault="ran past ${limit} s"
+  elif [ "$status" -gt 128 ]; then
+    fault="ended by signal $((status - 128)) after ${seconds} s"
+  elif [[ $label == Gatekit* ]]; then
+    [ "$status" -eq 0 ] || fault="ended with status $status"
+  elif ! documented "$label" "$status"; then
+    fault="ended with undocumented status $status"
+  fi
+  if [ -n "$fault" ]; then
+    echo "FAIL $name: $label $fault"
+    failed=$((failed + 1))
+  else
+    echo "ok   $name: $label status $status in ${seconds} s"
+    passed=$((passed + 1))
+  fi
+  if [ "$status" -ne 0 ]; then
+    for shown in "$dir/$errors" "$dir/$output"; do
+      [ -s "$shown" ] && echo "     $(head -c 200 "$shown" | head -1)" && break
+    done
+  fi
+}
+
 for model in "${files[@]}"; do
   name=$(basename "$model" .bnet)
   dir="$work/$name"
   mkdir -p "$dir"
-  awk -f "$here/bnet_to_network.awk" "$model" > "$dir/network.txt"
-  for program in Gatewright Gatescribe; do
-    exe=$gatewright
-    [ "$program" = Gatescribe ] && exe=$gatescribe
-    start=$(date +%s.%N)
-    (cd "$dir" && exec timeout -s KILL "$limit" "$exe" < network.txt > "$program.out" 2> "$program.err")
-    status=$?
-    seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-    if [ "$status" -eq 137 ] && awk -v t="$seconds" -v l="$limit" 'BEGIN { exit !(t >= l) }'; then
-      echo "FAIL $name: $program ran past ${limit} s"
-      failed=$((failed + 1))
-    elif [ "$status" -gt 128 ]; then
-      echo "FAIL $name: $program ended by signal $((status - 128)) after ${seconds} s"
-      failed=$((failed + 1))
-    elif ! documented "$program" "$status"; then
-      echo "FAIL $name: $program ended with undocumented status $status"
-      failed=$((failed + 1))
-    else
-      echo "ok   $name: $program status $status in ${seconds} s"
-      passed=$((passed + 1))
-    fi
-    if [ "$status" -ne 0 ] && [ -s "$dir/$program.err" ]; then
-      echo "     $(head -c 200 "$dir/$program.err" | head -1)"
-    fi
-  done
+  step "$name" "Gatekit import" /dev/null network.txt import.err "$gatekit" import "$model" --map names.map
+  [ "$status" -eq 0 ] || continue
+  step "$name" Gatewright network.txt Gatewright.out Gatewright.err "$gatewright"
+  [ "$status" -eq 0 ] && step "$name" "Gatekit check" /dev/null check.out check.err \
+    "$gatekit" check network.txt Gatewright.out Gatewright.log
+  step "$name" Gatescribe network.txt Gatescribe.out Gatescribe.err "$gatescribe"
+  [ "$status" -eq 0 ] && step "$name" "Gatekit check --entries" /dev/null entries.out entries.err \
+    "$gatekit" check --entries network.txt Gatescribe.out
 done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -25,7 +25,7 @@ run("${GATEKIT}" import "${MODEL}" --map "${WORKDIR}/map" OUTPUT_FILE "${WORKDIR
 compare("${EXPECTED}.input" "${WORKDIR}/input")
 compare("${EXPECTED}.map" "${WORKDIR}/map")
 run("${GATEWRIGHT}" INPUT_FILE "${WORKDIR}/input" OUTPUT_FILE "${WORKDIR}/report")
-foreach(format bnet sif dot aag aig)
+foreach(format bnet sif dot aag aig sbml)
   run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
       OUTPUT_FILE "${WORKDIR}/export.${format}")
   compare("${EXPECTED}.export.${format}" "${WORKDIR}/export.${format}")

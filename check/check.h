@@ -1,0 +1,30 @@
+// The two proofs of `Gatekit check`, over files the command has read whole:
+// that Gatewright's report and tree log compute the network it read, and
+// that Gatescribe's entries compute the lines it read. Each writes its
+// verdict (what was proven, or the differences found) on `out` and returns
+// the outcome, which the command turns into the exit status; an input the
+// check cannot take is refused with the failure that says why.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+
+#include "reading/read_failure.h"
+#include "reading/text_file.h"
+
+enum class CheckOutcome { Proven, Different, Refused };
+
+// How many differing nodes (or lines) are shown before the search stops.
+constexpr std::size_t kMaxDifferences = 20;
+
+// How many miters one solver takes at a time: small enough that every solve
+// stays local, large enough that making solvers costs little.
+constexpr std::size_t kBatchSize = 100;
+
+// `Gatekit check NETWORK REPORT LOG`.
+CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
+                          std::ostream& out, ReadFailure& refusal);
+
+// `Gatekit check --entries INPUT OUTPUT`.
+CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,
+                          ReadFailure& refusal);

@@ -1,0 +1,21 @@
+// Walks over parser trees shared by both checks.
+#include "check/encode.h"
+
+void collectNames(const ParserTree* expr, std::vector<std::string>& names) {
+  if (expr == nullptr) return;
+  if (expr->getType() == ParserTree::VALUE) {
+    names.push_back(expr->getValue());
+    return;
+  }
+  collectNames(expr->getLeft(), names);
+  collectNames(expr->getRight(), names);
+}
+
+bool hasNotOverOperator(const ParserTree* expr) {
+  if (expr == nullptr || expr->getType() == ParserTree::VALUE) return false;
+  if (expr->getType() == ParserTree::NOT)
+    return expr->getRight() == nullptr || expr->getRight()->getType() != ParserTree::VALUE;
+  const bool l = hasNotOverOperator(expr->getLeft());
+  const bool r = hasNotOverOperator(expr->getRight());
+  return l || r;
+}

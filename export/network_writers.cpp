@@ -1,0 +1,114 @@
+// Writers of the readable export formats. Output goes through a TextSink,
+// which hands it to the stream in large blocks: a network of a million nodes
+// is written token by token.
+#include "export/network_writers.h"
+
+#include <ostream>
+#include <string_view>
+#include <unordered_set>
+
+#include "runtime/text_sink.h"
+
+namespace {
+
+void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
+
+bool isAppended(const AndNotNetwork& network, std::size_t node) {
+  return node >= network.initialCount;
+}
+
+}  // namespace
+
+ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
+  const std::unordered_set<std::string> modelNames(map.names.begin(), map.names.end());
+  ExportNames result;
+  std::string separator = "_";
+  for (;;) {
+    result.invertedPrefix = "not" + separator;
+    result.appendedPrefix = "aux" + separator;
+    result.names.assign(network.nodeCount(), std::string());
+    std::unordered_set<std::string> generated;
+    bool clash = false;
+    for (std::size_t node = 0; node < network.nodeCount() && !clash; ++node) {
+      std::string& name = result.names[node];
+      if (isAppended(network, node))
+        name = result.appendedPrefix + std::to_string(node + 1);
+      else
+        name = map.names[node];
+      if (!network.inverted[node] && !isAppended(network, node)) continue;
+      if (network.inverted[node]) name = result.invertedPrefix + name;
+      clash = modelNames.count(name) != 0 || !generated.insert(name).second;
+    }
+    if (!clash) return result;
+    separator += '_';
+  }
+}
+
+void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+  TextSink text(out);
+  write(text, "# AND-NOT network written by Gatekit export.\n# ");
+  write(text, names.invertedPrefix);
+  write(text, "<name> holds the complement of model node <name>; ");
+  write(text, names.appendedPrefix);
+  write(text, "<k> are intermediate nodes,\n"
+              "# computed from the current state within the same step.\n"
+              "targets, factors\n");
+  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+    write(text, names.names[node]);
+    write(text, ", ");
+    const AndNotLiteral* begin = network.literalsBegin(node);
+    const AndNotLiteral* end = network.literalsEnd(node);
+    if (begin == end) text.put('1');  // the empty AND
+    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+      if (literal != begin) write(text, " & ");
+      if (literal->complemented) text.put('!');
+      write(text, names.names[literal->node]);
+    }
+    text.put('\n');
+  }
+}
+
+void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+  TextSink text(out);
+  for (std::size_t node = 0; node < network.nodeCount(); ++node)
+    for (const AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal) {
+      write(text, names.names[literal->node]);
+      write(text, literal->complemented ? "\tinhibits\t" : "\tactivates\t");
+      write(text, names.names[node]);
+      text.put('\n');
+    }
+}
+
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
+              const NameMap& map) {
+  TextSink text(out);
+  write(text, "digraph network {\n"
+              "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
+              "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n"
+              "  node [fontname=\"Helvetica\"];\n");
+  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+    write(text, "  \"");
+    write(text, names.names[node]);
+    write(text, "\" [");
+    if (isAppended(network, node))
+      write(text, "shape=box, fontsize=10, color=gray50, fontcolor=gray30");
+    else if (map.freeInput[node])
+      write(text, "shape=ellipse, peripheries=2");
+    else
+      write(text, "shape=ellipse");
+    if (network.inverted[node]) write(text, ", style=dashed");
+    write(text, "];\n");
+  }
+  for (std::size_t node = 0; node < network.nodeCount(); ++node)
+    for (const AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal) {
+      write(text, "  \"");
+      write(text, names.names[literal->node]);
+      write(text, "\" -> \"");
+      write(text, names.names[node]);
+      write(text, literal->complemented ? "\" [arrowhead=tee, color=firebrick];\n"
+                                        : "\" [arrowhead=normal, color=forestgreen];\n");
+    }
+  write(text, "}\n");
+}

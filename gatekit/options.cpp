@@ -1,0 +1,128 @@
+// Option words are split once (splitOption) and given their values by one
+// helper (takeValue), so that every command reads "--name value" and
+// "--name=value" alike.
+#include "gatekit/options.h"
+
+#include <cstddef>
+#include <ostream>
+#include <utility>
+
+#include "gatekit/messages.h"
+
+namespace {
+
+// One argument read as an option. An argument that begins with "--" and
+// holds '=' carries its value: the name is what stands before the '='.
+struct OptionWord {
+  std::string name;
+  std::string value;
+  bool inlineValue = false;
+};
+
+OptionWord splitOption(const std::string& arg) {
+  OptionWord word;
+  word.name = arg;
+  const std::size_t equals = arg.find('=');
+  if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    word.value = arg.substr(equals + 1);
+    word.name.resize(equals);
+    word.inlineValue = true;
+  }
+  return word;
+}
+
+// Gives `word` its value: the inline one, or argument i + 1, which i then
+// moves past. False, with the message after `prefix`, when the option is the
+// last argument.
+bool takeValue(const Arguments& args, std::size_t& i, OptionWord& word, const char* prefix,
+               std::ostream& err) {
+  if (word.inlineValue) return true;
+  if (i + 1 == args.size()) {
+    err << prefix << msg::missingValue(word.name) << '\n';
+    return false;
+  }
+  word.value = args[++i];
+  return true;
+}
+
+}  // namespace
+
+bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
+  const char* prefix = msg::kImportPrefix;
+  std::string format;
+  bool haveModel = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    OptionWord word = splitOption(args[i]);
+    if (word.name == "--format" || word.name == "--map") {
+      if (!takeValue(args, i, word, prefix, err)) return false;
+      (word.name == "--format" ? format : options.map) = word.value;
+    } else if (word.name.size() > 1 && word.name[0] == '-') {
+      err << prefix << msg::unknownOption(args[i]) << '\n';
+      return false;
+    } else if (haveModel) {
+      err << prefix << msg::oneModel() << '\n';
+      return false;
+    } else {
+      options.model = word.name;
+      haveModel = true;
+    }
+  }
+  if (!haveModel) {
+    err << prefix << msg::oneModel() << '\n';
+    return false;
+  }
+  if (!format.empty()) {
+    if (modelFormatFromName(format, options.format)) return true;
+    err << prefix << msg::unknownFormat(format, msg::kImportFormats) << '\n';
+    return false;
+  }
+  if (modelFormatFromPath(options.model, options.format)) return true;
+  err << prefix << msg::formatFromExtension(options.model) << '\n';
+  return false;
+}
+
+bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
+  const char* prefix = msg::kExportPrefix;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    OptionWord word = splitOption(args[i]);
+    std::string* target = nullptr;
+    if (word.name == "--map") target = &options.map;
+    else if (word.name == "--report") target = &options.report;
+    else if (word.name == "--log") target = &options.log;
+    else if (word.name == "--format") target = &options.format;
+    if (target == nullptr) {
+      err << prefix << msg::unknownOption(args[i]) << '\n';
+      return false;
+    }
+    if (!takeValue(args, i, word, prefix, err)) return false;
+    *target = word.value;
+  }
+  const std::pair<const std::string*, const char*> required[] = {
+      {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"},
+      {&options.format, "--format"}};
+  for (const auto& option : required)
+    if (option.first->empty()) {
+      err << prefix << msg::missingOption(option.second) << '\n';
+      return false;
+    }
+  const char* formats[] = {"bnet", "sif", "dot", "aag", "aig", "sbml"};
+  for (const char* format : formats)
+    if (options.format == format) return true;
+  err << prefix << msg::unknownFormat(options.format, msg::kExportFormats) << '\n';
+  return false;
+}
+
+bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
+  if (args.size() == 3 && args[0] == "--entries") {
+    check.entries = true;
+    check.files.assign(args.begin() + 1, args.end());
+    return true;
+  }
+  if (args.size() == 3 && args[0].rfind("--", 0) != 0) {
+    check.entries = false;
+    check.files = args;
+    return true;
+  }
+  err << msg::usage({msg::kCheckSynopsis, msg::kCheckEntriesSynopsis});
+  return false;
+}

@@ -1,0 +1,13 @@
+// Writes a model as Gatewright's input: line k is node k's function over the
+// variables x1, x2, ... in the parser's syntax (`!`, `&`, `|`, parentheses).
+// Called by `Gatekit import`; the tests use it to feed Gatewright.
+#pragma once
+
+#include <iosfwd>
+
+#include "model/model.h"
+
+// Negations are pushed down to the variables while writing (De Morgan), so
+// that Gatewright has no NOT over an operator to rewrite, however long the
+// function. A constant function is written as 0 or 1.
+void writeGatewrightInput(std::ostream& out, const BooleanModel& model);

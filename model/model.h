@@ -1,0 +1,42 @@
+// The model record that the model readers fill, and that `Gatekit import`
+// writes as Gatewright's input and as the name map: a Boolean network over
+// named nodes, each node's function held as an expression in one shared
+// arena. Node k of the model (1-based, the k-th target in file order) sits at
+// index k-1; free inputs follow the targets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ExprOp : std::uint8_t { False, True, Var, Not, And, Or };
+
+// One expression node. Operands are always created before the node that uses
+// them, so every operand id is smaller than its user's id: a sweep over the
+// arena in id order evaluates everything without recursion.
+struct ExprNode {
+  ExprOp op;
+  // Var: the node index it reads (0-based). Not: the operand's id. And/Or: the
+  // position of the first operand id in BooleanModel::operands. Unused for constants.
+  std::uint32_t first;
+  // And/Or: the number of operands, at least two. Zero otherwise.
+  std::uint32_t count;
+};
+
+// Ids of the two constants, which every arena holds first.
+constexpr std::uint32_t kFalseExpr = 0;
+constexpr std::uint32_t kTrueExpr = 1;
+
+struct BooleanModel {
+  std::vector<ExprNode> exprs;          // the arena; starts with False, True
+  std::vector<std::uint32_t> operands;  // operand ids of And/Or nodes, in order
+  std::vector<std::string> names;       // node index -> model name
+  std::vector<std::uint32_t> functions; // node index -> expression id of its function
+  std::vector<std::size_t> lines;       // node index -> source line of its rule; 0 for a free input
+  std::uint32_t targetCount = 0;        // nodes [0, targetCount) have rules, the rest are free inputs
+
+  BooleanModel() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
+  std::size_t nodeCount() const { return names.size(); }
+  bool isFreeInput(std::size_t node) const { return node >= targetCount; }
+};

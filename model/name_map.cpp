@@ -1,0 +1,82 @@
+// Writing and reading the name map. The reader checks every row, so that an
+// export never pairs a report with a map that does not belong to it
+// unnoticed; the count check against the report is the caller's.
+#include "model/name_map.h"
+
+#include <cctype>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <unordered_map>
+
+#include "model/messages.h"
+#include "runtime/text_sink.h"
+
+void writeNameMap(std::ostream& out, const BooleanModel& model) {
+  TextSink sink(out);
+  sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
+  sink.put('\n');
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.number(node + 1);
+    sink.put('\t');
+    sink.append(model.names[node]);
+    if (model.isFreeInput(node))
+      sink.append("\tinput\n", 7);
+    else
+      sink.append("\tdefined\n", 9);
+  }
+}
+
+namespace {
+
+bool isIdentifier(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) != 0) return false;
+  for (const char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
+  std::string line;
+  std::size_t lineNumber = 0;
+  auto fail = [&](std::string message) {
+    failure = ReadFailure{FailureKind::Malformed, failure.file, lineNumber, 0, std::move(message)};
+    return false;
+  };
+  std::unordered_map<std::string, std::size_t> lineOfName;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lineNumber == 1) {
+      if (line != msg::mapHeader()) return fail(msg::mapHeaderMissing());
+      continue;
+    }
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos)
+      return fail(msg::mapRowShape());
+    const std::string number = line.substr(0, tab1);
+    const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string kind = line.substr(tab2 + 1);
+    if (number != std::to_string(map.names.size() + 1))
+      return fail(msg::mapNodeNumber(map.names.size() + 1, number));
+    if (!isIdentifier(name)) return fail(msg::mapBadName(name));
+    if (kind != "defined" && kind != "input") return fail(msg::mapBadKind(kind));
+    const auto inserted = lineOfName.emplace(name, lineNumber);
+    if (!inserted.second) return fail(msg::mapDuplicateName(name, inserted.first->second));
+    map.names.push_back(name);
+    map.freeInput.push_back(kind == "input");
+  }
+  if (in.bad()) {
+    // A read error is about the file as a whole, wherever it struck.
+    failure = ReadFailure{FailureKind::Unreadable, failure.file, 0, 0, msg::readError("the map")};
+    return false;
+  }
+  if (lineNumber == 0) {
+    lineNumber = 1;
+    return fail(msg::mapHeaderMissing());
+  }
+  return true;
+}

@@ -1,0 +1,24 @@
+// The name map that `Gatekit import` writes next to Gatewright's input and
+// that `Gatekit export` reads back: one row per node of the input network,
+// giving its model name and whether the model defines it or it is a free
+// input. A tab-separated text with the header "node<TAB>name<TAB>kind".
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "reading/read_failure.h"
+
+struct NameMap {
+  std::vector<std::string> names;  // node index -> model name
+  std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"
+};
+
+void writeNameMap(std::ostream& out, const BooleanModel& model);
+
+// Reads a map; rows must number the nodes 1, 2, ... in order and the names
+// must be distinct identifiers. The failure's file is left for the caller to
+// name. The caller owns `map` and `failure`.
+[[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure);

@@ -1,0 +1,29 @@
+// Number parsing over views of the programs' outputs. Node numbers in names
+// are read by the filters' own function, so that Gatekit reads a name as the
+// program that wrote it does.
+#include "results/numbers.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "tree/lists.h"
+
+namespace {
+
+template <typename Int>
+bool readWhole(std::string_view text, Int& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+bool readUnsigned(std::string_view text, std::uint64_t& value) {
+  return !text.empty() && text[0] != '-' && readWhole(text, value);
+}
+
+bool readSigned32(std::string_view text, std::int32_t& value) { return readWhole(text, value); }
+
+std::int32_t nodeOfName(std::string_view name) { return nodeNumberOf(name); }

@@ -1,0 +1,82 @@
+// The one reader of Gatewright's tree log, read against its report (see
+// results/report.h for the two strictnesses). Line k is the function that
+// node k stores: the constant 0 (a node without inputs), a literal, or an AND
+// of literals, whose literals must match the report's edge lines in order.
+//
+//   Strict (export): a literal is x<k> or s<k> (complemented with ~) of a
+//     node of the report, s exactly for the nodes the report lists as
+//     inverted; blanks and parentheses are free. A mismatch is a fault of
+//     the log.
+//   Lenient (check): a line is in the exact infix form Gatewright writes;
+//     a name of one character, or one whose number names no node, is kept
+//     as written (a free input), and only literals of more than one
+//     character are edges. A mismatch with the edges is a fault of the
+//     report.
+//
+// How to read the result: a literal x<j> or s<j> reads the stored value of
+// node j; for an inverted node the stored value is the complement of the
+// node's original value. A line "0" is an AND of no literals: its stored
+// value is true. So the constant 1 is "0" unlisted, and the constant 0 is
+// "0" listed as inverted (stored true, original false).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "reading/read_failure.h"
+#include "reading/text_file.h"
+#include "results/dependency_order.h"
+#include "results/report.h"
+
+// A literal of a final function: it reads the value that node `node` holds
+// (0-based index), complemented or not. A literal named s<k> reads node k
+// just as x<k> does; the letter only tells that node k is inverted.
+struct AndNotLiteral {
+  std::uint32_t node;
+  bool complemented;
+};
+
+// What the log says about each node, as read against the report.
+struct TreeLog {
+  std::vector<bool> constant;  // node index -> the line is 0, a node without inputs
+  // Appended node a (node index - initialCount) -> the appended nodes, in the
+  // same numbering, that its line reads.
+  Dependencies appendedReads;
+  // Strict reading only: node i's literals are [firstLiteral[i], firstLiteral[i+1]).
+  std::vector<std::size_t> firstLiteral;
+  std::vector<AndNotLiteral> literals;
+};
+
+// Reads the whole tree log in `log` against `report`. On failure returns
+// false with `failure` set (in the log, or for a lenient reading possibly in
+// the report); `treeLog` then holds a partial read.
+[[nodiscard]] bool readTreeLog(const TextFile& log, const GatewrightReport& report,
+                               Strictness strictness, TreeLog& treeLog, ReadFailure& failure);
+
+// Every node's final function is the AND of its literals; a node without
+// literals (the log line "0") is the empty AND, which holds true. Node i holds
+// the complement of its original function when inverted[i] is set.
+struct AndNotNetwork {
+  std::size_t initialCount = 0;           // nodes [0, initialCount) are the input network's
+  std::vector<bool> inverted;             // node index -> inverted
+  std::vector<std::size_t> firstLiteral;  // node i's literals: [firstLiteral[i], firstLiteral[i+1])
+  std::vector<AndNotLiteral> literals;
+  // The appended nodes in an order where every node comes after the appended
+  // nodes it reads, so that one pass in this order evaluates them all.
+  std::vector<std::uint32_t> appendedOrder;
+
+  std::size_t nodeCount() const { return inverted.size(); }
+  const AndNotLiteral* literalsBegin(std::size_t node) const {
+    return literals.data() + firstLiteral[node];
+  }
+  const AndNotLiteral* literalsEnd(std::size_t node) const {
+    return literals.data() + firstLiteral[node + 1];
+  }
+};
+
+// Export's reading: the log read strictly against `report`, its appended
+// nodes ordered; appended nodes that read each other in a loop are a fault
+// of the log.
+[[nodiscard]] bool readAndNotNetwork(const TextFile& log, const GatewrightReport& report,
+                                     AndNotNetwork& network, ReadFailure& failure);

@@ -1,0 +1,49 @@
+// Tests of the name map: what import writes for a model (targets first, then
+// free inputs in order of first use), and every row that the reader turns
+// away, with its exact message and line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "model/model_reader.h"
+#include "model/name_map.h"
+
+namespace {
+
+TEST(NameMap, ListsTargetsThenFreeInputs) {
+  std::istringstream in("Z, b & a\na, a\nY, Z | c\n");
+  BooleanModel model;
+  ReadFailure failure;
+  ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
+  std::ostringstream out;
+  writeNameMap(out, model);
+  EXPECT_EQ(out.str(),
+            "node\tname\tkind\n1\tZ\tdefined\n2\ta\tdefined\n3\tY\tdefined\n"
+            "4\tb\tinput\n5\tc\tinput\n");
+}
+
+TEST(NameMap, RejectsRowsThatDoNotFit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "map:1: expected the header 'node<TAB>name<TAB>kind'"},
+      {"node name kind\n", "map:1: expected the header 'node<TAB>name<TAB>kind'"},
+      {"node\tname\tkind\n1\tA\n", "map:2: expected 'node<TAB>name<TAB>kind'"},
+      {"node\tname\tkind\n1\tA\tdefined\n3\tB\tinput\n", "map:3: expected node number 2 but found '3'"},
+      {"node\tname\tkind\n1\tA-B\tdefined\n",
+       "map:2: 'A-B' is not a name (letters, digits and '_', not starting with a digit)"},
+      {"node\tname\tkind\n1\tA\tdefined\n2\tA\tinput\n",
+       "map:3: 'A' already names the node in line 2"},
+      {"node\tname\tkind\n1\tA\tfree\n", "map:2: kind must be 'defined' or 'input', not 'free'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::istringstream in(c.first);
+    NameMap map;
+    ReadFailure failure;
+    failure.file = "map";
+    ASSERT_FALSE(readNameMap(in, map, failure));
+    EXPECT_EQ(locate(failure), c.second);
+    EXPECT_EQ(failure.kind, FailureKind::Malformed);
+  }
+}
+
+}  // namespace
