@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
+
+#include "runtime/fd_streams.h"
+#include "runtime/text_sink.h"
 
 namespace {
 
@@ -26,34 +30,16 @@ std::uint64_t below(std::uint64_t bound) { return nextRandom() % bound; }
 
 bool chance(unsigned percent) { return below(100) < percent; }
 
-// Output goes through one large buffer: a line of ten million literals is
-// written at disk speed, and no generator cost hides in the measured runs.
-char gBuffer[1 << 16];
-std::size_t gUsed = 0;
+// Output goes through the programs' buffered writer: a line of ten million
+// literals is written at disk speed, and no generator cost hides in the
+// measured runs.
+TextSink* gOut = nullptr;
 
-void flushOut() {
-  std::fwrite(gBuffer, 1, gUsed, stdout);
-  gUsed = 0;
-}
+void put(char c) { gOut->put(c); }
 
-void put(char c) {
-  if (gUsed == sizeof gBuffer) flushOut();
-  gBuffer[gUsed++] = c;
-}
+void put(const char* s) { gOut->append(s, std::strlen(s)); }
 
-void put(const char* s) {
-  while (*s) put(*s++);
-}
-
-void putNumber(std::uint64_t value) {
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) put(digits[--n]);
-}
+void putNumber(std::uint64_t value) { gOut->number(value); }
 
 void putVariable(std::uint64_t k) {
   put('x');
@@ -249,10 +235,13 @@ int main(int argc, char** argv) {
   if (*end != '\0') return usage();
   for (const Shape& s : kShapes) {
     if (std::strcmp(argv[1], s.name) != 0) continue;
+    FdOutBuf outBuf(1);
+    std::ostream out(&outBuf);
+    TextSink sink(out);
+    gOut = &sink;
     gState = seed;
     s.write(size);
-    flushOut();
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return sink.flush() ? 0 : 1;
   }
   return usage();
 }

@@ -8,23 +8,26 @@
 // read, the nodes of the levels above it and its place in its own level.
 #include "builder/assembly.h"
 
-#include <boolstuff/BoolExprParser.h>
-
-#include <memory>
+#include <cassert>
+#include <ostream>
 #include <string>
 
+#include "builder/messages.h"
 #include "builder/report.h"
-#include "tree/node.h"
 #include "runtime/text_sink.h"
+#include "splitting/or_only.h"
+#include "splitting/split.h"
+#include "tree/names.h"
+
+using namespace gatewright;
 
 namespace {
 
-// Marks a literal that reads a created node, before its number is known.
+// Marks a literal that reads a created node, before its number is known. The
+// parser never puts this byte into a name.
 constexpr char kProvisional = '\x01';
 
 }  // namespace
-
-NetworkAssembly::~NetworkAssembly() = default;
 
 // Inverts an OR root into the AND of its complemented inputs; a constant
 // root becomes the node without inputs "0", flagged for the constant 0, not
@@ -32,45 +35,47 @@ NetworkAssembly::~NetworkAssembly() = default;
 // of a constant is cleared without being looked at. True when inverted.
 bool NetworkAssembly::finishRoot(std::size_t root) {
   static const std::string kZero = "0";
-  bool inverted = false;
-  WorkNode& node = work_[root];
+  LineNode& node = work_.nodes[root];
   if (node.kind == OR) {
-    // negateAllVar tells whether the tree was OR-only, as CheckORonly would.
-    if (!work_.negateAllVar(root)) firstStageFailed_ = true;
-    inverted = true;
-  } else if (node.kind == VAR && node.name != nullptr && node.name->size() == 1) {
-    node.nega = false;
-    if (*node.name == kZero)
-      inverted = true;
+    if (CheckORonly(work_, root))
+      NegateAllVar(work_, root);
     else
-      node.name = &kZero;
+      firstStageFailed_ = true;
+    return true;
   }
-  return inverted;
+  if (node.kind != VAR || node.name == nullptr || node.name->size() != 1) return false;
+  node.nega = false;
+  if (*node.name == kZero) return true;
+  node.name = &kZero;
+  return false;
 }
 
 std::uint64_t NetworkAssembly::importFunction(const ParserTree* expr) {
-  std::uint64_t steps;
-  imported_ = work_.import(expr, steps);
-  return steps;
+  return CloneTreePushingNOTs(expr, work_);
 }
 
 void NetworkAssembly::addImported() {
+  // Entry 1 of the line form is the function read; the entries split off it
+  // follow, each split in its turn, the list growing while it is walked.
+  // Entry k >= 2 is created node first + k - 2, whose literals pack as its
+  // provisional name: id + 1.
   const std::size_t first = level_.size();
-  queue_.clear();
-  work_.split(imported_, queue_, first);
-  level_.resize(first + queue_.size(), 1);
-  Negatives.push_back(finishRoot(imported_));
-  NumEdges += work_.pack(imported_, read_, kProvisional);
-  // The queue grows while it is walked: the nodes split off a created node
-  // join it, one level further down.
-  for (std::size_t k = 0; k < queue_.size(); ++k) {
-    const std::size_t root = queue_[k];
-    const std::uint32_t below = level_[first + k] + 1;
-    work_.split(root, queue_, first);
-    level_.resize(first + queue_.size(), below);
-    createdNegative_.push_back(finishRoot(root));
-    NumEdges += work_.pack(root, created_, kProvisional);
+  const std::int64_t shift = static_cast<std::int64_t>(first) - 1;
+  std::size_t negateFailures = 0;
+  for (std::size_t k = 0; k < work_.Functions.size(); ++k) {
+    const std::size_t root = work_.Functions[k];
+    while (convertAndNot2(work_, root, true, negateFailures)) {
+    }
+    // The entries appended just now were split off entry k + 1, one level
+    // further down.
+    const std::uint32_t below = k == 0 ? 1 : level_[first + k - 1] + 1;
+    level_.resize(first + work_.Functions.size() - 1, below);
+    const bool inverted = finishRoot(root);
+    PackedTrees& store = k == 0 ? read_ : created_;
+    NumEdges += CountEdges(store, store.add(work_, root, kProvisional, shift));
+    (k == 0 ? Negatives : createdNegative_).push_back(inverted);
   }
+  for (; negateFailures > 0; --negateFailures) err_ << kOrOnlyProblems << std::endl;
 }
 
 bool NetworkAssembly::finish() {
@@ -117,10 +122,10 @@ const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) c
   return const_cast<NetworkAssembly*>(this)->storeOf(i, index);
 }
 
-// Complements and renames a literal that reads an inverted node, and gives a
-// literal of a created node its final name: one visit per literal does what
-// one NegateVar per inverted node does, since each literal reads one node.
-// The caller leaves out one-character names, which read no node.
+// Gives a literal of a created node its final name, and does to a literal
+// that reads an inverted node what NegateVar does: one visit per literal does
+// the work of one NegateVar per inverted node, since each literal reads one
+// node. The caller leaves out one-character names, which read no node.
 std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   std::int32_t number;
   if (!literal.numbered) {
@@ -132,79 +137,35 @@ std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   } else {
     number = static_cast<std::int32_t>(literal.number);
   }
-  // Whether a node is inverted is as good as random: no branch on it.
   const bool inverted =
       number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1];
-  literal.nega ^= inverted;
-  literal.letter = inverted ? 's' : literal.letter;
-  literal.number = inverted ? static_cast<std::uint32_t>(number) : literal.number;
-  literal.numbered |= inverted;
+  NegateVar(literal, number, inverted);
   return number;
 }
 
-bool NetworkAssembly::isEdge(const PackedNode& literal) {
-  return literal.numbered || literal.name.size() > 1;
-}
-
-void NetworkAssembly::completeNode(std::size_t i, TextSink* edges) {
+void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
+  assert(i == completed_);  // once per node, in node order
+  ++completed_;
   std::size_t index;
   PackedTrees& store = storeOf(i, index);
-  PackedTrees::Reader reader = store.read(index);
-  const EdgeTarget target(static_cast<std::int32_t>(i + 1));
-  PackedNode node;
-  while (reader.next(node)) {
-    if (node.kind != VAR || !isEdge(node)) continue;
-    const bool numbered = node.numbered;
-    const char letter = node.letter;
-    const bool nega = node.nega;
-    const std::int32_t source = complete(node);
-    if (numbered && (node.letter != letter || node.nega != nega)) store.rewrite(reader, node);
-    if (edges != nullptr) writeEdgeLine(*edges, source, target, node.nega);
-  }
+  PrintEdges(edges, store, index, static_cast<std::int32_t>(i + 1),
+             [&](const PackedTrees::Reader& reader, PackedNode& literal) {
+               const bool numbered = literal.numbered;
+               const char letter = literal.letter;
+               const bool nega = literal.nega;
+               const std::int32_t source = complete(literal);
+               // A numbered literal is rewritten in place; one kept as text
+               // (such as x05) is completed again as the tree log writes it.
+               if (numbered && (literal.letter != letter || literal.nega != nega)) store.rewrite(reader, literal);
+               return source;
+             });
 }
 
-// Numbered literals are final since completeNode; a literal kept as text is
-// completed as it is written.
 void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
+  assert(i < completed_);
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);
   store.print(out, index, [this](PackedNode& literal) {
     if (!literal.numbered && isEdge(literal)) complete(literal);
   });
-}
-
-bNode* NetworkAssembly::tree(std::size_t i) const {
-  std::size_t index;
-  const PackedTrees& store = storeOf(i, index);
-  return store.unpack(index, [this](PackedNode& literal) {
-    if (!literal.numbered && isEdge(literal)) complete(literal);
-  });
-}
-
-std::string NetworkAssembly::name(std::size_t i) const {
-  return nodeName(i < Negatives.size() && Negatives[i] ? 's' : 'x', i + 1);
-}
-
-AssemblyResult assembleNetwork(const std::vector<std::string>& lines, FunctionList& Functions,
-                               NameList& Names) {
-  boolstuff::BoolExprParser parser;
-  NetworkAssembly assembly;
-  for (const std::string& line : lines) {
-    std::unique_ptr<ParserTree> expr(parser.parse(line));
-    assembly.importFunction(expr.get());
-    assembly.addImported();
-  }
-  AssemblyResult result;
-  result.firstStageFailed = !assembly.finish();
-  Functions.clear();
-  Names.clear();
-  for (std::size_t i = 0; i < assembly.size(); ++i) {
-    assembly.completeNode(i);
-    Functions.push_back(assembly.tree(i));
-    Names.push_back(assembly.name(i));
-  }
-  result.nitial_n_nodes = assembly.nitial_n_nodes;
-  result.Negatives = assembly.Negatives;
-  result.NumEdges = assembly.NumEdges;
-  return result;
 }

@@ -10,18 +10,26 @@
 #include <ostream>
 #include <string>
 
-#include "builder/messages.h"
 #include "builder/assembly.h"
 #include "builder/report.h"
 #include "runtime/fd_streams.h"
-#include "tree/import.h"
 #include "runtime/text_sink.h"
+#include "tree/import.h"
+
+namespace gatewright {
+
+int stopRun(std::ostream& err, Stop stop, const std::string& reason) {
+  err << messageOf(stop) << reason << std::endl;
+  return statusOf(stop);
+}
+
+}  // namespace gatewright
 
 using namespace gatewright;
 
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
   boolstuff::BoolExprParser parser;
-  NetworkAssembly network;  // holds the network read so far, whichever way the run ends
+  NetworkAssembly network(err);  // holds the network read so far, whichever way the run ends
   std::string line;
   bool rejected = false;
 
@@ -30,7 +38,7 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
-      err << "Column " << e.index + 1 << ": error #" << static_cast<int>(e.code) << std::endl;
+      writeParseError(err, e);
       rejected = true;
       continue;
     }
@@ -40,38 +48,23 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     // NOTtest is called once, then up to kNotRetries times while it makes a
     // step, then once more as the final check: a line needing at most
     // kNotRetries + 1 steps is accepted.
-    if (network.importFunction(expr.get()) > kNotRetries + 1) {
-      err << kNotProblems << std::endl;
-      return kStatusNotProblems;
-    }
+    if (network.importFunction(expr.get()) > kNotRetries + 1) return stopRun(err, Stop::NotProblems);
     network.addImported();
   }
-  if (in.bad()) {
-    err << kReadFailed << streamErrorText(in) << std::endl;
-    return kStatusIoError;
-  }
+  if (in.bad()) return stopRun(err, Stop::ReadFailed, streamErrorText(in));
 
-  if (!network.finish()) {
-    err << kFirstStageProblems << std::endl;
-    return kStatusFirstStage;
-  }
+  if (!network.finish()) return stopRun(err, Stop::FirstStage);
 
   TextSink report(out);
   writeReport(report, network.size(), network.NumEdges, network.nitial_n_nodes, network.Negatives,
-              [&network](TextSink& edges, std::size_t i) { network.completeNode(i, &edges); });
-  if (!report.flush()) {
-    err << kWriteFailed << streamErrorText(out) << std::endl;
-    return kStatusIoError;
-  }
+              [&network](TextSink& edges, std::size_t i) { network.completeNode(i, edges); });
+  if (!report.flush()) return stopRun(err, Stop::WriteFailed, streamErrorText(out));
 
   TextSink logText(log);
   for (std::size_t i = 0; i < network.size(); ++i) {
     network.writeTree(logText, i);
     logText.put('\n');
   }
-  if (!logText.flush()) {
-    err << kLogWriteFailed << streamErrorText(log) << std::endl;
-    return kStatusIoError;
-  }
+  if (!logText.flush()) return stopRun(err, Stop::LogWriteFailed, streamErrorText(log));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }

@@ -1,10 +1,27 @@
 // The network builder's run: reads one function per line, builds the network,
-// runs the assembly passes and writes the report and the tree log.
+// runs the assembly passes and writes the report and the tree log. Gatewright's
+// main calls it on the standard streams, the tests and the fuzz target on
+// string streams.
 #pragma once
 
 #include <iosfwd>
+#include <string>
+
+#include "builder/exit_status.h"
+#include "builder/messages.h"
 
 // Reads `in` to its end; the report goes to `out`, messages to `err`, the
 // final functions to `log` (the already opened tree log). Returns the exit
-// status (builder/messages.h).
+// status (builder/exit_status.h).
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log);
+
+namespace gatewright {
+
+// How many retries of the negation push-down a line is given.
+constexpr unsigned kNotRetries = 1000;
+
+// Writes the message of `stop` to `err`, followed by `reason` (the system's
+// reason of a failed read or write) and a line end; returns its status.
+int stopRun(std::ostream& err, Stop stop, const std::string& reason = std::string());
+
+}  // namespace gatewright

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "builder/driver.h"
+#include "builder/exit_status.h"
 #include "builder/messages.h"
 #include "help/gatewright.h"
 #include "runtime/command_line.h"
@@ -17,7 +18,7 @@
 int main(int argc, char** argv) {
   const CommandLineTexts texts{help::gatewright::kProgram, help::gatewright::kUsage,
                                help::gatewright::kHelp,    help::gatewright::kVersion,
-                               gatewright::kWriteFailed,   gatewright::kStatusIoError};
+                               gatewright::messageOf(gatewright::Stop::WriteFailed), gatewright::statusOf(gatewright::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
@@ -30,10 +31,7 @@ int main(int argc, char** argv) {
       ::close(logFd);
       logFd = moved;
     }
-    if (logFd < 0) {
-      err << gatewright::kLogOpenFailed << std::endl;
-      return gatewright::kStatusLogUnavailable;
-    }
+    if (logFd < 0) return gatewright::stopRun(err, gatewright::Stop::LogUnavailable);
     int status;
     {
       FdInBuf inBuf(0);

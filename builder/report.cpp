@@ -5,38 +5,16 @@
 
 #include <charconv>
 #include <cstring>
-#include <ostream>
 
-#include "tree/node.h"
 #include "runtime/text_sink.h"
 
-namespace {
-
-bool isEdge(const bNode* literal) { return literal->name.size() > 1; }
-
-}  // namespace
-
-std::int32_t CountEdges(const bNode* root) {
-  if (root == nullptr) return 0;
-  if (root->kind == VAR) return isEdge(root) ? 1 : 0;
-  const std::int32_t Nleft = CountEdges(root->left);
-  const std::int32_t Nright = CountEdges(root->right);
-  return Nleft + Nright;
-}
-
-// Recursive over the height of the function; the program runs on a large stack.
-void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId) {
-  if (root == nullptr) return;
-  if (root->kind != VAR) {
-    PrintEdges(out, root->left, NodeId);
-    PrintEdges(out, root->right, NodeId);
-    return;
-  }
-  if (isEdge(root)) writeEdgeLine(out, nodeNumberOf(root->name), NodeId, root->nega);
-}
-
-void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative) {
-  writeEdgeLine(out, source, EdgeTarget(target), negative);
+std::int32_t CountEdges(const PackedTrees& store, std::size_t tree) {
+  std::int32_t edges = 0;
+  PackedTrees::Reader reader = store.read(tree);
+  PackedNode literal;
+  while (reader.next(literal))
+    if (literal.kind == VAR && isEdge(literal)) ++edges;
+  return edges;
 }
 
 EdgeTarget::EdgeTarget(std::int32_t target) {
@@ -55,11 +33,6 @@ void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target,
   std::memcpy(at, negative ? " -1" : " 1 ", 3);
   at += negative ? 3 : 2;
   out.commit(at);
-}
-
-void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId) {
-  TextSink sink(out);
-  PrintEdges(sink, root, NodeId);
 }
 
 void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges,

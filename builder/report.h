@@ -1,37 +1,54 @@
 // The edge-list report: node and edge counts, one line per edge (source,
-// target, sign), and the three named sections.
+// target, sign), and the three named sections. The assembly counts each
+// function's edges with CountEdges once it has packed the function, and
+// writes the edge lines with PrintEdges as the driver writes the report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <vector>
 
-#include "tree/lists.h"
+#include "tree/packed.h"
 
-struct bNode;
 class TextSink;
 
-// The edges of one function: its literals with names longer than one
-// character. A one-character literal (a constant) is never an edge, at the
-// root or below it, so the count always equals the edge lines written.
-std::int32_t CountEdges(const bNode* root);
+// An edge is a literal whose name is longer than one character: a
+// one-character literal (a constant) reads no node, at the root or below it,
+// so the edge count always equals the edge lines written. A numbered literal
+// (x12, or the provisional name of a created node) has two characters or more.
+inline bool isEdge(const PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
 
-// Writes the edge lines of one function, each begun (not ended) by a line end:
-// source, blank, target, blank, 1 or -1.
-void PrintEdges(std::ostream& out, const bNode* root, std::int32_t NodeId);
-void PrintEdges(TextSink& out, const bNode* root, std::int32_t NodeId);
+// The edges of packed tree `tree` of `store`.
+std::int32_t CountEdges(const PackedTrees& store, std::size_t tree);
 
-// One edge line, begun by its line end.
-void writeEdgeLine(TextSink& out, std::int32_t source, std::int32_t target, bool negative);
-
-// The same for the many edges of one target, whose number is written out once.
+// The target of an edge line, whose number is written out once for the many
+// edges of one node: a blank and the number.
 struct EdgeTarget {
   explicit EdgeTarget(std::int32_t target);
-  char text[16];  // a blank and the target's number
+  char text[16];
   std::size_t size;
 };
+
+// One edge line, begun (not ended) by its line end: source, blank, target,
+// blank, 1 or -1.
 void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative);
+
+// Writes the edge lines of packed tree `tree` of `store`, the function of node
+// `NodeId`, its literals left to right. Each edge literal is first passed to
+// `complete(reader, literal)`, which gives the node it reads and may change
+// its name and flag.
+template <typename Complete>
+void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_t NodeId, Complete&& complete) {
+  const EdgeTarget target(NodeId);
+  PackedTrees::Reader reader = store.read(tree);
+  PackedNode literal;
+  while (reader.next(literal)) {
+    if (literal.kind != VAR || !isEdge(literal)) continue;
+    const std::int32_t source = complete(reader, literal);
+    writeEdgeLine(out, source, target, literal.nega);
+  }
+}
 
 // The whole report over `nodes` nodes; `NumEdges` is the sum of CountEdges
 // over all functions, and `edgesOf` writes the edge lines of the node with the

@@ -1,46 +1,36 @@
-// convertAndNot descends through AND nodes only, never into the children of
-// an OR. Recursive over the height of the AND region; the program runs on a
-// large stack.
+// convertAndNot on the line form. It descends through AND nodes only, never
+// into the children of an OR. Recursive over the height of the AND region;
+// the program runs on a large stack.
 #include "converter/convert.h"
 
 #include "tree/node.h"
 
-namespace {
-
-// A new entry of the child's kind takes over the child's two children;
-// settoVAR then lets go of them and leaves the plain literal of the entry.
-void moveOut(bNode* child, FunctionList& Functions, NameList& Names) {
-  const std::string newname = nodeName('N', Functions.size() + 1);
-  appendEntry(Functions, Names, new bNode(child->kind, child->left, child->right), newname);
-  settoVAR(child, newname, false);
-}
-
-}  // namespace
-
-bool convertAndNot(bNode* Fi, FunctionList& Functions, NameList& Names) {
-  if (Fi == nullptr || Fi->kind == VAR) return false;
-  if (Fi->kind == AND) {
+bool convertAndNot(LineTrees& line, std::size_t Fi) {
+  if (Fi == kNoTree) return false;
+  const LineNode& node = line.nodes[Fi];
+  if (node.kind == VAR) return false;
+  const std::size_t FLeft = node.left;
+  const std::size_t FRight = node.right;
+  if (node.kind == AND) {
     // Both sides always, left first, whatever the left one returned.
-    const bool testORl = convertAndNot(Fi->left, Functions, Names);
-    const bool testORr = convertAndNot(Fi->right, Functions, Names);
+    const bool testORl = convertAndNot(line, FLeft);
+    const bool testORr = convertAndNot(line, FRight);
     return testORl || testORr;
   }
-  bNode* FLeft = Fi->left;
-  bNode* FRight = Fi->right;
-  if (FLeft->kind == VAR && FRight->kind == VAR) {
-    // a | b is ~(~a & ~b): the new AND entry takes over both leaves.
-    FLeft->nega = !FLeft->nega;
-    FRight->nega = !FRight->nega;
-    const std::string newname = nodeName('N', Functions.size() + 1);
-    appendEntry(Functions, Names, new bNode(AND, FLeft, FRight), newname);
-    settoVAR(Fi, newname, true);
+  LineNode& l = line.nodes[FLeft];
+  LineNode& r = line.nodes[FRight];
+  if (l.kind == VAR && r.kind == VAR) {
+    // a | b is ~(~a & ~b): a new AND entry takes over both leaves.
+    l.nega = !l.nega;
+    r.nega = !r.nega;
+    moveToEntry(line, Fi, AND, true);
     return false;
   }
-  // Move the operator children out, left first; the next call rewrites the OR.
-  if (FLeft->kind != VAR) {
-    moveOut(FLeft, Functions, Names);
-    if (FRight->kind == VAR) return true;
-  }
-  moveOut(FRight, Functions, Names);
+  // Move the operator children out, left first, each into an entry of its
+  // own kind; the next call rewrites the OR, which is left with two literal
+  // operands, and so OR-only.
+  if (l.kind != VAR) moveToEntry(line, FLeft, l.kind, false);
+  if (line.nodes[FRight].kind != VAR) moveToEntry(line, FRight, line.nodes[FRight].kind, false);
+  line.nodes[Fi].orOnly = true;
   return true;
 }

@@ -1,15 +1,16 @@
-// The expression converter's rewriting step: ORs below a root (through ANDs)
-// become complemented literals of new AND entries by De Morgan's law, and
-// operator children of an OR move out into entries of their own first.
-// This is the step on bNode trees; the driver takes the same step on its
-// line form (line.h), and the tests compare the two.
+// The expression converter's rewriting step: an OR of two literals below a
+// root (through ANDs) becomes the complemented literal of a new AND entry by
+// De Morgan's law, and an OR with an operator child has that child moved out
+// into an entry of its own first. The converter's driver calls it on every
+// entry of a line until it returns false.
 #pragma once
 
-#include "tree/lists.h"
+#include <cstddef>
 
-struct bNode;
+struct LineTrees;
 
-// One call on `Fi`; new entries are appended and named "N" and their number.
-// True when an operator child of an OR was moved out, so that another call
-// on the same root has work left.
-bool convertAndNot(bNode* Fi, FunctionList& Functions, NameList& Names);
+// One call on node `Fi` of `line`; new entries are appended to `line`, and
+// the literal left in a moved node's place reads its entry. True when an
+// operator child of an OR was moved out, so that another call on the same
+// root has work left.
+bool convertAndNot(LineTrees& line, std::size_t Fi);

@@ -1,7 +1,7 @@
 // One line at a time: parse, import (negations must stand over variables),
 // convert every entry in turn, the appended ones included, and print each
-// entry. A line is held in the converter's line form (converter/line.h),
-// whose storage serves every line.
+// entry. A line is held in the line form (tree/node.h), whose storage serves
+// every line.
 #include "converter/driver.h"
 
 #include <boolstuff/BoolExprParser.h>
@@ -11,20 +11,30 @@
 #include <ostream>
 #include <string>
 
-#include "converter/line.h"
-#include "converter/messages.h"
+#include "converter/convert.h"
 #include "runtime/fd_streams.h"
-#include "tree/import.h"
 #include "runtime/text_sink.h"
+#include "tree/import.h"
+#include "tree/infix.h"
+#include "tree/node.h"
 
 using namespace gatescribe;
+
+namespace {
+
+int stopRun(std::ostream& err, Stop stop, const std::string& reason) {
+  err << messageOf(stop) << reason << std::endl;
+  return statusOf(stop);
+}
+
+}  // namespace
 
 int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
   boolstuff::BoolExprParser parser;
   std::string line;
   bool rejected = false;
   TextSink text(out);
-  LineEntries entries;
+  LineTrees entries;
 
   while (readLine(in, line)) {
     std::unique_ptr<ParserTree> expr;
@@ -32,20 +42,22 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
       if (!text.flush()) break;
-      err << "Column " << e.index + 1 << ": error #" << static_cast<int>(e.code) << std::endl;
+      writeParseError(err, e);
       rejected = true;
       continue;
     }
     try {
-      importLine(expr.get(), entries);
+      CloneTree(expr.get(), entries);
     } catch (const NotOverVariable&) {
-      text.append(kNotOverVariable);
+      // This stop's message goes to standard output, after the entries before.
+      text.append(messageOf(Stop::NotOverVariable));
       text.put('\n');
-      if (text.flush()) return kStatusNotOverVariable;
-      err << kWriteFailed << streamErrorText(out) << std::endl;
-      return kStatusIoError;
+      if (text.flush()) return statusOf(Stop::NotOverVariable);
+      return stopRun(err, Stop::WriteFailed, streamErrorText(out));
     }
-    for (std::size_t i = 0; i < entries.roots.size(); ++i) {
+    // The list grows while it is walked: the entries that converting an
+    // entry appends are converted in their turn.
+    for (std::size_t i = 0; i < entries.Functions.size(); ++i) {
       // Entry 1 is F1, entry k after it N<k>.
       if (i == 0) {
         text.append("F1", 2);
@@ -54,21 +66,15 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
         text.number(i + 1);
       }
       text.append(" : ", 3);
-      while (convertAndNot(entries, entries.roots[i])) {
+      while (convertAndNot(entries, entries.Functions[i])) {
       }
-      printEntry(text, entries, entries.roots[i]);
+      printTree(text, entries, entries.Functions[i], 'N');
       text.put('\n');
     }
     if (flushEveryLine) text.flush();
     if (!out) break;
   }
-  if (!text.flush()) {
-    err << kWriteFailed << streamErrorText(out) << std::endl;
-    return kStatusIoError;
-  }
-  if (in.bad()) {
-    err << kReadFailed << streamErrorText(in) << std::endl;
-    return kStatusIoError;
-  }
+  if (!text.flush()) return stopRun(err, Stop::WriteFailed, streamErrorText(out));
+  if (in.bad()) return stopRun(err, Stop::ReadFailed, streamErrorText(in));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "converter/driver.h"
+#include "converter/exit_status.h"
 #include "converter/messages.h"
 #include "help/gatescribe.h"
 #include "runtime/command_line.h"
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
   const CommandLineTexts texts{help::gatescribe::kProgram, help::gatescribe::kUsage,
                                help::gatescribe::kHelp,    help::gatescribe::kVersion,
-                               gatescribe::kWriteFailed,   gatescribe::kStatusIoError};
+                               gatescribe::messageOf(gatescribe::Stop::WriteFailed), gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);

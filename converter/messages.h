@@ -1,15 +1,28 @@
-// Every text and exit status of the expression converter.
+// Every text of the expression converter, and the ways a run can stop before
+// its end. The texts both filters write are in tree/messages.h; leading and
+// trailing blanks are part of the texts. The statuses are in
+// converter/exit_status.h.
 #pragma once
+
+#include "tree/messages.h"
 
 namespace gatescribe {
 
-constexpr const char* kNotOverVariable = "There is not variable after NOT ";
-constexpr const char* kReadFailed = "Error reading standard input: ";
-constexpr const char* kWriteFailed = "Error writing standard output: ";
+// The stops of a run. A NOT over anything but a variable is reported on
+// standard output, after the entries of the lines before; a failed read or
+// write on standard error, followed by the system's reason.
+enum class Stop { NotOverVariable, ReadFailed, WriteFailed };
 
-constexpr int kStatusOk = 0;
-constexpr int kStatusNotOverVariable = 1;
-constexpr int kStatusLinesRejected = 2;
-constexpr int kStatusIoError = 5;
+constexpr const char* messageOf(Stop stop) {
+  switch (stop) {
+    case Stop::NotOverVariable:
+      return "There is not variable after NOT ";
+    case Stop::ReadFailed:
+      return kReadFailed;
+    case Stop::WriteFailed:
+      return kWriteFailed;
+  }
+  return "";
+}
 
 }  // namespace gatescribe

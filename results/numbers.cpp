@@ -6,7 +6,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "tree/lists.h"
+#include "tree/names.h"
 
 namespace {
 

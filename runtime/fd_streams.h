@@ -2,7 +2,8 @@
 // reason of a failed read or write kept for the message. A failed read makes
 // the reading istream bad (not merely at end of input), a failed write makes
 // the ostream bad, so drivers can tell a truncated input or a lost output from
-// a complete run.
+// a complete run. The programs' mains wrap their standard streams (and the
+// tree log) in them, and the drivers read their lines with readLine.
 #pragma once
 
 #include <cstddef>

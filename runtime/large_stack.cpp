@@ -44,7 +44,7 @@ void writeMessage(const char* what) {
 void onFault(int sig, siginfo_t* info, void*) {
   char* addr = static_cast<char*>(info->si_addr);
   if (addr >= gGuardBegin && addr < gGuardEnd) {
-    writeMessage("out of memory: the input is nested too deeply for the stack");
+    writeMessage(kStackExhausted);
     ::_exit(kStatusOutOfMemory);
   }
   ::signal(sig, SIG_DFL);
@@ -70,7 +70,7 @@ void* runJob(void* arg) {
   try {
     job->status = (*job->work)();
   } catch (const std::bad_alloc&) {
-    writeMessage("out of memory");
+    writeMessage(kOutOfMemory);
     ::_exit(kStatusOutOfMemory);
   }
   return nullptr;
@@ -96,12 +96,17 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
     if (base != MAP_FAILED) break;
   }
   if (base == MAP_FAILED) {
-    writeMessage("out of memory");
+    writeMessage(kOutOfMemory);
     ::_exit(kStatusOutOfMemory);
   }
-  // The lowest part of the mapping is the guard.
+  // The lowest part of the mapping is the guard. Without it a stack that runs
+  // out would run into whatever lies below: a guard that cannot be set up is
+  // memory the system cannot give.
   char* low = static_cast<char*>(base);
-  ::mprotect(low, guard, PROT_NONE);
+  if (::mprotect(low, guard, PROT_NONE) != 0) {
+    writeMessage(kOutOfMemory);
+    ::_exit(kStatusOutOfMemory);
+  }
   gGuardBegin = low;
   gGuardEnd = low + guard;
 
@@ -122,7 +127,7 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   pthread_attr_destroy(&attr);
   if (created != 0) {
     // No thread to be had: the system is out of resources.
-    writeMessage("out of memory");
+    writeMessage(kOutOfMemory);
     ::_exit(kStatusOutOfMemory);
   }
   ::pthread_join(thread, nullptr);

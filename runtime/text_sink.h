@@ -1,7 +1,8 @@
-// Output text gathered in a large buffer and handed to a stream in big
-// blocks: the report, the tree log and the converter's entries are written
-// token by token, and a stream call per token costs more than the token.
-// Nothing is reordered; drain() passes on what has been gathered so far.
+// Output text gathered in a 64 KiB buffer and handed to a stream in big
+// blocks: the report, the tree log, the converter's entries and the
+// benchmark's generated inputs are written token by token, and a stream call
+// per token costs more than the token. Nothing is reordered; drain() passes
+// on what has been gathered so far.
 #pragma once
 
 #include <charconv>

@@ -1,48 +1,25 @@
-// The three walks visit the left subtree before the right one and always
-// visit both, whatever the left one gave. They recurse over the height of the
-// tree; the programs run on a large stack.
+// NegateAllVar on the line form. An OR it turns into an AND is no longer
+// OR-only, so its flag goes with it.
 #include "splitting/or_only.h"
 
-#include <string>
-
-#include "tree/lists.h"
-#include "tree/node.h"
-
-bool CheckORonly(const bNode* root) {
-  if (root == nullptr || root->kind == AND) return false;
-  if (root->kind == VAR) return true;
-  const bool l = CheckORonly(root->left);
-  const bool r = CheckORonly(root->right);
-  return l && r;
-}
-
-bool NegateAllVar(bNode* root) {
-  if (root == nullptr) return false;
-  switch (root->kind) {
+bool NegateAllVar(LineTrees& line, std::size_t root) {
+  if (root == kNoTree) return false;
+  LineNode& node = line.nodes[root];
+  switch (node.kind) {
     case OR: {
-      root->kind = AND;
-      const bool l = NegateAllVar(root->left);
-      const bool r = NegateAllVar(root->right);
+      node.kind = AND;
+      node.orOnly = false;
+      const std::size_t left = node.left;
+      const std::size_t right = node.right;
+      const bool l = NegateAllVar(line, left);
+      const bool r = NegateAllVar(line, right);
       return l && r;
     }
     case AND:
       return false;
     case VAR:
-      root->nega = !root->nega;
+      node.nega = !node.nega;
       return true;
   }
   return false;
-}
-
-void NegateVar(bNode* root, std::int32_t index) {
-  if (root == nullptr) return;
-  if (root->kind != VAR) {
-    NegateVar(root->left, index);
-    NegateVar(root->right, index);
-    return;
-  }
-  if (nodeNumberOf(root->name) == index) {
-    root->nega = !root->nega;
-    root->name = "s" + std::to_string(index);
-  }
 }

@@ -1,20 +1,36 @@
 // OR-only detection and literal inversion, the operations that express an OR
-// through AND and complement. None of them allocates or frees a node.
+// through AND and complement. The network builder's splitting step and its
+// root inversion call CheckORonly and NegateAllVar on the line form; its
+// propagation calls NegateVar on the literals of its packed trees. None of
+// them adds or removes a node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-struct bNode;
+#include "tree/node.h"
+#include "tree/packed.h"
 
-// True when every operator node of `root` is an OR (a lone literal counts);
-// false for a null tree.
-bool CheckORonly(const bNode* root);
+// True when every operator node below `root` is an OR (a lone literal
+// counts); false for kNoTree. Read from the node's orOnly flag, which the
+// line form keeps for every subtree, so no walk is needed.
+inline bool CheckORonly(const LineTrees& line, std::size_t root) {
+  return root != kNoTree && line.nodes[root].orOnly;
+}
 
 // Rewrites an OR-only tree into its De Morgan dual in place: every OR becomes
-// an AND and every literal is inverted. Returns what CheckORonly gave for the
-// tree; on a tree that is not OR-only the rewrite stops at each AND met.
-bool NegateAllVar(bNode* root);
+// an AND and every literal is complemented. Returns what CheckORonly gave for
+// the tree; on a tree that is not OR-only the rewrite stops at each AND met.
+// Recursive over the height of the tree, left subtree first, both always.
+bool NegateAllVar(LineTrees& line, std::size_t root);
 
-// Complements every literal whose node number equals `index` and renames it
-// "s" followed by `index`.
-void NegateVar(bNode* root, std::int32_t index);
+// NegateVar on one literal, for every inverted node at once: a literal reads
+// one node, `index`, so only that node's NegateVar can change it, and does
+// when `inverted`, complementing the literal and renaming it s<index>.
+// Without a branch, since which nodes are inverted is as good as random.
+inline void NegateVar(PackedNode& literal, std::int32_t index, bool inverted) {
+  literal.nega ^= inverted;
+  literal.letter = inverted ? 's' : literal.letter;
+  literal.number = inverted ? static_cast<std::uint32_t>(index) : literal.number;
+  literal.numbered |= inverted;
+}

@@ -1,96 +1,41 @@
 // Import from the parser tree. The parser's tree types are translated by name,
 // never by number: the parser has AND = 1 and OR = 2, Kind has OR = 0, AND = 1.
-// Every walk here recurses over the height of the parser tree, which the
-// parser's own recursion has already needed; the programs run on a large stack.
+// Both walks recurse over the height of the parser tree, which the parser's
+// own recursion has already needed; the programs run on a large stack.
 #include "tree/import.h"
 
 #include <cassert>
 #include <iostream>
-#include <memory>
 
+#include "tree/messages.h"
 #include "tree/node.h"
-
-using boolstuff::BoolExpr;
-using std::string;
-
-bool NOTtest(ParserTree* expr) {
-  if (expr == nullptr || expr->getType() == ParserTree::VALUE) return true;
-  if (expr->getType() == ParserTree::NOT) {
-    ParserTree* operand = expr->getRight();
-    // A NOT without operand is left alone, so that CloneTree reports it.
-    if (operand == nullptr) return true;
-    switch (operand->getType()) {
-      case ParserTree::VALUE:
-        return true;
-      case ParserTree::NOT: {
-        // Double negation: expr takes over the inner operand's contents.
-        ParserTree* inner = operand->getRight();
-        expr->setType(inner->getType());
-        expr->setValue(inner->getValue());
-        expr->setLeft(inner->getLeft());
-        expr->setRight(inner->getRight());
-        // The two dropped nodes still point to children now in use elsewhere:
-        // detach them before freeing them.
-        inner->setLeft(nullptr);
-        inner->setRight(nullptr);
-        operand->setRight(nullptr);
-        delete inner;
-        delete operand;
-        return false;
-      }
-      case ParserTree::AND:
-      case ParserTree::OR: {
-        // De Morgan: NOT (a op b) becomes (NOT a) dual (NOT b).
-        const ParserTree::Type newtype =
-            operand->getType() == ParserTree::AND ? ParserTree::OR : ParserTree::AND;
-        ParserTree* newleft = new ParserTree(ParserTree::NOT, nullptr, operand->getLeft());
-        ParserTree* newright = new ParserTree(ParserTree::NOT, nullptr, operand->getRight());
-        expr->setLeft(newleft);
-        expr->setRight(newright);
-        expr->setType(newtype);
-        // The operand's children now hang from newleft and newright.
-        operand->setLeft(nullptr);
-        operand->setRight(nullptr);
-        delete operand;
-        return false;
-      }
-      default:
-        assert(false);
-        return true;
-    }
-  }
-  // AND or OR: the right subtree first; the left one only when the right one
-  // needed no step, so that one call makes at most one step.
-  if (!NOTtest(expr->getRight())) return false;
-  return NOTtest(expr->getLeft());
-}
-
-bNode* CloneTree(const ParserTree* expr) {
-  if (expr == nullptr) return nullptr;
-  const ParserTree::Type type = expr->getType();
-  if (type == ParserTree::VALUE) return new bNode(expr->getValue(), false);
-  if (type == ParserTree::NOT) {
-    const ParserTree* operand = expr->getRight();
-    if (operand == nullptr) {
-      std::cerr << "A lonely NOT operation " << std::endl;
-      assert(false);
-    }
-    if (operand->getType() != ParserTree::VALUE) throw NotOverVariable();
-    return new bNode(operand->getValue(), true);
-  }
-  assert(type == BoolExpr<string>::OR || type == BoolExpr<string>::AND);
-  assert((expr->getLeft()!=__null) && (expr->getRight()!=__null));
-  // The left subtree is always copied first; it is freed again should the
-  // right one hold a NOT that cannot be imported.
-  std::unique_ptr<bNode> leftClone(CloneTree(expr->getLeft()));
-  bNode* rightClone = CloneTree(expr->getRight());
-  return new bNode(type == ParserTree::OR ? OR : AND, leftClone.release(), rightClone);
-}
 
 namespace {
 
-// The bNode tree of `expr` with `negated` NOTs pushed in: under a negation an
-// AND becomes an OR and the other way round, and a variable a complemented
+// A NOT without operand, which the parser never builds.
+void lonelyNot() {
+  std::cerr << kLonelyNot << std::endl;
+  assert(false);
+}
+
+std::size_t cloneNode(const ParserTree* expr, LineTrees& line) {
+  const ParserTree::Type type = expr->getType();
+  if (type == ParserTree::VALUE) return addLiteral(line, expr->getValue(), false);
+  if (type == ParserTree::NOT) {
+    const ParserTree* operand = expr->getRight();
+    if (operand == nullptr) lonelyNot();
+    if (operand->getType() != ParserTree::VALUE) throw NotOverVariable();
+    return addLiteral(line, operand->getValue(), true);
+  }
+  assert(type == ParserTree::OR || type == ParserTree::AND);
+  assert(expr->getLeft() != nullptr && expr->getRight() != nullptr);
+  const std::size_t leftClone = cloneNode(expr->getLeft(), line);
+  const std::size_t rightClone = cloneNode(expr->getRight(), line);
+  return addOperator(line, type == ParserTree::OR ? OR : AND, leftClone, rightClone);
+}
+
+// The node of `expr` with `negated` NOTs pushed in: under a negation an AND
+// becomes an OR and the other way round, and a variable a complemented
 // literal. Left before right, as CloneTree copies.
 //
 // The steps are those NOTtest would make. NOTtest always rewrites an
@@ -98,27 +43,32 @@ namespace {
 // does not depend on the order in which they are taken: a NOT over a NOT is
 // one step (both vanish), a NOT over an AND or OR one step that leaves a NOT
 // over each operand.
-bNode* clonePushed(const ParserTree* expr, bool negated, std::uint64_t& steps) {
+std::size_t clonePushed(const ParserTree* expr, bool negated, std::uint64_t& steps, LineTrees& line) {
   while (expr->getType() == ParserTree::NOT) {
-    assert(expr->getRight() != nullptr);
+    if (expr->getRight() == nullptr) lonelyNot();
     if (negated) ++steps;
     negated = !negated;
     expr = expr->getRight();
   }
-  if (expr->getType() == ParserTree::VALUE) return new bNode(expr->getValue(), negated);
+  if (expr->getType() == ParserTree::VALUE) return addLiteral(line, expr->getValue(), negated);
   const bool isAnd = expr->getType() == ParserTree::AND;
   assert(isAnd || expr->getType() == ParserTree::OR);
   if (negated) ++steps;
-  bNode* leftClone = clonePushed(expr->getLeft(), negated, steps);
-  bNode* rightClone = clonePushed(expr->getRight(), negated, steps);
-  return new bNode(isAnd != negated ? AND : OR, leftClone, rightClone);
+  const std::size_t leftClone = clonePushed(expr->getLeft(), negated, steps, line);
+  const std::size_t rightClone = clonePushed(expr->getRight(), negated, steps, line);
+  return addOperator(line, isAnd != negated ? AND : OR, leftClone, rightClone);
 }
 
 }  // namespace
 
-bNode* CloneTreePushed(const ParserTree* expr, std::uint64_t* steps) {
-  std::uint64_t count = 0;
-  bNode* root = expr == nullptr ? nullptr : clonePushed(expr, false, count);
-  if (steps != nullptr) *steps = count;
-  return root;
+void CloneTree(const ParserTree* expr, LineTrees& line) {
+  clearLine(line);
+  appendEntry(line, expr == nullptr ? kNoTree : cloneNode(expr, line));
+}
+
+std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line) {
+  clearLine(line);
+  std::uint64_t steps = 0;
+  appendEntry(line, clonePushed(expr, false, steps, line));
+  return steps;
 }

@@ -1,8 +1,8 @@
-// Brings a parser tree (boolstuff) into the bNode form. NOTtest pushes
-// negations down one step at a time inside the parser tree; CloneTree copies a
-// tree whose every NOT stands over a variable. The network builder uses
-// CloneTreePushed, which gives the same tree as "NOTtest until done, then
-// CloneTree" in one walk, together with the number of NOTtest steps.
+// Brings the parser's tree of a line (boolstuff) into the line form. The
+// converter imports with CloneTree, which takes a NOT only directly over a
+// variable; the network builder with CloneTreePushingNOTs, which pushes every
+// NOT down to the variables on the way, as repeated NOTtest steps would in
+// the parser's tree, and counts those steps for the driver's retry limit.
 #pragma once
 
 #include <boolstuff/BoolExpr.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-struct bNode;
+struct LineTrees;
 
 using ParserTree = boolstuff::BoolExpr<std::string>;
 
@@ -21,16 +21,14 @@ struct NotOverVariable : std::runtime_error {
   NotOverVariable() : std::runtime_error("NOT over something other than a variable") {}
 };
 
-// One step of pushing negations down, in place: true when no step was needed.
-// Visits a node before its children and the right subtree before the left.
-bool NOTtest(ParserTree* expr);
+// Empties `line` and imports `expr` as entry 1, left subtree before right; a
+// null tree gives the entry kNoTree. A NOT over a variable becomes a
+// complemented literal; a NOT over anything else throws NotOverVariable. The
+// literals point to the names in `expr`, which must outlive their use.
+void CloneTree(const ParserTree* expr, LineTrees& line);
 
-// A new bNode tree for `expr` (null for null); the caller owns it. The parser
-// tree is neither changed nor freed. Throws NotOverVariable on a NOT over an
-// operator or a NOT.
-bNode* CloneTree(const ParserTree* expr);
-
-// The bNode tree that CloneTree gives after NOTtest has been applied until it
-// returns true, built directly from the untouched parser tree. With `steps`,
-// also the number of NOTtest calls returning false that this takes.
-bNode* CloneTreePushed(const ParserTree* expr, std::uint64_t* steps = nullptr);
+// Empties `line` and imports `expr` (not null) as entry 1 with every NOT
+// pushed down to the variables: the tree CloneTree gives after NOTtest has
+// been called until it needs no step. Returns the number of steps that
+// takes, that is, of NOTtest calls that would return false.
+std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line);

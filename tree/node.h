@@ -1,47 +1,102 @@
-// The expression tree shared by both programs: a node is either a literal (a
-// variable, possibly complemented) or a two-input AND/OR over two subtrees.
-// The import builds trees, the splitting steps rewrite them in place, and the
-// drivers print them with printTree and free them by deleting each root.
+// The line form that both filters work on: the trees of one input line in one
+// array of nodes, referred to by index, with the roots of the line's entries
+// (the function read, then the nodes split off it) in Functions. Import
+// (tree/import.h) fills it, the splitting steps of each program rewrite it in
+// place, and the array keeps its storage from line to line, so that once it
+// has grown a line costs no allocation; a literal of a variable points to its
+// name in the parser's tree instead of copying it. Gatekit shares the kinds.
 #pragma once
 
-#include <iosfwd>
+#include <cstddef>
 #include <string>
-
-class TextSink;
+#include <vector>
 
 enum Kind { OR = 0, AND = 1, VAR = 2 };
 
-struct bNode {
-  bNode* left;       // left operand of an operator node; null in a literal; owned
-  bNode* right;      // right operand of an operator node; null in a literal; owned
-  Kind kind;         // OR, AND or VAR
-  std::string name;  // the variable's name in a literal (x3, s3, 0, N2); empty in an operator node
-  bool nega;         // in a literal: the variable is complemented; false in an operator node
-  // Whether the subtree is OR-only, as CheckORonly tells, as it stood when
-  // the node was made: the constructors set it from the children. The network
-  // builder's splitting reads it (and keeps it up to date) so that no region
-  // is scanned twice; nothing else reads it, and it never affects output.
-  bool orOnlyMemo;
-
-  // A literal.
-  bNode(const std::string& Name, bool Nega);
-  // An operator node; it becomes the owner of both children.
-  bNode(Kind Op, bNode* Left, bNode* Right);
-  // Frees the whole subtree below the node.
-  ~bNode();
-
-  // One owner per node: no copies.
-  bNode(const bNode&) = delete;
-  bNode& operator=(const bNode&) = delete;
+// One node: a literal (kind VAR, no operands) or a two-input AND or OR.
+struct LineNode {
+  Kind kind;
+  bool nega;    // in a literal: the variable is complemented; false in an operator node
+  // Whether the subtree is OR-only, as CheckORonly tells: true in a literal,
+  // false in an AND. An OR takes it from its operands when it is made, and the
+  // steps that change an OR's operands keep it true, so that the splitting
+  // step tests a subtree without walking it.
+  bool orOnly;
+  std::size_t left;   // in an operator node: the operands' indices
+  std::size_t right;
+  // In a literal of a variable of the line: its name, owned by the parser's
+  // tree. Null in a literal that reads an entry, which has the entry's number.
+  const std::string* name;
+  std::size_t entry;
 };
 
-// Turns `leaf` into a literal in place. It lets go of the former children
-// without freeing them: the caller has handed them to a new owner first.
-void settoVAR(bNode* leaf, const std::string& name, bool nega);
+// The root of an entry without a tree: what a null parser tree imports as.
+constexpr std::size_t kNoTree = static_cast<std::size_t>(-1);
 
-// Writes `root` in infix: literals as name or ~name, every operator node in
-// one pair of parentheses with " | " or " & " between its operands. No line
-// end. Recursive: the stack bounds the depth (the programs run on a large one).
-void printTree(std::ostream& OUT, const bNode* root);
-// The same into a TextSink, for writers of many trees.
-void printTree(TextSink& OUT, const bNode* root);
+struct LineTrees {
+  std::vector<LineNode> nodes;
+  // Functions[k - 1] is the root of entry k. Entries are appended only, and
+  // their trees are disjoint: every node is reached from exactly one root.
+  std::vector<std::size_t> Functions;
+};
+
+// The operations below but moveToEntry are inline: the import and both
+// splitting steps call them once per node. Nodes are filled in place, field by field, after
+// emplace_back() has zeroed them (nega false, name null, unless set): a node
+// built on the stack and copied in is read back with wider loads than it was
+// written with, and the processor waits for the stores to complete first.
+
+// Empties both arrays and keeps their storage.
+inline void clearLine(LineTrees& line) {
+  line.nodes.clear();
+  line.Functions.clear();
+}
+
+// A new literal of the variable `name` (which must outlive its use); its index.
+inline std::size_t addLiteral(LineTrees& line, const std::string& name, bool nega) {
+  LineNode& node = line.nodes.emplace_back();
+  node.kind = VAR;
+  node.nega = nega;
+  node.orOnly = true;
+  node.name = &name;
+  return line.nodes.size() - 1;
+}
+
+// A new operator node over two existing nodes, which it takes over; its index.
+inline std::size_t addOperator(LineTrees& line, Kind kind, std::size_t left, std::size_t right) {
+  const bool orOnly = kind == OR && line.nodes[left].orOnly && line.nodes[right].orOnly;
+  LineNode& node = line.nodes.emplace_back();
+  node.kind = kind;
+  node.orOnly = orOnly;
+  node.left = left;
+  node.right = right;
+  return line.nodes.size() - 1;
+}
+
+// Appends `root` as the next entry; returns the entry's number.
+inline std::size_t appendEntry(LineTrees& line, std::size_t root) {
+  line.Functions.push_back(root);
+  return line.Functions.size();
+}
+
+// Turns node `leaf` into the literal that reads entry `entry`, in place. It
+// lets go of its operands without looking at them: the caller has handed
+// them to a new node first.
+inline void settoVAR(LineTrees& line, std::size_t leaf, std::size_t entry, bool nega) {
+  LineNode& node = line.nodes[leaf];
+  node.kind = VAR;
+  node.nega = nega;
+  node.orOnly = true;
+  node.left = 0;
+  node.right = 0;
+  node.name = nullptr;
+  node.entry = entry;
+}
+
+// How both splitting steps move an operator out of a tree: a new node of
+// kind `kind` takes over the operands of node `n` and is appended as the next
+// entry, then settoVAR leaves in `n` the literal that reads that entry,
+// complemented when `nega`. Returns the entry's number. Not inline: the steps
+// that call it recurse over the height of a tree, and their frames stay
+// small without it.
+std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega);

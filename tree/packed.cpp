@@ -61,23 +61,25 @@ void PackedTrees::putLiteral(std::string_view name, bool nega) {
   at_ += size;
 }
 
-std::size_t PackedTrees::add(const bNode* root) {
+std::size_t PackedTrees::add(const LineTrees& line, std::size_t root, char entryLetter,
+                             std::int64_t entryShift) {
   begin();
   // Preorder without recursion: the right operand waits on the stack while
   // the left one is written.
-  std::vector<const bNode*>& waiting = waiting_;
+  std::vector<std::size_t>& waiting = waiting_;
   waiting.assign(1, root);
   while (!waiting.empty()) {
-    const bNode* n = waiting.back();
+    const LineNode& node = line.nodes[waiting.back()];
     waiting.pop_back();
-    if (n == nullptr) {
-      putMissing();
-    } else if (n->kind == VAR) {
-      putLiteral(n->name, n->nega);
+    if (node.kind != VAR) {
+      putOperator(node.kind);
+      waiting.push_back(node.right);
+      waiting.push_back(node.left);
+    } else if (node.name != nullptr) {
+      putLiteral(*node.name, node.nega);
     } else {
-      putOperator(n->kind);
-      waiting.push_back(n->right);
-      waiting.push_back(n->left);
+      putNumbered(entryLetter, static_cast<std::uint32_t>(static_cast<std::int64_t>(node.entry) + entryShift),
+                  node.nega);
     }
   }
   return end();

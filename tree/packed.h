@@ -1,31 +1,31 @@
-// Finished trees kept as bytes. A tree that no step changes any more is
-// written out in preorder, one short record per node, and its nodes are
-// freed: a network of millions of nodes then holds a few bytes per node in
-// one block instead of a separately allocated node each, and its later walks
-// read memory in order. The records are walked at any depth without recursion.
+// Finished trees kept as bytes, for the network builder. A tree that no step
+// changes any more is copied out of the line form in preorder, one short
+// record per node, and the line form is free for the next line: a network of
+// millions of nodes then holds a few bytes per node, and the walks at the end
+// of input read memory in order. The builder's assembly packs every finished
+// tree and writes the report and the tree log from the records, which are
+// walked at any depth without recursion.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "tree/node.h"
 #include "runtime/text_sink.h"
+#include "tree/infix.h"
+#include "tree/node.h"
 
-// One node of a packed tree: `kind` is OR, AND, VAR, or kNoNode for a missing
-// child. A literal has its complement flag and its name: either `letter`
-// followed by `number` in decimal (`numbered`: a name such as x12, the number
-// from 1 to 2^31-1 without leading zeros), or the text `name`. A numbered
-// literal can be rewritten in place.
-constexpr int kNoNode = 3;
+// One node of a packed tree: `kind` is OR, AND or VAR. A literal has its
+// complement flag and its name: either `letter` followed by `number` in
+// decimal (`numbered`: a name such as x12, the number from 1 to 2^31-1
+// without leading zeros), or the text `name`. A numbered literal can be
+// rewritten in place.
 struct PackedNode {
-  int kind = kNoNode;
+  int kind = VAR;
   bool nega = false;
   bool numbered = false;
   char letter = 0;
@@ -39,33 +39,11 @@ class PackedTrees {
   PackedTrees(const PackedTrees&) = delete;
   PackedTrees& operator=(const PackedTrees&) = delete;
 
-  // Appends the tree below `root` (which may be null) and returns its index.
-  std::size_t add(const bNode* root);
-
-  // Appends a tree record by record, in preorder: begin(), one put per node
-  // (an operator, a missing child or a literal), then end(), which returns
-  // the tree's index. A literal's name packs as a number when it can.
-  void begin() { tree_ = at_; }
-  void putOperator(Kind kind) {
-    reserve(1);
-    *at_++ = static_cast<char>(kind);
-  }
-  void putMissing() {
-    reserve(1);
-    *at_++ = static_cast<char>(kNoNode);
-  }
-  void putLiteral(std::string_view name, bool nega);
-  void putNumbered(char letter, std::uint32_t number, bool nega) {
-    reserve(2 + sizeof number);
-    at_[0] = static_cast<char>(VAR | 8 | (nega ? 4 : 0));
-    at_[1] = letter;
-    std::memcpy(at_ + 2, &number, sizeof number);
-    at_ += 2 + sizeof number;
-  }
-  std::size_t end() {
-    starts_.push_back(tree_);
-    return starts_.size() - 1;
-  }
+  // Appends the tree below node `root` (not kNoTree) of `line` and returns
+  // its index. A literal of a variable packs as a number when its name is a
+  // letter and a number; one that reads entry k packs as `entryLetter`
+  // followed by k + `entryShift`.
+  std::size_t add(const LineTrees& line, std::size_t root, char entryLetter, std::int64_t entryShift);
   std::size_t size() const { return starts_.size(); }
 
   // Reads the nodes of one tree in preorder; next() is false after the last,
@@ -81,7 +59,7 @@ class PackedTrees {
       node.nega = (tag & 4u) != 0;
       node.numbered = (tag & 8u) != 0;
       if (node.kind != VAR) {
-        if (node.kind != kNoNode) operands_ += 2;
+        operands_ += 2;
         return true;
       }
       if (node.numbered) {
@@ -123,19 +101,35 @@ class PackedTrees {
     std::memcpy(record + 2, &literal.number, sizeof literal.number);
   }
 
-  // Writes tree i as printTree writes a tree, each literal first passed
+  // Writes tree i in the infix form (tree/infix.h), each literal first passed
   // through `complete(PackedNode&)`, which may change its name and flag.
   template <typename Complete>
   void print(TextSink& out, std::size_t i, Complete&& complete) const;
-
-  // Builds tree i again out of bNodes, literals passed through `complete`.
-  template <typename Complete>
-  bNode* unpack(std::size_t i, Complete&& complete) const;
 
   // Text names of this length or longer carry their length in extra bytes.
   static constexpr std::size_t kLongName = 15;
 
  private:
+  // A tree is appended record by record, in preorder: begin(), one put per
+  // node, then end(), which returns the tree's index.
+  void begin() { tree_ = at_; }
+  void putOperator(Kind kind) {
+    reserve(1);
+    *at_++ = static_cast<char>(kind);
+  }
+  void putLiteral(std::string_view name, bool nega);
+  void putNumbered(char letter, std::uint32_t number, bool nega) {
+    reserve(2 + sizeof number);
+    at_[0] = static_cast<char>(VAR | 8 | (nega ? 4 : 0));
+    at_[1] = letter;
+    std::memcpy(at_ + 2, &number, sizeof number);
+    at_ += 2 + sizeof number;
+  }
+  std::size_t end() {
+    starts_.push_back(tree_);
+    return starts_.size() - 1;
+  }
+
   // Makes room for `size` more bytes of the tree being added, which stays in
   // one block: when the block is full, the tree so far moves to a new one.
   void reserve(std::size_t size) {
@@ -151,7 +145,7 @@ class PackedTrees {
   char* limit_ = nullptr;  // the end of the current block
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
-  std::vector<const bNode*> waiting_;
+  std::vector<std::size_t> waiting_;
   mutable std::vector<std::pair<int, bool>> open_;
 };
 
@@ -165,69 +159,25 @@ void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const
   PackedNode node;
   while (reader.next(node)) {
     if (node.kind == OR || node.kind == AND) {
-      out.put('(');
+      writeOpen(out);
       open.emplace_back(node.kind, false);
       continue;
     }
-    if (node.kind == VAR) {
-      complete(node);
-      if (node.numbered) {
-        // Written in place: a sign, a letter and at most ten digits.
-        char* at = out.room(12);
-        if (node.nega) *at++ = '~';
-        *at++ = node.letter;
-        out.commit(std::to_chars(at, at + 10, node.number).ptr);
-      } else {
-        if (node.nega) out.put('~');
-        out.append(node.name.data(), node.name.size());
-      }
-    }
+    complete(node);
+    if (node.numbered)
+      writeLiteral(out, node.nega, node.letter, node.number);
+    else
+      writeLiteral(out, node.nega, node.name);
     // An operand is complete: close every operator it completes, then start
     // the right operand of the innermost one still open.
     while (!open.empty()) {
       if (!open.back().second) {
-        out.append(open.back().first == OR ? " | " : " & ", 3);
+        writeOperator(out, open.back().first);
         open.back().second = true;
         break;
       }
-      out.put(')');
+      writeClose(out);
       open.pop_back();
     }
   }
-}
-
-template <typename Complete>
-bNode* PackedTrees::unpack(std::size_t i, Complete&& complete) const {
-  // Operators waiting for operands, with the left one once it is built.
-  struct Pending {
-    Kind kind;
-    bool hasLeft;
-    bNode* left;
-  };
-  std::vector<Pending> open;
-  Reader reader = read(i);
-  PackedNode node;
-  bNode* built = nullptr;
-  while (reader.next(node)) {
-    if (node.kind == OR || node.kind == AND) {
-      open.push_back({static_cast<Kind>(node.kind), false, nullptr});
-      continue;
-    }
-    built = nullptr;
-    if (node.kind == VAR) {
-      complete(node);
-      built = new bNode(node.numbered ? node.letter + std::to_string(node.number) : std::string(node.name),
-                        node.nega);
-    }
-    while (!open.empty()) {
-      if (!open.back().hasLeft) {
-        open.back().hasLeft = true;
-        open.back().left = built;
-        break;
-      }
-      built = new bNode(open.back().kind, open.back().left, built);
-      open.pop_back();
-    }
-  }
-  return built;
 }

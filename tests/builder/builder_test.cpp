@@ -1,28 +1,28 @@
-// The assembly passes, the report and the driver of the network builder,
-// in-process.
+// The network builder in-process: its driver beside the reference builder on
+// the same input, the edge rules of the report, the stops, and the output
+// network's function.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "builder/driver.h"
-#include "builder/messages.h"
 #include "builder/assembly.h"
+#include "builder/driver.h"
 #include "builder/report.h"
-#include "splitting/or_only.h"
 #include "runtime/large_stack.h"
-#include "splitting/split.h"
+#include "runtime/text_sink.h"
+#include "tests/reference/builder.h"
+#include "tests/support/expressions.h"
+#include "tests/support/lines.h"
 #include "tests/support/trees.h"
+#include "tree/names.h"
 
 using testing_support::evaluate;
 using testing_support::FailingBuf;
-using testing_support::Lists;
-using testing_support::render;
-using testing_support::shapeFault;
+using testing_support::importedLine;
 using testing_support::pushedTree;
 using testing_support::tree;
 
@@ -40,121 +40,94 @@ BuilderRun runOn(const std::string& input) {
   return {status, out.str(), err.str(), log.str()};
 }
 
-}  // namespace
-
-TEST(AssembleNetwork, TheWorkedNetwork) {
-  Lists lists;
-  const AssemblyResult result =
-      assembleNetwork({"x2 | x3", "x1 & (x3 | x2)", "0", "x1 & x3"}, lists.Functions, lists.Names);
-  EXPECT_EQ(result.nitial_n_nodes, 4);
-  EXPECT_FALSE(result.firstStageFailed);
-  EXPECT_EQ(result.Negatives, (std::vector<bool>{true, false, true, false, false}));
-  EXPECT_EQ(lists.rendered(), (std::vector<std::string>{"(~x2 & s3)", "(~s1 & ~x5)", "0",
-                                                        "(~s1 & ~s3)", "(s3 & ~x2)"}));
-  EXPECT_EQ(lists.Names, (NameList{"s1", "x2", "s3", "x4", "x5"}));
-  EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
+BuilderRun runReferenceOn(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err, log;
+  const int status = runReferenceBuilder(in, out, err, log);
+  return {status, out.str(), err.str(), log.str()};
 }
 
-TEST(AssembleNetwork, ConstantRootsAndSelfReference) {
+// The report's lines from the edge count on: the edge lines, then the
+// sections, with `inverted` listed.
+std::string reportTail(const std::string& edges, const std::string& initial, const std::string& inverted) {
+  return edges + "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n" + initial + "\n\nINVERTED_NODES_BN\n" + inverted;
+}
+
+}  // namespace
+
+// Whole runs on small networks: the worked network, constant roots (a
+// complemented constant is the plain one; any other one-character name is
+// the constant 1), a node that reads itself, buffers.
+TEST(Driver, WritesTheReportAndTheTreeLog) {
   const struct {
     const char* input;
-    const char* after;
-    bool inverted;
+    std::string out;
+    const char* log;
   } cases[] = {
-      {"0", "0", true},         {"!0", "0", true},  {"1", "0", false}, {"!1", "0", false},
-      {"a", "0", false},        {"x1 | x2", "(s1 & ~x2)", true},     {"x2", "x2", false},
-      {"!x1", "~x1", false},
+      {"x2 | x3\nx1 & (x3 | x2)\n0\nx1 & x3\n",
+       "5\n8" + reportTail("\n2 1 -1\n3 1 1\n1 2 -1\n5 2 -1\n1 4 -1\n3 4 -1\n3 5 1\n2 5 -1", "4", "1\n3\n"),
+       "(~x2 & s3)\n(~s1 & ~x5)\n0\n(~s1 & ~s3)\n(s3 & ~x2)\n"},
+      {"0\n", "1\n0" + reportTail("", "1", "1\n"), "0\n"},
+      {"!0\n", "1\n0" + reportTail("", "1", "1\n"), "0\n"},
+      {"1\n", "1\n0" + reportTail("", "1", ""), "0\n"},
+      {"!1\n", "1\n0" + reportTail("", "1", ""), "0\n"},
+      {"a\n", "1\n0" + reportTail("", "1", ""), "0\n"},
+      {"x1 | x2\n", "1\n2" + reportTail("\n1 1 1\n2 1 -1", "1", "1\n"), "(s1 & ~x2)\n"},
+      {"x2\n!x1\n", "2\n2" + reportTail("\n2 1 1\n1 2 -1", "2", ""), "x2\n~x1\n"},
+      {"", "0\n0" + reportTail("", "0", ""), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    Lists lists;
-    const AssemblyResult result = assembleNetwork({c.input}, lists.Functions, lists.Names);
-    EXPECT_EQ(render(lists.Functions[0]), c.after);
-    EXPECT_EQ(result.Negatives[0], c.inverted);
+    const BuilderRun run = runOn(c.input);
+    EXPECT_EQ(run.status, gatewright::kStatusOk);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.log, c.log);
+    EXPECT_EQ(run.err, "");
   }
 }
 
-namespace {
-
-// The assembly as passes over the whole network, step by step: splitting
-// every entry until convertAndNot2 returns false, then inverting OR roots,
-// then constant roots, then NegateVar on every root once per inverted node.
-std::vector<bool> assembleStepByStep(FunctionList& Functions, NameList& Names) {
-  for (std::size_t i = 0; i < Functions.size(); ++i)
-    while (convertAndNot2(Functions[i], true, Functions, Names)) {
-    }
-  std::vector<bool> Negatives(Names.size(), false);
-  for (std::size_t i = 0; i < Functions.size(); ++i) {
-    if (Functions[i]->kind != OR) continue;
-    EXPECT_TRUE(CheckORonly(Functions[i]));
-    NegateAllVar(Functions[i]);
-    Negatives[i] = true;
-  }
-  for (std::size_t i = 0; i < Functions.size(); ++i) {
-    bNode* root = Functions[i];
-    if (root->kind != VAR || root->name.size() != 1) continue;
-    root->nega = false;
-    if (root->name == "0")
-      Negatives[i] = true;
-    else
-      root->name = "0";
-  }
-  for (std::size_t i = 0; i < Negatives.size(); ++i) {
-    if (!Negatives[i]) continue;
-    Names[i][0] = 's';
-    for (bNode* root : Functions) NegateVar(root, static_cast<std::int32_t>(i + 1));
-  }
-  return Negatives;
-}
-
-// Literals read nodes of the network and beyond it, under names that pack
-// as numbers and names that do not; groups are sometimes negated.
-std::string randomNetworkFunction(std::mt19937& rng, int depth, int nodes) {
-  std::uniform_int_distribution<int> pick(0, 99);
-  if (depth <= 0 || pick(rng) < 20) {
-    const int k = 1 + pick(rng) % (nodes + 6);
-    static const char* const prefixes[] = {"x", "x", "x", "x", "x", "x", "y0", "x0", "s", "name_"};
-    return (pick(rng) < 30 ? "!" : "") + std::string(prefixes[pick(rng) % 10]) + std::to_string(k);
-  }
-  if (pick(rng) < 8) return "!(" + randomNetworkFunction(rng, depth - 1, nodes) + ")";
-  const char* op = pick(rng) < 50 ? " & " : " | ";
-  return "(" + randomNetworkFunction(rng, depth - 1, nodes) + op +
-         randomNetworkFunction(rng, depth - 1, nodes) + ")";
-}
-
-}  // namespace
-
-// Function by function as lines are read, with created nodes numbered at the
-// end: node for node the same network, names, flags and edge count as the
-// passes over the whole network on the imported bNode trees.
-TEST(AssembleNetwork, EqualsThePassesOverTheWholeNetwork) {
-  std::mt19937 rng(3);
+// The network of the splitting step's worked example, chains and
+// alternations of ORs and ANDs, and generated networks whose literals read
+// nodes of the network and beyond it, under names that pack as numbers and
+// names that do not, with negated groups, whole-function constants and lines
+// the parser rejects: every byte of the report, the tree log and the
+// messages, and the status, as the reference builder gives them running each
+// pass over the whole network.
+TEST(Driver, WritesWhatTheReferenceBuilderWrites) {
+  std::vector<std::string> inputs = {
+      "(x2 & x3) | (x3 & !x4)\nx1 & ((x3 | x4) | !x2)\nx2 & ((x1 & x4) | x3)\n(x1 | x2) | x3\n",
+      "((((x1 & x2) | x3) | x4) | x5) | x6\nx1 | (x2 | (x3 | (x4 | (x5 & x6))))\n",
+      "x1 & (x2 | (x3 & (x4 | (x5 & (x6 | x7)))))\n((x1 | x2) & x3) | ((x4 | x5) & x6)\n",
+      "((x1 | (x2 & x3)) | ((x4 & x5) | x6)) & (x7 | x8)\n",
+  };
+  testing_support::SeededRandom random(3);
+  testing_support::ExpressionShape shape;
+  shape.groupNotPercent = 8;
   for (int round = 0; round < 600; ++round) {
-    Lists expected, actual;
-    const int n = 1 + static_cast<int>(rng() % 7);
-    std::vector<std::string> lines;
-    std::string text;
-    for (int k = 1; k <= n; ++k) {
-      const std::string f = rng() % 12 == 0 ? std::string(rng() % 2 ? "!0" : "1")
-                                            : randomNetworkFunction(rng, 6, n);
-      text += f + "\n";
-      lines.push_back(f);
-      appendEntry(expected.Functions, expected.Names, pushedTree(f), "x" + std::to_string(k));
+    const std::size_t n = random.between(1, 7);
+    shape.names = testing_support::networkNames(n);
+    std::string input;
+    for (std::size_t k = 1; k <= n; ++k) {
+      std::string f = random.chance(8) ? std::string(random.chance(50) ? "!0" : "1")
+                                       : testing_support::randomExpression(random, shape);
+      if (random.chance(3)) f.erase(random.below(f.size()), 1);
+      input += f + "\n";
     }
-    SCOPED_TRACE(text);
-    const std::vector<bool> Negatives = assembleStepByStep(expected.Functions, expected.Names);
-    const AssemblyResult result = assembleNetwork(lines, actual.Functions, actual.Names);
-    EXPECT_EQ(actual.rendered(), expected.rendered());
-    EXPECT_EQ(actual.Names, expected.Names);
-    EXPECT_EQ(result.Negatives, Negatives);
-    EXPECT_EQ(result.nitial_n_nodes, n);
-    std::int64_t edges = 0;
-    for (const bNode* root : expected.Functions) edges += CountEdges(root);
-    EXPECT_EQ(result.NumEdges, edges);
-    EXPECT_EQ(shapeFault(actual.Functions, actual.Names), "");
+    inputs.push_back(input);
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const BuilderRun run = runOn(input);
+    const BuilderRun expected = runReferenceOn(input);
+    ASSERT_EQ(run.out, expected.out);
+    ASSERT_EQ(run.log, expected.log);
+    ASSERT_EQ(run.err, expected.err);
+    ASSERT_EQ(run.status, expected.status);
   }
 }
 
+// The edges of one function, counted and written from its packed tree,
+// beside the bNode statement.
 TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
   const struct {
     const char* function;
@@ -165,52 +138,106 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
       {"!x2", 1, "\n2 3 -1"},
       {"s12 & (!x4 & x1)", 3, "\n12 3 1\n4 3 -1\n1 3 1"},
       {"x1 & 0", 1, "\n1 3 1"},  // a constant below the root is no edge
+      {"y05 | x2147483648", 2, "\n5 3 1\n0 3 1"},
       {"0", 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.function);
     bNode* root = tree(c.function);
-    std::ostringstream out;
-    PrintEdges(out, root, 3);
+    std::ostringstream expected;
+    PrintEdges(expected, root, 3);
     EXPECT_EQ(CountEdges(root), c.count);
-    EXPECT_EQ(out.str(), c.lines);
+    EXPECT_EQ(expected.str(), c.lines);
     delete root;
+
+    const testing_support::ImportedLine imported = importedLine(c.function);
+    PackedTrees store;
+    store.add(imported.line, imported.line.Functions[0], 'x', 0);
+    EXPECT_EQ(CountEdges(store, 0), c.count);
+    std::ostringstream out;
+    {
+      TextSink sink(out);
+      PrintEdges(sink, store, 0, 3, [](const PackedTrees::Reader&, PackedNode& literal) {
+        return literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
+      });
+    }
+    EXPECT_EQ(out.str(), c.lines);
   }
   EXPECT_EQ(CountEdges(nullptr), 0);
 }
 
+// The stops a run can reach from its input and streams, each with its exact
+// message and status, and what was written before it.
 TEST(Driver, StopsWithTheirMessagesAndStatuses) {
-  BuilderRun run = runOn("x1\n!(" + std::string(1002, 'x') + ")\n");  // a plain variable: no step
-  EXPECT_EQ(run.status, gatewright::kStatusOk);
   std::string chain = "x1";
   for (int i = 0; i < 1002; ++i) chain += " & x1";
-  run = runOn("x1\n!(" + chain + ")\nx2\n");
-  EXPECT_EQ(run.status, gatewright::kStatusNotProblems);
-  EXPECT_EQ(run.err, " problems with NOT operators \n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.log, "");
+  const std::string report = "1\n2" + reportTail("\n1 1 1\n2 1 -1", "1", "1\n");
+  FailingBuf failing;
+  const struct {
+    const char* name;
+    std::string input;
+    bool failingIn, failingOut, failingLog;
+    int status;
+    std::string out, err, log;
+  } cases[] = {
+      // a NOT over a name needs no step; over a chain of 1003 literals 1002
+      {"NOT over a name", "x1\n!(" + std::string(1002, 'x') + ")\n", false, false, false, gatewright::kStatusOk,
+       "2\n2" + reportTail("\n1 1 1\n0 2 -1", "2", ""), "", "x1\n~" + std::string(1002, 'x') + "\n"},
+      {"NOT steps", "x1\n!(" + chain + ")\nx2\n", false, false, false, gatewright::kStatusNotProblems, "",
+       " problems with NOT operators \n", ""},
+      {"read", "", true, false, false, gatewright::kStatusIoError, "",
+       "Error reading standard input: input/output error\n", ""},
+      {"report", "x1 | x2\n", false, true, false, gatewright::kStatusIoError, "",
+       "Error writing standard output: input/output error\n", ""},
+      {"tree log", "x1 | x2\n", false, false, true, gatewright::kStatusIoError, report,
+       "Error writing output file Gatewright.log: input/output error\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream text(c.input);
+    std::ostringstream out, err, log;
+    std::istream failingIn(&failing);
+    std::ostream failingOut(&failing);
+    const int status = runBuilder(c.failingIn ? failingIn : text, c.failingOut ? failingOut : out, err,
+                                  c.failingLog ? failingOut : log);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(log.str(), c.log);
+  }
 }
 
-TEST(Driver, AReadErrorIsNotTheEndOfInput) {
-  FailingBuf failing;
-  std::istream in(&failing);
-  std::ostringstream out, err, log;
-  EXPECT_EQ(runBuilder(in, out, err, log), gatewright::kStatusIoError);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str().rfind(gatewright::kReadFailed, 0), 0u);
-}
-
-TEST(Driver, AFailedWriteIsNotASuccess) {
-  FailingBuf failing;
-  std::istringstream in("x1 | x2\n");
-  std::ostream out(&failing);
-  std::ostringstream err, log;
-  EXPECT_EQ(runBuilder(in, out, err, log), gatewright::kStatusIoError);
-  EXPECT_EQ(err.str().rfind(gatewright::kWriteFailed, 0), 0u);
-  std::istringstream in2("x1 | x2\n");
-  std::ostringstream out2;
-  std::ostream badLog(&failing);
-  EXPECT_EQ(runBuilder(in2, out2, err, badLog), gatewright::kStatusIoError);
+TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
+  const std::unique_ptr<ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
+  const auto assembled = [&](NetworkAssembly& network) {
+    network.importFunction(expr.get());
+    network.addImported();
+    network.finish();
+  };
+  std::ostringstream err, out;
+  TextSink edges(out);
+  EXPECT_DEATH(
+      {
+        NetworkAssembly network(err);
+        assembled(network);
+        network.completeNode(0, edges);
+        network.completeNode(0, edges);
+      },
+      "i == completed_");
+  EXPECT_DEATH(
+      {
+        NetworkAssembly network(err);
+        assembled(network);
+        network.completeNode(1, edges);
+      },
+      "i == completed_");
+  EXPECT_DEATH(
+      {
+        NetworkAssembly network(err);
+        assembled(network);
+        network.writeTree(edges, 0);
+      },
+      "i < completed_");
 }
 
 // Lines far deeper than the default stack allows (the parser alone needs
@@ -234,15 +261,6 @@ TEST(Driver, DeepLinesRunOnTheLargeStack) {
 
 namespace {
 
-std::string randomFunction(std::mt19937& rng, int depth, int nodes) {
-  std::uniform_int_distribution<int> pick(0, 99);
-  if (depth <= 0 || pick(rng) < 20)
-    return (pick(rng) < 30 ? "!x" : "x") + std::to_string(1 + pick(rng) % nodes);
-  if (pick(rng) < 10) return "!(" + randomFunction(rng, depth - 1, nodes) + ")";
-  const char* op = pick(rng) < 50 ? " & " : " | ";
-  return "(" + randomFunction(rng, depth - 1, nodes) + op + randomFunction(rng, depth - 1, nodes) + ")";
-}
-
 // Reads the tree log back: line k is node k's final function.
 std::vector<bNode*> readLog(const std::string& log) {
   std::vector<bNode*> roots;
@@ -265,13 +283,18 @@ std::vector<int> invertedNodes(const std::string& report) {
 // s-literals read as the inverted values, computes the input function,
 // complemented for an inverted node: over every assignment of five nodes.
 TEST(Driver, TheOutputNetworkComputesTheInputNetwork) {
-  std::mt19937 rng(11);
+  testing_support::SeededRandom random(11);
   const int n = 5;
+  testing_support::ExpressionShape shape;
+  shape.depth = 5;
+  shape.groupNotPercent = 10;
+  for (int k = 1; k <= n; ++k) shape.names.push_back("x" + std::to_string(k));
   for (int round = 0; round < 300; ++round) {
     std::string input;
     std::vector<bNode*> functions;
     for (int k = 0; k < n; ++k) {
-      const std::string f = rng() % 10 == 0 ? std::string(rng() % 2 ? "0" : "1") : randomFunction(rng, 5, n);
+      const std::string f = random.chance(10) ? std::string(random.chance(50) ? "0" : "1")
+                                              : testing_support::randomExpression(random, shape);
       input += f + "\n";
       functions.push_back(pushedTree(f));
     }

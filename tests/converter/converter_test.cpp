@@ -1,57 +1,33 @@
-// The pairwise conversion step, on bNode trees and in the driver's line form,
-// and the converter's driver, in-process.
+// The pairwise conversion step on the line form beside its bNode statement,
+// and the converter's driver beside the reference driver, in-process.
 #include <gtest/gtest.h>
-
-#include <boolstuff/BoolExprParser.h>
 
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "converter/convert.h"
 #include "converter/driver.h"
-#include "converter/line.h"
-#include "converter/messages.h"
 #include "runtime/large_stack.h"
+#include "tests/reference/converter.h"
+#include "tests/support/expressions.h"
+#include "tests/support/lines.h"
 #include "tests/support/trees.h"
-#include "runtime/text_sink.h"
+#include "tree/names.h"
 
 using testing_support::evaluate;
 using testing_support::FailingBuf;
+using testing_support::importedLine;
+using testing_support::lineFault;
 using testing_support::Lists;
-using testing_support::render;
+using testing_support::rendered;
 using testing_support::shapeFault;
+using testing_support::splitFault;
 using testing_support::tree;
 
-namespace {
-
-std::unique_ptr<ParserTree> parseLine(const std::string& text) {
-  boolstuff::BoolExprParser parser;
-  return std::unique_ptr<ParserTree>(parser.parse(text));
-}
-
-// The entries of a line form, entry 1 first, as printEntry writes them.
-std::vector<std::string> rendered(const LineEntries& line) {
-  std::vector<std::string> out;
-  for (std::size_t root : line.roots) {
-    std::ostringstream text;
-    {
-      TextSink sink(text);
-      printEntry(sink, line, root);
-    }
-    out.push_back(text.str());
-  }
-  return out;
-}
-
-}  // namespace
-
-// Each case in both forms: bNode trees and the driver's line form.
+// Each case in both forms, with the invariants checked after every call.
 TEST(ConvertAndNot, EachCallOnEntryOne) {
   const struct {
     const char* root;
@@ -74,15 +50,15 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
     SCOPED_TRACE(c.root);
     Lists lists;
     lists.add(c.root, "F1");
-    const std::unique_ptr<ParserTree> expr = parseLine(c.root);
-    LineEntries line;
-    importLine(expr.get(), line);
+    testing_support::ImportedLine imported = importedLine(c.root);
+    LineTrees& line = imported.line;
     for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot(lists.Functions[0], lists.Functions, lists.Names), expected);
-      EXPECT_EQ(convertAndNot(line, line.roots[0]), expected);
+      EXPECT_EQ(convertAndNot(line, line.Functions[0]), expected);
+      EXPECT_EQ(lineFault(line), "");
     }
     EXPECT_EQ(lists.rendered(), c.entries);
-    EXPECT_EQ(rendered(line), c.entries);
+    EXPECT_EQ(rendered(line, 'N'), c.entries);
     for (std::size_t i = 1; i < lists.Names.size(); ++i)
       EXPECT_EQ(lists.Names[i], "N" + std::to_string(i + 1));
     EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
@@ -90,21 +66,13 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
   FunctionList none;
   NameList noNames;
   EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
-  LineEntries empty;
-  importLine(nullptr, empty);
-  EXPECT_FALSE(convertAndNot(empty, empty.roots[0]));
-  EXPECT_EQ(rendered(empty), std::vector<std::string>{""});
+  LineTrees empty;
+  CloneTree(nullptr, empty);
+  EXPECT_FALSE(convertAndNot(empty, empty.Functions[0]));
+  EXPECT_EQ(rendered(empty, 'N'), std::vector<std::string>{""});
 }
 
 namespace {
-
-std::string randomExpression(std::mt19937& rng, int depth) {
-  std::uniform_int_distribution<int> pick(0, 99);
-  if (depth <= 0 || pick(rng) < 20)
-    return (pick(rng) < 30 ? "!" : "") + std::string(1, static_cast<char>('a' + pick(rng) % 5));
-  const char* op = pick(rng) < 50 ? " & " : " | ";
-  return "(" + randomExpression(rng, depth - 1) + op + randomExpression(rng, depth - 1) + ")";
-}
 
 // p: OR nodes; q: operator nodes whose parent is an OR.
 void countOrs(const bNode* n, bool parentIsOr, int& p, int& q) {
@@ -117,24 +85,43 @@ void countOrs(const bNode* n, bool parentIsOr, int& p, int& q) {
 
 }  // namespace
 
-// On generated trees: 1 + p + q entries, the node rules hold, and F1 with
-// every Nk expanded computes the input over every assignment.
-TEST(ConvertAndNot, EntryCountAndEquivalenceOnGeneratedTrees) {
-  std::mt19937 rng(5);
-  for (int round = 0; round < 500; ++round) {
-    const std::string text = randomExpression(rng, 6);
+// On generated trees, every entry converted in turn as the driver does: the
+// line form gives the same result from every call as the bNode step, holds
+// its invariants after every call and leaves every entry a literal or an AND
+// of literals; the line ends with 1 + p + q entries, and F1 with every Nk
+// expanded computes the input over every assignment (on every fourth tree).
+// One line form serves every line, as in the driver.
+TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
+  testing_support::SeededRandom random(11);
+  testing_support::ExpressionShape shape;
+  shape.names = {"a", "b", "c", "d", "e"};
+  shape.depth = 7;
+  LineTrees line;
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text = testing_support::randomExpression(random, shape);
     SCOPED_TRACE(text);
+    Lists lists;
+    lists.add(text, "F1");
+    const std::unique_ptr<ParserTree> expr = testing_support::parse(text);
+    CloneTree(expr.get(), line);
+    for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
+      ASSERT_LT(i, line.Functions.size());
+      bool again;
+      do {
+        again = convertAndNot(lists.Functions[i], lists.Functions, lists.Names);
+        ASSERT_EQ(convertAndNot(line, line.Functions[i]), again);
+        ASSERT_EQ(lineFault(line), "");
+      } while (again);
+      EXPECT_EQ(splitFault(line, line.Functions[i], false), "");
+    }
+    ASSERT_EQ(rendered(line, 'N'), lists.rendered());
+
     bNode* original = tree(text);
     int p = 0, q = 0;
     countOrs(original, false, p, q);
-    Lists lists;
-    lists.add(text, "F1");
-    for (std::size_t i = 0; i < lists.Functions.size(); ++i)
-      while (convertAndNot(lists.Functions[i], lists.Functions, lists.Names)) {
-      }
     EXPECT_EQ(lists.Functions.size(), static_cast<std::size_t>(1 + p + q));
-    EXPECT_EQ(shapeFault(lists.Functions, lists.Names), "");
-    for (int assignment = 0; assignment < 32; ++assignment) {
+    // Every fourth tree, which keeps the sanitizer build's run short.
+    for (int assignment = 0; assignment < (round % 4 == 0 ? 32 : 0); ++assignment) {
       std::function<bool(const std::string&)> value = [&](const std::string& name) -> bool {
         if (name[0] == 'N') return evaluate(lists.Functions[nodeNumberOf(name) - 1], value);
         return ((assignment >> (name[0] - 'a')) & 1) != 0;
@@ -143,52 +130,6 @@ TEST(ConvertAndNot, EntryCountAndEquivalenceOnGeneratedTrees) {
     }
     delete original;
   }
-}
-
-// The line form against the bNode step on generated trees: the same result
-// from every call, and so the same entries. One LineEntries serves every
-// line, as in the driver.
-TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
-  std::mt19937 rng(11);
-  LineEntries line;
-  for (int round = 0; round < 2000; ++round) {
-    const std::string text = randomExpression(rng, 7);
-    SCOPED_TRACE(text);
-    Lists lists;
-    lists.add(text, "F1");
-    const std::unique_ptr<ParserTree> expr = parseLine(text);
-    importLine(expr.get(), line);
-    for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
-      ASSERT_LT(i, line.roots.size());
-      bool again;
-      do {
-        again = convertAndNot(lists.Functions[i], lists.Functions, lists.Names);
-        ASSERT_EQ(convertAndNot(line, line.roots[i]), again);
-      } while (again);
-    }
-    ASSERT_EQ(rendered(line), lists.rendered());
-  }
-}
-
-TEST(ImportLine, RejectsANotOverAnythingButAVariable) {
-  LineEntries line;
-  for (const char* input : {"!(a | b)", "!(!a)", "a & (b | !(c & d))"}) {
-    SCOPED_TRACE(input);
-    const std::unique_ptr<ParserTree> expr = parseLine(input);
-    EXPECT_THROW(importLine(expr.get(), line), NotOverVariable);
-  }
-}
-
-TEST(ImportLineDeathTest, StopsOnShapesTheParserNeverBuilds) {
-  // As for CloneTree, the shapes are made by taking a child away afterwards.
-  LineEntries line;
-  std::unique_ptr<ParserTree> operand(new ParserTree("a"));
-  std::unique_ptr<ParserTree> lonely(new ParserTree(ParserTree::NOT, nullptr, operand.get()));
-  lonely->setRight(nullptr);
-  EXPECT_DEATH(importLine(lonely.get(), line), "A lonely NOT operation ");
-  std::unique_ptr<ParserTree> halfAnd(new ParserTree(ParserTree::AND, new ParserTree("a"), operand.get()));
-  halfAnd->setRight(nullptr);
-  EXPECT_DEATH(importLine(halfAnd.get(), line), "expr->getRight\\(\\) != nullptr");
 }
 
 namespace {
@@ -205,19 +146,34 @@ ConverterRun convert(const std::string& input) {
   return {status, out.str(), err.str()};
 }
 
+ConverterRun convertByReference(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = runReferenceConverter(in, out, err);
+  return {status, out.str(), err.str()};
+}
+
 }  // namespace
 
 TEST(ConverterDriver, StatusesTellRejectedLinesAndTheStopAtABadNot) {
-  ConverterRun run = convert("p | q");
-  EXPECT_EQ(run.status, gatescribe::kStatusOk);
-  EXPECT_EQ(run.out, "F1 : ~N2\nN2 : (~p & ~q)\n");
-  run = convert("a\nb &\nc\n");
-  EXPECT_EQ(run.status, gatescribe::kStatusLinesRejected);
-  EXPECT_EQ(run.out, "F1 : a\nF1 : c\n");
-  EXPECT_EQ(run.err, "Column 4: error #2\n");
-  run = convert("a | b\n!(a & (b | c))\nd\n");
-  EXPECT_EQ(run.status, gatescribe::kStatusNotOverVariable);
-  EXPECT_EQ(run.out, "F1 : ~N2\nN2 : (~a & ~b)\nThere is not variable after NOT \n");
+  const struct {
+    const char* input;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"p | q", gatescribe::kStatusOk, "F1 : ~N2\nN2 : (~p & ~q)\n", ""},
+      {"a\nb &\nc\n", gatescribe::kStatusLinesRejected, "F1 : a\nF1 : c\n", "Column 4: error #2\n"},
+      {"a | b\n!(a & (b | c))\nd\n", gatescribe::kStatusNotOverVariable,
+       "F1 : ~N2\nN2 : (~a & ~b)\nThere is not variable after NOT \n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ConverterRun run = convert(c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
@@ -225,12 +181,37 @@ TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
   std::istream badIn(&failing);
   std::ostringstream out, err;
   EXPECT_EQ(runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
-  EXPECT_EQ(err.str().rfind(gatescribe::kReadFailed, 0), 0u);
+  EXPECT_EQ(err.str(), "Error reading standard input: input/output error\n");
   std::istringstream in("a | b\n");
   std::ostream badOut(&failing);
   std::ostringstream err2;
   EXPECT_EQ(runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
-  EXPECT_EQ(err2.str().rfind(gatescribe::kWriteFailed, 0), 0u);
+  EXPECT_EQ(err2.str(), "Error writing standard output: input/output error\n");
+}
+
+// Generated inputs of several lines, some rejected by the parser, some with
+// a NOT over a group that stops the run: every byte and the status as the
+// reference driver gives them.
+TEST(ConverterDriver, WritesWhatTheReferenceDriverWrites) {
+  testing_support::SeededRandom random(29);
+  testing_support::ExpressionShape shape;
+  shape.names = {"a", "b", "c", "N2", "N3", "x10"};
+  for (int round = 0; round < 400; ++round) {
+    std::string input;
+    const std::size_t lines = random.between(1, 6);
+    for (std::size_t k = 0; k < lines; ++k) {
+      shape.groupNotPercent = random.chance(10) ? 5 : 0;
+      std::string line = testing_support::randomExpression(random, shape);
+      if (random.chance(10)) line.erase(random.below(line.size()), 1);  // often a syntax error
+      input += line + (k + 1 < lines || random.chance(50) ? "\n" : "");
+    }
+    SCOPED_TRACE(input);
+    const ConverterRun run = convert(input);
+    const ConverterRun expected = convertByReference(input);
+    ASSERT_EQ(run.out, expected.out);
+    ASSERT_EQ(run.err, expected.err);
+    ASSERT_EQ(run.status, expected.status);
+  }
 }
 
 // A line far deeper than the default stack allows: import, conversion and

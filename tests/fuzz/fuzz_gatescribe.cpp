@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "converter/driver.h"
+#include "converter/exit_status.h"
 #include "converter/messages.h"
 #include "fuzz_support.h"
+#include "tests/support/random.h"
 
 using namespace fuzzsupport;
 
@@ -50,17 +52,11 @@ void measure(const ParserTreeOf* n, bool parentIsOr, Shape& shape) {
   }
 }
 
-std::uint64_t mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
 // The value of a variable of the input line under assignment `round`.
 bool inputValue(const std::string& name, std::uint64_t round) {
   std::uint64_t h = 1469598103934665603ULL;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  return (mix(h ^ (round * 0x9e3779b97f4a7c15ULL)) & 1) != 0;
+  return (testing_support::SeededRandom(h ^ round).bits() & 1) != 0;
 }
 
 bool evalInput(const ParserTreeOf* n, std::uint64_t round) {
@@ -138,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measure(parsed.tree.get(), false, shape);
     if (shape.notOverOperator) {
       require(status == gatescribe::kStatusNotOverVariable, "a NOT over a group stops with status 1");
-      require(at + 1 == printed.size() && printed[at] == gatescribe::kNotOverVariable,
+      require(at + 1 == printed.size() && printed[at] == gatescribe::messageOf(gatescribe::Stop::NotOverVariable),
               "the NOT stop's message follows the earlier lines' entries");
       require(err.str() == expectedErr, "stderr must be exactly the parser error lines");
       return 0;

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "builder/driver.h"
-#include "builder/messages.h"
 #include "fuzz_support.h"
-#include "tree/import.h"
+#include "tests/reference/import.h"
 
 using namespace fuzzsupport;
 
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (notStop) {
     require(status == gatewright::kStatusNotProblems, "a line beyond the NOT step limit must stop with status 3");
-    require(err.str() == expectedErr + gatewright::kNotProblems + "\n", "stderr of the NOT stop");
+    require(err.str() == expectedErr + gatewright::messageOf(gatewright::Stop::NotProblems) + "\n", "stderr of the NOT stop");
     require(out.str().empty() && log.str().empty(), "the NOT stop writes no report and no log");
     return 0;
   }

@@ -1,10 +1,22 @@
 // OR-only detection, De Morgan inversion of OR-only trees, and the renaming
-// of the literals that read an inverted node.
+// of the literals that read an inverted node: the line form's operations
+// beside their bNode statement, on the same cases.
 #include <gtest/gtest.h>
 
-#include "splitting/or_only.h"
-#include "tests/support/trees.h"
+#include <sstream>
+#include <string>
 
+#include "runtime/text_sink.h"
+#include "splitting/or_only.h"
+#include "tests/reference/splitting.h"
+#include "tests/support/lines.h"
+#include "tests/support/trees.h"
+#include "tree/infix.h"
+#include "tree/names.h"
+#include "tree/packed.h"
+
+using testing_support::importedLine;
+using testing_support::lineFault;
 using testing_support::render;
 using testing_support::tree;
 
@@ -21,8 +33,11 @@ TEST(CheckORonly, TrueOnlyWhenEveryOperatorIsAnOr) {
     bNode* root = tree(c.input);
     EXPECT_EQ(CheckORonly(root), c.expected);
     delete root;
+    const testing_support::ImportedLine imported = importedLine(c.input);
+    EXPECT_EQ(CheckORonly(imported.line, imported.line.Functions[0]), c.expected);
   }
   EXPECT_FALSE(CheckORonly(nullptr));
+  EXPECT_FALSE(CheckORonly(LineTrees{}, kNoTree));
 }
 
 TEST(NegateAllVar, RewritesOrOnlyTreesAndStopsAtEachAnd) {
@@ -44,8 +59,14 @@ TEST(NegateAllVar, RewritesOrOnlyTreesAndStopsAtEachAnd) {
     EXPECT_EQ(NegateAllVar(root), c.result);
     EXPECT_EQ(render(root), c.after);
     delete root;
+    testing_support::ImportedLine imported = importedLine(c.input);
+    EXPECT_EQ(NegateAllVar(imported.line, imported.line.Functions[0]), c.result);
+    EXPECT_EQ(render(imported.line, imported.line.Functions[0], 'x'), c.after);
+    EXPECT_EQ(lineFault(imported.line), "");
   }
   EXPECT_FALSE(NegateAllVar(nullptr));
+  LineTrees none;
+  EXPECT_FALSE(NegateAllVar(none, kNoTree));
 }
 
 TEST(NegateVar, ComplementsAndRenamesTheLiteralsOfOneNodeNumber) {
@@ -70,4 +91,38 @@ TEST(NegateVar, ComplementsAndRenamesTheLiteralsOfOneNodeNumber) {
     delete root;
   }
   NegateVar(nullptr, 1);
+}
+
+// The network builder renames each packed literal once, for the one node it
+// reads, and only when that node is inverted.
+TEST(NegateVar, OnOnePackedLiteralActsOnlyForAnInvertedNode) {
+  const struct {
+    const char* literal;
+    bool inverted;
+    int times;
+    const char* after;
+  } cases[] = {
+      {"x3", true, 1, "~s3"}, {"x3", true, 2, "s3"},   {"!x3", true, 1, "s3"},
+      {"y03", true, 1, "~s3"}, {"x3", false, 1, "x3"}, {"!x12", false, 1, "~x12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const testing_support::ImportedLine imported = importedLine(c.literal);
+    PackedTrees store;
+    store.add(imported.line, imported.line.Functions[0], 'N', 0);
+    PackedTrees::Reader reader = store.read(0);
+    PackedNode literal;
+    ASSERT_TRUE(reader.next(literal));
+    const std::int32_t index = literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
+    for (int i = 0; i < c.times; ++i) NegateVar(literal, index, c.inverted);
+    std::ostringstream out;
+    {
+      TextSink sink(out);
+      if (literal.numbered)
+        writeLiteral(sink, literal.nega, literal.letter, literal.number);
+      else
+        writeLiteral(sink, literal.nega, literal.name);
+    }
+    EXPECT_EQ(out.str(), c.after);
+  }
 }

@@ -1,5 +1,5 @@
-// Test helpers: text to tree through boolstuff and CloneTree, rendering,
-// shape checking and evaluation.
+// Test helpers: text to tree through boolstuff and the reference import,
+// rendering, the bNode invariant checker and evaluation.
 #include "tests/support/trees.h"
 
 #include <boolstuff/BoolExprParser.h>
@@ -7,13 +7,10 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
-#include "tree/import.h"
+#include "tests/reference/import.h"
 
 namespace testing_support {
-
-namespace {
 
 std::unique_ptr<ParserTree> parse(const std::string& infix) {
   std::string text = infix;
@@ -22,11 +19,14 @@ std::unique_ptr<ParserTree> parse(const std::string& infix) {
   return std::unique_ptr<ParserTree>(parser.parse(text));
 }
 
-}  // namespace
-
 bNode* tree(const std::string& infix) { return CloneTree(parse(infix).get()); }
 
-bNode* pushedTree(const std::string& infix) { return CloneTreePushed(parse(infix).get()); }
+bNode* pushedTree(const std::string& infix) {
+  std::unique_ptr<ParserTree> expr = parse(infix);
+  while (!NOTtest(expr.get())) {
+  }
+  return CloneTree(expr.get());
+}
 
 std::string render(const bNode* root) {
   std::ostringstream out;

@@ -1,26 +1,30 @@
-// Test helpers shared by every test binary: trees from infix text through the
-// real parser, rendering into strings, a shape checker and an evaluator.
+// Test helpers shared by every test binary: parser trees and bNode trees from
+// infix text through the real parser, rendering into strings, the invariant
+// checker of bNode lists, an evaluator and a failing stream. The line form's
+// helpers and checker are in lines.h.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <ios>
 #include <memory>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-#include "tree/lists.h"
-#include "tree/node.h"
+#include "tests/reference/node.h"
+#include "tree/import.h"
 
 namespace testing_support {
 
-// Parses infix text in which `~` may stand for `!` (the form printTree writes)
-// and imports it with CloneTree. The caller owns the result.
+// Parses infix text in which `~` may stand for `!` (the form printTree
+// writes). Throws the parser's error on text it rejects.
+std::unique_ptr<ParserTree> parse(const std::string& infix);
+
+// The bNode tree of infix text, imported with CloneTree. The caller owns it.
 bNode* tree(const std::string& infix);
 
-// The same with every negation pushed down to the variables first, as the
-// network builder imports a line.
+// The same with every negation pushed down to the variables first by NOTtest,
+// as the network builder's reading loop does.
 bNode* pushedTree(const std::string& infix);
 
 // printTree into a string.

@@ -1,17 +1,19 @@
-// NOTtest's one-step push-down, CloneTree, and the one-walk import that the
-// network builder uses in their place.
+// The import from the parser tree: NOTtest's one-step push-down and CloneTree
+// as stated on bNode trees, and the programs' imports into the line form,
+// CloneTree and CloneTreePushingNOTs, held against them.
 #include <gtest/gtest.h>
 
-#include <boolstuff/BoolExprParser.h>
-
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/reference/import.h"
+#include "tests/support/expressions.h"
+#include "tests/support/lines.h"
 #include "tests/support/trees.h"
-#include "tree/import.h"
 
+using testing_support::lineFault;
+using testing_support::parse;
 using testing_support::render;
 
 namespace {
@@ -31,10 +33,8 @@ std::string renderParser(const ParserTree* e) {
   return "?";
 }
 
-std::unique_ptr<ParserTree> parse(const std::string& text) {
-  boolstuff::BoolExprParser parser;
-  return std::unique_ptr<ParserTree>(parser.parse(text));
-}
+// Entry 1 of a line form, rendered.
+std::string renderEntry(const LineTrees& line) { return render(line, line.Functions[0], 'N'); }
 
 }  // namespace
 
@@ -69,6 +69,7 @@ TEST(NOTtest, MakesOneStepPerCallOutermostFirstRightBeforeLeft) {
   EXPECT_TRUE(NOTtest(nullptr));
 }
 
+// Both imports give the same tree and leave the parser tree as it was.
 TEST(CloneTree, CopiesNamesAndTurnsNotOverAVariableIntoAComplementedLiteral) {
   const struct {
     const char* input;
@@ -83,10 +84,17 @@ TEST(CloneTree, CopiesNamesAndTurnsNotOverAVariableIntoAComplementedLiteral) {
     const std::string before = renderParser(expr.get());
     bNode* root = CloneTree(expr.get());
     EXPECT_EQ(render(root), c.expected);
-    EXPECT_EQ(renderParser(expr.get()), before);
     delete root;
+    LineTrees line;
+    CloneTree(expr.get(), line);
+    EXPECT_EQ(renderEntry(line), c.expected);
+    EXPECT_EQ(lineFault(line), "");
+    EXPECT_EQ(renderParser(expr.get()), before);
   }
   EXPECT_EQ(CloneTree(nullptr), nullptr);
+  LineTrees line;
+  CloneTree(nullptr, line);
+  EXPECT_EQ(line.Functions, std::vector<std::size_t>{kNoTree});
 }
 
 TEST(CloneTree, RejectsANotOverAnythingButAVariable) {
@@ -94,6 +102,8 @@ TEST(CloneTree, RejectsANotOverAnythingButAVariable) {
     SCOPED_TRACE(input);
     std::unique_ptr<ParserTree> expr = parse(input);
     EXPECT_THROW(delete CloneTree(expr.get()), NotOverVariable);
+    LineTrees line;
+    EXPECT_THROW(CloneTree(expr.get(), line), NotOverVariable);
   }
 }
 
@@ -103,43 +113,37 @@ TEST(CloneTreeDeathTest, StopsOnShapesTheParserNeverBuilds) {
   std::unique_ptr<ParserTree> operand(new ParserTree("a"));
   std::unique_ptr<ParserTree> lonely(new ParserTree(ParserTree::NOT, nullptr, operand.get()));
   lonely->setRight(nullptr);
-  EXPECT_DEATH(CloneTree(lonely.get()), "A lonely NOT operation ");
   std::unique_ptr<ParserTree> halfAnd(new ParserTree(ParserTree::AND, new ParserTree("a"), operand.get()));
   halfAnd->setRight(nullptr);
+  LineTrees line;
+  EXPECT_DEATH(CloneTree(lonely.get()), "A lonely NOT operation ");
+  EXPECT_DEATH(CloneTree(lonely.get(), line), "A lonely NOT operation ");
+  EXPECT_DEATH(CloneTreePushingNOTs(lonely.get(), line), "A lonely NOT operation ");
   EXPECT_DEATH(CloneTree(halfAnd.get()), "expr->getLeft\\(\\)!=__null");
+  EXPECT_DEATH(CloneTree(halfAnd.get(), line), "expr->getRight\\(\\) != nullptr");
 }
 
-namespace {
-
-// A random expression with negations over variables, over parenthesised
-// groups and over negations.
-std::string randomExpression(std::mt19937& rng, int depth) {
-  std::uniform_int_distribution<int> pick(0, 9);
-  const int choice = depth <= 0 ? 0 : pick(rng);
-  if (choice < 3) return std::string(1, static_cast<char>('a' + pick(rng) % 4));
-  if (choice < 5) return "!(" + randomExpression(rng, depth - 1) + ")";
-  if (choice < 6) return "!" + std::string(1, static_cast<char>('a' + pick(rng) % 4));
-  const char* op = choice < 8 ? " & " : " | ";
-  return "(" + randomExpression(rng, depth - 1) + op + randomExpression(rng, depth - 1) + ")";
-}
-
-}  // namespace
-
-TEST(CloneTreePushed, EqualsNOTtestUntilDoneThenCloneTreeWithTheSameStepCount) {
-  std::mt19937 rng(20261222);
+// On generated expressions with negations over variables, groups and
+// negations: the same tree as NOTtest until done, then CloneTree, and the
+// same number of steps; the line form holds its invariants.
+TEST(CloneTreePushingNOTs, EqualsNOTtestUntilDoneThenCloneTreeWithTheSameStepCount) {
+  testing_support::SeededRandom random(20261222);
+  testing_support::ExpressionShape shape;
+  shape.names = {"a", "b", "c", "d"};
+  shape.literalPercent = 30;
+  shape.groupNotPercent = 25;
+  LineTrees line;  // one line form for every expression, as in the program
   for (int round = 0; round < 2000; ++round) {
-    const std::string text = randomExpression(rng, 6);
+    const std::string text = testing_support::randomExpression(random, shape);
     SCOPED_TRACE(text);
     std::unique_ptr<ParserTree> stepped = parse(text);
     std::uint64_t steps = 0;
     while (!NOTtest(stepped.get())) ++steps;
     bNode* expected = CloneTree(stepped.get());
-    std::unique_ptr<ParserTree> untouched = parse(text);
-    std::uint64_t counted = 0;
-    bNode* actual = CloneTreePushed(untouched.get(), &counted);
-    EXPECT_EQ(render(actual), render(expected));
-    EXPECT_EQ(counted, steps);
+    const std::unique_ptr<ParserTree> untouched = parse(text);
+    EXPECT_EQ(CloneTreePushingNOTs(untouched.get(), line), steps);
+    EXPECT_EQ(renderEntry(line), render(expected));
+    EXPECT_EQ(lineFault(line), "");
     delete expected;
-    delete actual;
   }
 }

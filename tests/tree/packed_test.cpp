@@ -1,17 +1,18 @@
-// Packed trees: every tree comes back as it went in, printed or rebuilt, at
-// any depth and across blocks; numbered literals can be rewritten in place.
+// Packed trees: every tree of the line form comes back as it went in, at any
+// depth and across blocks, literals of entries under their packed names;
+// numbered literals can be rewritten in place.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/trees.h"
-#include "tree/packed.h"
 #include "runtime/text_sink.h"
+#include "tests/support/lines.h"
+#include "tree/packed.h"
 
+using testing_support::importedLine;
 using testing_support::render;
-using testing_support::tree;
 
 namespace {
 
@@ -30,36 +31,48 @@ std::string printed(const PackedTrees& store, std::size_t i) {
 
 // Names that pack as a letter and a number, and names that must stay text
 // because writing the number back would not give them again.
-TEST(PackedTrees, PrintsAndRebuildsEveryNameAsItWas) {
+TEST(PackedTrees, PrintsEveryNameAsItWas) {
   const std::string longName(200, 'v');  // its length takes two extra bytes
-  const std::vector<bNode*> trees = {
-      tree("x1 & !x2"),
-      tree("(x12 | !s7) & (y2147483647 | x2147483648)"),
-      tree("x0 & x05 & x & 0 & !1"),
-      tree("x12a | abcdefghijklmno | abcdefghijklmn"),
-      tree(longName + " & !" + longName),
-      new bNode("\x01" "9", true),
-      new bNode(OR, nullptr, new bNode("x2", false)),
-      nullptr,
+  const std::vector<std::string> inputs = {
+      "x1 & !x2",
+      "(x12 | !s7) & (y2147483647 | x2147483648)",
+      "x0 & x05 & x & 0 & !1",
+      "x12a | abcdefghijklmno | abcdefghijklmn",
+      longName + " & !" + longName,
   };
   PackedTrees store;
-  for (std::size_t i = 0; i < trees.size(); ++i) EXPECT_EQ(store.add(trees[i]), i);
-  ASSERT_EQ(store.size(), trees.size());
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    SCOPED_TRACE(render(trees[i]));
-    EXPECT_EQ(printed(store, i), render(trees[i]));
-    bNode* again = store.unpack(i, kAsStored);
-    EXPECT_EQ(render(again), render(trees[i]));
-    delete again;
-    delete trees[i];
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(inputs[i]);
+    const testing_support::ImportedLine imported = importedLine(inputs[i]);
+    EXPECT_EQ(store.add(imported.line, imported.line.Functions[0], 'N', 0), i);
+    EXPECT_EQ(printed(store, i), render(imported.line, imported.line.Functions[0], 'N'));
   }
+  // A name the parser never makes packs as text all the same.
+  const std::string odd = "\x01" "9";
+  LineTrees line;
+  appendEntry(line, addLiteral(line, odd, true));
+  EXPECT_EQ(printed(store, store.add(line, line.Functions[0], 'N', 0)), "~" + odd);
+  EXPECT_EQ(store.size(), inputs.size() + 1);
+}
+
+// A literal that reads entry k packs as the given letter and k + shift.
+TEST(PackedTrees, NamesTheLiteralsOfEntriesWithTheirShift) {
+  testing_support::ImportedLine imported = importedLine("x1 & (x2 | (x3 & x4))");
+  LineTrees& line = imported.line;
+  const std::size_t orIndex = line.nodes[line.Functions[0]].right;
+  moveToEntry(line, line.nodes[orIndex].right, AND, false);  // entry 2: (x3 & x4)
+  moveToEntry(line, orIndex, AND, true);                     // entry 3: (x2 & <entry 2>)
+  PackedTrees store;
+  store.add(line, line.Functions[0], 'y', 10);
+  store.add(line, line.Functions[2], 'y', -1);
+  EXPECT_EQ(printed(store, 0), "(x1 & ~y13)");
+  EXPECT_EQ(printed(store, 1), "(x2 & y1)");
 }
 
 TEST(PackedTrees, ReadsNumberedLiteralsAndRewritesThemInPlace) {
-  bNode* root = tree("x7 & (!x123 | y05)");
+  const testing_support::ImportedLine imported = importedLine("x7 & (!x123 | y05)");
   PackedTrees store;
-  store.add(root);
-  delete root;
+  store.add(imported.line, imported.line.Functions[0], 'N', 0);
   PackedTrees::Reader reader = store.read(0);
   PackedNode node;
   std::vector<std::string> seen;
@@ -86,24 +99,29 @@ TEST(PackedTrees, ReadsNumberedLiteralsAndRewritesThemInPlace) {
 TEST(PackedTrees, KeepsLargeAndDeepTreesAcrossBlocks) {
   PackedTrees store;
   std::vector<std::string> expected;
-  auto keep = [&](bNode* root) {
-    store.add(root);
-    expected.push_back(render(root));
-    delete root;
+  auto keep = [&](const std::string& infix) {
+    const testing_support::ImportedLine imported = importedLine(infix);
+    store.add(imported.line, imported.line.Functions[0], 'N', 0);
+    expected.push_back(render(imported.line, imported.line.Functions[0], 'N'));
   };
-  for (int i = 1; i <= 3000; ++i) keep(tree("x" + std::to_string(i) + " | !x" + std::to_string(i + 1)));
+  for (int i = 1; i <= 3000; ++i) keep("x" + std::to_string(i) + " | !x" + std::to_string(i + 1));
   // (~x1000000 & (x999999 & ... (~x2 & x1)...)), built and written out
   // without recursion.
   const int depth = 1000000;
-  bNode* chain = new bNode("x1", false);
+  std::vector<std::string> names;
+  for (int i = 0; i <= depth; ++i) names.push_back("x" + std::to_string(i));
+  LineTrees chain;
+  std::size_t top = addLiteral(chain, names[1], false);
+  for (int i = 2; i <= depth; ++i) top = addOperator(chain, AND, addLiteral(chain, names[i], i % 2 == 0), top);
   std::string text;
-  for (int i = 2; i <= depth; ++i) chain = new bNode(AND, new bNode("x" + std::to_string(i), i % 2 == 0), chain);
   for (int i = depth; i >= 2; --i) text += std::string("(") + (i % 2 == 0 ? "~" : "") + "x" + std::to_string(i) + " & ";
   text += "x1" + std::string(depth - 1, ')');
-  store.add(chain);
+  store.add(chain, top, 'N', 0);
   expected.push_back(text);
-  delete chain;
-  keep(new bNode(std::string(5 << 20, 'n'), true));
-  for (int i = 1; i <= 3000; ++i) keep(tree("a" + std::to_string(i)));
+  const std::string huge(5 << 20, 'n');
+  LineTrees one;
+  store.add(one, addLiteral(one, huge, true), 'N', 0);
+  expected.push_back("~" + huge);
+  for (int i = 1; i <= 3000; ++i) keep("a" + std::to_string(i));
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(printed(store, i), expected[i]) << i;
 }

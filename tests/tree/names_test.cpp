@@ -1,7 +1,7 @@
 // Reading node numbers back from names.
 #include <gtest/gtest.h>
 
-#include "tree/lists.h"
+#include "tree/names.h"
 
 TEST(NodeNumberOf, DropsTheFirstCharacterAndReadsADecimalNumber) {
   const struct {
