@@ -3,7 +3,9 @@
 // of a million nodes is written in a few seconds instead of being held as a
 // libSBML object tree many times its size (bench/RESULTS.md compares the two).
 // The document is what libSBML reads without errors: every species names its
-// compartment, and a node without literals has no (empty) list of inputs.
+// compartment, and a node without inputs has no (empty) list of inputs. Both
+// forms share the document's frame (SbmlDocumentWriter); they differ in the
+// species and in the MathML of the function terms.
 #include "export/sbml_writer.h"
 
 #include <cstdint>
@@ -11,17 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "export/model_function.h"
 #include "runtime/text_sink.h"
 
 namespace {
 
 // The id of the one compartment: "network", with more underscores while a node
 // is called so (compartments and species share one space of ids).
-std::string compartmentId(const ExportNames& names) {
+std::string compartmentId(const std::vector<std::string>& names) {
   std::string id = "network";
   for (;;) {
     bool taken = false;
-    for (const std::string& name : names.names)
+    for (const std::string& name : names)
       if (name == id) {
         taken = true;
         break;
@@ -31,68 +34,60 @@ std::string compartmentId(const ExportNames& names) {
   }
 }
 
-}  // namespace
+// An input of a transition: the species' index and how the function reads it.
+struct SbmlInput {
+  std::uint32_t species;
+  std::uint8_t signs;  // 1 positive, 2 negative, 3 both
+};
 
-void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
-  TextSink text(out);
-  const std::string compartment = compartmentId(names);
-  text.append(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!-- AND-NOT network written by Gatekit export.\n     ");
-  text.append(names.invertedPrefix);
-  text.append("<name> holds the complement of model node <name>; ");
-  text.append(names.appendedPrefix);
-  text.append(
-      "<k> are intermediate nodes,\n"
-      "     computed from the current state within the same step. -->\n"
-      "<sbml xmlns=\"http://www.sbml.org/sbml/level3/version1/core\" level=\"3\" version=\"1\"\n"
-      "      xmlns:qual=\"http://www.sbml.org/sbml/level3/version1/qual/version1\""
-      " qual:required=\"true\">\n"
-      "  <model>\n"
-      "    <listOfCompartments>\n"
-      "      <compartment id=\"");
-  text.append(compartment);
-  text.append(
-      "\" constant=\"true\"/>\n"
-      "    </listOfCompartments>\n"
-      "    <qual:listOfQualitativeSpecies>\n");
-  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
-    text.append("      <qual:qualitativeSpecies qual:id=\"");
-    text.append(names.names[node]);
-    text.append("\" qual:compartment=\"");
-    text.append(compartment);
-    text.append("\" qual:constant=\"false\" qual:maxLevel=\"1\"/>\n");
-  }
-  text.append(
-      "    </qual:listOfQualitativeSpecies>\n"
-      "    <qual:listOfTransitions>\n");
+class SbmlDocumentWriter {
+ public:
+  // `names` are the species' ids, in order.
+  SbmlDocumentWriter(std::ostream& out, const std::vector<std::string>& names)
+      : text(out), names_(names), compartment_(compartmentId(names)) {}
 
-  // Each source node is one input of the transition, with the sign of its
-  // literals: dual when the function reads it both ways.
-  std::vector<std::uint32_t> seenAt(network.nodeCount(), 0);  // node + 1 of the last transition
-  std::vector<std::uint8_t> signs(network.nodeCount(), 0);    // 1 positive, 2 negative, 3 both
-  std::vector<std::uint32_t> sources;
-  static const char* const kSigns[] = {"", "positive", "negative", "dual"};
-  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
-    const AndNotLiteral* begin = network.literalsBegin(node);
-    const AndNotLiteral* end = network.literalsEnd(node);
-    sources.clear();
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
-      if (seenAt[literal->node] != node + 1) {
-        seenAt[literal->node] = static_cast<std::uint32_t>(node + 1);
-        signs[literal->node] = 0;
-        sources.push_back(literal->node);
-      }
-      signs[literal->node] |= literal->complemented ? 2 : 1;
+  // The document up to the transitions; `comment` is the text of the comment
+  // that opens it.
+  void head(const std::string& comment) {
+    text.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- ");
+    text.append(comment);
+    text.append(
+        " -->\n"
+        "<sbml xmlns=\"http://www.sbml.org/sbml/level3/version1/core\" level=\"3\" version=\"1\"\n"
+        "      xmlns:qual=\"http://www.sbml.org/sbml/level3/version1/qual/version1\""
+        " qual:required=\"true\">\n"
+        "  <model>\n"
+        "    <listOfCompartments>\n"
+        "      <compartment id=\"");
+    text.append(compartment_);
+    text.append(
+        "\" constant=\"true\"/>\n"
+        "    </listOfCompartments>\n"
+        "    <qual:listOfQualitativeSpecies>\n");
+    for (const std::string& name : names_) {
+      text.append("      <qual:qualitativeSpecies qual:id=\"");
+      text.append(name);
+      text.append("\" qual:compartment=\"");
+      text.append(compartment_);
+      text.append("\" qual:constant=\"false\" qual:maxLevel=\"1\"/>\n");
     }
+    text.append(
+        "    </qual:listOfQualitativeSpecies>\n"
+        "    <qual:listOfTransitions>\n");
+  }
+
+  // A transition up to its MathML, which the caller writes, then ends with
+  // endTransition().
+  void beginTransition(std::size_t output, const std::vector<SbmlInput>& inputs) {
+    static const char* const kSigns[] = {"", "positive", "negative", "dual"};
     text.append("      <qual:transition>\n");
-    if (!sources.empty()) {
+    if (!inputs.empty()) {
       text.append("        <qual:listOfInputs>\n");
-      for (const std::uint32_t source : sources) {
+      for (const SbmlInput& input : inputs) {
         text.append("          <qual:input qual:qualitativeSpecies=\"");
-        text.append(names.names[source]);
+        text.append(names_[input.species]);
         text.append("\" qual:transitionEffect=\"none\" qual:sign=\"");
-        text.append(kSigns[signs[source]]);
+        text.append(kSigns[input.signs]);
         text.append("\"/>\n");
       }
       text.append("        </qual:listOfInputs>\n");
@@ -100,7 +95,7 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
     text.append(
         "        <qual:listOfOutputs>\n"
         "          <qual:output qual:qualitativeSpecies=\"");
-    text.append(names.names[node]);
+    text.append(names_[output]);
     text.append(
         "\" qual:transitionEffect=\"assignmentLevel\"/>\n"
         "        </qual:listOfOutputs>\n"
@@ -108,6 +103,118 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
         "          <qual:defaultTerm qual:resultLevel=\"0\"/>\n"
         "          <qual:functionTerm qual:resultLevel=\"1\">\n"
         "            <math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n");
+  }
+  void endTransition() {
+    text.append(
+        "            </math>\n"
+        "          </qual:functionTerm>\n"
+        "        </qual:listOfFunctionTerms>\n"
+        "      </qual:transition>\n");
+  }
+
+  void tail() {
+    text.append(
+        "    </qual:listOfTransitions>\n"
+        "  </model>\n"
+        "</sbml>\n");
+  }
+
+  // Species `species` read as a truth value, complemented or not.
+  void literal(std::uint32_t species, bool complemented) {
+    if (complemented) text.append("<apply><not/>");
+    text.append("<apply><eq/><ci>");
+    text.append(names_[species]);
+    text.append("</ci><cn type=\"integer\">1</cn></apply>");
+    if (complemented) text.append("</apply>");
+  }
+
+  TextSink text;
+
+ private:
+  const std::vector<std::string>& names_;
+  const std::string compartment_;
+};
+
+// A model function as MathML in the layout of the network form: <apply> on
+// a line of its own, then the operator (<and/>, <not/>) and the operands
+// two blanks further in, one term a line. The indentation follows the
+// nesting for the first levels only, so that a function nested thousands
+// deep is not written in space quadratic in its depth.
+class MathmlFunction {
+ public:
+  explicit MathmlFunction(SbmlDocumentWriter& document) : document_(document) {}
+
+  void constant(bool value) { line(value ? "<true/>" : "<false/>"); }
+  void literal(std::uint32_t node, bool negated, bool) {
+    indent();
+    document_.literal(node, negated);
+    document_.text.put('\n');
+  }
+  void open(bool negated, std::size_t terms) {
+    std::uint8_t applies = 0;
+    if (negated) apply("<not/>", applies);
+    if (terms > 1) apply("<and/>", applies);
+    closing_.push_back(applies);
+  }
+  void close() {
+    for (std::uint8_t i = closing_.back(); i > 0; --i) {
+      --depth_;
+      line("</apply>");
+    }
+    closing_.pop_back();
+  }
+  void separator() {}
+
+ private:
+  static constexpr std::size_t kIndentedLevels = 16;
+
+  void apply(const char* op, std::uint8_t& applies) {
+    line("<apply>");
+    ++depth_;
+    line(op);
+    ++applies;
+  }
+  void indent() {
+    static const std::string blanks(14 + 2 * kIndentedLevels, ' ');
+    const std::size_t levels = depth_ < kIndentedLevels ? depth_ : kIndentedLevels;
+    document_.text.append(blanks.data(), 14 + 2 * levels);
+  }
+  void line(const char* element) {
+    indent();
+    document_.text.append(element);
+    document_.text.put('\n');
+  }
+
+  SbmlDocumentWriter& document_;
+  std::size_t depth_ = 0;              // <apply> elements open
+  std::vector<std::uint8_t> closing_;  // per open AND: how many <apply> it opened
+};
+
+}  // namespace
+
+void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+  SbmlDocumentWriter document(out, names.names);
+  document.head("AND-NOT network written by Gatekit export.\n     " + names.invertedPrefix +
+                "<name> holds the complement of model node <name>; " + names.appendedPrefix +
+                "<k> are intermediate nodes,\n     computed from the current state within the same step.");
+  // Each source node is one input of the transition, with the sign of its
+  // literals: dual when the function reads it both ways.
+  std::vector<std::uint32_t> inputAt(network.nodeCount(), 0);  // node -> place in inputs + 1
+  std::vector<SbmlInput> inputs;
+  TextSink& text = document.text;
+  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+    const AndNotLiteral* begin = network.literalsBegin(node);
+    const AndNotLiteral* end = network.literalsEnd(node);
+    for (const SbmlInput& input : inputs) inputAt[input.species] = 0;
+    inputs.clear();
+    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+      if (inputAt[literal->node] == 0) {
+        inputs.push_back({literal->node, 0});
+        inputAt[literal->node] = static_cast<std::uint32_t>(inputs.size());
+      }
+      inputs[inputAt[literal->node] - 1].signs |= literal->complemented ? 2 : 1;
+    }
+    document.beginTransition(node, inputs);
     // The empty AND holds true; one literal stands alone.
     const bool conjunction = end - begin > 1;
     const char* indent = conjunction ? "                " : "              ";
@@ -115,22 +222,31 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
     if (conjunction) text.append("              <apply>\n                <and/>\n");
     for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
       text.append(indent);
-      if (literal->complemented) text.append("<apply><not/>");
-      text.append("<apply><eq/><ci>");
-      text.append(names.names[literal->node]);
-      text.append("</ci><cn type=\"integer\">1</cn></apply>");
-      if (literal->complemented) text.append("</apply>");
+      document.literal(literal->node, literal->complemented);
       text.put('\n');
     }
     if (conjunction) text.append("              </apply>\n");
-    text.append(
-        "            </math>\n"
-        "          </qual:functionTerm>\n"
-        "        </qual:listOfFunctionTerms>\n"
-        "      </qual:transition>\n");
+    document.endTransition();
   }
-  text.append(
-      "    </qual:listOfTransitions>\n"
-      "  </model>\n"
-      "</sbml>\n");
+  document.tail();
+}
+
+void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  std::vector<std::string> names(map.names.begin(), map.names.begin() + network.initialCount);
+  SbmlDocumentWriter document(out, names);
+  document.head(
+      "Model written by Gatekit export from its AND-NOT network: every function is\n"
+      "     the model's, with the network's intermediate nodes inlined.");
+  ModelFunctions functions(network);
+  MathmlFunction function(document);
+  std::vector<SbmlInput> inputs;
+  for (std::size_t node = 0; node < network.initialCount; ++node) {
+    inputs.clear();
+    for (const ModelInput& input : functions.inputsOf(node))
+      inputs.push_back({input.node, static_cast<std::uint8_t>((input.positive ? 1 : 0) + (input.negative ? 2 : 0))});
+    document.beginTransition(node, inputs);
+    functions.walk(node, function);
+    document.endTransition();
+  }
+  document.tail();
 }

@@ -5,9 +5,7 @@
 #include <ostream>
 #include <utility>
 
-#include "export/aiger.h"
-#include "export/network_writers.h"
-#include "export/sbml_writer.h"
+#include "export/formats.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
@@ -74,17 +72,7 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return failed(failure, err);
   }
 
-  if (options.format == "aag" || options.format == "aig") {
-    const Aig aig = buildAig(network);
-    if (options.format == "aag") writeAag(out, aig, map.names);
-    else writeAig(out, aig, map.names);
-  } else {
-    const ExportNames names = exportNames(map, network);
-    if (options.format == "bnet") writeBnet(out, network, names);
-    else if (options.format == "sif") writeSif(out, network, names);
-    else if (options.format == "sbml") writeSbml(out, network, names);
-    else writeDot(out, network, names, map);
-  }
+  writeExport(out, *options.choice.format, options.choice.form, network, map);
   if (!out.flush()) {
     err << msg::kExportPrefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
     return kStatusIo;

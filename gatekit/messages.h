@@ -20,7 +20,8 @@ inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kImportSynopsis =
     "Gatekit import [--format bnet|booleannet|boolnet|sbml] MODEL [--map MAP]\n";
 inline constexpr const char* kExportSynopsis =
-    "Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml\n";
+    "Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml "
+    "[--form network|model]\n";
 inline constexpr const char* kCheckSynopsis = "Gatekit check NETWORK REPORT LOG\n";
 inline constexpr const char* kCheckEntriesSynopsis = "Gatekit check --entries INPUT OUTPUT\n";
 // "usage: " before the first synopsis, blanks of its width before the others.
@@ -38,7 +39,6 @@ inline std::string unknownCommand(const std::string& command) {
 
 // Options.
 inline constexpr const char* kImportFormats = "bnet, booleannet, boolnet or sbml";
-inline constexpr const char* kExportFormats = "bnet, sif, dot, aag, aig or sbml";
 inline std::string unknownOption(const std::string& option) {
   return "unknown option " + quoted(option);
 }
@@ -47,6 +47,13 @@ inline std::string missingValue(const std::string& option) {
 }
 inline std::string unknownFormat(const std::string& format, const char* choices) {
   return "unknown format " + quoted(format) + " (choose " + choices + ")";
+}
+inline std::string unknownForm(const std::string& form) {
+  return "unknown form " + quoted(form) + " (choose network or model)";
+}
+// `choices` lists the formats that have a model form.
+inline std::string noModelForm(const std::string& format, const std::string& choices) {
+  return "the " + format + " format has no model form (choose " + choices + ")";
 }
 inline std::string formatFromExtension(const std::string& path) {
   return "cannot tell the format of " + quoted(path) +

@@ -81,15 +81,35 @@ bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostre
   return false;
 }
 
+bool readExportChoice(const std::string& format, const std::string& form, const char* prefix,
+                      ExportChoice& choice, std::ostream& err) {
+  choice.format = exportFormatNamed(format);
+  if (choice.format == nullptr) {
+    err << prefix << msg::unknownFormat(format, exportFormatNames(ExportForm::Network).c_str()) << '\n';
+    return false;
+  }
+  choice.form = ExportForm::Network;
+  if (form.empty()) return true;
+  if (!exportFormFromName(form, choice.form)) {
+    err << prefix << msg::unknownForm(form) << '\n';
+    return false;
+  }
+  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
+  err << prefix << msg::noModelForm(format, exportFormatNames(ExportForm::Model)) << '\n';
+  return false;
+}
+
 bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
   const char* prefix = msg::kExportPrefix;
+  std::string format, form;
   for (std::size_t i = 0; i < args.size(); ++i) {
     OptionWord word = splitOption(args[i]);
     std::string* target = nullptr;
     if (word.name == "--map") target = &options.map;
     else if (word.name == "--report") target = &options.report;
     else if (word.name == "--log") target = &options.log;
-    else if (word.name == "--format") target = &options.format;
+    else if (word.name == "--format") target = &format;
+    else if (word.name == "--form") target = &form;
     if (target == nullptr) {
       err << prefix << msg::unknownOption(args[i]) << '\n';
       return false;
@@ -99,17 +119,13 @@ bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostre
   }
   const std::pair<const std::string*, const char*> required[] = {
       {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"},
-      {&options.format, "--format"}};
+      {&format, "--format"}};
   for (const auto& option : required)
     if (option.first->empty()) {
       err << prefix << msg::missingOption(option.second) << '\n';
       return false;
     }
-  const char* formats[] = {"bnet", "sif", "dot", "aag", "aig", "sbml"};
-  for (const char* format : formats)
-    if (options.format == format) return true;
-  err << prefix << msg::unknownFormat(options.format, msg::kExportFormats) << '\n';
-  return false;
+  return readExportChoice(format, form, prefix, options.choice, err);
 }
 
 bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "export/formats.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
@@ -18,11 +19,23 @@ struct ImportOptions {
 };
 bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
+// What an export writes: a format of export/formats.h, in one of its forms.
+struct ExportChoice {
+  const ExportFormat* format = nullptr;
+  ExportForm form = ExportForm::Network;
+};
+// The values of --format and --form (empty when --form is not given); every
+// command that exports reads them here. False, with the message after
+// `prefix`, for a format or form that does not exist, or a format without
+// that form.
+bool readExportChoice(const std::string& format, const std::string& form, const char* prefix,
+                      ExportChoice& choice, std::ostream& err);
+
 struct ExportOptions {
   std::string map;
   std::string report;
   std::string log;
-  std::string format;  // one of bnet, sif, dot, aag, aig, sbml
+  ExportChoice choice;
 };
 bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
 

@@ -1,7 +1,8 @@
 # Takes one model through the whole pipeline and compares every file with its
 # golden copy: import (Gatewright's input and the map), Gatewright, then
-# export in each format. EXPECTED is the fixture prefix: EXPECTED.input,
-# EXPECTED.map and EXPECTED.export.<format>.
+# export in each format and each form. EXPECTED is the fixture prefix:
+# EXPECTED.input, EXPECTED.map, EXPECTED.export.<format> and, for the model
+# form, EXPECTED.export.model.<format>.
 # Usage: cmake -DGATEKIT=... -DGATEWRIGHT=... -DMODEL=... -DEXPECTED=... -DWORKDIR=... -P pipeline_case.cmake
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
@@ -29,6 +30,11 @@ foreach(format bnet sif dot aag aig sbml)
   run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
       OUTPUT_FILE "${WORKDIR}/export.${format}")
   compare("${EXPECTED}.export.${format}" "${WORKDIR}/export.${format}")
+endforeach()
+foreach(format bnet sif sbml)
+  run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format} --form model
+      OUTPUT_FILE "${WORKDIR}/export.model.${format}")
+  compare("${EXPECTED}.export.model.${format}" "${WORKDIR}/export.model.${format}")
 endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")

@@ -1,14 +1,16 @@
-// Tests of the SBML-qual writer beyond the golden file of the cell network
-// (tests/gatekit/pipeline_case.cmake): libSBML reads the document without
-// errors, and the model reader reads it back as the network that the bnet
-// export writes; a node read both ways is signed dual, and a node called like
-// the compartment makes the compartment take another id.
+// Tests of the SBML-qual writer beyond the golden files of the cell network
+// (tests/gatekit/pipeline_case.cmake): libSBML reads the document of either
+// form without errors, and the model reader reads it back as the network that
+// the bnet export of that form writes; a node read both ways is signed dual,
+// and a node called like the compartment makes the compartment take another
+// id.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "export/model_writers.h"
 #include "export/network_writers.h"
 #include "export/sbml_writer.h"
 #include "libsbml_check.h"
@@ -50,11 +52,15 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
               readNameMap(mapIn, map, failure))
       << locate(failure);
   const ExportNames names = exportNames(map, network);
-  std::ostringstream sbml, bnet;
+  std::ostringstream sbml, bnet, sbmlModel, bnetModel;
   writeSbml(sbml, network, names);
   writeBnet(bnet, network, names);
+  writeSbmlModel(sbmlModel, network, map);
+  writeBnetModel(bnetModel, network, map);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
   EXPECT_EQ(imported(ModelFormat::Sbml, sbml.str()), imported(ModelFormat::Bnet, bnet.str()));
+  EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
+  EXPECT_EQ(imported(ModelFormat::Sbml, sbmlModel.str()), imported(ModelFormat::Bnet, bnetModel.str()));
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {

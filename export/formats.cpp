@@ -1,0 +1,78 @@
+// The table of export formats, and the adapters that give every writer the
+// same signature.
+#include "export/formats.h"
+
+#include <cassert>
+
+#include "export/aiger.h"
+#include "export/model_writers.h"
+#include "export/network_writers.h"
+#include "export/sbml_writer.h"
+
+namespace {
+
+void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeBnet(out, network, exportNames(map, network));
+}
+void sifNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeSif(out, network, exportNames(map, network));
+}
+void dotNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeDot(out, network, exportNames(map, network), map);
+}
+void aagNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeAag(out, buildAig(network), map.names);
+}
+void aigNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeAig(out, buildAig(network), map.names);
+}
+void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeSbml(out, network, exportNames(map, network));
+}
+
+// In the order the messages list them.
+constexpr ExportFormat kFormats[] = {
+    {"bnet", bnetNetwork, writeBnetModel},
+    {"sif", sifNetwork, writeSifModel},
+    {"dot", dotNetwork, nullptr},
+    {"aag", aagNetwork, nullptr},
+    {"aig", aigNetwork, nullptr},
+    {"sbml", sbmlNetwork, writeSbmlModel},
+};
+
+}  // namespace
+
+const ExportFormat* exportFormatNamed(std::string_view name) {
+  for (const ExportFormat& format : kFormats)
+    if (name == format.name) return &format;
+  return nullptr;
+}
+
+bool exportFormFromName(std::string_view name, ExportForm& form) {
+  if (name == "network") form = ExportForm::Network;
+  else if (name == "model") form = ExportForm::Model;
+  else return false;
+  return true;
+}
+
+std::string exportFormatNames(ExportForm form) {
+  std::string text;
+  std::size_t left = 0;
+  for (const ExportFormat& format : kFormats)
+    if (form == ExportForm::Network || format.model != nullptr) ++left;
+  for (const ExportFormat& format : kFormats) {
+    if (form == ExportForm::Model && format.model == nullptr) continue;
+    text += format.name;
+    --left;
+    if (left > 1) text += ", ";
+    else if (left == 1) text += " or ";
+  }
+  return text;
+}
+
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
+                 const AndNotNetwork& network, const NameMap& map) {
+  const ExportWriter writer = form == ExportForm::Model ? format.model : format.network;
+  assert(writer != nullptr);
+  writer(out, network, map);
+}
