@@ -8,17 +8,25 @@
 #include "export/model_writers.h"
 #include "export/network_writers.h"
 #include "export/sbml_writer.h"
+#include "export/shared_gates.h"
 
 namespace {
 
+// The readable network forms write each gate once (export/shared_gates.h).
 void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  writeBnet(out, network, exportNames(map, network));
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeBnet(out, shared, exportNames(map, shared));
 }
 void sifNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  writeSif(out, network, exportNames(map, network));
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeSif(out, shared, exportNames(map, shared));
 }
 void dotNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  writeDot(out, network, exportNames(map, network), map);
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeDot(out, shared, exportNames(map, shared), map);
 }
 void aagNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
   writeAag(out, buildAig(network), map.names);
@@ -27,7 +35,9 @@ void aigNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& 
   writeAig(out, buildAig(network), map.names);
 }
 void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  writeSbml(out, network, exportNames(map, network));
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeSbml(out, shared, exportNames(map, shared));
 }
 
 // In the order the messages list them.
