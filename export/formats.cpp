@@ -44,7 +44,7 @@ void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap&
 constexpr ExportFormat kFormats[] = {
     {"bnet", bnetNetwork, writeBnetModel},
     {"sif", sifNetwork, writeSifModel},
-    {"dot", dotNetwork, nullptr},
+    {"dot", dotNetwork, writeDotModel},
     {"aag", aagNetwork, nullptr},
     {"aig", aigNetwork, nullptr},
     {"sbml", sbmlNetwork, writeSbmlModel},

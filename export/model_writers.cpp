@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/dot_layout.h"
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
@@ -71,4 +72,36 @@ void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMa
         write(text, map.names[node]);
         text.put('\n');
       }
+}
+
+void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  // The edges first, for the layout's size.
+  ModelFunctions functions(network);
+  std::vector<std::vector<ModelInput>> inputs(network.initialCount);
+  std::size_t edges = 0;
+  for (std::size_t node = 0; node < network.initialCount; ++node) {
+    inputs[node] = functions.inputsOf(node);
+    edges += inputs[node].size();
+  }
+  TextSink text(out);
+  write(text, "digraph model {\n"
+              "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
+              "  // green arrow: activates; red bar: inhibits; orange diamond: both\n");
+  write(text, dotLayout(network.initialCount, edges));
+  for (std::size_t node = 0; node < network.initialCount; ++node) {
+    write(text, "  \"");
+    write(text, map.names[node]);
+    write(text, map.freeInput[node] ? "\" [shape=ellipse, peripheries=2];\n" : "\" [shape=ellipse];\n");
+  }
+  for (std::size_t node = 0; node < network.initialCount; ++node)
+    for (const ModelInput& input : inputs[node]) {
+      write(text, "  \"");
+      write(text, map.names[input.node]);
+      write(text, "\" -> \"");
+      write(text, map.names[node]);
+      if (input.positive && input.negative) write(text, "\" [arrowhead=odiamond, color=darkorange2];\n");
+      else if (input.negative) write(text, "\" [arrowhead=tee, color=firebrick];\n");
+      else write(text, "\" [arrowhead=normal, color=forestgreen];\n");
+    }
+  write(text, "}\n");
 }

@@ -2,7 +2,8 @@
 // writes: exactly the model's nodes, under their model names, each with the
 // model's own function, the appended nodes inlined as nested AND and NOT
 // terms (export/model_function.h). A simulator reading it gets the model's
-// synchronous and asynchronous dynamics. The SBML-qual model form is in
+// synchronous and asynchronous dynamics; the pictures show the interactions
+// between the model's nodes. The SBML-qual model form is in
 // export/sbml_writer.h.
 #pragma once
 
@@ -19,3 +20,7 @@ void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameM
 // function reads, in model order of the targets; a source read with both
 // signs has both lines.
 void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+// Graphviz DOT: the signed interaction graph, one node per model node (a
+// double ellipse for a model input) and one edge j -> k for every model node j
+// that k's function reads, drawn as an activation, an inhibition or both.
+void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);

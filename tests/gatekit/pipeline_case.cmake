@@ -31,7 +31,7 @@ foreach(format bnet sif dot aag aig sbml)
       OUTPUT_FILE "${WORKDIR}/export.${format}")
   compare("${EXPECTED}.export.${format}" "${WORKDIR}/export.${format}")
 endforeach()
-foreach(format bnet sif sbml)
+foreach(format bnet sif dot sbml)
   run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format} --form model
       OUTPUT_FILE "${WORKDIR}/export.model.${format}")
   compare("${EXPECTED}.export.model.${format}" "${WORKDIR}/export.model.${format}")

@@ -1,12 +1,15 @@
 // Tests of the model form beyond the golden files of the cell network: how
 // each kind of literal reads at model level (an inverted node, a literal of
 // an inverted node, constants, appended nodes inlined complemented or not,
-// appended nodes of one literal or none), as .bnet and SIF text, and a chain
-// of appended nodes 10^5 deep, written without recursion.
+// appended nodes of one literal or none), as .bnet and SIF text; the picture
+// of the interactions with an edge of each sign, and the layout settings of
+// large pictures; and a chain of appended nodes 10^5 deep, written without
+// recursion.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "export/dot_layout.h"
 #include "export/model_writers.h"
 #include "network_rows.h"
 
@@ -63,6 +66,55 @@ TEST(ModelForm, WritesTheModelsFunctions) {
     writeSifModel(sif, net, map);
     EXPECT_EQ(bnet.str(), kBnetHead + std::string(c.bnet));
     EXPECT_EQ(sif.str(), c.sif);
+  }
+}
+
+// The picture of the interactions: a model input, and edges of each sign.
+TEST(ModelForm, DrawsTheInteractions) {
+  const AndNotNetwork net = network(2, {"~3 2", "4 1", "1 ~2", "1 ~1"});
+  NameMap map = namesAbc(2);
+  map.freeInput[1] = true;
+  std::ostringstream dot;
+  writeDotModel(dot, net, map);
+  EXPECT_EQ(dot.str(),
+            "digraph model {\n"
+            "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
+            "  // green arrow: activates; red bar: inhibits; orange diamond: both\n"
+            "  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2];\n"
+            "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
+            "  edge [arrowsize=0.7, penwidth=0.8];\n"
+            "  \"A\" [shape=ellipse];\n"
+            "  \"B\" [shape=ellipse, peripheries=2];\n"
+            "  \"A\" -> \"A\" [arrowhead=tee, color=firebrick];\n"
+            "  \"B\" -> \"A\" [arrowhead=normal, color=forestgreen];\n"
+            "  \"A\" -> \"B\" [arrowhead=odiamond, color=darkorange2];\n"
+            "}\n");
+}
+
+// Past kDotDetailedEdges edges, straight lines and a bounded layout search,
+// nslimit being 3 * 10^5 iterations / edges / nodes, at least 0.001.
+TEST(DotLayout, BoundsTheSearchOfLargePictures) {
+  struct Case {
+    std::size_t nodes, edges;
+    const char* bound;  // what follows the graph's first attributes; "" for none
+  };
+  const Case cases[] = {
+      {10, 400, ""},
+      {1000, 2000, "nslimit=0.150"},
+      {3, 401, "nslimit=249.376"},
+      {100000, 100000, "nslimit=0.001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edges);
+    const std::string expected =
+        std::string("  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2") +
+        (*c.bound == 0 ? ""
+                       : ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
+                         "         " + std::string(c.bound)) +
+        "];\n"
+        "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
+        "  edge [arrowsize=0.7, penwidth=0.8];\n";
+    EXPECT_EQ(dotLayout(c.nodes, c.edges), expected);
   }
 }
 
