@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "check/cnf.h"
+#include "check/differences.h"
 #include "check/encode.h"
 #include "check/log_encoding.h"
 #include "check/messages.h"
@@ -167,49 +168,8 @@ CheckOutcome NetworkCheck::prove() {
     miterNodes.push_back(k);
   }
   boolstuff::BoolExprParser parser;
-  // differences in node order, each with the assignment that showed it
-  std::map<std::size_t, std::string> differences;
-  bool unsearched = false;  // miters left when kMaxDifferences were found
-  std::vector<int> switches;
-  std::vector<std::size_t> switchNodes;
-  for (std::size_t begin = 0; begin < miters.size(); begin += kBatchSize) {
-    if (differences.size() == kMaxDifferences) {
-      unsearched = true;
-      break;
-    }
-    const std::size_t end = std::min(miters.size(), begin + kBatchSize);
-    cnf.beginBatch();
-    switches.clear();
-    switchNodes.clear();
-    for (std::size_t i = begin; i < end; ++i) {
-      switches.push_back(cnf.miterOf(miters[i].first, miters[i].second));
-      switchNodes.push_back(miterNodes[i]);
-    }
-    // each assignment found shows every node it sets apart; those leave the
-    // next question
-    while (differences.size() < kMaxDifferences && cnf.anyCanHold(switches)) {
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < switches.size(); ++i) {
-        if (differences.size() < kMaxDifferences && cnf.holds(switches[i])) {
-          std::ostringstream text;
-          showDifference(switchNodes[i], parser, text);
-          differences.emplace(switchNodes[i], text.str());
-          continue;
-        }
-        switches[kept] = switches[i];
-        switchNodes[kept] = switchNodes[i];
-        ++kept;
-      }
-      switches.resize(kept);
-      switchNodes.resize(kept);
-    }
-    if (differences.size() == kMaxDifferences && !switches.empty()) unsearched = true;
-  }
-  for (const auto& difference : differences) out << difference.second;
-  if (!differences.empty()) {
-    if (unsearched) out << msg::kMoreDifferences;
-    return CheckOutcome::Different;
-  }
+  const auto show = [&](std::size_t k, std::ostream& text) { showDifference(k, parser, text); };
+  if (writeDifferences(cnf, miters, miterNodes, show, out)) return CheckOutcome::Different;
   out << msg::networkProven(static_cast<std::size_t>(n), static_cast<std::size_t>(run.N - n));
   return CheckOutcome::Proven;
 }

@@ -1,6 +1,6 @@
-// `Gatekit check`: reads its arguments and its files, runs the network check
-// or, with --entries, the entries check, and turns the outcome into the exit
-// status. Every file is read whole before any is examined, in argument
+// `Gatekit check`: reads its arguments and its files, runs the network check,
+// with --model the model check or with --entries the entries check, and
+// turns the outcome into the exit status. Every file is read whole before any is examined, in argument
 // order, so an unreadable one is reported before any fault in the others.
 #include <ostream>
 #include <vector>
@@ -26,9 +26,11 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
   }
   ReadFailure refusal;
-  const CheckOutcome outcome = check.entries
-                                   ? checkEntries(files[0], files[1], out, refusal)
-                                   : checkNetwork(files[0], files[1], files[2], out, refusal);
+  const CheckOutcome outcome =
+      check.model     ? checkModel(files[0], check.modelFormat, files[1], files[2],
+                                   files.size() > 3 ? &files[3] : nullptr, out, refusal)
+      : check.entries ? checkEntries(files[0], files[1], out, refusal)
+                      : checkNetwork(files[0], files[1], files[2], out, refusal);
   out.flush();
   if (outcome == CheckOutcome::Refused) err << msg::kCheckPrefix << locate(refusal) << '\n';
   return statusOf(outcome);

@@ -23,6 +23,8 @@ inline constexpr const char* kExportSynopsis =
     "Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml "
     "[--form network|model]\n";
 inline constexpr const char* kCheckSynopsis = "Gatekit check NETWORK REPORT LOG\n";
+inline constexpr const char* kCheckModelSynopsis =
+    "Gatekit check --model MODEL [--format bnet|booleannet|boolnet|sbml] [--map MAP] REPORT LOG\n";
 inline constexpr const char* kCheckEntriesSynopsis = "Gatekit check --entries INPUT OUTPUT\n";
 // "usage: " before the first synopsis, blanks of its width before the others.
 inline std::string usage(std::initializer_list<const char*> synopses) {
@@ -31,7 +33,7 @@ inline std::string usage(std::initializer_list<const char*> synopses) {
   return text;
 }
 inline std::string gatekitUsage() {
-  return usage({kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckEntriesSynopsis});
+  return usage({kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckModelSynopsis, kCheckEntriesSynopsis});
 }
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + quoted(command) + "\n";

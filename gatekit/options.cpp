@@ -7,6 +7,7 @@
 #include <ostream>
 #include <utility>
 
+#include "check/messages.h"
 #include "gatekit/messages.h"
 
 namespace {
@@ -43,6 +44,10 @@ bool takeValue(const Arguments& args, std::size_t& i, OptionWord& word, const ch
   }
   word.value = args[++i];
   return true;
+}
+
+std::string checkUsage() {
+  return msg::usage({msg::kCheckSynopsis, msg::kCheckModelSynopsis, msg::kCheckEntriesSynopsis});
 }
 
 }  // namespace
@@ -128,7 +133,53 @@ bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostre
   return readExportChoice(format, form, prefix, options.choice, err);
 }
 
+namespace {
+
+bool isModelOption(const std::string& arg) { return splitOption(arg).name == "--model"; }
+
+// --model MODEL, --map MAP and --format FORMAT anywhere, then REPORT and LOG.
+bool readModelCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
+  const char* prefix = msg::kCheckPrefix;
+  std::string model, map, format;
+  Arguments files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    OptionWord word = splitOption(args[i]);
+    std::string* target = nullptr;
+    if (word.name == "--model") target = &model;
+    else if (word.name == "--map") target = &map;
+    else if (word.name == "--format") target = &format;
+    if (target == nullptr && word.name.rfind("--", 0) != 0) {
+      files.push_back(args[i]);
+      continue;
+    }
+    if (target == nullptr || !takeValue(args, i, word, prefix, err)) {
+      if (target == nullptr) err << checkUsage();
+      return false;
+    }
+    *target = word.value;
+  }
+  if (model.empty() || files.size() != 2) {
+    err << checkUsage();
+    return false;
+  }
+  if (!format.empty() ? !modelFormatFromName(format, check.modelFormat)
+                      : !modelFormatFromPath(model, check.modelFormat)) {
+    err << prefix
+        << (!format.empty() ? msg::unknownFormat(format, msg::kImportFormats) : msg::formatFromExtension(model))
+        << '\n';
+    return false;
+  }
+  check.model = true;
+  check.files = {model, files[0], files[1]};
+  if (!map.empty()) check.files.push_back(map);
+  return true;
+}
+
+}  // namespace
+
 bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
+  for (const std::string& arg : args)
+    if (isModelOption(arg)) return readModelCheckArguments(args, check, err);
   if (args.size() == 3 && args[0] == "--entries") {
     check.entries = true;
     check.files.assign(args.begin() + 1, args.end());
@@ -139,6 +190,6 @@ bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostre
     check.files = args;
     return true;
   }
-  err << msg::usage({msg::kCheckSynopsis, msg::kCheckEntriesSynopsis});
+  err << checkUsage();
   return false;
 }

@@ -39,9 +39,13 @@ struct ExportOptions {
 };
 bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
 
-// NETWORK REPORT LOG, or --entries INPUT OUTPUT.
+// NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
+// with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
+// then MAP when given).
 struct CheckArguments {
   bool entries = false;
+  bool model = false;
+  ModelFormat modelFormat = ModelFormat::Bnet;
   Arguments files;
 };
 bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

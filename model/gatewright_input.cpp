@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "runtime/text_sink.h"
@@ -20,7 +21,9 @@ struct Step {
 
 class FunctionWriter {
  public:
-  explicit FunctionWriter(const BooleanModel& model) : model_(model) {}
+  // With `modelNames`, variables are written by the model's names instead of x<k>.
+  explicit FunctionWriter(const BooleanModel& model, bool modelNames = false)
+      : model_(model), modelNames_(modelNames) {}
 
   void write(TextSink& text, std::uint32_t root) {
     begin(text, root, false, true);
@@ -55,6 +58,10 @@ class FunctionWriter {
         return;
       case ExprOp::Var:
         if (negated) text.put('!');
+        if (modelNames_) {
+          text.append(model_.names[node.first]);
+          return;
+        }
         text.put('x');
         text.number(std::size_t{node.first} + 1);
         return;
@@ -65,6 +72,7 @@ class FunctionWriter {
   }
 
   const BooleanModel& model_;
+  const bool modelNames_;
   std::vector<Step> stack_;
 };
 
@@ -77,4 +85,14 @@ void writeGatewrightInput(std::ostream& out, const BooleanModel& model) {
     writer.write(text, model.functions[node]);
     text.put('\n');
   }
+}
+
+std::string modelFunctionText(const BooleanModel& model, std::size_t node) {
+  std::ostringstream out;
+  {
+    FunctionWriter writer(model, true);
+    TextSink text(out);
+    writer.write(text, model.functions[node]);
+  }
+  return out.str();
 }

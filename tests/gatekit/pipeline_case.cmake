@@ -1,8 +1,9 @@
 # Takes one model through the whole pipeline and compares every file with its
-# golden copy: import (Gatewright's input and the map), Gatewright, then
-# export in each format and each form. EXPECTED is the fixture prefix:
-# EXPECTED.input, EXPECTED.map, EXPECTED.export.<format> and, for the model
-# form, EXPECTED.export.model.<format>.
+# golden copy: import (Gatewright's input and the map), Gatewright, the check
+# of its run against the model, then export in each format and each form.
+# EXPECTED is the fixture prefix: EXPECTED.input, EXPECTED.map,
+# EXPECTED.check.model, EXPECTED.export.<format> and, for the model form,
+# EXPECTED.export.model.<format>.
 # Usage: cmake -DGATEKIT=... -DGATEWRIGHT=... -DMODEL=... -DEXPECTED=... -DWORKDIR=... -P pipeline_case.cmake
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
@@ -26,6 +27,8 @@ run("${GATEKIT}" import "${MODEL}" --map "${WORKDIR}/map" OUTPUT_FILE "${WORKDIR
 compare("${EXPECTED}.input" "${WORKDIR}/input")
 compare("${EXPECTED}.map" "${WORKDIR}/map")
 run("${GATEWRIGHT}" INPUT_FILE "${WORKDIR}/input" OUTPUT_FILE "${WORKDIR}/report")
+run("${GATEKIT}" check --model "${MODEL}" report Gatewright.log OUTPUT_FILE "${WORKDIR}/check.model")
+compare("${EXPECTED}.check.model" "${WORKDIR}/check.model")
 foreach(format bnet sif dot aag aig sbml)
   run("${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
       OUTPUT_FILE "${WORKDIR}/export.${format}")
