@@ -30,8 +30,8 @@ CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const
 // `Gatekit check --model MODEL REPORT LOG [--map MAP]`: `map`, when given,
 // names the model node of each node of the network; without it node k is the
 // model's node k, as import numbers them.
-CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report, const TextFile& log,
-                        const TextFile* map, std::ostream& out, ReadFailure& refusal);
+CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
+                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal);
 
 // `Gatekit check --entries INPUT OUTPUT`.
 CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,

@@ -63,7 +63,8 @@ int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
   };
   const auto combine = [&](std::size_t at, int value) {
     Accumulator& accumulator = accumulators[at];
-    accumulator.value = accumulator.conjunction ? cnf.andOf(accumulator.value, value) : cnf.orOf(accumulator.value, value);
+    accumulator.value =
+        accumulator.conjunction ? cnf.andOf(accumulator.value, value) : cnf.orOf(accumulator.value, value);
   };
   open(root, negated, rootKind);
   for (;;) {
@@ -114,7 +115,9 @@ struct ModelTree {
   int leaf(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
     const ExprNode& expr = model.exprs[id];
-    const int value = expr.op == ExprOp::Var ? variableOf[expr.first] : expr.op == ExprOp::True ? Cnf::kTrue : Cnf::kFalse;
+    const int value = expr.op == ExprOp::Var    ? variableOf[expr.first]
+                      : expr.op == ExprOp::True ? Cnf::kTrue
+                                                : Cnf::kFalse;
     return negated ? -value : value;
   }
   std::size_t count(std::uint32_t id) const {
@@ -209,7 +212,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
   modelNodeOf.assign(n + 1, 0);
   if (mapFile == nullptr) {
     if (model.nodeCount() != n) {
-      refusal = ReadFailure{FailureKind::Malformed, modelFile.name, 0, 0, msg::modelNodeCount(model.nodeCount(), n)};
+      refusal = ReadFailure{FailureKind::Malformed, modelFile.name, 0, 0,
+                            msg::modelNodeCount(model.nodeCount(), n)};
       return false;
     }
     for (std::size_t k = 1; k <= n; ++k) modelNodeOf[k] = static_cast<std::uint32_t>(k - 1);
@@ -220,7 +224,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
   refusal.file = mapFile->name;
   if (!readNameMap(in, map, refusal)) return false;
   if (map.names.size() != n) {
-    refusal = ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::mapReportCount(map.names.size(), n)};
+    refusal =
+        ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::mapReportCount(map.names.size(), n)};
     return false;
   }
   std::unordered_map<std::string, std::uint32_t> nodeNamed;
@@ -231,7 +236,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
     const auto found = nodeNamed.find(map.names[k - 1]);
     if (found == nodeNamed.end()) {
       // Row k of the map is line k + 1, after the header.
-      refusal = ReadFailure{FailureKind::Malformed, mapFile->name, k + 1, 0, msg::notAModelNode(map.names[k - 1])};
+      refusal =
+          ReadFailure{FailureKind::Malformed, mapFile->name, k + 1, 0, msg::notAModelNode(map.names[k - 1])};
       return false;
     }
     modelNodeOf[k] = found->second;
@@ -324,7 +330,8 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
     }
     return value;
   };
-  for (const std::uint32_t a : run.order) stored[a + static_cast<std::size_t>(n) + 1] = storedValue(a + n + 1);
+  for (const std::uint32_t a : run.order)
+    stored[a + static_cast<std::size_t>(n) + 1] = storedValue(a + n + 1);
   stored[k] = storedValue(k);
   // The model's function, one sweep over its arena.
   std::vector<bool> value(model.exprs.size(), false);
@@ -397,8 +404,8 @@ CheckOutcome ModelCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report, const TextFile& log,
-                        const TextFile* map, std::ostream& out, ReadFailure& refusal) {
+CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
+                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal) {
   ModelCheck check(log, out);
   if (!check.readModelFile(model, format, refusal) || !check.run.read(report, log, refusal) ||
       !check.pairNodes(model, map, refusal) || !check.run.orderAppended(refusal))

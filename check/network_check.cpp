@@ -151,7 +151,8 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
   text << '\n';
   if (!appended.empty()) {
     text << msg::kAppendedLabel;
-    for (const std::int32_t j : appended) text << " x" << j << '=' << cnf.value(run.logLiteral[static_cast<std::size_t>(j)]);
+    for (const std::int32_t j : appended)
+      text << " x" << j << '=' << cnf.value(run.logLiteral[static_cast<std::size_t>(j)]);
     text << '\n';
   }
   const bool networkValue = cnf.value(networkLiteral[k]);

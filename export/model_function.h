@@ -29,15 +29,16 @@ class ModelFunctions {
   //                                 the function reads it complemented, all NOTs counted
   //   open(negated, count) close()  an AND of `count` terms, under a NOT when negated
   //   separator()                   between two terms of an AND
-  // An inverted node's function is always one open(true, ...) around its AND
-  // (its literals, with one exception: a node without literals is constant).
-  // An appended node of one literal is that literal, so inner ANDs have two
-  // terms or more. Appended nodes nest as deep as the network chains them:
-  // the walk keeps its own stack.
+  // An inverted node's function is one open(true, ...) around its AND, even
+  // of one literal, so that it reads as !(...); a node without literals is a
+  // constant. An appended node of one literal is that literal, so inner ANDs
+  // have two terms or more. Appended nodes nest as deep as the network chains
+  // them: the walk keeps its own stack.
   template <typename Visitor>
   void walk(std::size_t node, Visitor& visitor);
 
-  // The model nodes that `node`'s function reads, in the order the walk meets them.
+  // The model nodes that `node`'s function reads, in the order the walk meets
+  // them; valid until the next call.
   const std::vector<ModelInput>& inputsOf(std::size_t node);
 
  private:
@@ -47,7 +48,9 @@ class ModelFunctions {
     bool sign;           // under an odd number of NOTs
   };
 
-  std::size_t count(std::size_t node) const { return network_.firstLiteral[node + 1] - network_.firstLiteral[node]; }
+  std::size_t count(std::size_t node) const {
+    return network_.firstLiteral[node + 1] - network_.firstLiteral[node];
+  }
   bool isAppended(std::size_t node) const { return node >= network_.initialCount; }
 
   template <typename Visitor>

@@ -243,7 +243,8 @@ void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameM
   for (std::size_t node = 0; node < network.initialCount; ++node) {
     inputs.clear();
     for (const ModelInput& input : functions.inputsOf(node))
-      inputs.push_back({input.node, static_cast<std::uint8_t>((input.positive ? 1 : 0) + (input.negative ? 2 : 0))});
+      inputs.push_back(
+          {input.node, static_cast<std::uint8_t>((input.positive ? 1 : 0) + (input.negative ? 2 : 0))});
     document.beginTransition(node, inputs);
     functions.walk(node, function);
     document.endTransition();

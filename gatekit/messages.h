@@ -33,7 +33,8 @@ inline std::string usage(std::initializer_list<const char*> synopses) {
   return text;
 }
 inline std::string gatekitUsage() {
-  return usage({kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckModelSynopsis, kCheckEntriesSynopsis});
+  return usage(
+      {kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckModelSynopsis, kCheckEntriesSynopsis});
 }
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + quoted(command) + "\n";

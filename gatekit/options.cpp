@@ -165,7 +165,8 @@ bool readModelCheckArguments(const Arguments& args, CheckArguments& check, std::
   if (!format.empty() ? !modelFormatFromName(format, check.modelFormat)
                       : !modelFormatFromPath(model, check.modelFormat)) {
     err << prefix
-        << (!format.empty() ? msg::unknownFormat(format, msg::kImportFormats) : msg::formatFromExtension(model))
+        << (!format.empty() ? msg::unknownFormat(format, msg::kImportFormats)
+                            : msg::formatFromExtension(model))
         << '\n';
     return false;
   }

@@ -38,14 +38,15 @@ class ModelCheck : public testing::TestWithParam<std::string> {};
 TEST_P(ModelCheck, ProvesTheRunAgainstEveryFileOfTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const fs::path work = fs::path(CORPUS_WORK_DIR) / GetParam();
-  ASSERT_TRUE(fs::exists(work / "Gatewright.log"))
-      << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR << ": corpus.models (tools/corpus_run.sh) makes it";
+  ASSERT_TRUE(fs::exists(work / "Gatewright.log")) << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR
+                                                   << ": corpus.models (tools/corpus_run.sh) makes it";
   const fs::path stem = fs::path(CORPUS_MODELS_DIR) / GetParam();
   for (const char* extension : {".bnet", ".sbml", ".booleannet"}) {
     const fs::path model = stem.string() + extension;
     if (!fs::exists(model)) continue;
     SCOPED_TRACE(extension);
-    Arguments args{"--model", model.string(), (work / "Gatewright.out").string(), (work / "Gatewright.log").string()};
+    Arguments args{"--model", model.string(), (work / "Gatewright.out").string(),
+                   (work / "Gatewright.log").string()};
     if (std::string(extension) != ".bnet") args.insert(args.end(), {"--map", (work / "names.map").string()});
     std::ostringstream out, err;
     EXPECT_EQ(runCheck(args, out, err), 0) << out.str() << err.str();

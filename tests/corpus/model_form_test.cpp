@@ -58,8 +58,8 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
     return testing::AssertionFailure() << "no run of " << name << " in " << CORPUS_WORK_DIR
                                        << ": corpus.models (tools/corpus_run.sh) makes it";
   std::ostringstream out, err;
-  if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(), "--log",
-                 (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
+  if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
+                 "--log", (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
                 out, err) != 0)
     return testing::AssertionFailure() << format << ": " << err.str();
   text = out.str();
@@ -95,7 +95,8 @@ std::set<std::string> signedReads(const BooleanModel& model) {
         lines.insert(model.names[expr.first] + (odd ? "\tinhibits\t" : "\tactivates\t") + model.names[node]);
       if (expr.op == ExprOp::Not) pending.push_back({expr.first, !odd});
       if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
-        for (std::uint32_t k = 0; k < expr.count; ++k) pending.push_back({model.operands[expr.first + k], odd});
+        for (std::uint32_t k = 0; k < expr.count; ++k)
+          pending.push_back({model.operands[expr.first + k], odd});
     }
   }
   return lines;

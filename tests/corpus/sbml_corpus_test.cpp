@@ -87,8 +87,8 @@ class SbmlExport : public testing::TestWithParam<std::string> {};
 TEST_P(SbmlExport, ReadsBackAsTheBnetExport) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const fs::path work = fs::path(CORPUS_WORK_DIR) / GetParam();
-  ASSERT_TRUE(fs::exists(work / "Gatewright.log"))
-      << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR << ": corpus.models (tools/corpus_run.sh) makes it";
+  ASSERT_TRUE(fs::exists(work / "Gatewright.log")) << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR
+                                                   << ": corpus.models (tools/corpus_run.sh) makes it";
   // Export in `format` and read the result back.
   auto exported = [&](const char* format, ModelFormat readAs, BooleanModel& model) {
     std::ostringstream out, err;

@@ -38,9 +38,8 @@ CheckResult checkModelTexts(const std::string& model, ModelFormat format, const 
   ReadFailure refusal;
   const TextFile mapFile{"names.map", map != nullptr ? map : ""};
   const CheckOutcome outcome =
-      checkModel(TextFile{"model", model}, format,
-                 TextFile{"report.txt", report}, TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr,
-                 out, refusal);
+      checkModel(TextFile{"model", model}, format, TextFile{"report.txt", report},
+                 TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
   return result(outcome, out, refusal);
 }
 

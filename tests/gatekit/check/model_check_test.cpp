@@ -57,7 +57,8 @@ Cell cell() {
 
 TEST(CheckModel, ProvesTheRunAgainstTheModelInEveryFormat) {
   const Cell c = cell();
-  const char* const proven = "proven: 7 model nodes equal their functions in the network (4 appended nodes expanded)\n";
+  const char* const proven =
+      "proven: 7 model nodes equal their functions in the network (4 appended nodes expanded)\n";
   struct Case {
     const char* name;
     std::string model;
@@ -70,7 +71,8 @@ TEST(CheckModel, ProvesTheRunAgainstTheModelInEveryFormat) {
       {"bnet through the map", c.bnet, ModelFormat::Bnet, c.map.c_str(), CheckOutcome::Proven},
       {"sbml", slurp(kFixtures + "/sbml/cell.sbml"), ModelFormat::Sbml, nullptr, CheckOutcome::Proven},
       // Import numbers these targets otherwise: only the map pairs the nodes.
-      {"booleannet through the map", kCellBooleanNet, ModelFormat::BooleanNet, c.map.c_str(), CheckOutcome::Proven},
+      {"booleannet through the map", kCellBooleanNet, ModelFormat::BooleanNet, c.map.c_str(),
+       CheckOutcome::Proven},
       {"booleannet by its own numbering", kCellBooleanNet, ModelFormat::BooleanNet, nullptr,
        CheckOutcome::Different},
   };
@@ -193,8 +195,8 @@ TEST(CheckModel, RefusesWhatDoesNotBelongTogether) {
        "names.map:4: 'Halt' names no node of the model"},
       {"a defined node the map leaves out", c.bnet + "Extra, Growth\n", ModelFormat::Bnet, c.map,
        "names.map: the model's node 'Extra' is not in the map, but the model reads it or defines it"},
-      {"an input the map leaves out that a node reads", "Growth, Signal & !Stress & Extra\n" + c.bnet.substr(c.bnet.find("Cycle,")),
-       ModelFormat::Bnet, c.map,
+      {"an input the map leaves out that a node reads",
+       "Growth, Signal & !Stress & Extra\n" + c.bnet.substr(c.bnet.find("Cycle,")), ModelFormat::Bnet, c.map,
        "names.map: the model's node 'Extra' is not in the map, but the model reads it or defines it"},
   };
   for (const Case& test : cases) {
