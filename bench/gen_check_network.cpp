@@ -36,7 +36,8 @@ int leftDeep() {
     }
     if (!literal.empty()) literals.push_back(literal);
     rebuilt.assign(literals.empty() ? 0 : literals.size() - 1, '(');
-    for (std::size_t i = 0; i < literals.size(); ++i) rebuilt += (i == 0 ? "" : " & ") + literals[i] + (i == 0 ? "" : ")");
+    for (std::size_t i = 0; i < literals.size(); ++i)
+      rebuilt += (i == 0 ? "" : " & ") + literals[i] + (i == 0 ? "" : ")");
     std::cout << rebuilt << '\n';
   }
   return std::cout ? 0 : 1;

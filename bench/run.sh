@@ -186,13 +186,14 @@ machine
 
 if [ "$stack" -eq 1 ]; then
   echo
-  echo "Stack frames (bytes, -fstack-usage, Release) of the programs' own functions, largest first:"
+  echo "Stack frames (bytes, -fstack-usage, Release) of the programs' own functions (not those of the"
+  echo "standard library inlined into them), largest first:"
   echo
   echo "| function | bytes | kind |"
   echo "|---|---:|---|"
   find "$build/tree" "$build/splitting" "$build/builder" "$build/converter" "$build/runtime" -name '*.su' \
-      -exec cat {} + | sed -E 's/^[^:]*:[0-9]+:[0-9]+:(.*)\t([0-9]+)\t(.*)$/\2\t\1\t\3/' \
-      | awk -F'\t' '$2 !~ /^(\) \[with|void std::|std::)/' | sort -t$'\t' -k1,1nr | head -30 | awk -F'\t' '{ printf "| `%s` | %s | %s |\n", $2, $1, $3 }'
+      -exec cat {} + | grep -v '^/usr/' | sed -E 's/^[^:]*:[0-9]+:[0-9]+:(.*)\t([0-9]+)\t(.*)$/\2\t\1\t\3/' \
+      | sort -t$'\t' -k1,1nr | head -30 | awk -F'\t' '{ printf "| `%s` | %s | %s |\n", $2, $1, $3 }'
 fi
 
 if [ -n "$output" ]; then

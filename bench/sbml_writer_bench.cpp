@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     } else {
       std::vector<std::vector<SbmlLiteral>> functions(network.nodeCount());
       for (std::size_t node = 0; node < network.nodeCount(); ++node)
-        for (const AndNotLiteral* literal = network.literalsBegin(node);
-             literal != network.literalsEnd(node); ++literal)
+        for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+             ++literal)
           functions[node].push_back({literal->node, literal->complemented});
       writeSbmlWithLibsbml(std::cout, names.names, functions);
     }

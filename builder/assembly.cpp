@@ -62,18 +62,18 @@ void NetworkAssembly::addImported() {
   const std::size_t first = level_.size();
   const std::int64_t shift = static_cast<std::int64_t>(first) - 1;
   std::size_t negateFailures = 0;
-  for (std::size_t k = 0; k < work_.Functions.size(); ++k) {
-    const std::size_t root = work_.Functions[k];
+  for (std::size_t i = 0; i < work_.Functions.size(); ++i) {
+    const std::size_t root = work_.Functions[i];
     while (convertAndNot2(work_, root, true, negateFailures)) {
     }
-    // The entries appended just now were split off entry k + 1, one level
+    // The entries appended just now were split off entry i + 1, one level
     // further down.
-    const std::uint32_t below = k == 0 ? 1 : level_[first + k - 1] + 1;
+    const std::uint32_t below = i == 0 ? 1 : level_[first + i - 1] + 1;
     level_.resize(first + work_.Functions.size() - 1, below);
     const bool inverted = finishRoot(root);
-    PackedTrees& store = k == 0 ? read_ : created_;
+    PackedTrees& store = i == 0 ? read_ : created_;
     NumEdges += CountEdges(store, store.add(work_, root, kProvisional, shift));
-    (k == 0 ? Negatives : createdNegative_).push_back(inverted);
+    (i == 0 ? Negatives : createdNegative_).push_back(inverted);
   }
   for (; negateFailures > 0; --negateFailures) err_ << kOrOnlyProblems << std::endl;
 }
@@ -156,7 +156,8 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
                const std::int32_t source = complete(literal);
                // A numbered literal is rewritten in place; one kept as text
                // (such as x05) is completed again as the tree log writes it.
-               if (numbered && (literal.letter != letter || literal.nega != nega)) store.rewrite(reader, literal);
+               if (numbered && (literal.letter != letter || literal.nega != nega))
+                 store.rewrite(reader, literal);
                return source;
              });
 }

@@ -65,7 +65,7 @@ class NetworkAssembly {
   std::int32_t complete(PackedNode& literal) const;
 
   std::ostream& err_;
-  LineTrees work_;  // the function in hand and the nodes split off it, breadth first
+  LineTrees work_;    // the function in hand and the nodes split off it, breadth first
   PackedTrees read_;  // the functions read, in order
   // Nodes created by splitting, in the order created. Until the end of input
   // the literals that refer to created node j carry a provisional name (a
@@ -74,10 +74,10 @@ class NetworkAssembly {
   // functions come first, then those split off them, and so on, each level in
   // the order created.
   PackedTrees created_;
-  std::vector<std::uint32_t> level_;    // of each created node: 1 when split off a function
-  std::vector<bool> createdNegative_;   // of each created node: it was inverted
-  std::vector<std::uint32_t> position_; // of each created node among the created ones
+  std::vector<std::uint32_t> level_;     // of each created node: 1 when split off a function
+  std::vector<bool> createdNegative_;    // of each created node: it was inverted
+  std::vector<std::uint32_t> position_;  // of each created node among the created ones
   std::vector<std::uint32_t> byPosition_;
-  std::size_t completed_ = 0;           // nodes completed so far
+  std::size_t completed_ = 0;  // nodes completed so far
   bool firstStageFailed_ = false;
 };

@@ -16,9 +16,13 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
-  const CommandLineTexts texts{help::gatewright::kProgram, help::gatewright::kUsage,
-                               help::gatewright::kHelp,    help::gatewright::kVersion,
-                               gatewright::messageOf(gatewright::Stop::WriteFailed), gatewright::statusOf(gatewright::Stop::WriteFailed)};
+  prepareForLimits("Gatewright");
+  const CommandLineTexts texts{help::gatewright::kProgram,
+                               help::gatewright::kUsage,
+                               help::gatewright::kHelp,
+                               help::gatewright::kVersion,
+                               gatewright::messageOf(gatewright::Stop::WriteFailed),
+                               gatewright::statusOf(gatewright::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends

@@ -35,9 +35,8 @@ void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target,
   out.commit(at);
 }
 
-void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges,
-                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
-                 const EdgeWriter& edgesOf) {
+void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges, std::int32_t nitial_n_nodes,
+                 const std::vector<bool>& Negatives, const EdgeWriter& edgesOf) {
   out.number(nodes);
   out.put('\n');
   out.number(NumEdges);

@@ -39,7 +39,8 @@ void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target,
 // `complete(reader, literal)`, which gives the node it reads and may change
 // its name and flag.
 template <typename Complete>
-void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_t NodeId, Complete&& complete) {
+void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_t NodeId,
+                Complete&& complete) {
   const EdgeTarget target(NodeId);
   PackedTrees::Reader reader = store.read(tree);
   PackedNode literal;
@@ -54,6 +55,5 @@ void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_
 // over all functions, and `edgesOf` writes the edge lines of the node with the
 // given index as PrintEdges does (nothing for a node without inputs).
 using EdgeWriter = std::function<void(TextSink& out, std::size_t index)>;
-void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges,
-                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives,
-                 const EdgeWriter& edgesOf);
+void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges, std::int32_t nitial_n_nodes,
+                 const std::vector<bool>& Negatives, const EdgeWriter& edgesOf);

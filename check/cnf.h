@@ -65,9 +65,9 @@ class Cnf {
   void clause(int a, int b);
   void clause(int a, int b, int c);
 
-  std::vector<Gate> gates_;   // by variable; index 0 unused
-  std::vector<Slot> table_;   // open addressing, (smaller, larger operand) -> gate
-  std::size_t used_ = 0;      // filled slots of table_
+  std::vector<Gate> gates_;  // by variable; index 0 unused
+  std::vector<Slot> table_;  // open addressing, (smaller, larger operand) -> gate
+  std::size_t used_ = 0;     // filled slots of table_
 
   std::unique_ptr<CaDiCaL::Solver> solver_;  // the batch's solver; owned
   std::vector<int> mapped_;                  // by variable: its variable in the batch, 0 if none

@@ -26,7 +26,7 @@ template <typename Show>
 bool writeDifferences(Cnf& cnf, const std::vector<std::pair<int, int>>& miters,
                       const std::vector<std::size_t>& miterNodes, Show show, std::ostream& out) {
   std::map<std::size_t, std::string> differences;  // each with the assignment that showed it
-  bool unsearched = false;  // miters left when kMaxDifferences were found
+  bool unsearched = false;                         // miters left when kMaxDifferences were found
   std::vector<int> switches;
   std::vector<std::size_t> switchNodes;
   for (std::size_t begin = 0; begin < miters.size(); begin += kBatchSize) {

@@ -5,6 +5,7 @@
 // entry comes after those it reads, and encoded into one shared AND graph
 // with the line's expression; free variables are shared by name across
 // lines, which constrains nothing since every entry is a function of them.
+// The whole entry list is read before any verdict is written.
 #include "check/check.h"
 
 #include <boolstuff/BoolExprParser.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,8 @@ struct EntriesCheck {
   std::ostream& out;
 
   Cnf cnf;
-  std::vector<InfixLine> lines;  // the current block's entries, read
-  std::vector<int> entryLiteral; // by entry number
+  std::vector<InfixLine> lines;   // the current block's entries, read
+  std::vector<int> entryLiteral;  // by entry number
   std::vector<int> scratch;
   std::size_t entryCount = 0;
 
@@ -62,7 +64,8 @@ void EntriesCheck::showDifference(const EntryBlock& block, const std::string& in
   if (names.empty()) out << msg::kNoVariables;
   out << '\n';
   out << msg::kEntriesLabel;
-  for (std::size_t k = 1; k <= entryCount; ++k) out << ' ' << entryName(k) << '=' << cnf.value(entryLiteral[k]);
+  for (std::size_t k = 1; k <= entryCount; ++k)
+    out << ' ' << entryName(k) << '=' << cnf.value(entryLiteral[k]);
   out << '\n';
   out << msg::entriesVerdict(cnf.value(inputLiteral), cnf.value(entryLiteral[1]));
 }
@@ -73,19 +76,20 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
                           ReadFailure& refusal) {
   EntryListReader entries(output);
   if (!entries.checkEnding(refusal)) return CheckOutcome::Refused;
-  EntriesCheck check(out);
+  // The verdict waits here until the whole entry list has been read: a fault
+  // further on refuses the list, differences found before it included.
+  std::ostringstream verdict;
+  EntriesCheck check(verdict);
   boolstuff::BoolExprParser parser;
   std::size_t proven = 0, entryTotal = 0, shown = 0;
   bool stopped = false;
-  bool truncated = false;  // lines left unexamined after kMaxDifferences
+  bool truncated = false;  // lines left unproven after kMaxDifferences
   std::vector<std::uint32_t> order;
   EntryBlock block;
   LineCursor inputLines(input.text);
   for (std::string_view line; !stopped && inputLines.next(line);) {
-    if (shown == kMaxDifferences) {
-      truncated = true;
-      break;
-    }
+    // Past kMaxDifferences the lines are only read, not proven.
+    truncated = truncated || shown == kMaxDifferences;
     const std::size_t inputLine = inputLines.number();
     const std::string text(line);
     std::unique_ptr<ParserTree> expr;
@@ -103,18 +107,21 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
     if (!entries.takeBlock(inputLine, block, refusal)) return CheckOutcome::Refused;
     check.entryCount = block.entries.size();
     // a variable of the input that shares its name with an entry cannot be
-    // told apart from that entry in the output
+    // told apart from that entry in the output; its entries are only read
     std::vector<std::string> names;
     collectNames(expr.get(), names);
     const auto clash = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
       return entryNumberOf(name, check.entryCount) != 0;
     });
     if (clash != names.end()) {
-      out << msg::entryNameClash(inputLine, *clash);
+      if (!readEntryFunctions(output, block, check.lines, refusal)) return CheckOutcome::Refused;
+      if (truncated) continue;
+      verdict << msg::entryNameClash(inputLine, *clash);
       ++shown;
       continue;
     }
     if (!readEntries(output, block, check.lines, order, refusal)) return CheckOutcome::Refused;
+    if (truncated) continue;
 
     const auto resolveInput = [&](const std::string& name) { return check.freeInput(name); };
     const int inputLiteral = encodeParserTree(check.cnf, expr.get(), resolveInput);
@@ -134,11 +141,12 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
     check.showDifference(block, text, inputLiteral);
     ++shown;
   }
-  if (shown == 0 && !entries.atEnd()) {
+  if (!entries.atEnd()) {
     refusal = entries.leftOver(stopped);
     return CheckOutcome::Refused;
   }
   if (shown > 0) {
+    out << verdict.str();
     if (truncated) out << msg::kMoreDifferences;
     return CheckOutcome::Different;
   }

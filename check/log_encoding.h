@@ -21,7 +21,8 @@
 #include "results/tree_log.h"
 
 struct LogEncoding {
-  explicit LogEncoding(const TextFile& logFile) : logName(logFile.name), log(splitLines(logFile.text)) {}
+  explicit LogEncoding(const TextFile& logFile)
+      : logName(logFile.name), log(splitLines(logFile.text, LineEnds::CrLfToo)) {}
 
   const std::string& logName;
   std::vector<std::string_view> log;  // the log's lines, node k at k - 1

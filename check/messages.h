@@ -25,16 +25,14 @@ inline std::string capturedReference(std::size_t node, std::string_view name, st
          ", which names no node of the network's " + std::to_string(functions) +
          "; in the log that number is an appended node, so the reference is not kept apart\n";
 }
-inline std::string nodeDiffers(std::size_t node) {
-  return "node " + std::to_string(node) + " differs\n";
-}
+inline std::string nodeDiffers(std::size_t node) { return "node " + std::to_string(node) + " differs\n"; }
 inline constexpr const char* kNetworkLabel = "  network:        ";
 inline constexpr const char* kLogLabel = "  log:            ";
 inline constexpr const char* kInvertedLabel = "  inverted:       ";
 inline constexpr const char* kAppendedLabel = "  appended nodes:";
 inline std::string networkVerdict(bool network, bool log, bool expected) {
-  return std::string("  the network gives ") + (network ? "1" : "0") + ", the log " +
-         (log ? "1" : "0") + ", where it should give " + (expected ? "1" : "0") + "\n";
+  return std::string("  the network gives ") + (network ? "1" : "0") + ", the log " + (log ? "1" : "0") +
+         ", where it should give " + (expected ? "1" : "0") + "\n";
 }
 inline std::string networkProven(std::size_t functions, std::size_t appended) {
   return "proven: " + std::to_string(functions) + " nodes equal their network functions (" +
@@ -78,8 +76,7 @@ inline std::string lineDiffers(std::size_t inputLine) {
 inline constexpr const char* kInputLabel = "  input:          ";
 inline constexpr const char* kEntriesLabel = "  entries:       ";
 inline std::string entriesVerdict(bool input, bool f1) {
-  return std::string("  the input gives ") + (input ? "1" : "0") + ", F1 " + (f1 ? "1" : "0") +
-         "\n";
+  return std::string("  the input gives ") + (input ? "1" : "0") + ", F1 " + (f1 ? "1" : "0") + "\n";
 }
 inline std::string entriesProven(std::size_t lines, std::size_t entries) {
   return "proven: " + std::to_string(lines) + " lines, " + std::to_string(entries) + " entries\n";

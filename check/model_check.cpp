@@ -154,8 +154,10 @@ struct LogTree {
       for (const InfixTerm& term : run.line.terms) {
         if (term.kind != InfixTerm::Literal) continue;
         const std::int32_t j = nodeOfName(term.name);
-        if (term.name.size() > 1 && run.isAppended(j)) literals.push_back({j, 0, term.nega});
-        else literals.push_back({0, run.logVariable(cnf, term.name), term.nega});
+        if (term.name.size() > 1 && run.isAppended(j))
+          literals.push_back({j, 0, term.nega});
+        else
+          literals.push_back({0, run.logVariable(cnf, term.name), term.nega});
       }
     }
     first[static_cast<std::size_t>(run.N) + 1] = literals.size();
@@ -338,10 +340,18 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& expr = model.exprs[id];
     switch (expr.op) {
-      case ExprOp::False: value[id] = false; break;
-      case ExprOp::True: value[id] = true; break;
-      case ExprOp::Var: value[id] = cnf.value(variableOf[expr.first]); break;
-      case ExprOp::Not: value[id] = !value[expr.first]; break;
+      case ExprOp::False:
+        value[id] = false;
+        break;
+      case ExprOp::True:
+        value[id] = true;
+        break;
+      case ExprOp::Var:
+        value[id] = cnf.value(variableOf[expr.first]);
+        break;
+      case ExprOp::Not:
+        value[id] = !value[expr.first];
+        break;
       case ExprOp::And:
       case ExprOp::Or: {
         const bool conjunction = expr.op == ExprOp::And;

@@ -45,12 +45,12 @@ struct NetworkCheck {
   LogEncoding run;  // the report and the log
   std::ostream& out;
 
-  std::int64_t n = 0;  // functions read
+  std::int64_t n = 0;                          // functions read
   std::vector<std::string_view> networkLines;  // the accepted lines, node k at k - 1
   std::vector<Capture> captures;
 
   Cnf cnf;
-  std::vector<int> networkLiteral;       // by node number
+  std::vector<int> networkLiteral;  // by node number
 
   int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
@@ -121,7 +121,8 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
     const std::unique_ptr<ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
     const ParserTree* core = expr.get();
     while (core->getType() == ParserTree::NOT) core = core->getRight();
-    if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1)) collectNames(expr.get(), names);
+    if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1))
+      collectNames(expr.get(), names);
     for (const std::string& name : names) classify(name, false);
   }
   run.forEachRead(

@@ -14,9 +14,13 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
-  const CommandLineTexts texts{help::gatescribe::kProgram, help::gatescribe::kUsage,
-                               help::gatescribe::kHelp,    help::gatescribe::kVersion,
-                               gatescribe::messageOf(gatescribe::Stop::WriteFailed), gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
+  prepareForLimits("Gatescribe");
+  const CommandLineTexts texts{help::gatescribe::kProgram,
+                               help::gatescribe::kUsage,
+                               help::gatescribe::kHelp,
+                               help::gatescribe::kVersion,
+                               gatescribe::messageOf(gatescribe::Stop::WriteFailed),
+                               gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <ostream>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/text_sink.h"
 
@@ -14,6 +14,51 @@ namespace {
 
 constexpr std::uint32_t kFalseLit = 0;
 constexpr std::uint32_t kTrueLit = 1;
+
+// The gates made so far by their two fanins: open addressing over a
+// power-of-two array kept at most half full, which a network of millions of
+// gates looks up with one cache miss (a node-based map took several). A key
+// is never 0, since a gate's larger fanin is never a constant.
+class GateTable {
+ public:
+  // The gate over `key`, or 0 with `slot` where it is to go.
+  std::uint32_t find(std::uint64_t key, std::size_t& slot) {
+    if ((count_ + 1) * 2 > keys_.size()) grow();
+    const std::size_t mask = keys_.size() - 1;
+    for (slot = indexOf(key, mask);; slot = (slot + 1) & mask) {
+      if (keys_[slot] == key) return lits_[slot];
+      if (keys_[slot] == 0) return 0;
+    }
+  }
+  void insert(std::size_t slot, std::uint64_t key, std::uint32_t lit) {
+    keys_[slot] = key;
+    lits_[slot] = lit;
+    ++count_;
+  }
+
+ private:
+  static std::size_t indexOf(std::uint64_t key, std::size_t mask) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  }
+  void grow() {
+    std::vector<std::uint64_t> keys(keys_.empty() ? 1024 : keys_.size() * 2, 0);
+    std::vector<std::uint32_t> lits(keys.size(), 0);
+    const std::size_t mask = keys.size() - 1;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (keys_[i] == 0) continue;
+      std::size_t slot = indexOf(keys_[i], mask);
+      while (keys[slot] != 0) slot = (slot + 1) & mask;
+      keys[slot] = keys_[i];
+      lits[slot] = lits_[i];
+    }
+    keys_.swap(keys);
+    lits_.swap(lits);
+  }
+
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> lits_;
+  std::size_t count_ = 0;
+};
 
 class AigBuilder {
  public:
@@ -26,12 +71,12 @@ class AigBuilder {
     if (b == kTrueLit) return a;
     if (a < b) std::swap(a, b);
     const std::uint64_t key = (std::uint64_t{a} << 32) | b;
-    const auto found = gates_.find(key);
-    if (found != gates_.end()) return found->second;
+    std::size_t slot = 0;
+    if (const std::uint32_t found = gates_.find(key, slot); found != 0) return found;
     const std::uint32_t lit = 2 * (aig_.maxVariable() + 1);
     aig_.fanins.push_back(a);
     aig_.fanins.push_back(b);
-    gates_.emplace(key, lit);
+    gates_.insert(slot, key, lit);
     return lit;
   }
 
@@ -49,7 +94,7 @@ class AigBuilder {
 
  private:
   Aig& aig_;
-  std::unordered_map<std::uint64_t, std::uint32_t> gates_;
+  GateTable gates_;
 };
 
 void writeSymbols(TextSink& text, const std::vector<std::string>& names) {

@@ -14,8 +14,8 @@
 #include "results/tree_log.h"
 
 struct Aig {
-  std::uint32_t latchCount = 0;    // variables 1..latchCount are the latches
-  std::vector<std::uint32_t> next; // latch index -> literal of its next state
+  std::uint32_t latchCount = 0;     // variables 1..latchCount are the latches
+  std::vector<std::uint32_t> next;  // latch index -> literal of its next state
   // AND gate g is variable latchCount + 1 + g, the AND of the literals
   // fanins[2g] and fanins[2g+1], with fanins[2g] >= fanins[2g+1] and both
   // smaller than the gate's own literal.

@@ -12,8 +12,10 @@ std::string dotLayout(std::size_t nodes, std::size_t edges) {
     std::size_t thousandths = 300000000 / edges / (nodes == 0 ? 1 : nodes);
     if (thousandths == 0) thousandths = 1;
     const std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
-    text += ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
-            "         nslimit=" + std::to_string(thousandths / 1000) + "." + fraction;
+    text +=
+        ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
+        "         nslimit=" +
+        std::to_string(thousandths / 1000) + "." + fraction;
   }
   return text +
          "];\n"

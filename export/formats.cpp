@@ -42,12 +42,9 @@ void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap&
 
 // In the order the messages list them.
 constexpr ExportFormat kFormats[] = {
-    {"bnet", bnetNetwork, writeBnetModel},
-    {"sif", sifNetwork, writeSifModel},
-    {"dot", dotNetwork, writeDotModel},
-    {"aag", aagNetwork, nullptr},
-    {"aig", aigNetwork, nullptr},
-    {"sbml", sbmlNetwork, writeSbmlModel},
+    {"bnet", bnetNetwork, writeBnetModel}, {"sif", sifNetwork, writeSifModel},
+    {"dot", dotNetwork, writeDotModel},    {"aag", aagNetwork, nullptr},
+    {"aig", aigNetwork, nullptr},          {"sbml", sbmlNetwork, writeSbmlModel},
 };
 
 }  // namespace
@@ -59,9 +56,12 @@ const ExportFormat* exportFormatNamed(std::string_view name) {
 }
 
 bool exportFormFromName(std::string_view name, ExportForm& form) {
-  if (name == "network") form = ExportForm::Network;
-  else if (name == "model") form = ExportForm::Model;
-  else return false;
+  if (name == "network")
+    form = ExportForm::Network;
+  else if (name == "model")
+    form = ExportForm::Model;
+  else
+    return false;
   return true;
 }
 
@@ -74,14 +74,16 @@ std::string exportFormatNames(ExportForm form) {
     if (form == ExportForm::Model && format.model == nullptr) continue;
     text += format.name;
     --left;
-    if (left > 1) text += ", ";
-    else if (left == 1) text += " or ";
+    if (left > 1)
+      text += ", ";
+    else if (left == 1)
+      text += " or ";
   }
   return text;
 }
 
-void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
-                 const AndNotNetwork& network, const NameMap& map) {
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
+                 const NameMap& map) {
   const ExportWriter writer = form == ExportForm::Model ? format.model : format.network;
   assert(writer != nullptr);
   writer(out, network, map);

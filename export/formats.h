@@ -34,5 +34,5 @@ bool exportFormFromName(std::string_view name, ExportForm& form);
 std::string exportFormatNames(ExportForm form);
 
 // Writes `network` in `format` and `form` (a form the format has).
-void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
-                 const AndNotNetwork& network, const NameMap& map);
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
+                 const NameMap& map);

@@ -47,9 +47,10 @@ class BnetFunction {
 
 void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
   TextSink text(out);
-  write(text, "# Model written by Gatekit export from its AND-NOT network: every function is\n"
-              "# the model's, with the network's intermediate nodes inlined.\n"
-              "targets, factors\n");
+  write(text,
+        "# Model written by Gatekit export from its AND-NOT network: every function is\n"
+        "# the model's, with the network's intermediate nodes inlined.\n"
+        "targets, factors\n");
   ModelFunctions functions(network);
   BnetFunction function(text, map);
   for (std::size_t node = 0; node < network.initialCount; ++node) {
@@ -84,9 +85,10 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
     edges += inputs[node].size();
   }
   TextSink text(out);
-  write(text, "digraph model {\n"
-              "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
-              "  // green arrow: activates; red bar: inhibits; orange diamond: both\n");
+  write(text,
+        "digraph model {\n"
+        "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
+        "  // green arrow: activates; red bar: inhibits; orange diamond: both\n");
   write(text, dotLayout(network.initialCount, edges));
   for (std::size_t node = 0; node < network.initialCount; ++node) {
     write(text, "  \"");
@@ -99,9 +101,12 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
       write(text, map.names[input.node]);
       write(text, "\" -> \"");
       write(text, map.names[node]);
-      if (input.positive && input.negative) write(text, "\" [arrowhead=odiamond, color=darkorange2];\n");
-      else if (input.negative) write(text, "\" [arrowhead=tee, color=firebrick];\n");
-      else write(text, "\" [arrowhead=normal, color=forestgreen];\n");
+      if (input.positive && input.negative)
+        write(text, "\" [arrowhead=odiamond, color=darkorange2];\n");
+      else if (input.negative)
+        write(text, "\" [arrowhead=tee, color=firebrick];\n");
+      else
+        write(text, "\" [arrowhead=normal, color=forestgreen];\n");
     }
   write(text, "}\n");
 }

@@ -3,6 +3,7 @@
 // is written token by token.
 #include "export/network_writers.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_set>
@@ -14,19 +15,35 @@ namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
-bool isAppended(const AndNotNetwork& network, std::size_t node) {
-  return node >= network.initialCount;
-}
+bool isAppended(const AndNotNetwork& network, std::size_t node) { return node >= network.initialCount; }
 
 }  // namespace
 
 ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
-  const std::unordered_set<std::string> modelNames(map.names.begin(), map.names.end());
   ExportNames result;
   std::string separator = "_";
   for (;;) {
     result.invertedPrefix = "not" + separator;
     result.appendedPrefix = "aux" + separator;
+    // A generated name can only equal a model name, or another generated
+    // name (not_X and not_aux_k for X = aux_k), when a model name begins
+    // with a prefix: without one, every name is known to be distinct.
+    const auto hasPrefix = [&](const std::string& name) {
+      return name.rfind(result.invertedPrefix, 0) == 0 || name.rfind(result.appendedPrefix, 0) == 0;
+    };
+    if (std::none_of(map.names.begin(), map.names.end(), hasPrefix)) {
+      result.names.resize(network.nodeCount());
+      for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+        std::string& name = result.names[node];
+        name = network.inverted[node] ? result.invertedPrefix : std::string();
+        if (isAppended(network, node))
+          name += result.appendedPrefix + std::to_string(node + 1);
+        else
+          name += map.names[node];
+      }
+      return result;
+    }
+    const std::unordered_set<std::string> modelNames(map.names.begin(), map.names.end());
     result.names.assign(network.nodeCount(), std::string());
     std::unordered_set<std::string> generated;
     bool clash = false;
@@ -51,9 +68,10 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
   write(text, names.invertedPrefix);
   write(text, "<name> holds the complement of model node <name>; ");
   write(text, names.appendedPrefix);
-  write(text, "<k> are intermediate nodes,\n"
-              "# computed from the current state within the same step.\n"
-              "targets, factors\n");
+  write(text,
+        "<k> are intermediate nodes,\n"
+        "# computed from the current state within the same step.\n"
+        "targets, factors\n");
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, names.names[node]);
     write(text, ", ");
@@ -72,8 +90,8 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
 void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
   TextSink text(out);
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node);
-         literal != network.literalsEnd(node); ++literal) {
+    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+         ++literal) {
       write(text, names.names[literal->node]);
       write(text, literal->complemented ? "\tinhibits\t" : "\tactivates\t");
       write(text, names.names[node]);
@@ -81,12 +99,12 @@ void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames
     }
 }
 
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
-              const NameMap& map) {
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map) {
   TextSink text(out);
-  write(text, "digraph network {\n"
-              "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
-              "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n");
+  write(text,
+        "digraph network {\n"
+        "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
+        "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n");
   write(text, dotLayout(network.nodeCount(), network.literals.size()));
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, "  \"");
@@ -102,8 +120,8 @@ void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames
     write(text, "];\n");
   }
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node);
-         literal != network.literalsEnd(node); ++literal) {
+    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+         ++literal) {
       write(text, "  \"");
       write(text, names.names[literal->node]);
       write(text, "\" -> \"");

@@ -27,5 +27,4 @@ ExportNames exportNames(const NameMap& map, const AndNotNetwork& network);
 
 void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
 void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
-              const NameMap& map);
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map);

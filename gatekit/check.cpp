@@ -1,7 +1,10 @@
 // `Gatekit check`: reads its arguments and its files, runs the network check,
 // with --model the model check or with --entries the entries check, and
-// turns the outcome into the exit status. Every file is read whole before any is examined, in argument
-// order, so an unreadable one is reported before any fault in the others.
+// turns the outcome into the exit status. Every file is read whole before
+// any is examined, in argument order, so an unreadable one is reported
+// before any fault in the others. A verdict that standard output did not
+// take is a failed write, whatever the verdict was: a lost "proven" must not
+// look like one.
 #include <ostream>
 #include <vector>
 
@@ -12,26 +15,30 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
 
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kCheckPrefix;
   CheckArguments check;
-  if (!readCheckArguments(args, check, err)) return kStatusUsage;
-  std::vector<TextFile> files(check.files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
+  const CommandLine line = readCheckArguments(args, check, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kCheckHelp, prefix, out, err);
+  std::vector<TextFile> texts(check.files.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     InputFile in;
-    files[i].name = check.files[i];
-    if (!in.open(check.files[i]) || !in.readAll(files[i].text)) {
-      err << msg::kCheckPrefix << msg::cannotRead(check.files[i]) << '\n';
+    texts[i].name = files::shownName(check.files[i]);
+    if (!in.open(check.files[i]) || !in.readAll(texts[i].text)) {
+      err << prefix << msg::cannotRead(texts[i].name) << '\n';
       return kStatusIo;
     }
   }
   ReadFailure refusal;
-  const CheckOutcome outcome =
-      check.model     ? checkModel(files[0], check.modelFormat, files[1], files[2],
-                                   files.size() > 3 ? &files[3] : nullptr, out, refusal)
-      : check.entries ? checkEntries(files[0], files[1], out, refusal)
-                      : checkNetwork(files[0], files[1], files[2], out, refusal);
-  out.flush();
-  if (outcome == CheckOutcome::Refused) err << msg::kCheckPrefix << locate(refusal) << '\n';
+  const CheckOutcome outcome = check.model     ? checkModel(texts[0], check.modelFormat, texts[1], texts[2],
+                                                        texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
+                               : check.entries ? checkEntries(texts[0], texts[1], out, refusal)
+                                               : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+  if (outcome == CheckOutcome::Refused) err << prefix << locate(refusal) << '\n';
   return statusOf(outcome);
 }

@@ -12,4 +12,6 @@ using Arguments = std::vector<std::string>;
 
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err);
 int runExport(const Arguments& args, std::ostream& out, std::ostream& err);
+int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
+int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -7,9 +7,12 @@
 #include "check/check.h"
 #include "reading/read_failure.h"
 
-// Import and export.
+// Import, export and convert.
 constexpr int kStatusOk = 0;
 constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malformed or does not fit
+
+// Convert: Gatewright's step, run in-process, did not build the network.
+constexpr int kStatusBuildFailed = 4;
 
 // Check.
 constexpr int kStatusProven = 0;
@@ -17,7 +20,7 @@ constexpr int kStatusDifferent = 1;  // a difference found, or a reference taken
 constexpr int kStatusRefused = 2;    // a malformed or inconsistent report, log or entry list
 
 // Every command.
-constexpr int kStatusUsage = 2;  // wrong command line
+constexpr int kStatusUsage = 2;  // wrong command line, or an output that is one of the inputs
 constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
 
 // Import's and export's status for a file that a reader turned away.
@@ -27,9 +30,12 @@ constexpr int statusOf(FailureKind kind) {
 
 constexpr int statusOf(CheckOutcome outcome) {
   switch (outcome) {
-    case CheckOutcome::Proven: return kStatusProven;
-    case CheckOutcome::Different: return kStatusDifferent;
-    case CheckOutcome::Refused: return kStatusRefused;
+    case CheckOutcome::Proven:
+      return kStatusProven;
+    case CheckOutcome::Different:
+      return kStatusDifferent;
+    case CheckOutcome::Refused:
+      return kStatusRefused;
   }
   return kStatusRefused;
 }

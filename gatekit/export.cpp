@@ -1,22 +1,23 @@
 // `Gatekit export`: reads Gatewright's report and tree log with the name map
 // that import wrote, checks that the three fit together, and writes the
-// AND-NOT network in the chosen format on standard output. All checks run
+// AND-NOT network, or the model it computes, in the chosen format on
+// standard output. All checks run
 // before the first byte is written.
 #include <ostream>
 #include <utility>
 
-#include "export/formats.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
 #include "model/name_map.h"
 #include "reading/messages.h"
 #include "reading/text_file.h"
 #include "results/report.h"
 #include "results/tree_log.h"
-#include "runtime/fd_streams.h"
 
 namespace {
 
@@ -28,21 +29,25 @@ int failed(const ReadFailure& failure, std::ostream& err) {
 // Reads an opened file whole; `what` names it in the read error.
 bool readWhole(InputFile& in, const std::string& path, const char* what, TextFile& file,
                ReadFailure& failure) {
-  file.name = path;
+  file.name = files::shownName(path);
   if (in.readAll(file.text)) return true;
-  failure = ReadFailure{FailureKind::Unreadable, path, 0, 0, msg::readError(what)};
+  failure = ReadFailure{FailureKind::Unreadable, file.name, 0, 0, msg::readError(what)};
   return false;
 }
 
 }  // namespace
 
 int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kExportPrefix;
   ExportOptions options;
-  if (!readExportOptions(args, options, err)) return kStatusUsage;
+  const CommandLine line = readExportOptions(args, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kExportHelp, prefix, out, err);
   InputFile reportIn, logIn, mapIn;
-  for (auto [in, path] : {std::pair{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}})
+  for (auto [in, path] :
+       {std::pair{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}})
     if (!in->open(*path)) {
-      err << msg::kExportPrefix << msg::cannotOpen(*path, in->reason()) << '\n';
+      err << prefix << msg::cannotOpen(*path, in->reason()) << '\n';
       return kStatusIo;
     }
 
@@ -62,20 +67,12 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
       return failed(failure, err);
   }
   NameMap map;
+  const std::string mapName = files::shownName(options.map);
   if (!readNameMap(mapIn.stream(), map, failure)) {
-    failure.file = options.map;
+    failure.file = mapName;
     return failed(failure, err);
   }
-  if (map.names.size() != network.initialCount) {
-    failure = ReadFailure{FailureKind::Malformed, options.map, 0, 0,
-                          msg::mapSizeMismatch(map.names.size(), network.initialCount)};
-    return failed(failure, err);
-  }
-
-  writeExport(out, *options.choice.format, options.choice.form, network, map);
-  if (!out.flush()) {
-    err << msg::kExportPrefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
-    return kStatusIo;
-  }
-  return kStatusOk;
+  if (const int status = writeExport(network, map, mapName, options.choice, out, err); status != kStatusOk)
+    return status;
+  return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }

@@ -2,14 +2,27 @@
 // descriptors and used through runtime's checked streams, as the filters use
 // theirs: a failed open, read or write keeps its own cause for the message.
 // Nothing here reads errno after a stream has failed.
+//
+// An input named "-" is standard input. An output that is a regular file (or
+// names no file yet) is written to a temporary file in its folder and renamed
+// over it only when the command commits it, so a failed run leaves the old
+// file, or none, and never a part of a new one; anything else (/dev/null,
+// /dev/stdout, a pipe) is written directly. Every command writes its named
+// outputs through OutputFile.
 #pragma once
 
+#include <sys/types.h>
+
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "runtime/fd_streams.h"
+
+// The file argument that stands for standard input.
+inline constexpr const char* kStandardInputName = "-";
 
 class InputFile {
  public:
@@ -19,6 +32,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   // False when `path` cannot be opened for reading; reason() says why.
+  // "-" reads standard input, which stays open.
   bool open(const std::string& path);
   // Read a file either as a stream or whole, not both.
   // The file as a stream: a failed read makes it bad.
@@ -27,10 +41,14 @@ class InputFile {
   bool readAll(std::string& text);
   // Why opening or reading failed ("No such file or directory").
   std::string reason() const;
+  // Whether `path` names this very file (the same device and inode), through
+  // another name or a symbolic link as well.
+  bool isFile(const std::string& path) const;
 
  private:
   int fd_ = -1;
-  int error_ = 0;  // of the failed open or readAll
+  bool owned_ = true;  // false for standard input
+  int error_ = 0;      // of the failed open or readAll
   std::unique_ptr<FdInBuf> buffer_;
   std::unique_ptr<std::istream> stream_;
 };
@@ -38,21 +56,53 @@ class InputFile {
 class OutputFile {
  public:
   OutputFile() = default;
+  // Removes the temporary file of an output that was never committed.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates or truncates `path`; false when it cannot be, reason() says why.
+  // Prepares `path` for writing (see above); false when it cannot be,
+  // reason() says why.
   bool open(const std::string& path);
   std::ostream& stream() { return *stream_; }
   // Writes out what is buffered and closes the file; false when a write or
-  // the close failed.
+  // the close failed. The file is not in place yet.
   bool close();
+  // Closes the file if need be, then puts it in place: renames the
+  // temporary file over `path`. False when that fails.
+  bool commit();
   std::string reason() const;
 
  private:
+  std::string path_;       // the file to replace (a symbolic link's target)
+  std::string temporary_;  // empty when writing `path_` directly
   int fd_ = -1;
-  int error_ = 0;  // of the failed open or close
+  int error_ = 0;  // of the failed open, close or rename
   std::unique_ptr<FdOutBuf> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };
+
+// How the commands use these files, with their messages after `prefix`
+// ("Gatekit import: "): each returns false after writing the message.
+namespace files {
+
+// The name of a file argument in messages: "standard input" for "-".
+std::string shownName(const std::string& path);
+
+// An output a command was asked to write, with the option that named it.
+struct NamedOutput {
+  const char* option;
+  const std::string* path;  // empty: not asked for
+};
+
+// Refuses every output that is the file `input` reads (named `inputPath`),
+// before anything is written.
+bool outputsApart(std::initializer_list<NamedOutput> outputs, const InputFile& input,
+                  const std::string& inputPath, const char* prefix, std::ostream& err);
+bool open(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
+bool close(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
+bool commit(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
+// Flushes standard output.
+bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err);
+
+}  // namespace files

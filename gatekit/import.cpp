@@ -1,7 +1,8 @@
 // `Gatekit import`: reads a model file, writes Gatewright's input on standard
-// output and, with --map, the name map. Nothing is written anywhere before the
-// whole model has been read without error, so a failed run leaves no partial
-// output behind.
+// output and, with --map, the name map. Nothing is written anywhere before
+// the whole model has been read without error, and the map is put in place
+// only once standard output has taken the whole input, so a failed run
+// leaves no partial output behind.
 #include <ostream>
 
 #include "gatekit/commands.h"
@@ -9,44 +10,37 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
 #include "model/gatewright_input.h"
-#include "model/model_reader.h"
 #include "model/name_map.h"
-#include "runtime/fd_streams.h"
 
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kImportPrefix;
   ImportOptions options;
-  if (!readImportOptions(args, options, err)) return kStatusUsage;
+  const CommandLine line = readImportOptions(args, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kImportHelp, prefix, out, err);
 
   InputFile in;
   if (!in.open(options.model)) {
-    err << msg::kImportPrefix << msg::cannotOpen(options.model, in.reason()) << '\n';
+    err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
+  if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
   BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in.stream(), options.format, model, failure)) {
-    failure.file = options.model;
-    err << locate(failure) << '\n';
-    return statusOf(failure.kind);
-  }
+  if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
+      status != kStatusOk)
+    return status;
 
+  OutputFile map;
   if (!options.map.empty()) {
-    OutputFile map;
-    if (!map.open(options.map)) {
-      err << msg::kImportPrefix << msg::cannotWrite(options.map, map.reason()) << '\n';
-      return kStatusIo;
-    }
+    if (!files::open(map, options.map, prefix, err)) return kStatusIo;
     writeNameMap(map.stream(), model);
-    if (!map.close()) {
-      err << msg::kImportPrefix << msg::cannotWrite(options.map, map.reason()) << '\n';
-      return kStatusIo;
-    }
+    if (!files::close(map, options.map, prefix, err)) return kStatusIo;
   }
   writeGatewrightInput(out, model);
-  if (!out.flush()) {
-    err << msg::kImportPrefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
-    return kStatusIo;
-  }
+  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+  if (!options.map.empty() && !files::commit(map, options.map, prefix, err)) return kStatusIo;
   return kStatusOk;
 }

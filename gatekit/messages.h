@@ -1,54 +1,36 @@
-// Every message of Gatekit's command lines and files: the usage, the options,
-// files that cannot be opened, read or written, and the one check that
-// export makes across files (the map against the report). The commands write
-// them after their prefix ("Gatekit import: "; check's is in
-// check/messages.h); the readers' messages are in each library's catalogue.
+// Every message of Gatekit's command lines and files: the options, files that
+// cannot be opened, read or written, outputs that would overwrite an input,
+// import's summary of a model, and the one check that export makes across
+// files (the map against the report). The commands write them after their
+// prefix ("Gatekit import: "; check's is in check/messages.h); the usage and
+// help texts come from the manual page (help/gatekit.h); the readers'
+// messages are in each library's catalogue.
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "reading/messages.h"
 
 namespace msg {
 
+inline constexpr const char* kGatekitPrefix = "Gatekit: ";
 inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
+inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
+inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 
-// One line of the usage per form of a command.
-inline constexpr const char* kImportSynopsis =
-    "Gatekit import [--format bnet|booleannet|boolnet|sbml] MODEL [--map MAP]\n";
-inline constexpr const char* kExportSynopsis =
-    "Gatekit export --map MAP --report REPORT --log LOG --format bnet|sif|dot|aag|aig|sbml "
-    "[--form network|model]\n";
-inline constexpr const char* kCheckSynopsis = "Gatekit check NETWORK REPORT LOG\n";
-inline constexpr const char* kCheckModelSynopsis =
-    "Gatekit check --model MODEL [--format bnet|booleannet|boolnet|sbml] [--map MAP] REPORT LOG\n";
-inline constexpr const char* kCheckEntriesSynopsis = "Gatekit check --entries INPUT OUTPUT\n";
-// "usage: " before the first synopsis, blanks of its width before the others.
-inline std::string usage(std::initializer_list<const char*> synopses) {
-  std::string text;
-  for (const char* synopsis : synopses) text += (text.empty() ? "usage: " : "       ") + std::string(synopsis);
-  return text;
-}
-inline std::string gatekitUsage() {
-  return usage(
-      {kImportSynopsis, kExportSynopsis, kCheckSynopsis, kCheckModelSynopsis, kCheckEntriesSynopsis});
-}
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + quoted(command) + "\n";
 }
 
 // Options.
-inline constexpr const char* kImportFormats = "bnet, booleannet, boolnet or sbml";
-inline std::string unknownOption(const std::string& option) {
-  return "unknown option " + quoted(option);
-}
+inline std::string unknownOption(const std::string& option) { return "unknown option " + quoted(option); }
 inline std::string missingValue(const std::string& option) {
   return "option " + quoted(option) + " needs a value";
 }
-inline std::string unknownFormat(const std::string& format, const char* choices) {
+inline std::string unknownFormat(const std::string& format, const std::string& choices) {
   return "unknown format " + quoted(format) + " (choose " + choices + ")";
 }
 inline std::string unknownForm(const std::string& form) {
@@ -58,13 +40,21 @@ inline std::string unknownForm(const std::string& form) {
 inline std::string noModelForm(const std::string& format, const std::string& choices) {
   return "the " + format + " format has no model form (choose " + choices + ")";
 }
-inline std::string formatFromExtension(const std::string& path) {
-  return "cannot tell the format of " + quoted(path) +
-         " from its extension (.bnet, .booleannet, .boolnet, .sbml, .xml): give --format";
+inline std::string formatFromExtension(const std::string& path, const std::string& extensions,
+                                       const char* option) {
+  return "cannot tell the format of " + quoted(path) + " from its extension (" + extensions + "): give " +
+         option;
+}
+inline std::string formatOfStandardInput(const char* option) {
+  return std::string("give ") + option + " for a model read from standard input ('-')";
 }
 inline const char* oneModel() { return "expects exactly one MODEL file"; }
 inline std::string missingOption(const char* option) {
   return std::string("option ") + option + " is required";
+}
+inline const char* oneStandardInput() { return "standard input ('-') can be only one of the files read"; }
+inline std::string outputNotStandard(const std::string& option) {
+  return "option " + quoted(option) + " needs a file name: standard output ('-') carries the result";
 }
 
 // Files.
@@ -75,12 +65,50 @@ inline std::string cannotWrite(const std::string& path, const std::string& reaso
   return "cannot write " + quoted(path) + ": " + reason;
 }
 inline const char* standardOutput() { return "standard output"; }
-inline std::string cannotRead(const std::string& path) { return "cannot read " + path; }
+inline const char* standardInput() { return "standard input"; }
+inline std::string cannotRead(const std::string& path) { return "cannot read " + escaped(path); }
+inline std::string outputIsInput(const std::string& option, const std::string& output,
+                                 const std::string& input) {
+  return "will not write " + option + " " + quoted(output) + ": it is the file read as " + quoted(input);
+}
+
+// Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
+// 1 constant folded". At most kSummaryNames free inputs are named.
+inline constexpr std::size_t kSummaryNames = 5;
+inline std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
+                                std::size_t freeInputCount, std::size_t constantsFolded) {
+  std::string text =
+      counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
+  if (freeInputCount > 0) {
+    text += " (";
+    for (std::size_t i = 0; i < freeInputs.size(); ++i) text += (i == 0 ? "" : ", ") + escaped(freeInputs[i]);
+    text += freeInputCount > freeInputs.size() ? ", ...)" : ")";
+  }
+  return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
+}
 
 // The map against the report.
 inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
   return "the map lists " + std::to_string(mapNodes) + " nodes but the report's network has " +
          std::to_string(initial) + " model nodes";
+}
+
+// Fixpoints.
+inline std::string badFix(const std::string& value) {
+  return "--fix takes NAME=0 or NAME=1, not " + quoted(value);
+}
+inline std::string unknownNode(const std::string& name) {
+  return "--fix names " + quoted(name) + ", which is no node of the model";
+}
+inline std::string badLimit(const std::string& value) {
+  return "--limit takes a positive whole number, not " + quoted(value);
+}
+inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
+inline std::string fixedPoints(const std::string& number) {
+  return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
 }  // namespace msg

@@ -1,196 +1,285 @@
-// Option words are split once (splitOption) and given their values by one
-// helper (takeValue), so that every command reads "--name value" and
-// "--name=value" alike.
+// Every command's arguments go through one scanner (scanArguments): it splits
+// "--name=value", gives value options their values, answers --help and
+// --version, ends the options at "--" and hands the rest to the command as
+// files. The commands then check what their options must hold.
 #include "gatekit/options.h"
 
 #include <cstddef>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "check/messages.h"
+#include "export/formats.h"
+#include "gatekit/files.h"
 #include "gatekit/messages.h"
+#include "help/gatekit.h"
 
 namespace {
 
-// One argument read as an option. An argument that begins with "--" and
-// holds '=' carries its value: the name is what stands before the '='.
-struct OptionWord {
-  std::string name;
-  std::string value;
-  bool inlineValue = false;
+// An option a command takes: a flag, or one with a value, stored at `target`.
+struct KnownOption {
+  const char* name;
+  std::string* value = nullptr;  // nullptr for a flag
+  bool* flag = nullptr;
+  std::vector<std::string>* values = nullptr;  // an option that may be given again: every value
 };
 
-OptionWord splitOption(const std::string& arg) {
-  OptionWord word;
-  word.name = arg;
-  const std::size_t equals = arg.find('=');
-  if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-    word.value = arg.substr(equals + 1);
-    word.name.resize(equals);
-    word.inlineValue = true;
-  }
-  return word;
-}
+// What a wrong command line prints: the command's prefix and the message, or
+// (check) only the command's usage.
+struct Complaint {
+  const char* prefix;
+  const char* usage;  // printed instead of any message when not null
 
-// Gives `word` its value: the inline one, or argument i + 1, which i then
-// moves past. False, with the message after `prefix`, when the option is the
-// last argument.
-bool takeValue(const Arguments& args, std::size_t& i, OptionWord& word, const char* prefix,
-               std::ostream& err) {
-  if (word.inlineValue) return true;
-  if (i + 1 == args.size()) {
-    err << prefix << msg::missingValue(word.name) << '\n';
+  bool operator()(std::ostream& err, const std::string& message) const {
+    if (usage != nullptr)
+      err << usage;
+    else
+      err << prefix << message << '\n';
     return false;
   }
-  word.value = args[++i];
-  return true;
-}
+};
 
-std::string checkUsage() {
-  return msg::usage({msg::kCheckSynopsis, msg::kCheckModelSynopsis, msg::kCheckEntriesSynopsis});
-}
+bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
-}  // namespace
-
-bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
-  const char* prefix = msg::kImportPrefix;
-  std::string format;
-  bool haveModel = false;
+// Reads `args` against `options`; what is no option goes to `files`. An
+// option given twice keeps its last value.
+CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options, Arguments& files,
+                          const Complaint& complain, std::ostream& err) {
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    OptionWord word = splitOption(args[i]);
-    if (word.name == "--format" || word.name == "--map") {
-      if (!takeValue(args, i, word, prefix, err)) return false;
-      (word.name == "--format" ? format : options.map) = word.value;
-    } else if (word.name.size() > 1 && word.name[0] == '-') {
-      err << prefix << msg::unknownOption(args[i]) << '\n';
-      return false;
-    } else if (haveModel) {
-      err << prefix << msg::oneModel() << '\n';
-      return false;
-    } else {
-      options.model = word.name;
-      haveModel = true;
-    }
-  }
-  if (!haveModel) {
-    err << prefix << msg::oneModel() << '\n';
-    return false;
-  }
-  if (!format.empty()) {
-    if (modelFormatFromName(format, options.format)) return true;
-    err << prefix << msg::unknownFormat(format, msg::kImportFormats) << '\n';
-    return false;
-  }
-  if (modelFormatFromPath(options.model, options.format)) return true;
-  err << prefix << msg::formatFromExtension(options.model) << '\n';
-  return false;
-}
-
-bool readExportChoice(const std::string& format, const std::string& form, const char* prefix,
-                      ExportChoice& choice, std::ostream& err) {
-  choice.format = exportFormatNamed(format);
-  if (choice.format == nullptr) {
-    err << prefix << msg::unknownFormat(format, exportFormatNames(ExportForm::Network).c_str()) << '\n';
-    return false;
-  }
-  choice.form = ExportForm::Network;
-  if (form.empty()) return true;
-  if (!exportFormFromName(form, choice.form)) {
-    err << prefix << msg::unknownForm(form) << '\n';
-    return false;
-  }
-  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
-  err << prefix << msg::noModelForm(format, exportFormatNames(ExportForm::Model)) << '\n';
-  return false;
-}
-
-bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
-  const char* prefix = msg::kExportPrefix;
-  std::string format, form;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    OptionWord word = splitOption(args[i]);
-    std::string* target = nullptr;
-    if (word.name == "--map") target = &options.map;
-    else if (word.name == "--report") target = &options.report;
-    else if (word.name == "--log") target = &options.log;
-    else if (word.name == "--format") target = &format;
-    else if (word.name == "--form") target = &form;
-    if (target == nullptr) {
-      err << prefix << msg::unknownOption(args[i]) << '\n';
-      return false;
-    }
-    if (!takeValue(args, i, word, prefix, err)) return false;
-    *target = word.value;
-  }
-  const std::pair<const std::string*, const char*> required[] = {
-      {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"},
-      {&format, "--format"}};
-  for (const auto& option : required)
-    if (option.first->empty()) {
-      err << prefix << msg::missingOption(option.second) << '\n';
-      return false;
-    }
-  return readExportChoice(format, form, prefix, options.choice, err);
-}
-
-namespace {
-
-bool isModelOption(const std::string& arg) { return splitOption(arg).name == "--model"; }
-
-// --model MODEL, --map MAP and --format FORMAT anywhere, then REPORT and LOG.
-bool readModelCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
-  const char* prefix = msg::kCheckPrefix;
-  std::string model, map, format;
-  Arguments files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    OptionWord word = splitOption(args[i]);
-    std::string* target = nullptr;
-    if (word.name == "--model") target = &model;
-    else if (word.name == "--map") target = &map;
-    else if (word.name == "--format") target = &format;
-    if (target == nullptr && word.name.rfind("--", 0) != 0) {
-      files.push_back(args[i]);
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == kStandardInputName || arg.empty() || arg[0] != '-') {
+      files.push_back(arg);
       continue;
     }
-    if (target == nullptr || !takeValue(args, i, word, prefix, err)) {
-      if (target == nullptr) err << checkUsage();
-      return false;
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
     }
-    *target = word.value;
+    if (isHelp(arg)) return CommandLine::Help;
+    if (arg == "--version") return CommandLine::Version;
+    // "--name=value" carries its value; the name is what stands before '='.
+    std::string name = arg;
+    std::string value;
+    bool inlineValue = false;
+    const std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name.resize(equals);
+      value = arg.substr(equals + 1);
+      inlineValue = true;
+    }
+    const KnownOption* known = nullptr;
+    for (const KnownOption& option : options)
+      if (name == option.name) known = &option;
+    if (known == nullptr || (known->flag != nullptr && inlineValue)) {
+      complain(err, msg::unknownOption(arg));
+      return CommandLine::Wrong;
+    }
+    if (known->flag != nullptr) {
+      *known->flag = true;
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 == args.size()) {
+        complain(err, msg::missingValue(name));
+        return CommandLine::Wrong;
+      }
+      value = args[++i];
+    }
+    // "--map=" names no file: a wrong command line, not an option left out.
+    if (value.empty()) {
+      complain(err, msg::missingValue(name));
+      return CommandLine::Wrong;
+    }
+    if (known->values != nullptr)
+      known->values->push_back(value);
+    else
+      *known->value = value;
   }
-  if (model.empty() || files.size() != 2) {
-    err << checkUsage();
-    return false;
+  return CommandLine::Run;
+}
+
+// A model format from --format (import) or --from (convert), or else from
+// the model's extension.
+bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
+                 const Complaint& complain, std::ostream& err) {
+  if (!given.empty()) {
+    if (modelFormatFromName(given, format)) return true;
+    return complain(err, msg::unknownFormat(given, modelFormatChoices()));
   }
-  if (!format.empty() ? !modelFormatFromName(format, check.modelFormat)
-                      : !modelFormatFromPath(model, check.modelFormat)) {
-    err << prefix
-        << (!format.empty() ? msg::unknownFormat(format, msg::kImportFormats)
-                            : msg::formatFromExtension(model))
-        << '\n';
-    return false;
-  }
-  check.model = true;
-  check.files = {model, files[0], files[1]};
-  if (!map.empty()) check.files.push_back(map);
+  if (model == kStandardInputName) return complain(err, msg::formatOfStandardInput(option));
+  if (modelFormatFromPath(model, format)) return true;
+  return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
+}
+
+// The format and form that --format and --form name (`form` empty: the
+// network form); the form must be one the format has.
+bool exportChoice(const std::string& format, const std::string& form, ExportChoice& choice,
+                  const Complaint& complain, std::ostream& err) {
+  choice.format = exportFormatNamed(format);
+  if (choice.format == nullptr)
+    return complain(err, msg::unknownFormat(format, exportFormatNames(ExportForm::Network)));
+  choice.form = ExportForm::Network;
+  if (form.empty()) return true;
+  if (!exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
+  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
+  return complain(err, msg::noModelForm(format, exportFormatNames(ExportForm::Model)));
+}
+
+// At most one of the files read is standard input.
+bool oneStandardInput(const std::vector<const std::string*>& inputs, const Complaint& complain,
+                      std::ostream& err) {
+  std::size_t count = 0;
+  for (const std::string* input : inputs) count += *input == kStandardInputName ? 1 : 0;
+  return count <= 1 || complain(err, msg::oneStandardInput());
+}
+
+// The files written besides the result take names, not standard output.
+bool namedOutputs(const std::vector<std::pair<const char*, const std::string*>>& outputs,
+                  const Complaint& complain, std::ostream& err) {
+  for (const auto& [option, path] : outputs)
+    if (*path == kStandardInputName) return complain(err, msg::outputNotStandard(option));
   return true;
 }
 
+// Exactly one file, the model.
+bool oneModel(const Arguments& files, std::string& model, const Complaint& complain, std::ostream& err) {
+  if (files.size() != 1) return complain(err, msg::oneModel());
+  model = files[0];
+  return true;
+}
+
+CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
+
 }  // namespace
 
-bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
-  for (const std::string& arg : args)
-    if (isModelOption(arg)) return readModelCheckArguments(args, check, err);
-  if (args.size() == 3 && args[0] == "--entries") {
-    check.entries = true;
-    check.files.assign(args.begin() + 1, args.end());
-    return true;
+CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kImportPrefix, nullptr};
+  std::string format;
+  Arguments files;
+  const CommandLine line = scanArguments(
+      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
+      complain, err);
+  if (line != CommandLine::Run) return line;
+  return wrongUnless(oneModel(files, options.model, complain, err) &&
+                     namedOutputs({{"--map", &options.map}}, complain, err) &&
+                     modelFormat(options.model, format, "--format", options.format, complain, err));
+}
+
+CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kExportPrefix, nullptr};
+  std::string format, form;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--map", &options.map},
+                                          {"--report", &options.report},
+                                          {"--log", &options.log},
+                                          {"--format", &format},
+                                          {"--form", &form}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!files.empty()) {
+    complain(err, msg::unknownOption(files[0]));
+    return CommandLine::Wrong;
   }
-  if (args.size() == 3 && args[0].rfind("--", 0) != 0) {
-    check.entries = false;
-    check.files = args;
-    return true;
+  const std::pair<const std::string*, const char*> required[] = {
+      {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"}, {&format, "--format"}};
+  for (const auto& option : required)
+    if (option.first->empty()) {
+      complain(err, msg::missingOption(option.second));
+      return CommandLine::Wrong;
+    }
+  return wrongUnless(exportChoice(format, form, options.choice, complain, err) &&
+                     oneStandardInput({&options.map, &options.report, &options.log}, complain, err));
+}
+
+CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kConvertPrefix, nullptr};
+  std::string from, format, form;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--form", &form},
+                                          {"--from", &from},
+                                          {"-o", &options.output},
+                                          {"--map", &options.map},
+                                          {"--report", &options.report},
+                                          {"--log", &options.log},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;
+  if (format.empty()) {
+    complain(err, msg::missingOption("--format"));
+    return CommandLine::Wrong;
   }
-  err << checkUsage();
-  return false;
+  return wrongUnless(
+      exportChoice(format, form, options.choice, complain, err) &&
+      namedOutputs({{"--map", &options.map}, {"--report", &options.report}, {"--log", &options.log}},
+                   complain, err) &&
+      modelFormat(options.model, from, "--from", options.from, complain, err));
+}
+
+CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
+  // A wrong command line prints check's usage, as it always has; a model
+  // whose format cannot be told gets import's message.
+  const Complaint complain{nullptr, help::gatekit::kCheckUsage};
+  std::string model, map, format;
+  const CommandLine line = scanArguments(
+      args,
+      {{"--entries", nullptr, &check.entries}, {"--model", &model}, {"--map", &map}, {"--format", &format}},
+      check.files, complain, err);
+  if (line != CommandLine::Run) return line;
+  check.model = !model.empty();
+  // --map and --format belong to the model form, which excludes --entries.
+  const bool right = check.model
+                         ? !check.entries && check.files.size() == 2
+                         : map.empty() && format.empty() && check.files.size() == (check.entries ? 2u : 3u);
+  if (!right) {
+    complain(err, "");
+    return CommandLine::Wrong;
+  }
+  if (check.model) {
+    if (!modelFormat(model, format, "--format", check.modelFormat, {msg::kCheckPrefix, nullptr}, err))
+      return CommandLine::Wrong;
+    check.files.insert(check.files.begin(), model);
+    if (!map.empty()) check.files.push_back(map);
+  }
+  std::vector<const std::string*> inputs;
+  for (const std::string& file : check.files) inputs.push_back(&file);
+  return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+}
+
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kFixpointsPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--count", nullptr, &options.count},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  for (const std::string& fix : fixes) {
+    // NAME=0 or NAME=1; the name is checked against the model once it is read.
+    const std::size_t equals = fix.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badFix(fix)));
+    options.fixes.push_back({fix.substr(0, equals), bit == "1"});
+  }
+  if (!limit.empty()) {
+    bool digits = limit.size() <= 19;
+    for (const char c : limit) digits = digits && c >= '0' && c <= '9';
+    if (digits) options.limit = std::stoull(limit);
+    if (!digits || options.limit == 0) return wrongUnless(complain(err, msg::badLimit(limit)));
+    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
+  }
+  return CommandLine::Run;
 }

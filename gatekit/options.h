@@ -1,35 +1,38 @@
 // The command lines of every Gatekit command, read in one place: options as
-// "--name value" or "--name=value", standing before or after the files.
-// Each reader writes its message (after the command's prefix) on `err` and
-// returns false on a wrong command line, which the command ends with
-// kStatusUsage.
+// "--name value" or "--name=value", standing before or after the files;
+// "--help" (or "-h") and "--version" wherever an option may stand; "--" ends
+// the options, so that a later argument is a file even if it begins with
+// '-'; "-" names standard input where a file is read (at most once) and
+// standard output for convert's -o. Each reader writes its message (after
+// the command's prefix) on `err` and returns CommandLine::Wrong on a wrong
+// command line, which the command ends with kStatusUsage.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "export/formats.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
+enum class CommandLine { Run, Help, Version, Wrong };
+
 struct ImportOptions {
   std::string model;
   std::string map;     // empty: no map is written
   ModelFormat format;  // from --format, or from the model's extension
+  bool quiet = false;  // no summary on standard error
 };
-bool readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
+CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
-// What an export writes: a format of export/formats.h, in one of its forms.
+// What an export writes: a format of export/formats.h, in one of its forms
+// (--format and --form, read alike by export and convert).
 struct ExportChoice {
   const ExportFormat* format = nullptr;
   ExportForm form = ExportForm::Network;
 };
-// The values of --format and --form (empty when --form is not given); every
-// command that exports reads them here. False, with the message after
-// `prefix`, for a format or form that does not exist, or a format without
-// that form.
-bool readExportChoice(const std::string& format, const std::string& form, const char* prefix,
-                      ExportChoice& choice, std::ostream& err);
 
 struct ExportOptions {
   std::string map;
@@ -37,7 +40,35 @@ struct ExportOptions {
   std::string log;
   ExportChoice choice;
 };
-bool readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
+CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
+
+struct ConvertOptions {
+  std::string model;
+  ModelFormat from;     // from --from, or from the model's extension
+  ExportChoice choice;  // from --format and --form
+  std::string output;   // -o; empty or "-": standard output
+  std::string map;      // the files of the steps between, each empty when not asked for
+  std::string report;
+  std::string log;
+  bool quiet = false;
+};
+CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
+
+// A node held at a value: --fix NAME=0 or NAME=1.
+struct NodeFix {
+  std::string name;
+  bool value;
+};
+
+struct FixpointsOptions {
+  std::string model;
+  ModelFormat format;          // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // in command-line order
+  std::uint64_t limit = 0;     // --limit; 0: every state
+  bool count = false;          // --count: the number of states only
+  bool quiet = false;          // no summary on standard error
+};
+CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
@@ -48,4 +79,4 @@ struct CheckArguments {
   ModelFormat modelFormat = ModelFormat::Bnet;
   Arguments files;
 };
-bool readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);
+CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

@@ -26,11 +26,18 @@ inline std::string expectedOperator(const std::string& found, bool words) {
 }
 inline const char* unmatchedClose() { return "')' has no matching '('"; }
 inline const char* unclosedOpen() { return "'(' is never closed"; }
-inline std::string unexpectedCharacter(char c) {
-  return "unexpected character " + quoted(std::string(1, c));
-}
+inline std::string unexpectedCharacter(char c) { return "unexpected character " + quoted(std::string(1, c)); }
 inline std::string badName(const std::string& word) {
   return "a name must start with a letter or '_': " + quoted(word);
+}
+inline std::string nameCharacters(const std::string& word) {
+  std::string suggested = word;
+  for (char& c : suggested)
+    if (c == '-' || c == '.') c = '_';
+  return quoted(word) +
+         " is not a name: names hold only letters, digits and '_' and start with a "
+         "letter or '_' (such as " +
+         quoted(suggested) + ")";
 }
 inline std::string expectedTarget(const std::string& found) {
   return "expected a target name but found " + found;
@@ -88,9 +95,7 @@ inline std::string mapBadKind(const std::string& kind) {
 // or the function term); every text that concerns a node names its species.
 namespace sbml {
 
-inline std::string libsbmlRefuses(const std::string& reason) {
-  return "libSBML refuses the file: " + reason;
-}
+inline std::string libsbmlRefuses(const std::string& reason) { return "libSBML refuses the file: " + reason; }
 inline const char* noModel() { return "the document holds no model"; }
 inline const char* noQual() {
   return "the model does not use the qual package (no qualitative species can be read)";
@@ -131,8 +136,7 @@ inline std::string outputProduction(const std::string& species) {
          " produces levels, but Boolean import reads only assignmentLevel outputs";
 }
 inline std::string outputTwice(const std::string& species, std::size_t line) {
-  return quoted(species) + " is already the output of the transition in line " +
-         std::to_string(line);
+  return quoted(species) + " is already the output of the transition in line " + std::to_string(line);
 }
 inline std::string noDefaultTerm(const std::string& species) {
   return "the transition of " + quoted(species) + " has function terms but no default term";
@@ -141,8 +145,8 @@ inline std::string noResultLevel(const std::string& species) {
   return "a term of the transition of " + quoted(species) + " has no resultLevel";
 }
 inline std::string resultLevel(const std::string& species, int level) {
-  return "a term of the transition of " + quoted(species) + " has resultLevel " +
-         std::to_string(level) + ", but Boolean import reads only the levels 0 and 1";
+  return "a term of the transition of " + quoted(species) + " has resultLevel " + std::to_string(level) +
+         ", but Boolean import reads only the levels 0 and 1";
 }
 inline std::string noMath(const std::string& species) {
   return "a function term of " + quoted(species) + " has no math";
@@ -150,8 +154,7 @@ inline std::string noMath(const std::string& species) {
 
 // MathML of a function term.
 inline std::string unsupported(const std::string& species, const std::string& what) {
-  return "the function of " + quoted(species) + " uses " + what +
-         ", which Boolean import does not read";
+  return "the function of " + quoted(species) + " uses " + what + ", which Boolean import does not read";
 }
 inline std::string unknownElement(const std::string& species) {
   return "the function of " + quoted(species) + " holds a MathML element that libSBML does not know";
@@ -160,8 +163,7 @@ inline std::string notSpecies(const std::string& species, const std::string& nam
   return "the function of " + quoted(species) + " reads " + quoted(name) +
          ", which is not a qualitative species";
 }
-inline std::string threshold(const std::string& species, const std::string& read,
-                             const std::string& value) {
+inline std::string threshold(const std::string& species, const std::string& read, const std::string& value) {
   return "the function of " + quoted(species) + " compares " + quoted(read) + " with " + value +
          ", but Boolean import reads only the thresholds 0 and 1";
 }
@@ -169,8 +171,8 @@ inline std::string comparison(const std::string& species, const std::string& op)
   return "the function of " + quoted(species) + " uses <" + op +
          "> on other operands than one species and a number";
 }
-inline std::string operands(const std::string& species, const std::string& op,
-                            std::size_t expected, std::size_t found) {
+inline std::string operands(const std::string& species, const std::string& op, std::size_t expected,
+                            std::size_t found) {
   return "the function of " + quoted(species) + " gives <" + op + "> " + std::to_string(found) +
          (found == 1 ? " operand" : " operands") + ", where it takes " + std::to_string(expected);
 }

@@ -29,12 +29,15 @@ constexpr std::uint32_t kFalseExpr = 0;
 constexpr std::uint32_t kTrueExpr = 1;
 
 struct BooleanModel {
-  std::vector<ExprNode> exprs;          // the arena; starts with False, True
-  std::vector<std::uint32_t> operands;  // operand ids of And/Or nodes, in order
-  std::vector<std::string> names;       // node index -> model name
-  std::vector<std::uint32_t> functions; // node index -> expression id of its function
-  std::vector<std::size_t> lines;       // node index -> source line of its rule; 0 for a free input
-  std::uint32_t targetCount = 0;        // nodes [0, targetCount) have rules, the rest are free inputs
+  std::vector<ExprNode> exprs;           // the arena; starts with False, True
+  std::vector<std::uint32_t> operands;   // operand ids of And/Or nodes, in order
+  std::vector<std::string> names;        // node index -> model name
+  std::vector<std::uint32_t> functions;  // node index -> expression id of its function
+  std::vector<std::size_t> lines;        // node index -> source line of its rule; 0 for a free input
+  std::uint32_t targetCount = 0;         // nodes [0, targetCount) have rules, the rest are free inputs
+  // Constants of the functions that folding took away: every constant but
+  // one that stands alone as a whole function.
+  std::size_t constantsFolded = 0;
 
   BooleanModel() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
   std::size_t nodeCount() const { return names.size(); }

@@ -9,20 +9,47 @@
 #include <cctype>
 #include <cstdint>
 #include <istream>
-#include <unordered_map>
+#include <iterator>
 #include <vector>
 
 #include "model/fold.h"
 #include "model/messages.h"
+#include "model/name_table.h"
 #include "model/sbml_reader.h"
 
+namespace {
+
+// The formats by name; the name is also the extension that tells it (and
+// .xml tells SBML-qual).
+struct ModelFormatName {
+  const char* name;
+  ModelFormat format;
+};
+constexpr ModelFormatName kModelFormats[] = {
+    {"bnet", ModelFormat::Bnet},
+    {"booleannet", ModelFormat::BooleanNet},
+    {"boolnet", ModelFormat::BoolNet},
+    {"sbml", ModelFormat::Sbml},
+};
+
+// The names joined for a message, each after `before`, the last after `last`.
+std::string joined(const char* before, const char* last) {
+  std::string text;
+  const std::size_t count = std::size(kModelFormats);
+  for (std::size_t i = 0; i < count; ++i)
+    text += (i == 0 ? "" : i + 1 == count ? last : ", ") + std::string(before) + kModelFormats[i].name;
+  return text;
+}
+
+}  // namespace
+
 bool modelFormatFromName(const std::string& name, ModelFormat& format) {
-  if (name == "bnet") format = ModelFormat::Bnet;
-  else if (name == "booleannet") format = ModelFormat::BooleanNet;
-  else if (name == "boolnet") format = ModelFormat::BoolNet;
-  else if (name == "sbml") format = ModelFormat::Sbml;
-  else return false;
-  return true;
+  for (const ModelFormatName& known : kModelFormats)
+    if (name == known.name) {
+      format = known.format;
+      return true;
+    }
+  return false;
 }
 
 bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
@@ -32,6 +59,10 @@ bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
   const std::string extension = path.substr(dot + 1);
   return modelFormatFromName(extension == "xml" ? "sbml" : extension, format);
 }
+
+std::string modelFormatChoices() { return joined("", " or "); }
+
+std::string modelFormatExtensions() { return joined(".", ", ") + ", .xml"; }
 
 namespace {
 
@@ -44,14 +75,16 @@ struct Token {
 };
 
 bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// `word` is in lower case.
 bool equalsIgnoringCase(const std::string& line, const Token& token, const char* word) {
   std::size_t i = token.begin;
   for (; *word != '\0'; ++word, ++i) {
     if (i == token.end) return false;
-    if (std::tolower(static_cast<unsigned char>(line[i])) != *word) return false;
+    const char c = line[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != *word) return false;
   }
   return i == token.end;
 }
@@ -60,8 +93,7 @@ bool equalsIgnoringCase(const std::string& line, const Token& token, const char*
 // (`words`) the operators are the words and/or/not; otherwise the signs.
 class Lexer {
  public:
-  Lexer(const std::string& line, std::size_t end, bool words)
-      : line_(line), end_(end), words_(words) {}
+  Lexer(const std::string& line, std::size_t end, bool words) : line_(line), end_(end), words_(words) {}
 
   std::size_t position() const { return pos_; }
   void seek(std::size_t pos) { pos_ = pos; }
@@ -80,16 +112,36 @@ class Lexer {
     ++pos_;
     token.end = pos_;
     switch (c) {
-      case '(': token.kind = Tok::Open; break;
-      case ')': token.kind = Tok::Close; break;
-      case ',': token.kind = Tok::Comma; break;
-      case '*': token.kind = Tok::Star; break;
-      case '=': token.kind = Tok::Equals; break;
-      case ':': token.kind = Tok::Colon; break;
-      case '!': token.kind = words_ ? Tok::Bad : Tok::Not; break;
-      case '&': token.kind = words_ ? Tok::Bad : Tok::And; break;
-      case '|': token.kind = words_ ? Tok::Bad : Tok::Or; break;
-      default: token.kind = Tok::Bad; break;
+      case '(':
+        token.kind = Tok::Open;
+        break;
+      case ')':
+        token.kind = Tok::Close;
+        break;
+      case ',':
+        token.kind = Tok::Comma;
+        break;
+      case '*':
+        token.kind = Tok::Star;
+        break;
+      case '=':
+        token.kind = Tok::Equals;
+        break;
+      case ':':
+        token.kind = Tok::Colon;
+        break;
+      case '!':
+        token.kind = words_ ? Tok::Bad : Tok::Not;
+        break;
+      case '&':
+        token.kind = words_ ? Tok::Bad : Tok::And;
+        break;
+      case '|':
+        token.kind = words_ ? Tok::Bad : Tok::Or;
+        break;
+      default:
+        token.kind = Tok::Bad;
+        break;
     }
     return token;
   }
@@ -126,21 +178,18 @@ struct Frame {
 class Reader {
  public:
   Reader(ModelFormat format, BooleanModel& model, ReadFailure& failure)
-      : format_(format), words_(format == ModelFormat::BooleanNet), model_(model),
-        failure_(failure) {}
+      : format_(format), words_(format == ModelFormat::BooleanNet), model_(model), failure_(failure) {}
 
   bool read(std::istream& in);
 
  private:
   bool fail(std::size_t column0, std::string message) {
-    failure_ = ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1,
-                           std::move(message)};
+    failure_ =
+        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1, std::move(message)};
     return false;
   }
   std::string describe(const Token& token) const;
-  std::string text(const Token& token) const {
-    return line_.substr(token.begin, token.end - token.begin);
-  }
+  std::string text(const Token& token) const { return line_.substr(token.begin, token.end - token.begin); }
   bool badToken(const Token& token);
   std::uint32_t symbolOf(const Token& token);
   bool ruleLine(std::size_t end);
@@ -160,20 +209,21 @@ class Reader {
 
   // Names are numbered in order of first use while reading; node numbers are
   // given at the end, when it is known which names have rules.
-  std::unordered_map<std::string, std::uint32_t> symbols_;
-  std::vector<std::string> symbolNames_;
+  NameTable symbols_;
   std::vector<std::size_t> symbolLine_;  // line of the symbol's rule, 0 if none yet
   std::vector<std::uint32_t> targets_;   // symbols with rules, in file order
   std::vector<std::uint32_t> roots_;     // their functions
-  std::string key_;
   std::vector<Frame> frames_;
 };
 
 std::string Reader::describe(const Token& token) const {
   switch (token.kind) {
-    case Tok::End: return msg::endOfLine();
-    case Tok::Name: return msg::theName(text(token));
-    default: return msg::quoted(text(token));
+    case Tok::End:
+      return msg::endOfLine();
+    case Tok::Name:
+      return msg::theName(text(token));
+    default:
+      return msg::quoted(text(token));
   }
 }
 
@@ -181,20 +231,27 @@ std::string Reader::describe(const Token& token) const {
 bool Reader::badToken(const Token& token) {
   const char c = line_[token.begin];
   if (isWordChar(c)) return fail(token.begin, msg::badName(text(token)));
-  if (words_ && (c == '!' || c == '&' || c == '|'))
-    return fail(token.begin, msg::symbolInBooleanNet(c));
+  // '-' and '.' inside a name (IL-6, p53.a), as other tools allow them: the
+  // message shows the whole would-be name.
+  const auto inName = [&](std::size_t i) {
+    return i < line_.size() && (isWordChar(line_[i]) || line_[i] == '-' || line_[i] == '.');
+  };
+  if ((c == '-' || c == '.') && ((token.begin > 0 && isWordChar(line_[token.begin - 1])) ||
+                                 (token.end < line_.size() && isWordChar(line_[token.end])))) {
+    std::size_t begin = token.begin, end = token.end;
+    while (begin > 0 && inName(begin - 1)) --begin;
+    while (inName(end)) ++end;
+    return fail(begin, msg::nameCharacters(line_.substr(begin, end - begin)));
+  }
+  if (words_ && (c == '!' || c == '&' || c == '|')) return fail(token.begin, msg::symbolInBooleanNet(c));
   if (format_ == ModelFormat::BoolNet && c == '[') return fail(token.begin, msg::timeDelay());
   return fail(token.begin, msg::unexpectedCharacter(c));
 }
 
 std::uint32_t Reader::symbolOf(const Token& token) {
-  key_.assign(line_, token.begin, token.end - token.begin);
-  const auto found = symbols_.find(key_);
-  if (found != symbols_.end()) return found->second;
-  const auto symbol = static_cast<std::uint32_t>(symbolNames_.size());
-  symbols_.emplace(key_, symbol);
-  symbolNames_.push_back(key_);
-  symbolLine_.push_back(0);
+  const std::uint32_t symbol =
+      symbols_.intern(std::string_view(line_).substr(token.begin, token.end - token.begin));
+  if (symbol == symbolLine_.size()) symbolLine_.push_back(0);
   return symbol;
 }
 
@@ -202,6 +259,9 @@ bool Reader::read(std::istream& in) {
   while (std::getline(in, line_)) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    // A byte-order mark, as some editors put before UTF-8 text.
+    if (lineNumber_ == 1 && line_.rfind(msg::kByteOrderMark, 0) == 0)
+      line_.erase(0, msg::kByteOrderMark.size());
     std::size_t end = line_.find('#');
     if (end == std::string::npos) end = line_.size();
     std::size_t first = 0;
@@ -214,8 +274,8 @@ bool Reader::read(std::istream& in) {
     return false;
   }
   if (format_ == ModelFormat::BoolNet && !sawRule_) {
-    failure_ = ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0,
-                           msg::boolnetHeaderMissing()};
+    failure_ =
+        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0, msg::boolnetHeaderMissing()};
     return false;
   }
   finish();
@@ -272,8 +332,10 @@ bool Reader::booleanNetLine(std::size_t end) {
     digits = digits && std::isdigit(static_cast<unsigned char>(line_[i])) != 0;
   if (digits) {
     const std::size_t after = lexer.position();
-    if (lexer.next().kind == Tok::Colon) target = lexer.next();
-    else lexer.seek(after);
+    if (lexer.next().kind == Tok::Colon)
+      target = lexer.next();
+    else
+      lexer.seek(after);
   }
   if (target.kind == Tok::Bad) return badToken(target);
   if (target.kind != Tok::Name) return fail(target.begin, msg::expectedTarget(describe(target)));
@@ -306,7 +368,7 @@ bool Reader::booleanNetLine(std::size_t end) {
 bool Reader::defineTarget(const Token& target, Lexer& lexer) {
   const std::uint32_t symbol = symbolOf(target);
   if (symbolLine_[symbol] != 0)
-    return fail(target.begin, msg::definedTwice(symbolNames_[symbol], symbolLine_[symbol]));
+    return fail(target.begin, msg::definedTwice(std::string(symbols_.name(symbol)), symbolLine_[symbol]));
   symbolLine_[symbol] = lineNumber_;
   std::uint32_t root = 0;
   if (!parseFunction(lexer, target, root)) return false;
@@ -326,6 +388,8 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
   frame->factors.clear();
   frame->nots = 0;
   bool wantOperand = true;
+  std::size_t operands = 0, constants = 0;  // names and constants read
+  bool negated = false;                     // a NOT was read
   // Hands a finished operand to the current frame, under its pending NOTs.
   auto push = [&](std::uint32_t operand) {
     if (frame->nots % 2 == 1) operand = makeNot(model_, operand);
@@ -340,7 +404,10 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
     const Token token = lexer.next();
     if (wantOperand) {
       switch (token.kind) {
-        case Tok::Not: ++frame->nots; continue;
+        case Tok::Not:
+          ++frame->nots;
+          negated = true;
+          continue;
         case Tok::Open:
           if (frames_.size() == depth) frames_.emplace_back();
           frame = &frames_[depth++];
@@ -356,20 +423,30 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
           lexer.seek(after.begin);
           push(makeVar(model_, symbolOf(token)));
           wantOperand = false;
+          ++operands;
           continue;
         }
-        case Tok::False: push(kFalseExpr); wantOperand = false; continue;
-        case Tok::True: push(kTrueExpr); wantOperand = false; continue;
-        case Tok::Bad: return badToken(token);
+        case Tok::False:
+        case Tok::True:
+          ++constants;
+          push(token.kind == Tok::True ? kTrueExpr : kFalseExpr);
+          wantOperand = false;
+          ++operands;
+          continue;
+        case Tok::Bad:
+          return badToken(token);
         case Tok::End:
           if (depth == 1 && frame->terms.empty() && frame->factors.empty() && frame->nots == 0)
             return fail(token.begin, msg::emptyFunction(text(target)));
           [[fallthrough]];
-        default: return fail(token.begin, msg::expectedOperand(describe(token), words_));
+        default:
+          return fail(token.begin, msg::expectedOperand(describe(token), words_));
       }
     }
     switch (token.kind) {
-      case Tok::And: wantOperand = true; continue;
+      case Tok::And:
+        wantOperand = true;
+        continue;
       case Tok::Or:
         frame->terms.push_back(makeAnd(model_, frame->factors));
         frame->factors.clear();
@@ -382,12 +459,19 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
         push(inner);
         continue;
       }
-      case Tok::End:
+      case Tok::End: {
         if (depth > 1) return fail(frame->open, msg::unclosedOpen());
         root = closeFrame();
+        // A function that is one constant, unnegated, keeps it: nothing folded.
+        const bool alone =
+            operands == 1 && constants == 1 && (root == kFalseExpr || root == kTrueExpr) && !negated;
+        model_.constantsFolded += alone ? 0 : constants;
         return true;
-      case Tok::Bad: return badToken(token);
-      default: return fail(token.begin, msg::expectedOperator(describe(token), words_));
+      }
+      case Tok::Bad:
+        return badToken(token);
+      default:
+        return fail(token.begin, msg::expectedOperator(describe(token), words_));
     }
   }
 }
@@ -395,25 +479,25 @@ bool Reader::parseFunction(Lexer& lexer, const Token& target, std::uint32_t& roo
 // Numbers the nodes (targets in file order, then the free inputs in order of
 // first use) and points every variable at its node.
 void Reader::finish() {
-  std::vector<std::uint32_t> nodeOf(symbolNames_.size());
+  std::vector<std::uint32_t> nodeOf(symbols_.size());
   const auto targetCount = static_cast<std::uint32_t>(targets_.size());
   for (std::uint32_t i = 0; i < targetCount; ++i) nodeOf[targets_[i]] = i;
   std::uint32_t next = targetCount;
-  for (std::uint32_t s = 0; s < symbolNames_.size(); ++s)
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s)
     if (symbolLine_[s] == 0) nodeOf[s] = next++;
   for (ExprNode& node : model_.exprs)
     if (node.op == ExprOp::Var) node.first = nodeOf[node.first];
   model_.targetCount = targetCount;
-  model_.names.assign(symbolNames_.size(), std::string());
-  model_.functions.assign(symbolNames_.size(), 0);
-  model_.lines.assign(symbolNames_.size(), 0);
-  for (std::uint32_t s = 0; s < symbolNames_.size(); ++s) {
-    model_.names[nodeOf[s]] = std::move(symbolNames_[s]);
+  model_.names.assign(symbols_.size(), std::string());
+  model_.functions.assign(symbols_.size(), 0);
+  model_.lines.assign(symbols_.size(), 0);
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
+    model_.names[nodeOf[s]] = symbols_.name(s);
     model_.lines[nodeOf[s]] = symbolLine_[s];
   }
   for (std::uint32_t i = 0; i < targetCount; ++i) model_.functions[i] = roots_[i];
   // A free input keeps its value: its function reads itself.
-  for (std::uint32_t node = targetCount; node < symbolNames_.size(); ++node)
+  for (std::uint32_t node = targetCount; node < symbols_.size(); ++node)
     model_.functions[node] = makeVar(model_, node);
 }
 

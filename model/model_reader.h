@@ -19,9 +19,12 @@ bool modelFormatFromName(const std::string& name, ModelFormat& format);
 // By the file's extension: .bnet, .booleannet, .boolnet, .sbml or .xml; false
 // for others.
 bool modelFormatFromPath(const std::string& path, ModelFormat& format);
+// For messages: "bnet, booleannet, boolnet or sbml", ".bnet, .booleannet,
+// .boolnet, .sbml, .xml".
+std::string modelFormatChoices();
+std::string modelFormatExtensions();
 
 // Reads a whole model from `in`. On failure returns false with `failure` set
 // (its file left for the caller to name); `model` then holds a partial read
 // and must not be used. The caller owns both.
-[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model,
-                             ReadFailure& failure);
+[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, ReadFailure& failure);

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
-#include <unordered_map>
 
 #include "model/messages.h"
+#include "model/name_table.h"
 #include "runtime/text_sink.h"
 
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
@@ -30,9 +30,10 @@ void writeNameMap(std::ostream& out, const BooleanModel& model) {
 namespace {
 
 bool isIdentifier(const std::string& name) {
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) != 0) return false;
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
   for (const char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '_') return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   return true;
 }
 
@@ -45,10 +46,11 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
     failure = ReadFailure{FailureKind::Malformed, failure.file, lineNumber, 0, std::move(message)};
     return false;
   };
-  std::unordered_map<std::string, std::size_t> lineOfName;
+  NameTable seen;  // the names so far; name k is in row k + 1, line k + 2
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lineNumber == 1 && line.rfind(msg::kByteOrderMark, 0) == 0) line.erase(0, msg::kByteOrderMark.size());
     if (lineNumber == 1) {
       if (line != msg::mapHeader()) return fail(msg::mapHeaderMissing());
       continue;
@@ -64,8 +66,8 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
       return fail(msg::mapNodeNumber(map.names.size() + 1, number));
     if (!isIdentifier(name)) return fail(msg::mapBadName(name));
     if (kind != "defined" && kind != "input") return fail(msg::mapBadKind(kind));
-    const auto inserted = lineOfName.emplace(name, lineNumber);
-    if (!inserted.second) return fail(msg::mapDuplicateName(name, inserted.first->second));
+    const std::uint32_t earlier = seen.intern(name);
+    if (earlier < map.names.size()) return fail(msg::mapDuplicateName(name, earlier + 2));
     map.names.push_back(name);
     map.freeInput.push_back(kind == "input");
   }

@@ -58,23 +58,34 @@ bool isComparison(ASTNodeType_t type) {
 // `level op threshold` for a level 0 or 1.
 bool compareLevel(ASTNodeType_t op, int level, int threshold) {
   switch (op) {
-    case AST_RELATIONAL_EQ: return level == threshold;
-    case AST_RELATIONAL_NEQ: return level != threshold;
-    case AST_RELATIONAL_GEQ: return level >= threshold;
-    case AST_RELATIONAL_GT: return level > threshold;
-    case AST_RELATIONAL_LEQ: return level <= threshold;
-    default: return level < threshold;
+    case AST_RELATIONAL_EQ:
+      return level == threshold;
+    case AST_RELATIONAL_NEQ:
+      return level != threshold;
+    case AST_RELATIONAL_GEQ:
+      return level >= threshold;
+    case AST_RELATIONAL_GT:
+      return level > threshold;
+    case AST_RELATIONAL_LEQ:
+      return level <= threshold;
+    default:
+      return level < threshold;
   }
 }
 
 // `threshold op level` written as `level op' threshold`.
 ASTNodeType_t mirrored(ASTNodeType_t op) {
   switch (op) {
-    case AST_RELATIONAL_GEQ: return AST_RELATIONAL_LEQ;
-    case AST_RELATIONAL_GT: return AST_RELATIONAL_LT;
-    case AST_RELATIONAL_LEQ: return AST_RELATIONAL_GEQ;
-    case AST_RELATIONAL_LT: return AST_RELATIONAL_GT;
-    default: return op;
+    case AST_RELATIONAL_GEQ:
+      return AST_RELATIONAL_LEQ;
+    case AST_RELATIONAL_GT:
+      return AST_RELATIONAL_LT;
+    case AST_RELATIONAL_LEQ:
+      return AST_RELATIONAL_GEQ;
+    case AST_RELATIONAL_LT:
+      return AST_RELATIONAL_GT;
+    default:
+      return op;
   }
 }
 
@@ -110,8 +121,7 @@ struct Pending {
 
 class DocumentReader {
  public:
-  DocumentReader(SbmlDocument& document, ReadFailure& failure)
-      : document_(document), failure_(failure) {}
+  DocumentReader(SbmlDocument& document, ReadFailure& failure) : document_(document), failure_(failure) {}
 
   bool read(std::istream& in);
 
@@ -179,8 +189,7 @@ bool DocumentReader::readErrors(const SBMLDocument& parsed) {
     if (error->getSeverity() < LIBSBML_SEV_ERROR) continue;
     if (first == nullptr) first = error;
     const unsigned category = error->getCategory();
-    if (category == LIBSBML_CAT_XML || category == LIBSBML_CAT_INTERNAL ||
-        category == LIBSBML_CAT_SYSTEM)
+    if (category == LIBSBML_CAT_XML || category == LIBSBML_CAT_INTERNAL || category == LIBSBML_CAT_SYSTEM)
       return fail(error->getLine(), msg::sbml::libsbmlRefuses(error->getShortMessage()));
   }
   if (parsed.getModel() == nullptr && first != nullptr)
@@ -248,13 +257,11 @@ bool DocumentReader::readTransition(const Transition& transition) {
   transitionLine_[target] = transition.getLine();
   // Without terms the output keeps its level: it stays a free input.
   if (transition.getNumFunctionTerms() == 0 && !transition.isSetDefaultTerm()) return true;
-  if (!transition.isSetDefaultTerm())
-    return fail(transition.getLine(), msg::sbml::noDefaultTerm(species.id));
+  if (!transition.isSetDefaultTerm()) return fail(transition.getLine(), msg::sbml::noDefaultTerm(species.id));
 
   const DefaultTerm& defaultTerm = *transition.getDefaultTerm();
   int defaultLevel = 0;
-  if (!readLevel(defaultTerm, defaultTerm.isSetResultLevel(), defaultTerm.getResultLevel(),
-                 defaultLevel))
+  if (!readLevel(defaultTerm, defaultTerm.isSetResultLevel(), defaultTerm.getResultLevel(), defaultLevel))
     return false;
   const std::size_t first = document_.steps.size();
   std::uint32_t conditions = 0;
@@ -267,8 +274,10 @@ bool DocumentReader::readTransition(const Transition& transition) {
     const std::size_t before = document_.steps.size();
     // The walk takes the operands apart; the document is ours and read once.
     if (!convert(const_cast<ASTNode*>(term.getMath()))) return false;
-    if (level == defaultLevel) document_.steps.resize(before);
-    else ++conditions;
+    if (level == defaultLevel)
+      document_.steps.resize(before);
+    else
+      ++conditions;
   }
   step(SbmlOp::Or, conditions);
   if (defaultLevel == 1) step(SbmlOp::Not);
@@ -292,11 +301,21 @@ bool DocumentReader::convert(ASTNode* math) {
       continue;
     }
     switch (top.node->getType()) {
-      case AST_LOGICAL_NOT: step(SbmlOp::Not); break;
-      case AST_LOGICAL_IMPLIES: step(SbmlOp::Implies); break;
-      case AST_LOGICAL_AND: step(SbmlOp::And, top.operands); break;
-      case AST_LOGICAL_OR: step(SbmlOp::Or, top.operands); break;
-      default: step(SbmlOp::Xor, top.operands); break;
+      case AST_LOGICAL_NOT:
+        step(SbmlOp::Not);
+        break;
+      case AST_LOGICAL_IMPLIES:
+        step(SbmlOp::Implies);
+        break;
+      case AST_LOGICAL_AND:
+        step(SbmlOp::And, top.operands);
+        break;
+      case AST_LOGICAL_OR:
+        step(SbmlOp::Or, top.operands);
+        break;
+      default:
+        step(SbmlOp::Xor, top.operands);
+        break;
     }
     stack_.pop_back();
   }
@@ -310,8 +329,7 @@ bool DocumentReader::enter(ASTNode* node, std::unique_ptr<ASTNode>& owned) {
   if (type == AST_LOGICAL_NOT || type == AST_LOGICAL_IMPLIES) {
     const std::size_t expected = type == AST_LOGICAL_NOT ? 1 : 2;
     if (node->getNumChildren() != expected)
-      return fail(termLine_, msg::sbml::operands(*output_, nameOf(node), expected,
-                                                node->getNumChildren()));
+      return fail(termLine_, msg::sbml::operands(*output_, nameOf(node), expected, node->getNumChildren()));
   } else if (type != AST_LOGICAL_AND && type != AST_LOGICAL_OR && type != AST_LOGICAL_XOR) {
     return leaf(node);
   }
@@ -323,11 +341,18 @@ bool DocumentReader::leaf(const ASTNode* node) {
   const ASTNodeType_t type = node->getType();
   if (isComparison(type)) return comparison(node);
   switch (type) {
-    case AST_CONSTANT_TRUE: step(SbmlOp::True); return true;
-    case AST_CONSTANT_FALSE: step(SbmlOp::False); return true;
-    case AST_NAME: return level(node);
-    case AST_UNKNOWN: return fail(termLine_, msg::sbml::unknownElement(*output_));
-    default: break;
+    case AST_CONSTANT_TRUE:
+      step(SbmlOp::True);
+      return true;
+    case AST_CONSTANT_FALSE:
+      step(SbmlOp::False);
+      return true;
+    case AST_NAME:
+      return level(node);
+    case AST_UNKNOWN:
+      return fail(termLine_, msg::sbml::unknownElement(*output_));
+    default:
+      break;
   }
   if (!isNumber(node)) return fail(termLine_, msg::sbml::unsupported(*output_, describe(node)));
   const int number = booleanNumber(node);
@@ -372,8 +397,7 @@ bool DocumentReader::comparison(const ASTNode* node) {
   std::uint32_t index = 0;
   if (!speciesOf(read, index)) return false;
   const int threshold = booleanNumber(number);
-  if (threshold < 0)
-    return fail(termLine_, msg::sbml::threshold(*output_, nameOf(read), numberText(number)));
+  if (threshold < 0) return fail(termLine_, msg::sbml::threshold(*output_, nameOf(read), numberText(number)));
   const bool atZero = compareLevel(type, 0, threshold);
   const bool atOne = compareLevel(type, 1, threshold);
   if (atZero == atOne) {

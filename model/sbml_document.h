@@ -41,20 +41,19 @@ struct SbmlSpecies {
 // function terms nor a default term leave their output a free input and are
 // not listed.
 struct SbmlTransition {
-  std::uint32_t output;          // species index
-  std::size_t line;              // of the transition element
-  std::size_t first;             // its steps: SbmlDocument::steps[first, end)
+  std::uint32_t output;  // species index
+  std::size_t line;      // of the transition element
+  std::size_t first;     // its steps: SbmlDocument::steps[first, end)
   std::size_t end;
 };
 
 struct SbmlDocument {
-  std::vector<SbmlSpecies> species;          // in list order
-  std::vector<SbmlTransition> transitions;   // in file order
+  std::vector<SbmlSpecies> species;         // in list order
+  std::vector<SbmlTransition> transitions;  // in file order
   std::vector<SbmlStep> steps;
 };
 
 // Parses `in` with libSBML and fills `document`, or returns false with
 // `failure` set (a line, no column; the file left for the caller to name).
 // The caller owns both.
-[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document,
-                                    ReadFailure& failure);
+[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document, ReadFailure& failure);

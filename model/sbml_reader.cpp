@@ -52,18 +52,34 @@ std::uint32_t ModelBuilder::exclusiveOr(std::size_t begin, std::size_t end) {
   return makeOr(model_, {aNotB, bNotA});
 }
 
-// The function of one transition, with variables over species indices.
+// The function of one transition, with variables over species indices. Its
+// constants count as folded, as in the other formats, unless the function is
+// one constant alone.
 std::uint32_t ModelBuilder::function(const SbmlTransition& transition) {
   values_.clear();
+  std::size_t constants = 0;
   for (std::size_t i = transition.first; i < transition.end; ++i) {
     const SbmlStep& step = document_.steps[i];
+    if (step.op == SbmlOp::False || step.op == SbmlOp::True) ++constants;
     switch (step.op) {
-      case SbmlOp::False: values_.push_back(kFalseExpr); break;
-      case SbmlOp::True: values_.push_back(kTrueExpr); break;
-      case SbmlOp::Level: values_.push_back(makeVar(model_, step.value)); break;
-      case SbmlOp::Not: values_.back() = makeNot(model_, values_.back()); break;
-      case SbmlOp::And: pushJunction(step.value, true); break;
-      case SbmlOp::Or: pushJunction(step.value, false); break;
+      case SbmlOp::False:
+        values_.push_back(kFalseExpr);
+        break;
+      case SbmlOp::True:
+        values_.push_back(kTrueExpr);
+        break;
+      case SbmlOp::Level:
+        values_.push_back(makeVar(model_, step.value));
+        break;
+      case SbmlOp::Not:
+        values_.back() = makeNot(model_, values_.back());
+        break;
+      case SbmlOp::And:
+        pushJunction(step.value, true);
+        break;
+      case SbmlOp::Or:
+        pushJunction(step.value, false);
+        break;
       case SbmlOp::Xor: {
         const std::size_t begin = values_.size() - step.value;
         const std::uint32_t parity = exclusiveOr(begin, values_.size());
@@ -79,6 +95,7 @@ std::uint32_t ModelBuilder::function(const SbmlTransition& transition) {
       }
     }
   }
+  if (transition.end - transition.first > 1) model_.constantsFolded += constants;
   return values_.back();
 }
 
@@ -99,10 +116,9 @@ void ModelBuilder::build() {
   const std::size_t firstInput = order.size();
   for (std::uint32_t s = 0; s < species.size(); ++s)
     if (!species[s].constant && functionOf[s] == kSbmlUnused) order.push_back(s);
-  std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(firstInput), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) {
-                     return species[a].firstUse < species[b].firstUse;
-                   });
+  std::stable_sort(
+      order.begin() + static_cast<std::ptrdiff_t>(firstInput), order.end(),
+      [&](std::uint32_t a, std::uint32_t b) { return species[a].firstUse < species[b].firstUse; });
 
   std::vector<std::uint32_t> nodeOf(species.size());
   for (std::uint32_t node = 0; node < order.size(); ++node) nodeOf[order[node]] = node;

@@ -23,5 +23,6 @@ struct ReadFailure {
   std::string message;
 };
 
-// "FILE:LINE:COLUMN: message", leaving out the line and column when they are 0.
+// "FILE:LINE:COLUMN: message", leaving out the line and column when they are 0,
+// escaped (msg::escaped).
 std::string locate(const ReadFailure& failure);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> splitLines(std::string_view text, LineEnds ends) {
   std::vector<std::string_view> lines;
-  LineCursor cursor(text);
+  LineCursor cursor(text, ends);
   for (std::string_view line; cursor.next(line);) lines.push_back(line);
   return lines;
 }

@@ -14,10 +14,15 @@ struct TextFile {
   std::string text;  // the whole file
 };
 
+// How a line ends: at '\n' only (a '\r' before it belongs to the line), or
+// also at "\r\n", as files written on other systems end their lines.
+enum class LineEnds { Newline, CrLfToo };
+
 // Walks the lines of a text from the first; the text must outlive the cursor.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view text) : text_(text) {}
+  explicit LineCursor(std::string_view text, LineEnds ends = LineEnds::Newline)
+      : text_(text), crlf_(ends == LineEnds::CrLfToo) {}
 
   // The next line, without its line end; false after the last line.
   bool next(std::string_view& line) {
@@ -25,6 +30,7 @@ class LineCursor {
     const std::size_t end = text_.find('\n', position_);
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(position_, stop - position_);
+    if (crlf_ && end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     position_ = stop + 1;
     ++number_;
     return true;
@@ -34,12 +40,13 @@ class LineCursor {
 
  private:
   std::string_view text_;
+  bool crlf_;
   std::size_t position_ = 0;
   std::size_t number_ = 0;
 };
 
 // Every line of `text`, as views into it.
-std::vector<std::string_view> splitLines(std::string_view text);
+std::vector<std::string_view> splitLines(std::string_view text, LineEnds ends = LineEnds::Newline);
 // How many lines `text` has.
 std::size_t countLines(std::string_view text);
 // False when the last line has no line end.

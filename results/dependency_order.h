@@ -25,6 +25,5 @@ struct Dependencies {
 // node once, after the nodes it reads. False when nodes read each other in a
 // loop: `loop` then holds the path from the node met a second time (its
 // first entry) to the node that reads it.
-[[nodiscard]] bool orderDependencies(const Dependencies& dependencies,
-                                     std::vector<std::uint32_t>& order,
+[[nodiscard]] bool orderDependencies(const Dependencies& dependencies, std::vector<std::uint32_t>& order,
                                      std::vector<std::uint32_t>& loop);

@@ -17,8 +17,7 @@ std::size_t entryNumberOf(std::string_view name, std::size_t count) {
   return static_cast<std::size_t>(k);
 }
 
-EntryListReader::EntryListReader(const TextFile& output)
-    : output_(output), lines_(splitLines(output.text)) {}
+EntryListReader::EntryListReader(const TextFile& output) : output_(output), lines_(splitLines(output.text)) {}
 
 ReadFailure EntryListReader::failAt(std::size_t line, std::string message) const {
   return ReadFailure{FailureKind::Malformed, output_.name, line, 0, std::move(message)};
@@ -64,20 +63,26 @@ ReadFailure EntryListReader::leftOver(bool stopped) const {
   return failAt(next_ + 1, stopped ? msg::outputAfterStop() : msg::unaccountedEntry());
 }
 
-bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
-                 std::vector<std::uint32_t>& order, ReadFailure& failure) {
-  const std::size_t count = block.entries.size();
-  functions.resize(count);
-  Dependencies reads;
-  for (std::size_t i = 0; i < count; ++i) {
+bool readEntryFunctions(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
+                        ReadFailure& failure) {
+  functions.resize(block.entries.size());
+  for (std::size_t i = 0; i < block.entries.size(); ++i)
     if (!readInfix(block.entries[i], functions[i])) {
       // the column within the output line, past the entry's name
-      const std::size_t column =
-          functions[i].errorColumn + entryName(i + 1).size() + kEntrySeparator.size();
+      const std::size_t column = functions[i].errorColumn + entryName(i + 1).size() + kEntrySeparator.size();
       failure = ReadFailure{FailureKind::Malformed, output.name, block.firstOutputLine + i, 0,
                             msg::expectedAtColumn(column, functions[i].error)};
       return false;
     }
+  return true;
+}
+
+bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
+                 std::vector<std::uint32_t>& order, ReadFailure& failure) {
+  if (!readEntryFunctions(output, block, functions, failure)) return false;
+  const std::size_t count = block.entries.size();
+  Dependencies reads;
+  for (std::size_t i = 0; i < count; ++i) {
     for (const InfixTerm& term : functions[i].terms)
       if (term.kind == InfixTerm::Literal)
         if (const std::size_t k = entryNumberOf(term.name, count); k != 0)

@@ -56,6 +56,10 @@ class EntryListReader {
   std::size_t next_ = 0;  // index of the next line to take
 };
 
+// Reads the functions of `block` into `functions` (entry k at k - 1). False,
+// with a failure in the output, on a malformed function.
+[[nodiscard]] bool readEntryFunctions(const TextFile& output, const EntryBlock& block,
+                                      std::vector<InfixLine>& functions, ReadFailure& failure);
 // Reads the functions of `block` into `functions` (entry k at k - 1) and
 // orders the entries so that each comes after the entries it reads. False,
 // with a failure in the output, on a malformed function or entries that read

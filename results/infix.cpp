@@ -12,7 +12,7 @@ bool isNameCharacter(char c) {
 }
 
 struct Frame {
-  std::int32_t left;      // the finished left operand, -1 while it is being read
+  std::int32_t left;     // the finished left operand, -1 while it is being read
   InfixTerm::Kind kind;  // the operator, once read
 };
 

@@ -33,12 +33,11 @@ inline std::string reportEdgeLine(std::string_view line) {
   return reportExpected(kEdgeLine) + " but found " + quoted(line);
 }
 inline std::string reportEdgeCount(std::size_t announced, std::size_t found) {
-  return "the report announces " + std::to_string(announced) + " edges but holds " +
-         std::to_string(found) + " edge lines";
+  return "the report announces " + std::to_string(announced) + " edges but holds " + std::to_string(found) +
+         " edge lines";
 }
 inline std::string reportNodeOutOfRange(std::size_t node, std::size_t nodes) {
-  return "node " + std::to_string(node) + " is outside the network's nodes 1.." +
-         std::to_string(nodes);
+  return "node " + std::to_string(node) + " is outside the network's nodes 1.." + std::to_string(nodes);
 }
 inline const char* reportEdgesUnordered() { return "edge lines are not ordered by target node"; }
 inline std::string reportInitialCount(std::size_t initial, std::size_t nodes) {
@@ -60,14 +59,12 @@ inline std::string notANodeOfTheReport(std::string_view node) {
 }
 inline std::string invertedNotIncreasing() { return std::string("the ") + reportInvertedUnordered(); }
 inline const char* lastLineWithoutEnd() { return "the last line has no line end"; }
-inline const char* initialAboveNodes() {
-  return "the initial node count is larger than the node count";
-}
+inline const char* initialAboveNodes() { return "the initial node count is larger than the node count"; }
 
 // Gatewright's tree log, strict reading.
 inline std::string logLineCount(std::size_t lines, std::size_t nodes) {
-  return "the log has " + std::to_string(lines) + " lines but the report announces " +
-         std::to_string(nodes) + " nodes";
+  return "the log has " + std::to_string(lines) + " lines but the report announces " + std::to_string(nodes) +
+         " nodes";
 }
 inline std::string logSyntax(std::string_view found) {
   return "expected a literal (x<k>, s<k>, ~x<k>, ~s<k>), '(', '&', ')' or a whole-line 0 but "
@@ -90,22 +87,20 @@ inline std::string logEdgesMismatch(std::size_t node) {
 // Gatewright's tree log, lenient reading. An edge is shown as its report
 // line, "source target sign".
 inline std::string logLines(std::size_t lines, std::size_t nodes) {
-  return std::to_string(lines) + " lines, but the report counts " + std::to_string(nodes) +
-         " nodes";
+  return std::to_string(lines) + " lines, but the report counts " + std::to_string(nodes) + " nodes";
 }
 inline std::string expectedAtColumn(std::size_t column, const char* what) {
   return "column " + std::to_string(column) + ": expected " + what;
 }
 inline const char* constantNotZero() { return "a node without inputs is written 0"; }
 inline std::string logOr() { return std::string("an OR: ") + logNotAnd(); }
-inline std::string logEdgeBeyondReport(std::string_view edge, std::size_t node,
-                                       std::string_view literal) {
+inline std::string logEdgeBeyondReport(std::string_view edge, std::size_t node, std::string_view literal) {
   return "the log has more edges than the report lists: the next is " + quoted(edge) + " (node " +
          std::to_string(node) + ", literal " + std::string(literal) + ")";
 }
 inline std::string logEdgeDiffers(std::string_view edge, std::size_t node, std::string_view literal) {
-  return "the log gives the edge " + quoted(edge) + " here (node " + std::to_string(node) +
-         ", literal " + std::string(literal) + ")";
+  return "the log gives the edge " + quoted(edge) + " here (node " + std::to_string(node) + ", literal " +
+         std::string(literal) + ")";
 }
 inline std::string edgeNotInLog(std::size_t logEdges) {
   return "an edge that the log does not have (it has " + std::to_string(logEdges) + ")";
@@ -125,10 +120,9 @@ inline constexpr const char* kInfixClose = ")";
 
 // Gatescribe's entry list.
 inline constexpr const char* kStopMessage = "There is not variable after NOT ";
-inline std::string expectedEntry(std::string_view prefix, std::size_t inputLine,
-                                 std::string_view found) {
-  return "expected entry " + quoted(prefix) + " of input line " + std::to_string(inputLine) +
-         ", found " + quoted(found);
+inline std::string expectedEntry(std::string_view prefix, std::size_t inputLine, std::string_view found) {
+  return "expected entry " + quoted(prefix) + " of input line " + std::to_string(inputLine) + ", found " +
+         quoted(found);
 }
 inline std::string expectedEntries(std::size_t inputLine) {
   return "expected the entries of input line " + std::to_string(inputLine);

@@ -16,9 +16,11 @@ namespace {
 
 class ReportReader {
  public:
-  ReportReader(const TextFile& file, Strictness strictness, GatewrightReport& report,
-               ReadFailure& failure)
-      : file_(file), lines_(file.text), strict_(strictness == Strictness::Strict), report_(report),
+  ReportReader(const TextFile& file, Strictness strictness, GatewrightReport& report, ReadFailure& failure)
+      : file_(file),
+        lines_(file.text, LineEnds::CrLfToo),
+        strict_(strictness == Strictness::Strict),
+        report_(report),
         failure_(failure) {}
 
   bool read();
@@ -78,8 +80,7 @@ bool ReportReader::readEdge(ReportEdge& edge) const {
   const std::string_view target = line_.substr(first + 1, second - first - 1);
   if (!strict_) return readSigned32(source, edge.source) && readSigned32(target, edge.target);
   std::uint64_t s = 0, t = 0;
-  if (!readUnsigned(source, s) || s > kMaxNodeNumber || !readUnsigned(target, t) ||
-      t > kMaxNodeNumber)
+  if (!readUnsigned(source, s) || s > kMaxNodeNumber || !readUnsigned(target, t) || t > kMaxNodeNumber)
     return false;
   edge.source = static_cast<std::int32_t>(s);
   edge.target = static_cast<std::int32_t>(t);
@@ -133,8 +134,7 @@ bool ReportReader::invertedNodes() {
       return strict_ ? failAt(lines_.number(), msg::reportNodeOutOfRange(node, report_.nodeCount))
                      : failAt(lines_.number(), msg::notANodeOfTheReport(line_));
     if (node <= previous)
-      return failAt(lines_.number(),
-                    strict_ ? msg::reportInvertedUnordered() : msg::invertedNotIncreasing());
+      return failAt(lines_.number(), strict_ ? msg::reportInvertedUnordered() : msg::invertedNotIncreasing());
     report_.inverted[node - 1] = true;
     previous = node;
   }

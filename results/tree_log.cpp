@@ -94,9 +94,12 @@ class StrictLineParser {
 
 class LogReader {
  public:
-  LogReader(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-            TreeLog& treeLog, ReadFailure& failure)
-      : log_(log), report_(report), strict_(strictness == Strictness::Strict), treeLog_(treeLog),
+  LogReader(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
+            ReadFailure& failure)
+      : log_(log),
+        report_(report),
+        strict_(strictness == Strictness::Strict),
+        treeLog_(treeLog),
         failure_(failure) {}
 
   bool read();
@@ -192,7 +195,7 @@ bool LogReader::read() {
   treeLog_.appendedReads = Dependencies();
   treeLog_.firstLiteral.assign(1, 0);
   treeLog_.literals.clear();
-  LineCursor lines(log_.text);
+  LineCursor lines(log_.text, LineEnds::CrLfToo);
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t node = lines.number();
@@ -208,8 +211,8 @@ bool LogReader::read() {
 
 }  // namespace
 
-bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-                 TreeLog& treeLog, ReadFailure& failure) {
+bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
+                 ReadFailure& failure) {
   LogReader reader(log, report, strictness, treeLog, failure);
   return reader.read();
 }

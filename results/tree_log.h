@@ -51,8 +51,8 @@ struct TreeLog {
 // Reads the whole tree log in `log` against `report`. On failure returns
 // false with `failure` set (in the log, or for a lenient reading possibly in
 // the report); `treeLog` then holds a partial read.
-[[nodiscard]] bool readTreeLog(const TextFile& log, const GatewrightReport& report,
-                               Strictness strictness, TreeLog& treeLog, ReadFailure& failure);
+[[nodiscard]] bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness,
+                               TreeLog& treeLog, ReadFailure& failure);
 
 // Every node's final function is the AND of its literals; a node without
 // literals (the log line "0") is the empty AND, which holds true. Node i holds
@@ -67,9 +67,7 @@ struct AndNotNetwork {
   std::vector<std::uint32_t> appendedOrder;
 
   std::size_t nodeCount() const { return inverted.size(); }
-  const AndNotLiteral* literalsBegin(std::size_t node) const {
-    return literals.data() + firstLiteral[node];
-  }
+  const AndNotLiteral* literalsBegin(std::size_t node) const { return literals.data() + firstLiteral[node]; }
   const AndNotLiteral* literalsEnd(std::size_t node) const {
     return literals.data() + firstLiteral[node + 1];
   }

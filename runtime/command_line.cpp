@@ -27,8 +27,7 @@ int printText(const char* text, const CommandLineTexts& texts) {
 
 }  // namespace
 
-std::optional<int> answerCommandLine(int argc, const char* const* argv,
-                                     const CommandLineTexts& texts) {
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const CommandLineTexts& texts) {
   if (argc <= 1) return std::nullopt;
   const char* first = argv[1];
   if (argc == 2 && isHelp(first)) return printText(texts.help, texts);

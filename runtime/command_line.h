@@ -30,5 +30,4 @@ struct CommandLineTexts {
 // The exit status when the arguments end the run (--help, -h or --version
 // alone, or anything else); nothing when there are no arguments and the
 // program goes on to read standard input.
-std::optional<int> answerCommandLine(int argc, const char* const* argv,
-                                     const CommandLineTexts& texts);
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const CommandLineTexts& texts);

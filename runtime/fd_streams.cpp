@@ -1,11 +1,11 @@
 // Buffered reads and writes on file descriptors, retried on EINTR.
 #include "runtime/fd_streams.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <system_error>
-#include <unistd.h>
 
 FdInBuf::FdInBuf(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {}
 

@@ -2,18 +2,33 @@
 // fault in the guard region means the stack is exhausted: the handler, on an
 // alternate signal stack, writes the message and ends the process. Other
 // faults keep their default action.
+//
+// Under a low limit on the address space the allocator needs care too.
+// jemalloc (runtime/allocator_options.cpp) crashes where its set-up for a
+// thread cannot get memory: a new arena for a new thread, or a thread's cache.
+// So the programs keep one arena and start every thread without a cache; the
+// worker turns its cache on only while the limit leaves ample room for it.
 #include "runtime/large_stack.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
-#include <pthread.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
+
+// jemalloc's control call, defined when the program links jemalloc (it comes
+// with malloc itself), null otherwise.
+extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
+    __attribute__((weak));
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GATE_OWN_FAULT_HANDLER 0
@@ -51,6 +66,67 @@ void onFault(int sig, siginfo_t* info, void*) {
   ::raise(sig);
 }
 
+// How much address space a limit (ulimit -v) still leaves: the limit less
+// the size of the mapped address space, from /proc/self/statm; SIZE_MAX
+// without a limit. Allocates nothing.
+std::size_t addressSpaceLeft() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  const std::size_t cap = static_cast<std::size_t>(limit.rlim_cur);
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cap;
+  char text[64];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  std::size_t pages = 0;
+  for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+    pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+  const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return used < cap ? cap - used : 0;
+}
+
+// What the worker's thread cache may need when it is set up: its own block
+// and a new extent of the arena, which grows its reservations step by step.
+constexpr std::size_t kThreadCacheRoom = std::size_t(16) << 20;
+
+// Turns on jemalloc's cache for the calling thread, which makes small
+// allocations much faster, where the address space has room for it; a
+// cache that jemalloc cannot set up would crash the next allocation.
+// Without the room the thread allocates from the arena directly.
+void enableThreadCache() {
+  if (mallctl == nullptr || addressSpaceLeft() < kThreadCacheRoom) return;
+  bool on = true;
+  mallctl("thread.tcache.enabled", nullptr, nullptr, &on, sizeof on);
+}
+
+std::terminate_handler gPreviousTerminate = nullptr;
+
+// An exception that nothing caught: std::bad_alloc is exhausted memory, and
+// so is a terminate without an exception while the heap cannot give a few
+// bytes (the exception itself could not be allocated). Anything else keeps
+// the usual report and abort.
+[[noreturn]] void onTerminate() {
+  bool exhausted = false;
+  if (const std::exception_ptr caught = std::current_exception()) {
+    try {
+      std::rethrow_exception(caught);
+    } catch (const std::bad_alloc&) {
+      exhausted = true;
+    } catch (...) {
+    }
+  } else {
+    void* probe = std::malloc(256);
+    exhausted = probe == nullptr;
+    std::free(probe);
+  }
+  if (exhausted) {
+    writeMessage(kOutOfMemory);
+    ::_exit(kStatusOutOfMemory);
+  }
+  if (gPreviousTerminate != nullptr) gPreviousTerminate();
+  std::abort();
+}
+
 struct Job {
   const std::function<int()>* work;
   int status;
@@ -66,6 +142,7 @@ void* runJob(void* arg) {
     ss.ss_size = sizeof altStack;
     ::sigaltstack(&ss, nullptr);
   }
+  enableThreadCache();
   Job* job = static_cast<Job*>(arg);
   try {
     job->status = (*job->work)();
@@ -78,21 +155,24 @@ void* runJob(void* arg) {
 
 }  // namespace
 
+void prepareForLimits(const char* program) {
+  gProgram = program;
+  ::signal(SIGXFSZ, SIG_IGN);
+  gPreviousTerminate = std::set_terminate(onTerminate);
+}
+
 int runOnLargeStack(const char* program, const std::function<int()>& work) {
   gProgram = program;
   // A guard far larger than any frame, so that no frame can step over it.
   const std::size_t guard = std::size_t(1) << 20;
   // Reserve a very large stack; under a limit on the address space, a quarter
-  // of it, which leaves the rest to the heap. Halve where the address space or
-  // the overcommit policy refuses it.
-  std::size_t size = std::size_t(64) << 30;
-  struct rlimit limit{};
-  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    size = std::min<std::size_t>(size, static_cast<std::size_t>(limit.rlim_cur) / 4);
+  // of what the limit leaves, which leaves the rest to the heap. Halve where
+  // the address space or the overcommit policy refuses it.
+  std::size_t size = std::min(std::size_t(64) << 30, addressSpaceLeft() / 4);
   void* base = MAP_FAILED;
   for (; size >= (std::size_t(1) << 20); size /= 2) {
-    base = ::mmap(nullptr, size + guard, PROT_READ | PROT_WRITE,
-                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    base = ::mmap(nullptr, size + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                  -1, 0);
     if (base != MAP_FAILED) break;
   }
   if (base == MAP_FAILED) {
@@ -111,7 +191,7 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   gGuardEnd = low + guard;
 
   if (GATE_OWN_FAULT_HANDLER) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = onFault;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);

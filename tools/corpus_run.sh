@@ -2,13 +2,17 @@
 # Runs every real model of the shared models folder (.bnet) through the
 # programs as a user runs them, each model in a folder of its own: Gatekit
 # import, Gatewright and Gatescribe on import's output, then Gatekit check on
-# each program's result. Fails when a program ends by a signal, runs past the
+# each program's result. Every model that import reads (.bnet, .booleannet
+# and .sbml) also goes through export in each format and form and through
+# Gatekit convert, which must write the same bytes as the three steps, and
+# the same map, report and log. Fails when a program ends by a signal, runs past the
 # time limit or ends with a status outside the documented ones, when import
-# turns a model away, or when check does not prove a result; skips (status
-# 77) when the models folder is absent. The ctest corpus.models (tests/corpus/)
-# calls it with WORK_DIR, where the folders stay for the Gatekit corpus tests:
-# per model network.txt and names.map (import), Gatewright.out,
-# Gatewright.log and Gatescribe.out.
+# turns a model away, when check does not prove a result, or when convert
+# differs from the steps; skips (status 77) when the models folder is absent.
+# The ctest corpus.models (tests/corpus/) calls it with WORK_DIR, where the
+# folders stay for the Gatekit corpus tests: per .bnet model network.txt and
+# names.map (import), Gatewright.out, Gatewright.log and Gatescribe.out
+# (BooleanNet models in booleannet/, SBML-qual models in sbml/).
 #
 #   tools/corpus_run.sh GATEKIT GATEWRIGHT GATESCRIBE [MODELS_DIR [WORK_DIR]]
 set -uo pipefail
@@ -92,6 +96,47 @@ step() {
   fi
 }
 
+# Fails the model unless file $2 and file $3 of its folder are the same.
+same() {
+  if cmp -s "$dir/$2" "$dir/$3"; then
+    echo "ok   $1: $3 is $2"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $1: $3 differs from $2"
+    failed=$((failed + 1))
+  fi
+}
+
+# Export in each format and form from import's and Gatewright's files in the
+# model's folder, and convert of MODEL, which must give the same bytes; the
+# first convert also writes the files between the steps. A choice is FORMAT
+# (the network form) or FORMAT/model.
+convert_matches() {
+  local name=$1 model=$2 choice format form file between
+  between=(--map convert.map --report convert.report --log convert.log)
+  for choice in bnet sif dot aag aig sbml bnet/model sif/model dot/model sbml/model; do
+    format=${choice%/*}
+    form=network
+    [ "$choice" = "$format" ] || form=${choice#*/}
+    file=$format
+    [ "$form" = network ] || file=$form.$format
+    step "$name" "Gatekit export $choice" /dev/null "export.$file" export.err \
+      "$gatekit" export --map names.map --report Gatewright.out --log Gatewright.log --format "$format" \
+      --form "$form"
+    [ "$status" -eq 0 ] || continue
+    step "$name" "Gatekit convert $choice" /dev/null "convert.$file" convert.err \
+      "$gatekit" convert "$model" --quiet --format "$format" --form "$form" "${between[@]}"
+    [ "$status" -eq 0 ] || continue
+    same "$name" "export.$file" "convert.$file"
+    if [ "${#between[@]}" -gt 0 ]; then
+      same "$name" names.map convert.map
+      same "$name" Gatewright.out convert.report
+      same "$name" Gatewright.log convert.log
+      between=()
+    fi
+  done
+}
+
 for model in "${files[@]}"; do
   name=$(basename "$model" .bnet)
   dir="$work/$name"
@@ -101,9 +146,21 @@ for model in "${files[@]}"; do
   step "$name" Gatewright network.txt Gatewright.out Gatewright.err "$gatewright"
   [ "$status" -eq 0 ] && step "$name" "Gatekit check" /dev/null check.out check.err \
     "$gatekit" check network.txt Gatewright.out Gatewright.log
+  [ "$status" -eq 0 ] && convert_matches "$name" "$model"
   step "$name" Gatescribe network.txt Gatescribe.out Gatescribe.err "$gatescribe"
   [ "$status" -eq 0 ] && step "$name" "Gatekit check --entries" /dev/null entries.out entries.err \
     "$gatekit" check --entries network.txt Gatescribe.out
+done
+
+# The other formats that import reads: the steps and convert alike.
+for model in "$models"/*.booleannet "$models"/*.sbml; do
+  name=$(basename "$model")
+  dir="$work/${model##*.}/$name"
+  mkdir -p "$dir"
+  step "$name" "Gatekit import" /dev/null network.txt import.err "$gatekit" import "$model" --map names.map
+  [ "$status" -eq 0 ] || continue
+  step "$name" Gatewright network.txt Gatewright.out Gatewright.err "$gatewright"
+  [ "$status" -eq 0 ] && convert_matches "$name" "$model"
 done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

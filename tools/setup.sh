@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks.
-#   tools/setup.sh run    the parser, SAT solver, allocator and SBML libraries and the
+#   tools/setup.sh run    the parser, SAT solver, BDD, allocator and SBML libraries and the
 #                         build tools
 #   tools/setup.sh test   also what the test suite uses: GoogleTest, the
 #                         logic-synthesis system and Graphviz for Gatekit's
 #                         checks, clang and its runtime for the fuzzers, valgrind,
 #                         hyperfine and GNU time for the benchmark runs, man for
 #                         the manual pages' check, and dpkg-dev and file, with
-#                         which cpack builds the Debian package
+#                         which cpack builds the Debian package, clang-format
+#                         and git for the formatting check
 # Installs nothing that is already there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
 mode="${1:-test}"
-packages=(boolstuff-dev libcadical-dev libjemalloc-dev libsbml5-dev cmake g++ make pkg-config)
+packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev cmake g++ make pkg-config)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
+  packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
             man-db dpkg-dev file)
 fi
 needed=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite, from a fresh machine: installs what is missing, builds
-# and runs every test in an AddressSanitizer + UndefinedBehaviorSanitizer
-# build, runs the valgrind checks, a bounded fuzzing run and a benchmark smoke
+# The whole test suite, from a fresh machine: installs what is missing, checks
+# the formatting, builds with warnings as errors and runs every test in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, runs the valgrind checks, a bounded fuzzing run and a benchmark smoke
 # run, and ends with the test suite of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,12 @@ jobs="$(nproc)"
 
 step() { printf '\n=== %s\n' "$*"; }
 
+step "formatting"
+# Every C++ file as .clang-format lays it out.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 step "build"
-cmake -S . -B build > /dev/null
+cmake -S . -B build -DGATE_WERROR=ON > /dev/null
 cmake --build build -j "$jobs"
 
 step "installation and Debian package"
@@ -35,7 +39,7 @@ rm -rf "$prefix" "$run"
 dpkg-deb --field build/gatewright_*.deb Package Version Depends
 
 step "sanitizer build (address + undefined) and its test suite"
-cmake -S . -B build-asan -DGATE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake -S . -B build-asan -DGATE_SANITIZE=ON -DGATE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900)
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "runtime/text_sink.h"
@@ -23,12 +24,15 @@ inline void writeLiteral(TextSink& out, bool nega, std::string_view name) {
   out.append(name.data(), name.size());
 }
 
-// A literal named by a letter and a number (x12, N3), written in place.
-inline void writeLiteral(TextSink& out, bool nega, char letter, std::uint64_t number) {
-  char* at = out.room(22);  // a sign, a letter and at most twenty digits
+// A literal named by a letter and a number (x12, N3), written in place: a
+// sign, a letter and the digits.
+template <typename Number>
+inline void writeLiteral(TextSink& out, bool nega, char letter, Number number) {
+  constexpr int kDigits = std::numeric_limits<Number>::digits10 + 1;
+  char* at = out.room(2 + kDigits);
   if (nega) *at++ = '~';
   *at++ = letter;
-  out.commit(std::to_chars(at, at + 20, number).ptr);
+  out.commit(std::to_chars(at, at + kDigits, number).ptr);
 }
 
 // Writes the tree below node `root` of `line` (nothing for kNoTree); a

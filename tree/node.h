@@ -16,13 +16,14 @@ enum Kind { OR = 0, AND = 1, VAR = 2 };
 // One node: a literal (kind VAR, no operands) or a two-input AND or OR.
 struct LineNode {
   Kind kind;
-  bool nega;    // in a literal: the variable is complemented; false in an operator node
+  bool nega;  // in a literal: the variable is complemented; false in an operator node
   // Whether the subtree is OR-only, as CheckORonly tells: true in a literal,
-  // false in an AND. An OR takes it from its operands when it is made, and the
-  // steps that change an OR's operands keep it true, so that the splitting
-  // step tests a subtree without walking it.
+  // false in an AND; an OR takes it from its operands when it is made. The
+  // steps keep it right as they change a tree (an OR left with two literal
+  // operands is OR-only, an OR that NegateAllVar turns into an AND is not),
+  // so that the splitting step tests a subtree without walking it.
   bool orOnly;
-  std::size_t left;   // in an operator node: the operands' indices
+  std::size_t left;  // in an operator node: the operands' indices
   std::size_t right;
   // In a literal of a variable of the line: its name, owned by the parser's
   // tree. Null in a literal that reads an entry, which has the entry's number.
@@ -41,10 +42,11 @@ struct LineTrees {
 };
 
 // The operations below but moveToEntry are inline: the import and both
-// splitting steps call them once per node. Nodes are filled in place, field by field, after
-// emplace_back() has zeroed them (nega false, name null, unless set): a node
-// built on the stack and copied in is read back with wider loads than it was
-// written with, and the processor waits for the stores to complete first.
+// splitting steps call them once per node. Nodes are filled in place, field
+// by field, after emplace_back() has zeroed them (nega false, name null,
+// unless set): a node built on the stack and copied in is read back with
+// wider loads than it was written with, and the processor waits for the
+// stores to complete first.
 
 // Empties both arrays and keeps their storage.
 inline void clearLine(LineTrees& line) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t(4) << 20;
 constexpr std::size_t kCountBytes = 10;  // the most a count can take
 
 // The number of a name such as x12: a first character, then 1 to 2^31-1 in
@@ -32,7 +31,8 @@ std::uint32_t numberOfName(std::string_view name) {
 
 void PackedTrees::grow(std::size_t size) {
   const std::size_t sofar = static_cast<std::size_t>(at_ - tree_);
-  const std::size_t capacity = std::max(kBlockSize, 2 * (sofar + size));
+  const std::size_t capacity = std::max(nextBlockSize_, 2 * (sofar + size));
+  nextBlockSize_ = std::min(2 * nextBlockSize_, kBlockSize);
   blocks_.emplace_back(new char[capacity]);
   char* block = blocks_.back().get();
   if (sofar != 0) std::memcpy(block, tree_, sofar);

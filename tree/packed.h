@@ -138,11 +138,17 @@ class PackedTrees {
   void grow(std::size_t size);
 
   // The records, in blocks that never move, so that adding never copies
-  // what is stored.
+  // what is stored. Blocks start small and double up to kBlockSize: a short
+  // input then costs kilobytes, not megabytes (most of all under a
+  // sanitizer, which maps and poisons every block), and a long one soon
+  // takes large blocks.
+  static constexpr std::size_t kFirstBlockSize = std::size_t(4) << 10;
+  static constexpr std::size_t kBlockSize = std::size_t(4) << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  char* tree_ = nullptr;   // where the tree being added begins
-  char* at_ = nullptr;     // where its next record goes
-  char* limit_ = nullptr;  // the end of the current block
+  std::size_t nextBlockSize_ = kFirstBlockSize;
+  char* tree_ = nullptr;       // where the tree being added begins
+  char* at_ = nullptr;         // where its next record goes
+  char* limit_ = nullptr;      // the end of the current block
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
   std::vector<std::size_t> waiting_;

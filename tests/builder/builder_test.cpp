@@ -50,7 +50,8 @@ BuilderRun runReferenceOn(const std::string& input) {
 // The report's lines from the edge count on: the edge lines, then the
 // sections, with `inverted` listed.
 std::string reportTail(const std::string& edges, const std::string& initial, const std::string& inverted) {
-  return edges + "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n" + initial + "\n\nINVERTED_NODES_BN\n" + inverted;
+  return edges + "\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n" + initial + "\n\nINVERTED_NODES_BN\n" +
+         inverted;
 }
 
 }  // namespace
@@ -181,8 +182,9 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
     std::string out, err, log;
   } cases[] = {
       // a NOT over a name needs no step; over a chain of 1003 literals 1002
-      {"NOT over a name", "x1\n!(" + std::string(1002, 'x') + ")\n", false, false, false, gatewright::kStatusOk,
-       "2\n2" + reportTail("\n1 1 1\n0 2 -1", "2", ""), "", "x1\n~" + std::string(1002, 'x') + "\n"},
+      {"NOT over a name", "x1\n!(" + std::string(1002, 'x') + ")\n", false, false, false,
+       gatewright::kStatusOk, "2\n2" + reportTail("\n1 1 1\n0 2 -1", "2", ""), "",
+       "x1\n~" + std::string(1002, 'x') + "\n"},
       {"NOT steps", "x1\n!(" + chain + ")\nx2\n", false, false, false, gatewright::kStatusNotProblems, "",
        " problems with NOT operators \n", ""},
       {"read", "", true, false, false, gatewright::kStatusIoError, "",

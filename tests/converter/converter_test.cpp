@@ -42,8 +42,7 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
       {"(a & b) | c", {true, false}, {"~N3", "(a & b)", "(~N2 & ~c)"}},
       {"(a & b) | (c | d)", {true, false}, {"~N4", "(a & b)", "(c | d)", "(~N2 & ~N3)"}},
       {"(a | b) & (c | d)", {false}, {"(~N2 & ~N3)", "(~a & ~b)", "(~c & ~d)"}},
-      {"(a | b) & (c | (d & e))", {true, false},
-       {"(~N2 & ~N4)", "(~a & ~b)", "(d & e)", "(~c & ~N3)"}},
+      {"(a | b) & (c | (d & e))", {true, false}, {"(~N2 & ~N4)", "(~a & ~b)", "(d & e)", "(~c & ~N3)"}},
       {"a | (b & c)", {true, false}, {"~N3", "(b & c)", "(~a & ~N2)"}},
   };
   for (const auto& c : cases) {

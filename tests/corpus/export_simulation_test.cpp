@@ -47,15 +47,16 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const fs::path modelPath = fs::path(CORPUS_MODELS_DIR) / (GetParam() + ".bnet");
   const fs::path work = fs::path(CORPUS_WORK_DIR) / GetParam();
-  ASSERT_TRUE(fs::exists(work / "Gatewright.log"))
-      << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR << ": corpus.models (tools/corpus_run.sh) makes it";
+  ASSERT_TRUE(fs::exists(work / "Gatewright.log")) << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR
+                                                   << ": corpus.models (tools/corpus_run.sh) makes it";
 
   auto exported = [&](const char* format) {
     std::ostringstream out, err;
-    EXPECT_EQ(runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
-                         "--log", (work / "Gatewright.log").string(), "--format", format},
-                        out, err),
-              0)
+    EXPECT_EQ(
+        runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
+                   "--log", (work / "Gatewright.log").string(), "--format", format},
+                  out, err),
+        0)
         << err.str();
     return out.str();
   };
@@ -85,8 +86,8 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   for (int round = 0; round < 8; ++round) {
     const gatekit_testing::State state = gatekit_testing::randomState(model.nodeCount(), random);
     const auto expected = gatekit_testing::nextState(model, state);
-    const auto fromBnet = gatekit_testing::exportedNextState(
-        back, model.names, names.invertedPrefix, names.appendedPrefix, state);
+    const auto fromBnet = gatekit_testing::exportedNextState(back, model.names, names.invertedPrefix,
+                                                             names.appendedPrefix, state);
     const auto fromAiger = gatekit_testing::aagNextState(aag, state);
     ASSERT_EQ(fromBnet.size(), expected.size());
     ASSERT_EQ(fromAiger.size(), expected.size());

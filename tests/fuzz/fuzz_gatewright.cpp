@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (notStop) {
-    require(status == gatewright::kStatusNotProblems, "a line beyond the NOT step limit must stop with status 3");
-    require(err.str() == expectedErr + gatewright::messageOf(gatewright::Stop::NotProblems) + "\n", "stderr of the NOT stop");
+    require(status == gatewright::kStatusNotProblems,
+            "a line beyond the NOT step limit must stop with status 3");
+    require(err.str() == expectedErr + gatewright::messageOf(gatewright::Stop::NotProblems) + "\n",
+            "stderr of the NOT stop");
     require(out.str().empty() && log.str().empty(), "the NOT stop writes no report and no log");
     return 0;
   }
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               report[tail + 3] == "INITIAL_NUMBER_OF_NODES_OF_BN" && report[tail + 5].empty() &&
               report[tail + 6] == "INVERTED_NODES_BN",
           "the report's sections follow the edge lines, which the edge count counts");
-  require(report[tail + 4] == std::to_string(accepted), "the initial node count is the number of accepted lines");
+  require(report[tail + 4] == std::to_string(accepted),
+          "the initial node count is the number of accepted lines");
   require(nodes >= accepted, "no node is lost");
   std::vector<bool> inverted(static_cast<std::size_t>(nodes) + 1, false);
   std::int64_t last = 0;

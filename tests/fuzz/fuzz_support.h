@@ -1,7 +1,8 @@
-// Small pieces shared by the two fuzz targets: a check that aborts with the
+// Small pieces shared by the fuzz targets: a check that aborts with the
 // broken invariant (libFuzzer then saves the input), splitting text into the
-// lines std::getline would read, the parser's verdict on one line, and reading
-// literals back out of printTree's infix text.
+// lines std::getline would read and an input into the files it holds, the
+// parser's verdict on one line, reading literals back out of printTree's
+// infix text, and a model's values on 64 states at once.
 #pragma once
 
 #include <boolstuff/BoolExprParser.h>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "model/model.h"
 
 namespace fuzzsupport {
 
@@ -39,6 +42,38 @@ inline std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// The files that one input holds, cut at each NUL byte: `count` parts, the
+// last one taking the rest (missing parts are empty).
+inline std::vector<std::string> splitFiles(const std::string& text, std::size_t count) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (parts.size() + 1 < count) {
+    const std::size_t end = text.find('\0', start);
+    if (end == std::string::npos) break;
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.push_back(start <= text.size() ? text.substr(start) : std::string());
+  parts.resize(count);
+  return parts;
+}
+
+// Whether the node count that a report's first line announces is more than
+// `bytes`, the size of the whole input. The report readers size their tables
+// by that count before reading on (a report of a few bytes may claim two
+// billion nodes, which then costs the memory it claims), and a tree log needs
+// a line per node, so such an input tells the fuzzer nothing but costs time.
+inline bool announcesMoreNodesThan(const std::string& report, std::size_t bytes) {
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+  while (i < report.size() && (report[i] == ' ' || report[i] == '\t')) ++i;
+  for (; i < report.size() && report[i] >= '0' && report[i] <= '9'; ++i) {
+    count = count * 10 + static_cast<std::uint64_t>(report[i] - '0');
+    if (count > bytes) return true;
+  }
+  return false;
+}
+
 // One line through the parser: the tree (caller owns it) or the error report
 // line the programs must print for it.
 struct ParsedLine {
@@ -53,8 +88,8 @@ inline ParsedLine parseLine(boolstuff::BoolExprParser& parser, const std::string
     result.tree.reset(parser.parse(line));
   } catch (const boolstuff::BoolExprParser::Error& e) {
     result.rejected = true;
-    result.report = "Column " + std::to_string(e.index + 1) + ": error #" +
-                    std::to_string(static_cast<int>(e.code));
+    result.report =
+        "Column " + std::to_string(e.index + 1) + ": error #" + std::to_string(static_cast<int>(e.code));
   }
   return result;
 }
@@ -79,8 +114,9 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
       ++i;
     } else if (c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
       std::size_t j = i;
-      while (j < infix.size() && (infix[j] == '_' || (infix[j] >= '0' && infix[j] <= '9') ||
-                                  (infix[j] >= 'a' && infix[j] <= 'z') || (infix[j] >= 'A' && infix[j] <= 'Z')))
+      while (j < infix.size() &&
+             (infix[j] == '_' || (infix[j] >= '0' && infix[j] <= '9') ||
+              (infix[j] >= 'a' && infix[j] <= 'z') || (infix[j] >= 'A' && infix[j] <= 'Z')))
         ++j;
       out.push_back({infix.substr(i, j - i), complemented});
       complemented = false;
@@ -90,6 +126,47 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
     }
   }
   return true;
+}
+
+// Bit b of a word is the value in state b.
+using Word = std::uint64_t;
+
+// The value of every expression of `model` on `state` (one word per node):
+// operands come before their users, so one sweep in id order does it.
+inline std::vector<Word> modelValues(const BooleanModel& model, const std::vector<Word>& state) {
+  std::vector<Word> value(model.exprs.size());
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    const ExprNode& node = model.exprs[id];
+    switch (node.op) {
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = ~Word{0};
+        break;
+      case ExprOp::Var:
+        require(node.first < state.size(), "a variable reads a node of the model");
+        value[id] = state[node.first];
+        break;
+      case ExprOp::Not:
+        require(node.first < id, "operands come before their users");
+        value[id] = ~value[node.first];
+        break;
+      case ExprOp::And:
+      case ExprOp::Or: {
+        const bool isAnd = node.op == ExprOp::And;
+        Word v = isAnd ? ~Word{0} : 0;
+        for (std::uint32_t i = 0; i < node.count; ++i) {
+          require(model.operands[node.first + i] < id, "operands come before their users");
+          const Word operand = value[model.operands[node.first + i]];
+          v = isAnd ? (v & operand) : (v | operand);
+        }
+        value[id] = v;
+        break;
+      }
+    }
+  }
+  return value;
 }
 
 }  // namespace fuzzsupport

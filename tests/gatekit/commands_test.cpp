@@ -1,12 +1,19 @@
 // Tests of the commands themselves, in-process: how `Gatekit check` reads
 // its command line and its files, and how each outcome of its network and
-// model forms becomes the exit status and the message on standard error. Import's and export's command
-// lines are golden CLI cases (CMakeLists.txt).
+// model forms becomes the exit status and the message on standard error;
+// import's summary; the outputs of every command, which never overwrite an
+// input, never leave a part of a file behind, and report a failed write.
+// Import's, export's and convert's failing command lines are golden CLI
+// cases (CMakeLists.txt).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "gatekit/commands.h"
 
@@ -17,7 +24,8 @@ namespace fs = std::filesystem;
 // A fresh folder for the running test, under the build tree.
 std::string testDirectory() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+  const fs::path dir =
+      fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
@@ -28,6 +36,29 @@ void writeFile(const std::string& path, const std::string& text) {
   file << text;
   ASSERT_TRUE(file.good()) << path;
 }
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted, joined by blanks.
+std::string listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+  return text;
+}
+
+// A standard output that takes nothing, as a full disk or a closed pipe.
+class FailingBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
 
 const char* const kCheckUsage =
     "usage: Gatekit check NETWORK REPORT LOG\n"
@@ -60,11 +91,14 @@ TEST(CheckCommand, ReadsItsCommandLineAndEveryFile) {
       // LOG and MAP are read in that order.
       {{"--model", "m.bnet", "a"}, 2, kCheckUsage},
       {{"a", "--model", "m.bnet", "--verbose", "b"}, 2, kCheckUsage},
-      {{"--model", "m.bnet", "--map"}, 2, "Gatekit check: option '--map' needs a value\n"},
-      {{"--model=m.txt", "a", "b"}, 2,
-       "Gatekit check: cannot tell the format of 'm.txt' from its extension (.bnet, .booleannet, .boolnet, .sbml, "
+      {{"--model", "m.bnet", "--map"}, 2, kCheckUsage},
+      {{"--model=m.txt", "a", "b"},
+       2,
+       "Gatekit check: cannot tell the format of 'm.txt' from its extension (.bnet, .booleannet, .boolnet, "
+       ".sbml, "
        ".xml): give --format\n"},
-      {{"--format", "json", "--model", "m.txt", "a", "b"}, 2,
+      {{"--format", "json", "--model", "m.txt", "a", "b"},
+       2,
        "Gatekit check: unknown format 'json' (choose bnet, booleannet, boolnet or sbml)\n"},
       {{"--map", dir, "a", "--model", "absent.bnet", "b"}, 3, "Gatekit check: cannot read absent.bnet\n"},
       {{"--model", "m.bnet", "a", "b", "c"}, 2, kCheckUsage},
@@ -92,7 +126,7 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
     std::string report;
     const char* log;
     int status;
-    const char* out;  // the whole standard output, or for a difference its first line
+    const char* out;       // the whole standard output, or for a difference its first line
     const char* modelOut;  // the same for the model form, over the model A, A | B and B, B
     const char* err;
   };
@@ -125,6 +159,184 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
       EXPECT_EQ(shown, c.err);
     }
   }
+}
+
+// The network x1 | x2, x2 and Gatewright's output for it, as check's files.
+Arguments checkFiles(const std::string& dir, const char* report) {
+  const Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
+  writeFile(files[0], kNetwork);
+  writeFile(files[1], report);
+  writeFile(files[2], kLog);
+  return files;
+}
+
+TEST(CheckCommand, AVerdictThatCannotBeWrittenIsAFailedWrite) {
+  const std::string dir = testDirectory();
+  const std::string report = kReport;
+  // proven, then a difference (node 1 no longer listed as inverted)
+  for (const std::string& text : {report, report.substr(0, report.size() - 2)}) {
+    SCOPED_TRACE(text);
+    FailingBuf failing;
+    std::ostream out(&failing);
+    std::ostringstream err;
+    EXPECT_EQ(runCheck(checkFiles(dir, text.c_str()), out, err), 3);
+    EXPECT_EQ(err.str(), "Gatekit check: cannot write 'standard output': input/output error\n");
+  }
+}
+
+TEST(CheckCommand, ReadsTheWholeEntryListBeforeAnyVerdict) {
+  // F1 of line 1 differs from x1, and line 2's entry is malformed.
+  const std::string dir = testDirectory();
+  writeFile(dir + "/in", "x1\nx2\n");
+  writeFile(dir + "/out", "F1 : x2\nF1 : (\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runCheck({"--entries", dir + "/in", dir + "/out"}, out, err), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "Gatekit check: " + dir + "/out:2: column 7: expected a literal or (\n");
+}
+
+TEST(ImportCommand, SummarisesTheModelOnStandardError) {
+  struct Case {
+    const char* model;
+    Arguments options;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"A, B & !C\nB, A\nC, C | 0\n", {}, "Gatekit import: 3 targets, 0 free inputs, 1 constant folded\n"},
+      // A typo shows up as a free input.
+      {"A, Bb & 1\nB, !A\n", {}, "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded\n"},
+      // At most five names; constants that stand alone are not folded.
+      {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n",
+       {},
+       "Gatekit import: 4 targets, 6 free inputs (z, y, x, w, v, ...), 3 constants folded\n"},
+      {"A, B\n", {"--quiet"}, ""},
+  };
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/model.bnet";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    writeFile(model, c.model);
+    Arguments args{model};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(runImport(args, out, err), 0);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+using Command = int (*)(const Arguments&, std::ostream&, std::ostream&);
+
+TEST(Outputs, NeverOverwriteAFileTheCommandReads) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet";
+  const std::string text = "A, !A\n";
+  writeFile(model, text);
+  fs::create_symlink(model, dir + "/link.bnet");
+  struct Case {
+    Command run;
+    const char* prefix;
+    const char* option;
+    Arguments args;  // the output's path follows the option
+  };
+  const Case cases[] = {
+      {runImport, "Gatekit import: ", "--map", {model}},
+      {runConvert, "Gatekit convert: ", "-o", {model, "--format", "bnet"}},
+      {runConvert, "Gatekit convert: ", "--map", {model, "--format", "aig"}},
+      {runConvert, "Gatekit convert: ", "--report", {model, "--format", "sif"}},
+      {runConvert, "Gatekit convert: ", "--log", {model, "--format", "dot"}},
+  };
+  for (const Case& c : cases)
+    for (const std::string& output : {model, dir + "/./m.bnet", dir + "/link.bnet"}) {
+      SCOPED_TRACE(c.prefix + std::string(c.option) + " " + output);
+      Arguments args = c.args;
+      args.push_back(c.option);
+      args.push_back(output);
+      std::ostringstream out, err;
+      EXPECT_EQ(c.run(args, out, err), 2);
+      EXPECT_EQ(err.str(), c.prefix + std::string("will not write ") + c.option + " '" + output +
+                               "': it is the file read as '" + model + "'\n");
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(readFile(model), text);
+      EXPECT_EQ(listing(dir), "link.bnet m.bnet");
+    }
+}
+
+TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet", map = dir + "/m.map", result = dir + "/m.aig";
+  writeFile(model, "A, B\n");
+  writeFile(map, "old map\n");
+  struct Case {
+    Command run;
+    Arguments args;
+    bool failingOut;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      // Standard output fails after the map has been written.
+      {runImport,
+       {model, "--map", map, "--quiet"},
+       true,
+       3,
+       "Gatekit import: cannot write 'standard output': input/output error\n"},
+      {runConvert,
+       {model, "--format", "bnet", "--map", map, "--quiet"},
+       true,
+       3,
+       "Gatekit convert: cannot write 'standard output': input/output error\n"},
+      // A file written after the map fails: the map stays as it was.
+      {runConvert,
+       {model, "--format", "sif", "--map", map, "--report", "/dev/full", "--quiet"},
+       false,
+       3,
+       "Gatekit convert: cannot write '/dev/full': No space left on device\n"},
+      // The model is wrong: no output is touched.
+      {runConvert,
+       {dir + "/bad.bnet", "--format", "aig", "-o", map, "--report", result},
+       false,
+       1,
+       "DIR/bad.bnet:1:4: the function of 'A' is empty\n"},
+  };
+  writeFile(dir + "/bad.bnet", "A, \n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    FailingBuf failing;
+    std::ostringstream written, err;
+    std::ostream failingOut(&failing);
+    EXPECT_EQ(c.run(c.args, c.failingOut ? failingOut : written, err), c.status);
+    std::string shown = err.str();
+    if (shown.find(dir) != std::string::npos) shown.replace(shown.find(dir), dir.size(), "DIR");
+    EXPECT_EQ(shown, c.err);
+    EXPECT_EQ(written.str(), "");
+    EXPECT_EQ(readFile(map), "old map\n");
+    EXPECT_EQ(listing(dir), "bad.bnet m.bnet m.map");
+  }
+}
+
+TEST(Outputs, ReplaceARegularFileAndWriteAPipeDirectly) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet", map = dir + "/m.map", fifo = dir + "/pipe";
+  const std::string expected = "node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n";
+  writeFile(model, "A, B\n");
+  writeFile(map, "an older and longer map than the new one\n");
+  ::chmod(map.c_str(), 0640);
+  fs::create_symlink(map, dir + "/link.map");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // through the symbolic link: the file it names is replaced, with its permissions
+  std::ostringstream out, err;
+  EXPECT_EQ(runImport({model, "--quiet", "--map", dir + "/link.map"}, out, err), 0) << err.str();
+  EXPECT_EQ(readFile(map), expected);
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.map"));
+  EXPECT_EQ(fs::status(map).permissions() & fs::perms::all, fs::perms(0640));
+  // a pipe is written as it is, never renamed over
+  std::string piped;
+  std::thread reader([&] { piped = readFile(fifo); });
+  EXPECT_EQ(runImport({model, "--quiet", "--map", fifo}, out, err), 0) << err.str();
+  reader.join();
+  EXPECT_EQ(piped, expected);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(listing(dir), "link.map m.bnet m.map pipe");
 }
 
 }  // namespace

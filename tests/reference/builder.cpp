@@ -68,7 +68,8 @@ AssemblyPasses runAssemblyPasses(FunctionList& Functions, NameList& Names) {
   for (std::size_t i = 0; i < Negatives.size(); ++i) {
     if (!Negatives[i]) continue;
     Names[i][0] = 's';
-    for (std::size_t j = 0; j < Functions.size(); ++j) NegateVar(Functions[j], static_cast<std::int32_t>(i + 1));
+    for (std::size_t j = 0; j < Functions.size(); ++j)
+      NegateVar(Functions[j], static_cast<std::int32_t>(i + 1));
   }
   return passes;
 }

@@ -77,7 +77,10 @@ bNode* CloneTree(const ParserTree* expr) {
     return new bNode(operand->getValue(), true);
   }
   assert(type == BoolExpr<string>::OR || type == BoolExpr<string>::AND);
+  // The assertion's text, which the death test reads, stays as written.
+  // clang-format off
   assert((expr->getLeft()!=__null) && (expr->getRight()!=__null));
+  // clang-format on
   // The left subtree is always copied first; it is freed again should the
   // right one hold a NOT that cannot be imported.
   std::unique_ptr<bNode> leftClone(CloneTree(expr->getLeft()));

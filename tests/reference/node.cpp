@@ -6,8 +6,7 @@
 bNode::bNode(const std::string& Name, bool Nega)
     : left(nullptr), right(nullptr), kind(VAR), name(Name), nega(Nega) {}
 
-bNode::bNode(Kind Op, bNode* Left, bNode* Right)
-    : left(Left), right(Right), kind(Op), name(), nega(false) {}
+bNode::bNode(Kind Op, bNode* Left, bNode* Right) : left(Left), right(Right), kind(Op), name(), nega(false) {}
 
 namespace {
 

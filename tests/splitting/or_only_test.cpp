@@ -25,8 +25,9 @@ TEST(CheckORonly, TrueOnlyWhenEveryOperatorIsAnOr) {
     const char* input;
     bool expected;
   } cases[] = {
-      {"x3", true},          {"!x3", true},           {"x1 | !x2", true},
-      {"(x1 | x2) | x3", true}, {"x1 & x2", false},   {"x1 | (x2 & x3)", false},
+      {"x3", true},       {"!x3", true},
+      {"x1 | !x2", true}, {"(x1 | x2) | x3", true},
+      {"x1 & x2", false}, {"x1 | (x2 & x3)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -102,7 +103,7 @@ TEST(NegateVar, OnOnePackedLiteralActsOnlyForAnInvertedNode) {
     int times;
     const char* after;
   } cases[] = {
-      {"x3", true, 1, "~s3"}, {"x3", true, 2, "s3"},   {"!x3", true, 1, "s3"},
+      {"x3", true, 1, "~s3"},  {"x3", true, 2, "s3"},  {"!x3", true, 1, "s3"},
       {"y03", true, 1, "~s3"}, {"x3", false, 1, "x3"}, {"!x12", false, 1, "~x12"},
   };
   for (const auto& c : cases) {
@@ -113,7 +114,8 @@ TEST(NegateVar, OnOnePackedLiteralActsOnlyForAnInvertedNode) {
     PackedTrees::Reader reader = store.read(0);
     PackedNode literal;
     ASSERT_TRUE(reader.next(literal));
-    const std::int32_t index = literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
+    const std::int32_t index =
+        literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
     for (int i = 0; i < c.times; ++i) NegateVar(literal, index, c.inverted);
     std::ostringstream out;
     {

@@ -90,9 +90,9 @@ TEST(ConvertAndNot2, TheWorkedNetworkEndsWithNineNodes) {
   for (std::size_t i = 0; i < lists.Functions.size(); ++i)
     while (convertAndNot2(lists.Functions[i], true, lists.Functions, lists.Names)) {
     }
-  EXPECT_EQ(lists.rendered(),
-            (std::vector<std::string>{"(x5 | x6)", "(x1 & ~x7)", "(x2 & ~x9)", "((x1 | x2) | x3)", "(x2 & x3)",
-                                      "(x3 & ~x4)", "((~x3 & ~x4) & x2)", "(x1 & x4)", "(~x8 & ~x3)"}));
+  EXPECT_EQ(lists.rendered(), (std::vector<std::string>{"(x5 | x6)", "(x1 & ~x7)", "(x2 & ~x9)",
+                                                        "((x1 | x2) | x3)", "(x2 & x3)", "(x3 & ~x4)",
+                                                        "((~x3 & ~x4) & x2)", "(x1 & x4)", "(~x8 & ~x3)"}));
   EXPECT_EQ(lists.Names, (NameList{"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9"}));
 }
 
@@ -104,8 +104,10 @@ TEST(ConvertAndNot2, TheWorkedNetworkEndsWithNineNodes) {
 // literal, an OR-only tree or an AND tree of literals.
 TEST(ConvertAndNot2, LineFormFollowsTheBNodeStepOnGeneratedFunctions) {
   std::vector<std::string> functions = {
-      "((((x1 & x2) | x3) | x4) | x5) | x6", "x1 | (x2 | (x3 | (x4 | (x5 & x6))))",
-      "x1 & (x2 | (x3 & (x4 | (x5 & (x6 | x7)))))", "((x1 | x2) & x3) | ((x4 | x5) & x6)",
+      "((((x1 & x2) | x3) | x4) | x5) | x6",
+      "x1 | (x2 | (x3 | (x4 | (x5 & x6))))",
+      "x1 & (x2 | (x3 & (x4 | (x5 & (x6 | x7)))))",
+      "((x1 | x2) & x3) | ((x4 | x5) & x6)",
       "((x1 | (x2 & x3)) | ((x4 & x5) | x6)) & (x7 | x8)",
   };
   testing_support::SeededRandom random(7);

@@ -7,7 +7,8 @@ namespace testing_support {
 std::string randomExpression(SeededRandom& random, const ExpressionShape& shape) {
   ExpressionShape below = shape;
   if (shape.depth > 0) --below.depth;
-  if (shape.depth > 0 && random.chance(shape.groupNotPercent)) return "!(" + randomExpression(random, below) + ")";
+  if (shape.depth > 0 && random.chance(shape.groupNotPercent))
+    return "!(" + randomExpression(random, below) + ")";
   if (shape.depth == 0 || random.chance(shape.literalPercent)) {
     const std::string& name = shape.names[random.below(shape.names.size())];
     return random.chance(shape.notPercent) ? "!" + name : name;

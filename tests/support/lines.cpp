@@ -69,7 +69,9 @@ std::vector<std::string> renderedShifted(const LineTrees& line, char entryLetter
 
 namespace {
 
-std::string at(const std::string& what, std::size_t node) { return what + " (node " + std::to_string(node) + ")"; }
+std::string at(const std::string& what, std::size_t node) {
+  return what + " (node " + std::to_string(node) + ")";
+}
 
 }  // namespace
 
@@ -100,7 +102,8 @@ std::string lineFault(const LineTrees& line) {
         if (node.name != nullptr) {
           if (node.name->empty()) return at("a literal without a name", n);
         } else if (node.entry < 2 || node.entry == k || node.entry > entries) {
-          return at("a literal of entry " + std::to_string(k) + " reads entry " + std::to_string(node.entry), n);
+          return at("a literal of entry " + std::to_string(k) + " reads entry " + std::to_string(node.entry),
+                    n);
         } else {
           reads.emplace_back(k - 1, node.entry - 1);
         }
@@ -138,7 +141,8 @@ std::string lineFault(const LineTrees& line) {
   for (auto i = preorder.rbegin(); i != preorder.rend(); ++i) {
     const LineNode& node = nodes[*i];
     orOnly[*i] = node.kind == VAR || (node.kind == OR && orOnly[node.left] && orOnly[node.right]);
-    if (node.orOnly != static_cast<bool>(orOnly[*i])) return at("an orOnly flag that does not tell the subtree", *i);
+    if (node.orOnly != static_cast<bool>(orOnly[*i]))
+      return at("an orOnly flag that does not tell the subtree", *i);
   }
   return "";
 }

@@ -75,8 +75,8 @@ TEST(CloneTree, CopiesNamesAndTurnsNotOverAVariableIntoAComplementedLiteral) {
     const char* input;
     const char* expected;
   } cases[] = {
-      {"a", "a"}, {"!a", "~a"}, {"a | (b & !c)", "(a | (b & ~c))"}, {"0 & 1", "(0 & 1)"},
-      {"!!x1", "x1"},  // the parser itself collapses !!
+      {"a", "a"},           {"!a", "~a"},   {"a | (b & !c)", "(a | (b & ~c))"},
+      {"0 & 1", "(0 & 1)"}, {"!!x1", "x1"},  // the parser itself collapses !!
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

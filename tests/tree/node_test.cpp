@@ -24,13 +24,8 @@ TEST(PrintTree, WritesEveryOperatorInOnePairOfParentheses) {
     const char* input;
     const char* expected;
   } cases[] = {
-      {"x4", "x4"},
-      {"!x4", "~x4"},
-      {"x1 & !x2", "(x1 & ~x2)"},
-      {"(x1 & x2) | !x3", "((x1 & x2) | ~x3)"},
-      {"0", "0"},
-      {"!0", "~0"},
-      {"a & b & c", "(a & (b & c))"},
+      {"x4", "x4"}, {"!x4", "~x4"}, {"x1 & !x2", "(x1 & ~x2)"},     {"(x1 & x2) | !x3", "((x1 & x2) | ~x3)"},
+      {"0", "0"},   {"!0", "~0"},   {"a & b & c", "(a & (b & c))"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

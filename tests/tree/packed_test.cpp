@@ -48,7 +48,9 @@ TEST(PackedTrees, PrintsEveryNameAsItWas) {
     EXPECT_EQ(printed(store, i), render(imported.line, imported.line.Functions[0], 'N'));
   }
   // A name the parser never makes packs as text all the same.
-  const std::string odd = "\x01" "9";
+  const std::string odd =
+      "\x01"
+      "9";
   LineTrees line;
   appendEntry(line, addLiteral(line, odd, true));
   EXPECT_EQ(printed(store, store.add(line, line.Functions[0], 'N', 0)), "~" + odd);
@@ -112,9 +114,11 @@ TEST(PackedTrees, KeepsLargeAndDeepTreesAcrossBlocks) {
   for (int i = 0; i <= depth; ++i) names.push_back("x" + std::to_string(i));
   LineTrees chain;
   std::size_t top = addLiteral(chain, names[1], false);
-  for (int i = 2; i <= depth; ++i) top = addOperator(chain, AND, addLiteral(chain, names[i], i % 2 == 0), top);
+  for (int i = 2; i <= depth; ++i)
+    top = addOperator(chain, AND, addLiteral(chain, names[i], i % 2 == 0), top);
   std::string text;
-  for (int i = depth; i >= 2; --i) text += std::string("(") + (i % 2 == 0 ? "~" : "") + "x" + std::to_string(i) + " & ";
+  for (int i = depth; i >= 2; --i)
+    text += std::string("(") + (i % 2 == 0 ? "~" : "") + "x" + std::to_string(i) + " & ";
   text += "x1" + std::string(depth - 1, ')');
   store.add(chain, top, 'N', 0);
   expected.push_back(text);

@@ -65,7 +65,8 @@ TEST(CheckEntries, ShowsTheLineItsEntriesAndACounterexample) {
   EXPECT_EQ(entries, (std::map<std::string, bool>{{"F1", v["F1"]}, {"N2", v["N2"]}, {"N3", v["N3"]}}));
   const bool input = valueOf("a | (b & c)", v);
   EXPECT_NE(input, v["F1"]);
-  EXPECT_EQ(lines[7], std::string("  the input gives ") + (input ? "1" : "0") + ", F1 " + (v["F1"] ? "1" : "0"));
+  EXPECT_EQ(lines[7],
+            std::string("  the input gives ") + (input ? "1" : "0") + ", F1 " + (v["F1"] ? "1" : "0"));
 }
 
 TEST(CheckEntries, RefusesOutputThatDoesNotMatchTheInput) {
@@ -94,8 +95,7 @@ TEST(CheckEntries, RefusesOutputThatDoesNotMatchTheInput) {
        "output.txt:3: output after the converter's stop"},
       {"stop without a cause", "a\nb\n", "F1 : a\nThere is not variable after NOT \n",
        "output.txt:2: expected the entries of input line 2"},
-      {"last line without a line end", "a\n", "F1 : a",
-       "output.txt:1: the last line has no line end"},
+      {"last line without a line end", "a\n", "F1 : a", "output.txt:1: the last line has no line end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,16 +113,17 @@ TEST(CheckEntries, ReportsAVariableNamedLikeAnEntry) {
   ASSERT_EQ(output, "F1 : ~N2\nN2 : (~N2 & ~a)\nF1 : (N2 & a)\n");
   const CheckResult result = checkEntriesTexts(input, output);
   EXPECT_EQ(result.outcome, CheckOutcome::Different);
-  EXPECT_EQ(result.out,
-            "input line 1 reads N2, which is also the name of one of its entries, so the reference is not kept "
-            "apart\n");
+  EXPECT_EQ(
+      result.out,
+      "input line 1 reads N2, which is also the name of one of its entries, so the reference is not kept "
+      "apart\n");
 }
 
 TEST(CheckEntries, ProvesRandomExpressionsRejectionsAndTheStop) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::string input = randomExpressions(seed, 50, 6) + "a & (b\n\n" + randomExpressions(seed + 100, 5, 3) +
-                              "!(a & b)\nnever read\n";
+    const std::string input = randomExpressions(seed, 50, 6) + "a & (b\n\n" +
+                              randomExpressions(seed + 100, 5, 3) + "!(a & b)\nnever read\n";
     const CheckResult result = checkEntriesTexts(input, convert(input));
     EXPECT_EQ(result.outcome, CheckOutcome::Proven) << input << result.out << result.refusal;
   }

@@ -100,8 +100,8 @@ TEST(CheckNetwork, ShowsBothFunctionsAndACounterexample) {
   const bool network = valueOf("x1 & (x3 | x2)", v);
   const bool log = valueOf("(~s1 & ~x6)", v);
   EXPECT_NE(network, log);
-  EXPECT_EQ(lines[6], std::string("  the network gives ") + (network ? "1" : "0") + ", the log " + (log ? "1" : "0") +
-                          ", where it should give " + (network ? "1" : "0"));
+  EXPECT_EQ(lines[6], std::string("  the network gives ") + (network ? "1" : "0") + ", the log " +
+                          (log ? "1" : "0") + ", where it should give " + (network ? "1" : "0"));
 }
 
 TEST(CheckNetwork, RefusesAReportThatDisagreesWithTheLog) {
@@ -125,22 +125,18 @@ TEST(CheckNetwork, RefusesAReportThatDisagreesWithTheLog) {
        "literal x1)"},
       {"edge count too large", 2, "9", 0, nullptr,
        "report.txt:11: expected an edge line 'source target sign', found ''"},
-      {"node count too large", 1, "7", 0, nullptr,
-       "Gatewright.log: 6 lines, but the report counts 7 nodes"},
+      {"node count too large", 1, "7", 0, nullptr, "Gatewright.log: 6 lines, but the report counts 7 nodes"},
       {"initial count too small", 15, "4", 0, nullptr,
        "network.txt: 5 functions, but the report's initial node count is 4"},
       {"inverted nodes out of order", 18, "3", 0, nullptr,
        "report.txt:19: the inverted nodes are not increasing"},
       {"inverted node beyond the nodes", 19, "7", 0, nullptr,
        "report.txt:19: inverted node 7 is not a node of the report"},
-      {"section name", 12, "ZERO", 0, nullptr,
-       "report.txt:12: expected 'ZERO_NODES', found 'ZERO'"},
-      {"malformed log line", 0, nullptr, 1, "(~x2 & s3",
-       "Gatewright.log:1: column 10: expected )"},
+      {"section name", 12, "ZERO", 0, nullptr, "report.txt:12: expected 'ZERO_NODES', found 'ZERO'"},
+      {"malformed log line", 0, nullptr, 1, "(~x2 & s3", "Gatewright.log:1: column 10: expected )"},
       {"an OR in the log", 0, nullptr, 1, "(~x2 | s3)",
        "Gatewright.log:1: an OR: the function is not an AND of literals"},
-      {"constant written 1", 0, nullptr, 3, "1",
-       "Gatewright.log:3: a node without inputs is written 0"},
+      {"constant written 1", 0, nullptr, 3, "1", "Gatewright.log:3: a node without inputs is written 0"},
       {"appended node reads itself", 10, "6 6 -1", 6, "(s3 & ~x6)",
        "Gatewright.log: the appended nodes read each other in a loop: node 6 -> node 6"},
   };
@@ -149,7 +145,8 @@ TEST(CheckNetwork, RefusesAReportThatDisagreesWithTheLog) {
     SCOPED_TRACE(c.name);
     std::string report = b.report, log = b.log;
     if (c.reportLine != 0)
-      report = c.reportText ? replaceLine(report, c.reportLine, c.reportText) : removeLine(report, c.reportLine);
+      report =
+          c.reportText ? replaceLine(report, c.reportLine, c.reportText) : removeLine(report, c.reportLine);
     if (c.logLine != 0) log = replaceLine(log, c.logLine, c.logText);
     const CheckResult result = checkNetworkTexts(kNetwork, report, log);
     EXPECT_EQ(result.outcome, CheckOutcome::Refused);

@@ -46,11 +46,15 @@ TEST(ModelForm, WritesTheModelsFunctions) {
       {2, {"", "*"}, "A, 1\nB, 0\n", ""},
       // A complemented appended node is !(...), an uncomplemented one (...);
       // signs count every NOT, and a source read both ways has both lines.
-      {2, {"~3 2", "4 1", "1 ~2", "1 ~1"}, "A, !(A & !B) & B\nB, (A & !A) & A\n",
+      {2,
+       {"~3 2", "4 1", "1 ~2", "1 ~1"},
+       "A, !(A & !B) & B\nB, (A & !A) & A\n",
        "A\tinhibits\tA\nB\tactivates\tA\nA\tactivates\tB\nA\tinhibits\tB\n"},
       // Appended nodes of one literal are that literal, however many there are
       // in a row; an AND that stands alone needs no parentheses.
-      {2, {"~3", "~5", "~4", "2 ~1", "~1 *"}, "A, B & !A\nB, A\n",
+      {2,
+       {"~3", "~5", "~4", "2 ~1", "~1 *"},
+       "A, B & !A\nB, A\n",
        "B\tactivates\tA\nA\tinhibits\tA\nA\tactivates\tB\n"},
       // An inlined appended node without literals is the constant it holds.
       {1, {"~2 1", ""}, "A, 0 & A\n", "A\tactivates\tA\n"},
@@ -108,9 +112,11 @@ TEST(DotLayout, BoundsTheSearchOfLargePictures) {
     SCOPED_TRACE(c.edges);
     const std::string expected =
         std::string("  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2") +
-        (*c.bound == 0 ? ""
-                       : ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
-                         "         " + std::string(c.bound)) +
+        (*c.bound == 0
+             ? ""
+             : ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
+               "         " +
+                   std::string(c.bound)) +
         "];\n"
         "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
         "  edge [arrowsize=0.7, penwidth=0.8];\n";

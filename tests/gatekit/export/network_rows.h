@@ -27,8 +27,7 @@ inline AndNotNetwork network(std::size_t initial, const std::vector<std::string>
       }
       const bool complemented = word[0] == '~';
       net.literals.push_back(
-          {static_cast<std::uint32_t>(std::stoul(word.substr(complemented ? 1 : 0)) - 1),
-           complemented});
+          {static_cast<std::uint32_t>(std::stoul(word.substr(complemented ? 1 : 0)) - 1), complemented});
     }
     net.inverted.push_back(inverted);
     net.firstLiteral.push_back(net.literals.size());

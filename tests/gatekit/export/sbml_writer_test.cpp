@@ -46,10 +46,10 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
   NameMap map;
   ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
-  ASSERT_TRUE(readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict,
-                                   report, failure) &&
-              readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
-              readNameMap(mapIn, map, failure))
+  ASSERT_TRUE(
+      readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
+      readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
+      readNameMap(mapIn, map, failure))
       << locate(failure);
   const ExportNames names = exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;

@@ -53,6 +53,12 @@ TEST(ModelReader, AcceptsEachFormat) {
       {ModelFormat::BooleanNet, "A* = not (A or False)\n", "!x1\n"},
       // An empty model is no error.
       {ModelFormat::Bnet, "# nothing\n", ""},
+      // A byte-order mark before the first line is skipped.
+      {ModelFormat::BoolNet, "\xEF\xBB\xBFtargets, factors\r\nA, !A\r\n", "!x1\n"},
+      {ModelFormat::BooleanNet,
+       "\xEF\xBB\xBF"
+       "A* = A\n",
+       "x1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -71,17 +77,14 @@ TEST(ModelReader, ReportsLocatedErrors) {
       {ModelFormat::Bnet, "A, B\n\nA, C\n", "error 3:1: 'A' is already defined in line 1"},
       {ModelFormat::Bnet, "A,\n", "error 1:3: the function of 'A' is empty"},
       {ModelFormat::Bnet, "A, # later\n", "error 1:4: the function of 'A' is empty"},
-      {ModelFormat::Bnet, "A, ()\n",
-       "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
-      {ModelFormat::Bnet, "A B\n",
-       "error 1:3: expected ',' after the target name but found the name 'B'"},
+      {ModelFormat::Bnet, "A, ()\n", "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
+      {ModelFormat::Bnet, "A B\n", "error 1:3: expected ',' after the target name but found the name 'B'"},
       {ModelFormat::Bnet, "A, B + C\n", "error 1:6: unexpected character '+'"},
       {ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
       {ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
       {ModelFormat::Bnet, "targets, factors, x\n",
        "error 1:19: expected the header 'targets, factors' but found the name 'x'"},
-      {ModelFormat::BoolNet, "A, B\n",
-       "error 1:1: a BoolNet file starts with the header 'targets, factors'"},
+      {ModelFormat::BoolNet, "A, B\n", "error 1:1: a BoolNet file starts with the header 'targets, factors'"},
       {ModelFormat::BoolNet, "", "error 1: a BoolNet file starts with the header 'targets, factors'"},
       {ModelFormat::BoolNet, "targets, factors, probabilities\n",
        "error 1:19: probabilistic BoolNet networks (a 'probabilities' column) are not supported"},
@@ -101,6 +104,25 @@ TEST(ModelReader, ReportsLocatedErrors) {
        "error 1:9: expected a name, a constant, 'not' or '(' but found the end of the line"},
       {ModelFormat::BooleanNet, "A* = B\nA *= C\n", "error 2:1: 'A' is already defined in line 1"},
       {ModelFormat::BooleanNet, "and* = B\n", "error 1:1: expected a target name but found 'and'"},
+      // '-' and '.' in a name: the message says what a name may hold.
+      {ModelFormat::Bnet, "A, IL-6 & B\n",
+       "error 1:4: 'IL-6' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'IL_6')"},
+      {ModelFormat::Bnet, "p53.a, B\n",
+       "error 1:1: 'p53.a' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'p53_a')"},
+      {ModelFormat::BooleanNet, "A* = not IL-1.b\n",
+       "error 1:10: 'IL-1.b' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_' (such as 'IL_1_b')"},
+      {ModelFormat::Bnet, "A, B - C\n", "error 1:6: unexpected character '-'"},
+      // Bytes outside printable ASCII are shown escaped, never raw; a
+      // byte-order mark is only skipped at the start of the file.
+      {ModelFormat::Bnet, "A, B\x01\n", "error 1:5: unexpected character '\\x01'"},
+      {ModelFormat::Bnet, "A, B\r\r\n", "error 1:5: unexpected character '\\r'"},
+      {ModelFormat::Bnet,
+       "A, B\nB, \xEF\xBB\xBF"
+       "A\n",
+       "error 2:4: unexpected character '\\xEF'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -117,11 +139,21 @@ struct RandomExpression {
   std::uint8_t build(int depth) {
     const std::size_t pick = depth == 0 ? random.below(5) : random.below(8);
     switch (pick) {
-      case 0: text += "a"; return 0xAA;
-      case 1: text += "b"; return 0xCC;
-      case 2: text += "c"; return 0xF0;
-      case 3: text += "0"; return 0x00;
-      case 4: text += "1"; return 0xFF;
+      case 0:
+        text += "a";
+        return 0xAA;
+      case 1:
+        text += "b";
+        return 0xCC;
+      case 2:
+        text += "c";
+        return 0xF0;
+      case 3:
+        text += "0";
+        return 0x00;
+      case 4:
+        text += "1";
+        return 0xFF;
       case 5: {
         text += "!";
         const std::uint8_t inner = build(depth - 1);
@@ -152,8 +184,7 @@ TEST(ModelReader, FoldingKeepsTheFunctionAndLeavesNoInnerConstant) {
     // Node order: F, X, then the inputs in order of first use in F's line.
     gatekit_testing::State state(model.nodeCount(), 0);
     for (std::size_t node = 2; node < model.nodeCount(); ++node) {
-      const std::uint64_t column = model.names[node] == "a" ? 0xAA
-                                   : model.names[node] == "b" ? 0xCC : 0xF0;
+      const std::uint64_t column = model.names[node] == "a" ? 0xAA : model.names[node] == "b" ? 0xCC : 0xF0;
       state[node] = column;
     }
     const auto next = gatekit_testing::nextState(model, state);

@@ -22,6 +22,15 @@ TEST(NameMap, ListsTargetsThenFreeInputs) {
             "4\tb\tinput\n5\tc\tinput\n");
 }
 
+TEST(NameMap, ReadsRowsWithCrLfAfterAByteOrderMark) {
+  std::istringstream in("\xEF\xBB\xBFnode\tname\tkind\r\n1\tA\tdefined\r\n2\tB\tinput\r\n");
+  NameMap map;
+  ReadFailure failure;
+  ASSERT_TRUE(readNameMap(in, map, failure)) << locate(failure);
+  EXPECT_EQ(map.names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(map.freeInput, (std::vector<bool>{false, true}));
+}
+
 TEST(NameMap, RejectsRowsThatDoNotFit) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "map:1: expected the header 'node<TAB>name<TAB>kind'"},
@@ -30,9 +39,12 @@ TEST(NameMap, RejectsRowsThatDoNotFit) {
       {"node\tname\tkind\n1\tA\tdefined\n3\tB\tinput\n", "map:3: expected node number 2 but found '3'"},
       {"node\tname\tkind\n1\tA-B\tdefined\n",
        "map:2: 'A-B' is not a name (letters, digits and '_', not starting with a digit)"},
-      {"node\tname\tkind\n1\tA\tdefined\n2\tA\tinput\n",
-       "map:3: 'A' already names the node in line 2"},
+      {"node\tname\tkind\n1\tA\tdefined\n2\tA\tinput\n", "map:3: 'A' already names the node in line 2"},
       {"node\tname\tkind\n1\tA\tfree\n", "map:2: kind must be 'defined' or 'input', not 'free'"},
+      {"node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n3\tA\tinput\n",
+       "map:4: 'A' already names the node in line 2"},
+      {"node\tname\tkind\n1\tA\xC3\xA9\tdefined\n",
+       "map:2: 'A\\xC3\\xA9' is not a name (letters, digits and '_', not starting with a digit)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);

@@ -29,13 +29,13 @@ std::string species(const std::string& id, const std::string& more = "qual:const
 std::string transition(const std::string& output, const std::string& terms) {
   return "<qual:transition><qual:listOfOutputs><qual:output qual:qualitativeSpecies=\"" + output +
          "\" qual:transitionEffect=\"assignmentLevel\"/></qual:listOfOutputs>\n"
-         "<qual:listOfFunctionTerms>" + terms + "</qual:listOfFunctionTerms></qual:transition>\n";
+         "<qual:listOfFunctionTerms>" +
+         terms + "</qual:listOfFunctionTerms></qual:transition>\n";
 }
 
 std::string term(int level, const std::string& math) {
   return "<qual:functionTerm qual:resultLevel=\"" + std::to_string(level) +
-         "\"><math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + math +
-         "</math></qual:functionTerm>";
+         "\"><math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + math + "</math></qual:functionTerm>";
 }
 
 std::string defaultTerm(int level) {
@@ -43,8 +43,7 @@ std::string defaultTerm(int level) {
 }
 
 std::string is(const std::string& id, int level = 1) {
-  return "<apply><eq/><ci>" + id + "</ci><cn type=\"integer\">" + std::to_string(level) +
-         "</cn></apply>";
+  return "<apply><eq/><ci>" + id + "</ci><cn type=\"integer\">" + std::to_string(level) + "</cn></apply>";
 }
 
 // A document of the species A, B and C, where A's transition has the function
@@ -53,8 +52,7 @@ std::string documentOfA(const std::string& terms) {
   return std::string(kHead) + "<qual:listOfQualitativeSpecies>\n" + species("A") + species("B") +
          species("C") + "</qual:listOfQualitativeSpecies>\n<qual:listOfTransitions>\n" +
          transition("A", terms) + transition("B", defaultTerm(0) + term(1, is("B"))) +
-         transition("C", defaultTerm(0) + term(1, is("C"))) + "</qual:listOfTransitions>\n" +
-         kTail;
+         transition("C", defaultTerm(0) + term(1, is("C"))) + "</qual:listOfTransitions>\n" + kTail;
 }
 
 // Gatewright's input for an SBML text, or "error " + "LINE: message".
@@ -87,18 +85,30 @@ TEST(SbmlImport, ReadsEveryFormOfCondition) {
   const std::string zero = "<cn type=\"integer\">0</cn>", one = "<cn type=\"integer\">1</cn>";
   const Case cases[] = {
       // A species compared with 0 or 1, either way round: B, !B or a constant.
-      {compare("eq", b, one), "x2"},    {compare("eq", b, zero), "!x2"},
-      {compare("eq", one, b), "x2"},    {compare("eq", zero, b), "!x2"},
-      {compare("neq", b, one), "!x2"},  {compare("neq", b, zero), "x2"},
-      {compare("neq", one, b), "!x2"},  {compare("neq", zero, b), "x2"},
-      {compare("geq", b, one), "x2"},   {compare("geq", b, zero), "1"},
-      {compare("geq", one, b), "1"},    {compare("geq", zero, b), "!x2"},
-      {compare("gt", b, one), "0"},     {compare("gt", b, zero), "x2"},
-      {compare("gt", one, b), "!x2"},   {compare("gt", zero, b), "0"},
-      {compare("leq", b, one), "1"},    {compare("leq", b, zero), "!x2"},
-      {compare("leq", one, b), "x2"},   {compare("leq", zero, b), "1"},
-      {compare("lt", b, one), "!x2"},   {compare("lt", b, zero), "0"},
-      {compare("lt", one, b), "0"},     {compare("lt", zero, b), "x2"},
+      {compare("eq", b, one), "x2"},
+      {compare("eq", b, zero), "!x2"},
+      {compare("eq", one, b), "x2"},
+      {compare("eq", zero, b), "!x2"},
+      {compare("neq", b, one), "!x2"},
+      {compare("neq", b, zero), "x2"},
+      {compare("neq", one, b), "!x2"},
+      {compare("neq", zero, b), "x2"},
+      {compare("geq", b, one), "x2"},
+      {compare("geq", b, zero), "1"},
+      {compare("geq", one, b), "1"},
+      {compare("geq", zero, b), "!x2"},
+      {compare("gt", b, one), "0"},
+      {compare("gt", b, zero), "x2"},
+      {compare("gt", one, b), "!x2"},
+      {compare("gt", zero, b), "0"},
+      {compare("leq", b, one), "1"},
+      {compare("leq", b, zero), "!x2"},
+      {compare("leq", one, b), "x2"},
+      {compare("leq", zero, b), "1"},
+      {compare("lt", b, one), "!x2"},
+      {compare("lt", b, zero), "0"},
+      {compare("lt", one, b), "0"},
+      {compare("lt", zero, b), "x2"},
       // Thresholds written as reals.
       {compare("eq", b, "<cn>1</cn>"), "x2"},
       {compare("lt", b, "<cn type=\"e-notation\">1<sep/>0</cn>"), "!x2"},
@@ -151,16 +161,14 @@ TEST(SbmlImport, CombinesFunctionTerms) {
 TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
   const std::string text =
       std::string(kHead) + "<qual:listOfQualitativeSpecies>\n" + species("In1") + species("T2") +
-      species("Off", "qual:constant=\"true\" qual:initialLevel=\"0\"") + species("In2") +
-      species("T1") + species("Unread") + species("In3") +
-      species("On", "qual:constant=\"true\" qual:initialLevel=\"1\"") +
+      species("Off", "qual:constant=\"true\" qual:initialLevel=\"0\"") + species("In2") + species("T1") +
+      species("Unread") + species("In3") + species("On", "qual:constant=\"true\" qual:initialLevel=\"1\"") +
       "</qual:listOfQualitativeSpecies>\n<qual:listOfTransitions>\n" +
       transition("T1", defaultTerm(0) + term(0, is("In3")) + term(1, is("In2")) +
                            term(1, "<apply><and/>" + is("In1") + is("On") + "</apply>")) +
       "<qual:transition><qual:listOfOutputs><qual:output qual:qualitativeSpecies=\"In3\""
       " qual:transitionEffect=\"assignmentLevel\"/></qual:listOfOutputs></qual:transition>\n" +
-      transition("T2", defaultTerm(1) + term(0, is("Off", 0))) + "</qual:listOfTransitions>\n" +
-      kTail;
+      transition("T2", defaultTerm(1) + term(0, is("Off", 0))) + "</qual:listOfTransitions>\n" + kTail;
   std::istringstream in(text);
   BooleanModel model;
   ReadFailure failure;

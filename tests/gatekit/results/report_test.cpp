@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "results/report.h"
 
@@ -19,8 +20,7 @@ const char* const kReport =
 std::string read(const std::string& text, Strictness strictness) {
   GatewrightReport report;
   ReadFailure failure;
-  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure))
-    return locate(failure);
+  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure)) return locate(failure);
   return "ok";
 }
 
@@ -28,18 +28,31 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text.replace(text.find(from), from.size(), to);
 }
 
+// `text` with CR LF line ends.
+std::string withCrLf(const std::string& text) {
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
+
 TEST(Report, ReadsTheSectionsOfARun) {
-  for (const Strictness strictness : {Strictness::Strict, Strictness::Lenient}) {
+  const std::pair<Strictness, std::string> readings[] = {{Strictness::Strict, kReport},
+                                                         {Strictness::Lenient, kReport},
+                                                         {Strictness::Strict, withCrLf(kReport)},
+                                                         {Strictness::Lenient, withCrLf(kReport)}};
+  for (const auto& [strictness, text] : readings) {
+    SCOPED_TRACE(text);
     GatewrightReport report;
     ReadFailure failure;
-    ASSERT_TRUE(readGatewrightReport(TextFile{"report", kReport}, strictness, report, failure))
+    ASSERT_TRUE(readGatewrightReport(TextFile{"report", text}, strictness, report, failure))
         << locate(failure);
     EXPECT_EQ(report.nodeCount, 5u);
     EXPECT_EQ(report.initialCount, 4u);
     EXPECT_EQ(report.inverted, (std::vector<bool>{true, false, true, false, false}));
     std::string edges;
     for (const ReportEdge& edge : report.edges)
-      edges += std::to_string(edge.source) + ">" + std::to_string(edge.target) + (edge.inhibits ? "- " : "+ ");
+      edges +=
+          std::to_string(edge.source) + ">" + std::to_string(edge.target) + (edge.inhibits ? "- " : "+ ");
     EXPECT_EQ(edges, "2>1- 3>1+ 1>2- 5>2- 1>4- 3>4- 3>5+ 2>5- ");
   }
 }
@@ -52,8 +65,7 @@ TEST(Report, RejectsFaultsAsEachCallerWordsThem) {
   };
   const std::string r = kReport;
   const Case cases[] = {
-      {"", "report:1: expected the number of nodes, but the file ends",
-       "report: ends before the node count"},
+      {"", "report:1: expected the number of nodes, but the file ends", "report: ends before the node count"},
       {replaced(r, "5\n8\n", "x\n8\n"), "report:1: expected the number of nodes",
        "report:1: expected the node count, found 'x'"},
       {replaced(r, "5\n8\n", "5\n-1\n"), "report:2: expected the number of edges",
@@ -81,6 +93,12 @@ TEST(Report, RejectsFaultsAsEachCallerWordsThem) {
        "report:19: inverted node 7 is not a node of the report"},
       {r + "\n", "report:20: unexpected text after the inverted nodes",
        "report:20: expected an inverted node, found ''"},
+      // A byte outside printable ASCII is shown escaped; a CR alone ends no line.
+      {replaced(r, "ZERO_NODES", std::string("ZERO_NODES\x7F\0", 12)),
+       "report:12: expected the line 'ZERO_NODES'",
+       "report:12: expected 'ZERO_NODES', found 'ZERO_NODES\\x7F\\x00'"},
+      {replaced(r, "5\n8\n", "5\r8\n"), "report:1: expected the number of nodes",
+       "report:1: expected the node count, found '5\\r8'"},
       // Faults that only one reading sees.
       {replaced(r, "3 5 1\n", "6 5 1\n"), "report:9: node 6 is outside the network's nodes 1..5", "ok"},
       {replaced(r, "3 5 1\n", "-3 5 1\n"),

@@ -35,8 +35,7 @@ std::string readLog(const std::string& reportText, const std::string& logText, S
     return readAndNotNetwork(TextFile{"log", logText}, report, network, failure) ? "ok" : locate(failure);
   }
   TreeLog treeLog;
-  return readTreeLog(TextFile{"log", logText}, report, strictness, treeLog, failure) ? "ok"
-                                                                                     : locate(failure);
+  return readTreeLog(TextFile{"log", logText}, report, strictness, treeLog, failure) ? "ok" : locate(failure);
 }
 
 std::string render(const AndNotNetwork& network) {
@@ -64,6 +63,17 @@ TEST(TreeLog, ReadsTheNetworkOfARun) {
   EXPECT_EQ(treeLog.constant, (std::vector<bool>{false, false, true, false, false}));
 }
 
+TEST(TreeLog, ReadsCrLfLineEndsAsLineEnds) {
+  std::string report, log;
+  for (const char c : std::string(kReport)) report += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : std::string(kLog)) log += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  AndNotNetwork network;
+  ReadFailure failure;
+  ASSERT_TRUE(readAndNotNetwork(TextFile{"log", log}, reportOf(report), network, failure)) << locate(failure);
+  EXPECT_EQ(render(network), "1*: ~2 3\n2: ~1 ~5\n3*:\n4: ~1 ~3\n5: 3 ~2\n");
+  EXPECT_EQ(readLog(report, log, Strictness::Lenient), "ok");
+}
+
 TEST(TreeLog, OrdersAppendedNodesAfterWhatTheyRead) {
   // Appended node 2 reads appended node 3, which reads appended node 4.
   const std::string report =
@@ -75,8 +85,8 @@ TEST(TreeLog, OrdersAppendedNodesAfterWhatTheyRead) {
       << locate(failure);
   EXPECT_EQ(network.appendedOrder, (std::vector<std::uint32_t>{3, 2, 1}));
   TreeLog treeLog;
-  ASSERT_TRUE(readTreeLog(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), Strictness::Lenient,
-                          treeLog, failure));
+  ASSERT_TRUE(readTreeLog(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), Strictness::Lenient, treeLog,
+                          failure));
   EXPECT_EQ(treeLog.appendedReads.reads, (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(treeLog.appendedReads.begin, (std::vector<std::size_t>{0, 1, 2, 2}));
 }
@@ -125,6 +135,11 @@ TEST(TreeLog, RejectsFaultsAsEachCallerWordsThem) {
        "log:3:1: expected a literal (x<k>, s<k>, ~x<k>, ~s<k>), '(', '&', ')' or a whole-line 0 "
        "but found '1'",
        "log:3: a node without inputs is written 0"},
+      // A byte outside printable ASCII is shown escaped.
+      {r, replaced(l, "0\n", "\xC3\xA9\n"),
+       "log:3:1: expected a literal (x<k>, s<k>, ~x<k>, ~s<k>), '(', '&', ')' or a whole-line 0 "
+       "but found '\\xC3'",
+       "log:3: column 1: expected a literal or ("},
       // Faults that only one reading sees: the letter of an inverted node,
       // and appended nodes in a loop (the lenient reading's caller orders them).
       {r, replaced(l, "(~x2 & s3)", "(~x2 & x3)"),

@@ -40,10 +40,18 @@ std::vector<int> encode(Cnf& cnf, const BooleanModel& model) {
     const ExprNode& expr = exprs[id];
     if (absorbed[id]) continue;
     switch (expr.op) {
-      case ExprOp::False: literal[id] = Cnf::kFalse; break;
-      case ExprOp::True: literal[id] = Cnf::kTrue; break;
-      case ExprOp::Var: literal[id] = cnf.variableNamed(model.names[expr.first]); break;
-      case ExprOp::Not: literal[id] = -literal[expr.first]; break;
+      case ExprOp::False:
+        literal[id] = Cnf::kFalse;
+        break;
+      case ExprOp::True:
+        literal[id] = Cnf::kTrue;
+        break;
+      case ExprOp::Var:
+        literal[id] = cnf.variableNamed(model.names[expr.first]);
+        break;
+      case ExprOp::Not:
+        literal[id] = -literal[expr.first];
+        break;
       case ExprOp::And:
       case ExprOp::Or: {
         // The operands left to right, absorbed ones opened in place.
@@ -116,8 +124,8 @@ testing::AssertionResult sameNetwork(const BooleanModel& a, const BooleanModel& 
   const std::string onlyA = unmatched(a, inB);
   const std::string onlyB = unmatched(b, inA);
   if (!onlyA.empty() || !onlyB.empty())
-    return testing::AssertionFailure() << "nodes only in the first:" << onlyA
-                                       << "; only in the second:" << onlyB;
+    return testing::AssertionFailure()
+           << "nodes only in the first:" << onlyA << "; only in the second:" << onlyB;
   Cnf cnf;
   const std::vector<int> literalA = encode(cnf, a);
   const std::vector<int> literalB = encode(cnf, b);

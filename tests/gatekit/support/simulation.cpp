@@ -16,10 +16,18 @@ State nextState(const BooleanModel& model, const State& state) {
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
     switch (node.op) {
-      case ExprOp::False: value[id] = 0; break;
-      case ExprOp::True: value[id] = ~Word{0}; break;
-      case ExprOp::Var: value[id] = state[node.first]; break;
-      case ExprOp::Not: value[id] = ~value[node.first]; break;
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = ~Word{0};
+        break;
+      case ExprOp::Var:
+        value[id] = state[node.first];
+        break;
+      case ExprOp::Not:
+        value[id] = ~value[node.first];
+        break;
       case ExprOp::And:
       case ExprOp::Or: {
         const bool isAnd = node.op == ExprOp::And;
@@ -34,8 +42,7 @@ State nextState(const BooleanModel& model, const State& state) {
     }
   }
   State next(model.nodeCount());
-  for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    next[node] = value[model.functions[node]];
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) next[node] = value[model.functions[node]];
   return next;
 }
 
@@ -95,8 +102,7 @@ State exportedNextState(const BooleanModel& exported, const std::vector<std::str
       inverted[node] = true;
       name = name.substr(invertedPrefix.size());
     } else if (modelIndex.count(name) == 0 &&
-               (startsWith(name, appendedPrefix) ||
-                startsWith(name, invertedPrefix + appendedPrefix))) {
+               (startsWith(name, appendedPrefix) || startsWith(name, invertedPrefix + appendedPrefix))) {
       intermediate[node] = true;
       continue;
     }

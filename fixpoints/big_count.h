@@ -1,0 +1,30 @@
+// An unsigned integer of any size, for exact numbers of steady states (a
+// model with 220 free inputs can have 2^220 of them). Only what counting
+// needs: sums, products, doubling and the decimal text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fixpoints {
+
+class BigCount {
+ public:
+  BigCount() = default;
+  explicit BigCount(std::uint64_t value);
+
+  bool isZero() const { return limbs_.empty(); }
+  BigCount& operator+=(const BigCount& other);
+  BigCount& operator*=(const BigCount& other);
+  // Multiplies by 2^bits.
+  BigCount& shiftLeft(std::size_t bits);
+  std::string decimal() const;
+  bool operator==(const BigCount& other) const { return limbs_ == other.limbs_; }
+
+ private:
+  void trim();
+  std::vector<std::uint32_t> limbs_;  // least significant first; no leading zero limbs
+};
+
+}  // namespace fixpoints

@@ -1,0 +1,210 @@
+// The steady-state condition of an AND-NOT network is one small clause set per
+// node: a node stores the AND of its literals. The solver holds those clauses
+// once; the states are then found in order by a search over the model's
+// columns, left to right, that fixes each column's prefix through
+// assumptions:
+//
+// - the smallest state with a given prefix takes each next column at 0 when
+//   the solver finds a state with that prefix and the column at 0, else at 1;
+// - the next state after one is the smallest state whose prefix agrees with
+//   it up to the last column that it set to 0 where a 1 is still possible,
+//   with that column at 1.
+//
+// A state the solver returns serves as a witness for all the columns after
+// the prefix, so a column that the witness already sets to 0 costs no call.
+// When a prefix and a column value have no state, the solver names the part
+// of the prefix that rules it out (its failed assumptions); that part is
+// kept as a reason, and the value is ruled out without another call
+// wherever the reason holds again. A column whose other value is ruled out
+// is forced by the columns before it, so the solver is not told its value:
+// the prefix means the same without it, and a call costs far less when it
+// assumes only the few columns where the prefix made a choice. Memory stays
+// that of the solver and a few arrays per column, however many states there
+// are.
+#include "fixpoints/enumerate.h"
+
+#include <cadical.hpp>
+
+#include <vector>
+
+namespace fixpoints {
+
+namespace {
+
+int variableOf(std::size_t node) { return static_cast<int>(node) + 1; }
+
+// The clauses of "node i stores the AND of its literals", for every node.
+void addSteadyStateClauses(CaDiCaL::Solver& solver, const Network& network) {
+  for (std::size_t node = 0; node < network.nodeCount(); ++node) {
+    if (network.readsOnlyItself(node)) continue;
+    const int stored = variableOf(node);
+    // stored -> every literal
+    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit) {
+      const int input = lit->complemented ? -variableOf(lit->node) : variableOf(lit->node);
+      solver.add(-stored);
+      solver.add(input);
+      solver.add(0);
+    }
+    // all literals -> stored
+    solver.add(stored);
+    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+      solver.add(lit->complemented ? variableOf(lit->node) : -variableOf(lit->node));
+    solver.add(0);
+  }
+}
+
+class LexicographicSearch {
+ public:
+  explicit LexicographicSearch(const Network& network)
+      : network_(network),
+        columns_(network.modelNodes),
+        value_(columns_, 0),
+        witness_(columns_, 0),
+        forced_(columns_, 0),
+        oneWitness_(columns_),
+        reasons_(2 * columns_),
+        nextReason_(2 * columns_, 0) {
+    solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
+    solver_.set("quiet", 1);    // the solver's messages would go to standard output
+    addSteadyStateClauses(solver_, network);
+    for (std::size_t column = 0; column < columns_; ++column) {
+      solver_.freeze(variableOf(column));
+      // Prefer 0 in every column: witnesses then set few columns to 1 that could be 0.
+      solver_.phase(literalOf(column, 0));
+    }
+  }
+
+  EnumerationResult run(std::uint64_t limit, const std::function<bool(const State&)>& sink) {
+    EnumerationResult result;
+    if (solver_.solve() != 10) {
+      result.complete = true;
+      return result;
+    }
+    readWitness();
+    completeFrom(0);
+    while (true) {
+      ++result.found;
+      if (!sink(value_)) return result;
+      if (limit != 0 && result.found == limit) {
+        result.complete = !advance();  // the limit was the number of states
+        return result;
+      }
+      if (!advance()) {
+        result.complete = true;
+        return result;
+      }
+    }
+  }
+
+ private:
+  // A column and its value as one number: 2 * column + value.
+  using Setting = std::uint32_t;
+  // Reasons kept per column and value; older ones make way for new ones.
+  static constexpr std::size_t kReasonsKept = 8;
+
+  // The solver literal that says "column holds model value `value`".
+  int literalOf(std::size_t column, char value) const {
+    const bool stored = (value != 0) != network_.inverted[column];
+    return stored ? variableOf(column) : -variableOf(column);
+  }
+
+  void readWitness() {
+    for (std::size_t column = 0; column < columns_; ++column)
+      witness_[column] = (solver_.val(variableOf(column)) > 0) != network_.inverted[column];
+  }
+
+  // True when a reason recorded for `value` in `column` holds in the prefix.
+  bool isRuledOut(std::size_t column, char value) const {
+    for (const std::vector<Setting>& reason : reasons_[2 * column + value]) {
+      bool holds = true;
+      for (const Setting setting : reason)
+        if (value_[setting / 2] != static_cast<char>(setting % 2)) {
+          holds = false;
+          break;
+        }
+      if (holds) return true;
+    }
+    return false;
+  }
+
+  // Asks the solver for a state with the current prefix [0, column) and
+  // `value` in `column`. On success the state becomes the witness; otherwise
+  // the failed part of the prefix is kept as a reason against the value.
+  bool tryValue(std::size_t column, char value) {
+    for (std::size_t c = 0; c < column; ++c)
+      if (!forced_[c]) solver_.assume(literalOf(c, value_[c]));
+    solver_.assume(literalOf(column, value));
+    if (solver_.solve() == 10) {
+      readWitness();
+      return true;
+    }
+    std::vector<Setting> reason;
+    for (std::size_t c = 0; c < column; ++c)
+      if (!forced_[c] && solver_.failed(literalOf(c, value_[c])))
+        reason.push_back(static_cast<Setting>(2 * c + value_[c]));
+    std::vector<std::vector<Setting>>& kept = reasons_[2 * column + value];
+    if (kept.size() < kReasonsKept) {
+      kept.push_back(std::move(reason));
+    } else {
+      std::size_t& next = nextReason_[2 * column + value];
+      kept[next] = std::move(reason);
+      next = (next + 1) % kReasonsKept;
+    }
+    return false;
+  }
+
+  // Sets columns [column, columns_) to the smallest state that agrees with
+  // the prefix; the witness is such a state. Where a column takes 0, the
+  // solver is asked at once whether 1 is possible too, and a state with 1
+  // is kept for the moment the search comes back to the column.
+  void completeFrom(std::size_t column) {
+    for (std::size_t c = column; c < columns_; ++c) {
+      if (witness_[c] == 0 || (!isRuledOut(c, 0) && tryValue(c, 0))) {
+        value_[c] = 0;
+        const State zero = witness_;
+        forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1);
+        if (!forced_[c]) oneWitness_[c].swap(witness_);
+        witness_ = zero;
+      } else {
+        value_[c] = 1;
+        forced_[c] = 1;
+      }
+    }
+  }
+
+  // Moves to the next state in order; false when there is none.
+  bool advance() {
+    for (std::size_t c = columns_; c-- > 0;) {
+      if (value_[c] != 0 || forced_[c]) continue;
+      value_[c] = 1;
+      forced_[c] = 0;
+      witness_.swap(oneWitness_[c]);
+      completeFrom(c + 1);
+      return true;
+    }
+    return false;
+  }
+
+  const Network& network_;
+  const std::size_t columns_;
+  CaDiCaL::Solver solver_;
+  State value_;    // the current state, or the prefix under search
+  State witness_;  // a state that agrees with the prefix
+  // Column whose other value is ruled out by the columns before it.
+  std::vector<char> forced_;
+  // Column at 0 that can be 1 with the same prefix: a state that shows it.
+  std::vector<State> oneWitness_;
+  // Per setting: sets of prefix settings under which it has no state.
+  std::vector<std::vector<std::vector<Setting>>> reasons_;
+  std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
+};
+
+}  // namespace
+
+EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
+                                        const std::function<bool(const State&)>& sink) {
+  LexicographicSearch search(network);
+  return search.run(limit, sink);
+}
+
+}  // namespace fixpoints

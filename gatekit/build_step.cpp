@@ -1,0 +1,18 @@
+// The builder reads and writes streams; here they are texts in memory, so
+// that convert runs no child process and writes no Gatewright.log.
+#include "gatekit/build_step.h"
+
+#include <istream>
+#include <ostream>
+
+#include "builder/driver.h"
+#include "builder/messages.h"
+#include "gatekit/text_streams.h"
+
+bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err) {
+  TextInBuf inBuf(input);
+  TextOutBuf reportBuf(report), logBuf(log);
+  std::istream in(&inBuf);
+  std::ostream reportOut(&reportBuf), logOut(&logBuf);
+  return runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
+}

@@ -1,0 +1,133 @@
+// `Gatekit fixpoints`: the steady states of a model. Reads the model as
+// import does, applies --fix, builds the AND-NOT network in this process as
+// convert does (gatekit/build_step.h, then export's readers) and hands that
+// network to the analysis in fixpoints/, which lists the states in order or
+// counts them. The states go out as they are found, so a consumer can stop
+// early.
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "fixpoints/count.h"
+#include "fixpoints/enumerate.h"
+#include "gatekit/build_step.h"
+#include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "gatekit/text_streams.h"
+#include "help/gatekit.h"
+#include "model/gatewright_input.h"
+#include "reading/text_file.h"
+#include "results/report.h"
+#include "results/tree_log.h"
+#include "runtime/text_sink.h"
+
+namespace {
+
+// Gatewright's network in the analysis' own terms: the same nodes, literals
+// and inversions; the model's nodes are the first ones.
+fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t modelNodes) {
+  fixpoints::Network result;
+  result.modelNodes = modelNodes;
+  result.inverted = network.inverted;
+  result.firstLiteral = network.firstLiteral;
+  result.literals.reserve(network.literals.size());
+  for (const AndNotLiteral& literal : network.literals)
+    result.literals.push_back({literal.node, literal.complemented});
+  return result;
+}
+
+std::string seconds(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
+}
+
+}  // namespace
+
+int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const auto start = std::chrono::steady_clock::now();
+  const char* prefix = msg::kFixpointsPrefix;
+  FixpointsOptions options;
+  const CommandLine line = readFixpointsOptions(args, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kFixpointsHelp, prefix, out, err);
+
+  InputFile in;
+  if (!in.open(options.model)) {
+    err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
+    return kStatusIo;
+  }
+  BooleanModel model;
+  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+      status != kStatusOk)
+    return status;
+
+  // A fixed node's function becomes the constant.
+  for (const NodeFix& fix : options.fixes) {
+    std::size_t node = 0;
+    while (node < model.nodeCount() && model.names[node] != fix.name) ++node;
+    if (node == model.nodeCount()) {
+      err << prefix << msg::unknownNode(fix.name) << '\n';
+      return kStatusUsage;
+    }
+    model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
+  }
+
+  // The AND-NOT network, built in this process.
+  fixpoints::Network network;
+  {
+    std::string input;
+    {
+      TextOutBuf inputBuf(input);
+      std::ostream inputOut(&inputBuf);
+      writeGatewrightInput(inputOut, model);
+    }
+    TextFile report{"Gatewright's report", {}}, log{"Gatewright.log", {}};
+    if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
+    GatewrightReport read;
+    AndNotNetwork andNot;
+    ReadFailure failure;
+    if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
+        !readAndNotNetwork(log, read, andNot, failure)) {
+      err << locate(failure) << '\n';
+      return kStatusBuildFailed;
+    }
+    network = analysisNetwork(andNot, model.nodeCount());
+  }
+
+  if (options.count) {
+    const std::string number = fixpoints::countSteadyStates(network).decimal();
+    out << number << '\n';
+    if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    return kStatusOk;
+  }
+
+  // The header of model names, then one line of 0/1 columns per state.
+  fixpoints::EnumerationResult result;
+  {
+    TextSink sink(out);
+    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+      sink.append(model.names[node]);
+      sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
+    }
+    result = fixpoints::enumerateSteadyStates(network, options.limit, [&](const fixpoints::State& state) {
+      for (std::size_t column = 0; column < state.size(); ++column) {
+        sink.put(state[column] ? '1' : '0');
+        sink.put(column + 1 == state.size() ? '\n' : '\t');
+      }
+      return static_cast<bool>(out);
+    });
+  }
+  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+  if (!options.quiet)
+    err << msg::fixedPoints(std::to_string(result.found))
+        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+  return kStatusOk;
+}

@@ -1,0 +1,34 @@
+// The steps that several commands share, so that each keeps one wording:
+// answering --help and --version, reading a model with its summary, and
+// writing the export of an AND-NOT network. Each
+// writes its messages after the command's prefix and returns an exit status
+// (gatekit/exit_status.h).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "export/formats.h"
+#include "gatekit/files.h"
+#include "gatekit/options.h"
+#include "model/model.h"
+#include "model/name_map.h"
+#include "results/tree_log.h"
+
+// Prints `help` for CommandLine::Help, the version for CommandLine::Version.
+int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err);
+
+// Reads the model that `in` (opened on `path`) holds and, unless `quiet`,
+// writes its summary on `err`: targets, free inputs with the first names,
+// constants folded.
+int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
+                  BooleanModel& model, std::ostream& err);
+
+// The name map of a model, as export reads it back from the written map.
+NameMap nameMapOf(const BooleanModel& model);
+
+// Checks `map` (read from `mapName`) against `network` and writes the
+// network in the format and form of `choice` on `out`; nothing is written
+// when they do not fit.
+int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
+                const ExportChoice& choice, std::ostream& out, std::ostream& err);

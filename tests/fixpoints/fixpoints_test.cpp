@@ -1,0 +1,192 @@
+// `Gatekit fixpoints` on small models with known steady states: the whole
+// output for each option, every refused command line with its message and
+// status, seeded random networks (cyclic, with constants and free inputs)
+// against trying every state, and the big integer behind --count.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "fixpoints/big_count.h"
+#include "oracles.h"
+#include "support/random.h"
+
+namespace {
+
+using fixpoints::BigCount;
+using namespace fixpoints_testing;
+
+TEST(BigCount, DecimalText) {
+  const auto power = [](std::size_t bits) { return BigCount(1).shiftLeft(bits); };
+  BigCount square(~std::uint64_t{0});
+  square *= BigCount(~std::uint64_t{0});
+  BigCount carry(0xffffffffu);
+  carry += BigCount(1);
+  BigCount billion(999999999);
+  billion += BigCount(1);
+  BigCount product = power(100);
+  product *= power(120);
+  const std::pair<BigCount, const char*> cases[] = {
+      {BigCount(), "0"},
+      {BigCount(7), "7"},
+      {BigCount().shiftLeft(40), "0"},
+      {carry, "4294967296"},
+      {billion, "1000000000"},
+      {square, "340282366920938463426481119284349108225"},
+      {power(220), "1684996666696914987166688442938726917102321526408785780068975640576"},
+      {product, "1684996666696914987166688442938726917102321526408785780068975640576"},
+  };
+  for (const auto& [count, expected] : cases) EXPECT_EQ(count.decimal(), expected);
+}
+
+// An OR (stored inverted), an AND with an OR below it (split into an
+// appended node), a self-reading node, both constants and a free input d.
+const char* kModel =
+    "a, b | c\n"
+    "b, a & !d\n"
+    "c, c & (a | d)\n"
+    "k, 0\n"
+    "one, 1\n";
+
+// The summary without its time: "5 fixed points (all) in 0.01 s\n" gives
+// "5 fixed points (all)".
+std::string withoutTime(const std::string& err) {
+  return std::regex_replace(err, std::regex(" in [0-9]+\\.[0-9]{2} s\n$"), "");
+}
+
+TEST(Fixpoints, WholeOutputPerOption) {
+  const std::string model = writeFile("small.bnet", kModel);
+  const std::string oscillator = writeFile("oscillator.bnet", "a, !b\nb, a\n");
+  const std::string header = "a\tb\tc\tk\tone\td\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string summary;  // standard error without the time
+  };
+  const Case cases[] = {
+      {{model},
+       header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n1\t0\t1\t0\t1\t1\n1\t1\t0\t0\t1\t0\n"
+                "1\t1\t1\t0\t1\t0\n",
+       "5 fixed points (all)"},
+      {{"--fix", "d=1", model}, header + "0\t0\t0\t0\t1\t1\n1\t0\t1\t0\t1\t1\n", "2 fixed points (all)"},
+      {{model, "--fix=d=1", "--fix", "a=0"},
+       header + "0\t0\t0\t0\t1\t1\n0\t0\t1\t0\t1\t1\n",
+       "2 fixed points (all)"},
+      {{model, "--fix", "c=1", "--fix", "b=1", "--fix", "d=0"},
+       header + "1\t1\t1\t0\t1\t0\n",
+       "1 fixed point (all)"},
+      {{oscillator}, "a\tb\n", "0 fixed points (all)"},
+      {{oscillator, "--count"}, "0\n", "0 fixed points (counted)"},
+      {{model, "--limit", "2"},
+       header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n",
+       "2 fixed points (stopped at --limit)"},
+      {{model, "--limit=5"},
+       header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n1\t0\t1\t0\t1\t1\n1\t1\t0\t0\t1\t0\n"
+                "1\t1\t1\t0\t1\t0\n",
+       "5 fixed points (all)"},
+      {{"--count", model}, "5\n", "5 fixed points (counted)"},
+      {{"--count", model, "--fix", "a=1", "--fix", "b=0"}, "4\n", "4 fixed points (counted)"},
+      {{"--count", "--quiet", model, "--fix", "d=1"}, "2\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandRun run = runCommand(c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(withoutTime(run.err), c.summary);
+  }
+}
+
+TEST(Fixpoints, FormatsAndRefusedCommandLines) {
+  const std::string model = writeFile("small.bnet", kModel);
+  const std::string booleannet = writeFile("small.booleannet",
+                                           "a* = b or c\nb* = a and not d\nc *= c and (a or d)\n"
+                                           "k* = False\none* = True\n");
+  const std::string broken = writeFile("broken.bnet", "a, b |\n");
+  const std::string absent = std::string(FIXPOINTS_WORK_DIR) + "/absent.bnet";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string p = "Gatekit fixpoints: ";
+  const Case cases[] = {
+      {{booleannet, "--count", "--quiet"}, 0, ""},
+      {{"--format", "bnet", broken},
+       1,
+       broken + ":1:7: expected a name, a constant, '!' or '(' but found the end of the line\n"},
+      {{}, 2, p + "expects exactly one MODEL file\n"},
+      {{model, model}, 2, p + "expects exactly one MODEL file\n"},
+      {{model, "--verbose"}, 2, p + "unknown option '--verbose'\n"},
+      {{model, "--count=yes"}, 2, p + "unknown option '--count=yes'\n"},
+      {{model, "--fix"}, 2, p + "option '--fix' needs a value\n"},
+      {{model, "--fix", "a"}, 2, p + "--fix takes NAME=0 or NAME=1, not 'a'\n"},
+      {{model, "--fix", "a=2"}, 2, p + "--fix takes NAME=0 or NAME=1, not 'a=2'\n"},
+      {{model, "--fix", "=1"}, 2, p + "--fix takes NAME=0 or NAME=1, not '=1'\n"},
+      {{model, "--fix", "z=1"}, 2, p + "--fix names 'z', which is no node of the model\n"},
+      {{model, "--limit", "0"}, 2, p + "--limit takes a positive whole number, not '0'\n"},
+      {{model, "--limit", "-3"}, 2, p + "--limit takes a positive whole number, not '-3'\n"},
+      {{model, "--limit", "3", "--count"}, 2, p + "--count and --limit exclude each other\n"},
+      {{model, "--format", "json"},
+       2,
+       p + "unknown format 'json' (choose bnet, booleannet, boolnet or sbml)\n"},
+      {{"model.txt"},
+       2,
+       p + "cannot tell the format of 'model.txt' from its extension (.bnet, .booleannet, .boolnet, .sbml, "
+           ".xml): give --format\n"},
+      {{absent}, 3, p + "cannot open '" + absent + "': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandRun run = runCommand(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.status == 0 ? "5\n" : "");
+  }
+}
+
+// A random network: some nodes are only read (free inputs), some functions
+// are constants, the rest random expressions over any nodes, themselves
+// included, so cycles are common.
+std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
+  if (depth == 0 || random.chance(40))
+    return (random.chance(35) ? "!n" : "n") + std::to_string(random.below(nodes));
+  const std::string left = randomExpression(random, nodes, depth - 1);
+  const std::string right = randomExpression(random, nodes, depth - 1);
+  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
+}
+
+std::string randomModel(testing_support::SeededRandom& random) {
+  const std::size_t defined = random.between(1, 12);
+  const std::size_t nodes = defined + random.between(0, 4);  // the rest are free inputs
+  std::string text;
+  for (std::size_t i = 0; i < defined; ++i) {
+    text += "n" + std::to_string(i) + ", ";
+    text += random.chance(10) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(Fixpoints, RandomNetworksAgainstEveryState) {
+  testing_support::SeededRandom random(0xf1c5);
+  for (int round = 0; round < 300; ++round) {
+    const std::string text = randomModel(random);
+    SCOPED_TRACE(text);
+    const std::string path = writeFile("random.bnet", text);
+    BooleanModel model = readModelText(text);
+    EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
+    EXPECT_EQ(runCommand({path, "--count", "--quiet"}).out,
+              std::to_string(bruteForceStates(model).size()) + "\n");
+
+    const std::size_t fixed = random.below(model.nodeCount());
+    const bool value = random.chance(50);
+    const std::string fix = model.names[fixed] + (value ? "=1" : "=0");
+    model.functions[fixed] = value ? kTrueExpr : kFalseExpr;
+    const std::vector<StateText> states = bruteForceStates(model);
+    EXPECT_EQ(runCommand({path, "--quiet", "--fix", fix}).out, listing(model, states));
+    EXPECT_EQ(runCommand({path, "--count", "--quiet", "--fix", fix}).out,
+              std::to_string(states.size()) + "\n");
+  }
+}
+
+}  // namespace
