@@ -3,11 +3,22 @@
 // by `Gatekit fixpoints --count`.
 #pragma once
 
+#include <stdexcept>
+
 #include "fixpoints/big_count.h"
 #include "fixpoints/network.h"
 
 namespace fixpoints {
 
-BigCount countSteadyStates(const Network& network);
+// The most BDD nodes a count may hold at once: about 20 bytes each.
+constexpr int kCountNodeLimit = 1 << 23;
+
+// Thrown when counting would need more than the node limit, or more work
+// than the limits of fixpoints/cut_bdds.h and count.cpp allow.
+struct CountTooLarge : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit);
 
 }  // namespace fixpoints

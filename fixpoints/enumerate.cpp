@@ -11,25 +11,33 @@
 //   with that column at 1.
 //
 // A state the solver returns serves as a witness for all the columns after
-// the prefix, so a column that the witness already sets to 0 costs no call.
-// When a prefix and a column value have no state, the solver names the part
-// of the prefix that rules it out (its failed assumptions); that part is
-// kept as a reason, and the value is ruled out without another call
-// wherever the reason holds again. A column whose other value is ruled out
-// is forced by the columns before it, so the solver is not told its value:
-// the prefix means the same without it, and a call costs far less when it
-// assumes only the few columns where the prefix made a choice. Memory stays
-// that of the solver and a few arrays per column, however many states there
-// are.
+// the prefix, so a column that the witness already sets to 0 needs no call
+// to be set. Where a column takes 0, the solver is asked whether 1 is
+// possible too; if not, the column is forced by the columns before it and
+// the solver is not told its value, since the prefix means the same without
+// it: a call assumes only the columns where the prefix made a choice, and
+// costs far less than one that assumes every column. When a prefix and a
+// column value have no state, the solver names the part of the prefix that
+// rules it out (its failed assumptions); that part is kept as a reason, and
+// the value is ruled out without another call wherever the reason holds
+// again. Memory stays that of the solver and a few arrays per column,
+// however many states there are, and each column costs one call at most on
+// the way to a state.
 #include "fixpoints/enumerate.h"
 
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <vector>
+
+#include "fixpoints/bdd_listing.h"
 
 namespace fixpoints {
 
 namespace {
+
+// The states the solver lists before the BDDs are tried.
+constexpr std::uint64_t kSolverStates = 256;
 
 int variableOf(std::size_t node) { return static_cast<int>(node) + 1; }
 
@@ -61,7 +69,6 @@ class LexicographicSearch {
         value_(columns_, 0),
         witness_(columns_, 0),
         forced_(columns_, 0),
-        oneWitness_(columns_),
         reasons_(2 * columns_),
         nextReason_(2 * columns_, 0) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
@@ -74,27 +81,18 @@ class LexicographicSearch {
     }
   }
 
-  EnumerationResult run(std::uint64_t limit, const std::function<bool(const State&)>& sink) {
-    EnumerationResult result;
-    if (solver_.solve() != 10) {
-      result.complete = true;
-      return result;
-    }
-    readWitness();
+  // Finds the smallest state; false when there is none.
+  bool first() {
+    if (solver_.solve() != 10) return false;
+    readWitness(0);
     completeFrom(0);
-    while (true) {
-      ++result.found;
-      if (!sink(value_)) return result;
-      if (limit != 0 && result.found == limit) {
-        result.complete = !advance();  // the limit was the number of states
-        return result;
-      }
-      if (!advance()) {
-        result.complete = true;
-        return result;
-      }
-    }
+    return true;
   }
+
+  // Moves to the next state in order; false when there is none.
+  bool next() { return advance(); }
+
+  const State& state() const { return value_; }
 
  private:
   // A column and its value as one number: 2 * column + value.
@@ -108,8 +106,9 @@ class LexicographicSearch {
     return stored ? variableOf(column) : -variableOf(column);
   }
 
-  void readWitness() {
-    for (std::size_t column = 0; column < columns_; ++column)
+  // The solver's state on the columns from `first` on becomes the witness.
+  void readWitness(std::size_t first) {
+    for (std::size_t column = first; column < columns_; ++column)
       witness_[column] = (solver_.val(variableOf(column)) > 0) != network_.inverted[column];
   }
 
@@ -128,20 +127,19 @@ class LexicographicSearch {
   }
 
   // Asks the solver for a state with the current prefix [0, column) and
-  // `value` in `column`. On success the state becomes the witness; otherwise
-  // the failed part of the prefix is kept as a reason against the value.
-  bool tryValue(std::size_t column, char value) {
-    for (std::size_t c = 0; c < column; ++c)
-      if (!forced_[c]) solver_.assume(literalOf(c, value_[c]));
+  // `value` in `column`. On success the state becomes the witness when
+  // `keep` is set; otherwise the failed part of the prefix is kept as a
+  // reason against the value.
+  bool tryValue(std::size_t column, char value, bool keep) {
+    for (const std::uint32_t c : choices_) solver_.assume(literalOf(c, value_[c]));
     solver_.assume(literalOf(column, value));
     if (solver_.solve() == 10) {
-      readWitness();
+      if (keep) readWitness(column + 1);
       return true;
     }
     std::vector<Setting> reason;
-    for (std::size_t c = 0; c < column; ++c)
-      if (!forced_[c] && solver_.failed(literalOf(c, value_[c])))
-        reason.push_back(static_cast<Setting>(2 * c + value_[c]));
+    for (const std::uint32_t c : choices_)
+      if (solver_.failed(literalOf(c, value_[c]))) reason.push_back(static_cast<Setting>(2 * c + value_[c]));
     std::vector<std::vector<Setting>>& kept = reasons_[2 * column + value];
     if (kept.size() < kReasonsKept) {
       kept.push_back(std::move(reason));
@@ -154,31 +152,35 @@ class LexicographicSearch {
   }
 
   // Sets columns [column, columns_) to the smallest state that agrees with
-  // the prefix; the witness is such a state. Where a column takes 0, the
-  // solver is asked at once whether 1 is possible too, and a state with 1
-  // is kept for the moment the search comes back to the column.
+  // the prefix; the witness is such a state.
   void completeFrom(std::size_t column) {
     for (std::size_t c = column; c < columns_; ++c) {
-      if (witness_[c] == 0 || (!isRuledOut(c, 0) && tryValue(c, 0))) {
+      if (witness_[c] == 0) {
         value_[c] = 0;
-        const State zero = witness_;
-        forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1);
-        if (!forced_[c]) oneWitness_[c].swap(witness_);
-        witness_ = zero;
+        forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1, false);
+      } else if (!isRuledOut(c, 0) && tryValue(c, 0, true)) {
+        value_[c] = 0;
+        forced_[c] = 0;  // the witness before showed a 1 there
       } else {
         value_[c] = 1;
         forced_[c] = 1;
       }
+      if (!forced_[c]) choices_.push_back(static_cast<std::uint32_t>(c));
     }
   }
 
-  // Moves to the next state in order; false when there is none.
   bool advance() {
-    for (std::size_t c = columns_; c-- > 0;) {
-      if (value_[c] != 0 || forced_[c]) continue;
+    while (!choices_.empty()) {
+      const std::uint32_t c = choices_.back();
+      if (value_[c] != 0) {
+        choices_.pop_back();
+        continue;
+      }
+      choices_.pop_back();
       value_[c] = 1;
       forced_[c] = 0;
-      witness_.swap(oneWitness_[c]);
+      tryValue(c, 1, true);  // a state there is known to exist
+      choices_.push_back(c);
       completeFrom(c + 1);
       return true;
     }
@@ -189,11 +191,11 @@ class LexicographicSearch {
   const std::size_t columns_;
   CaDiCaL::Solver solver_;
   State value_;    // the current state, or the prefix under search
-  State witness_;  // a state that agrees with the prefix
+  State witness_;  // a state that agrees with the prefix (on the columns after it)
   // Column whose other value is ruled out by the columns before it.
   std::vector<char> forced_;
-  // Column at 0 that can be 1 with the same prefix: a state that shows it.
-  std::vector<State> oneWitness_;
+  // The columns of the prefix that are not forced, in order: the assumptions.
+  std::vector<std::uint32_t> choices_;
   // Per setting: sets of prefix settings under which it has no state.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
@@ -202,9 +204,41 @@ class LexicographicSearch {
 }  // namespace
 
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
-                                        const std::function<bool(const State&)>& sink) {
+                                        const std::function<bool(const State&)>& sink, ListingMethod method) {
+  EnumerationResult result;
   LexicographicSearch search(network);
-  return search.run(limit, sink);
+  bool more = search.first();
+  // Hands out the solver's states from its current one on, skipping the
+  // first `skip` in order; stops after `most` of them (0: no bound).
+  const auto fromSolver = [&](std::uint64_t skip, std::uint64_t most) {
+    while (more && (most == 0 || result.found < most)) {
+      ++result.found;
+      if (result.found > skip && !sink(search.state())) return false;
+      if (limit != 0 && result.found == limit) {
+        result.complete = !search.next();  // the limit was the number of states
+        return false;
+      }
+      more = search.next();
+    }
+    result.complete = !more;
+    return more;
+  };
+  // The solver finds the first states at once, however large the network;
+  // a set with more than that is listed from BDDs where they fit.
+  if (method == ListingMethod::Solver) {
+    fromSolver(0, 0);
+    return result;
+  }
+  if (method == ListingMethod::Mixed && !fromSolver(0, kSolverStates)) return result;
+  EnumerationResult fromBdds;
+  const std::uint64_t listed = result.found;
+  std::uint64_t seen = 0;
+  if (listFromBdds(
+          network, limit, [&](const State& state) { return ++seen <= listed || sink(state); }, fromBdds))
+    return fromBdds;
+  // The BDDs did not fit: the solver goes on, past any state they handed out.
+  fromSolver(std::max(listed, fromBdds.found), 0);
+  return result;
 }
 
 }  // namespace fixpoints

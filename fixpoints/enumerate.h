@@ -1,7 +1,6 @@
-// Lists the steady states of an AND-NOT network with the CaDiCaL SAT solver,
-// in lexicographic order of the model's columns (0 before 1, the first
-// column most significant), each handed out as soon as it is found. Called
-// by `Gatekit fixpoints`.
+// Lists the steady states of an AND-NOT network, in lexicographic order of
+// the model's columns (0 before 1, the first column most significant), each
+// handed out as soon as it is found. Called by `Gatekit fixpoints`.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +15,15 @@ struct EnumerationResult {
   bool complete = false;  // every steady state was listed (not stopped by the limit or the sink)
 };
 
+// How the states are found: by default the solver lists the first few
+// hundred and BDDs (fixpoints/bdd_listing.h) the rest where they fit, the
+// solver otherwise; the other two are for the tests.
+enum class ListingMethod { Mixed, Solver, Bdds };
+
 // Hands every steady state, in order, to `sink`, which returns false to stop.
 // Stops after `limit` states when `limit` is not 0.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
-                                        const std::function<bool(const State&)>& sink);
+                                        const std::function<bool(const State&)>& sink,
+                                        ListingMethod method = ListingMethod::Mixed);
 
 }  // namespace fixpoints

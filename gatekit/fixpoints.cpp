@@ -24,6 +24,7 @@
 #include "reading/text_file.h"
 #include "results/report.h"
 #include "results/tree_log.h"
+#include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
 namespace {
@@ -102,7 +103,13 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
 
   if (options.count) {
-    const std::string number = fixpoints::countSteadyStates(network).decimal();
+    std::string number;
+    try {
+      number = fixpoints::countSteadyStates(network).decimal();
+    } catch (const fixpoints::CountTooLarge&) {
+      err << prefix << msg::kCountGivesUp << '\n';
+      return kStatusOutOfMemory;
+    }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
     if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";

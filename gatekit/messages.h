@@ -111,4 +111,7 @@ inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
+inline constexpr const char* kCountGivesUp =
+    "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
+
 }  // namespace msg

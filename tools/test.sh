@@ -41,7 +41,7 @@ dpkg-deb --field build/gatewright_*.deb Package Version Depends
 step "sanitizer build (address + undefined) and its test suite"
 cmake -S . -B build-asan -DGATE_SANITIZE=ON -DGATE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900)
+(cd build-asan && GATE_FIXPOINTS_CORPUS=small ctest -j "$jobs" --output-on-failure --timeout 900)
 
 if [ -x tools/valgrind_runs.sh ]; then step "valgrind"; tools/valgrind_runs.sh; fi
 if [ -x tools/fuzz.sh ]; then step "fuzzing"; tools/fuzz.sh 120; fi

@@ -1,18 +1,19 @@
 // Every corpus model through `Gatekit fixpoints`, against methods that never
 // see the AND-NOT network: every state tried (models of at most 20 nodes,
-// with and without --fix), and a BDD of the model's own expressions (every
-// model whose steady states can be listed, at most 10^6). Every listed state
-// is checked against the model's functions, --count against the listing, and,
-// with every free input held at a seeded random value, --count against the
-// BDD. Skipped when the shared models are absent; models of more than 20
-// nodes only with GATE_FIXPOINTS_CORPUS set.
+// with and without --fix), and a BDD of the model's own expressions (the
+// first 10^5 states of every model; all of them up to 10^6 with
+// GATE_FIXPOINTS_CORPUS=full in the environment). Every listed state is checked
+// against the model's functions, --count against the listing, and, with every
+// free input held at a seeded random value, --count against the BDD. A count
+// that gives up (status 6) is reported in the skip message. Skipped when the
+// shared models are absent, and beyond 20 nodes when GATE_FIXPOINTS_CORPUS
+// is "small".
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 
 #include "oracles.h"
 #include "support/random.h"
@@ -21,14 +22,11 @@ namespace {
 
 using namespace fixpoints_testing;
 
-// Models whose count does not finish in reasonable time (README, "Steady
-// states"): their parts of the cut set form BDDs too large to build.
-const std::set<std::string> kCountUnfinished = {
-    "bbm-243_RHEUMATOID-ARTHRITIS-MULTI-CELLULAR.bnet",
-    "bbm-252_MAMMALIAN-EPIDERMIS-2D.bnet",
-    "bbm-261_SARS-COV-2-HOST-INTERACTION.bnet",
-    "bbm-263_METABOLISM-TUTORIAL.bnet",
-};
+// The number of states listed and compared per model.
+std::uint64_t listedStates() {
+  const char* scope = std::getenv("GATE_FIXPOINTS_CORPUS");
+  return scope != nullptr && std::string(scope) == "full" ? 1000000 : 100000;
+}
 
 std::vector<std::string> corpusModels() {
   std::vector<std::string> models;
@@ -64,10 +62,11 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
         listing(fixed, bruteForceStates(fixed)));
   }
 
-  // Beyond 20 nodes a model takes seconds to minutes (more under the
-  // sanitizers), so the whole corpus is compared on request only.
-  if (n > 20 && std::getenv("GATE_FIXPOINTS_CORPUS") == nullptr)
-    GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared with GATE_FIXPOINTS_CORPUS=1";
+  // Under the sanitizers a large model takes minutes: the suite there sets
+  // GATE_FIXPOINTS_CORPUS=small and compares the small models only.
+  const char* scope = std::getenv("GATE_FIXPOINTS_CORPUS");
+  if (n > 20 && scope != nullptr && std::string(scope) == "small")
+    GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared in the normal build";
 
   // Every free input held at a seeded random value.
   {
@@ -87,27 +86,40 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
     }
   }
 
-  if (kCountUnfinished.count(GetParam()) != 0)
-    GTEST_SKIP() << "--count does not finish on " << GetParam() << " (README, Steady states)" << unchecked;
   const CommandRun count = runCommand({path, "--count", "--quiet"});
-  ASSERT_EQ(count.status, 0) << count.err;
-  if (count.out.size() > 8 || std::stoull(count.out) > 1000000) {  // too many to list
-    if (!unchecked.empty()) GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
-    return;
+  if (count.status == 6) {
+    EXPECT_EQ(count.out, "");
+    EXPECT_NE(count.err.find("--count gives up"), std::string::npos) << count.err;
+    unchecked += " --count gave up;";
+  } else {
+    ASSERT_EQ(count.status, 0) << count.err;
   }
 
-  const CommandRun run = runCommand({path, "--quiet"});
+  // The first states in order, or all of them.
+  const std::uint64_t limit = listedStates();
+  const CommandRun run = runCommand({path, "--quiet", "--limit", std::to_string(limit)});
   ASSERT_EQ(run.status, 0) << run.err;
   const Listing listed = parseListing(run.out);
-  EXPECT_EQ(std::to_string(listed.states.size()) + "\n", count.out);
+  const auto countAtMost = [&](std::uint64_t most) {
+    return count.status == 0 && count.out.size() <= 20 && std::stoull(count.out) <= most;
+  };
+  if (countAtMost(limit))
+    EXPECT_EQ(std::to_string(listed.states.size()) + "\n", count.out);
+  else
+    EXPECT_EQ(listed.states.size(), limit);
   EXPECT_TRUE(std::is_sorted(listed.states.begin(), listed.states.end()));
+  EXPECT_TRUE(std::adjacent_find(listed.states.begin(), listed.states.end()) == listed.states.end());
   for (const StateText& state : listed.states) ASSERT_TRUE(isSteadyState(model, state)) << state;
-  try {
-    EXPECT_TRUE(listed.states == bddStates(model));
-  } catch (const BddTooLarge&) {
-    unchecked += " the listing;";
+  if (countAtMost(1000000)) {  // few enough for the BDD's list
+    try {
+      std::vector<StateText> expected = bddStates(model);
+      if (expected.size() > limit) expected.resize(limit);
+      EXPECT_TRUE(listed.states == expected);
+    } catch (const BddTooLarge&) {
+      unchecked += " the listing;";
+    }
   }
-  if (!unchecked.empty()) GTEST_SKIP() << "the model's BDD grows too large to compare" << unchecked;
+  if (!unchecked.empty()) GTEST_SKIP() << "not compared:" << unchecked;
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {

@@ -1,12 +1,15 @@
 // `Gatekit fixpoints` on small models with known steady states: the whole
 // output for each option, every refused command line with its message and
 // status, seeded random networks (cyclic, with constants and free inputs)
-// against trying every state, and the big integer behind --count.
+// against trying every state, through the command and, for each way of
+// listing, through the analysis itself; and the big integer behind --count.
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "fixpoints/big_count.h"
+#include "fixpoints/count.h"
+#include "fixpoints/enumerate.h"
 #include "oracles.h"
 #include "support/random.h"
 
@@ -187,6 +190,116 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     EXPECT_EQ(runCommand({path, "--count", "--quiet", "--fix", fix}).out,
               std::to_string(states.size()) + "\n");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A random AND-NOT network straight from the generator: model nodes that
+// read any node (themselves included: free inputs and self-loops), some of
+// them constants, some inverted, and appended nodes that read model nodes
+// and earlier appended nodes only, as splitting makes them.
+fixpoints::Network randomNetwork(testing_support::SeededRandom& random) {
+  fixpoints::Network network;
+  network.modelNodes = random.between(1, 10);
+  const std::size_t nodes = network.modelNodes + random.between(0, 5);
+  network.firstLiteral.push_back(0);
+  for (std::size_t node = 0; node < nodes; ++node) {
+    network.inverted.push_back(node < network.modelNodes && random.chance(30));
+    const bool model = node < network.modelNodes;
+    std::size_t literals = random.between(1, 4);
+    if (model && random.chance(10)) literals = 0;  // a constant
+    if (model && random.chance(15)) {
+      network.literals.push_back({static_cast<std::uint32_t>(node), false});  // a free input
+      literals = 0;
+    }
+    for (std::size_t k = 0; k < literals; ++k) {
+      const std::size_t bound = model ? nodes : node;
+      network.literals.push_back({static_cast<std::uint32_t>(random.below(bound)), random.chance(40)});
+    }
+    network.firstLiteral.push_back(network.literals.size());
+  }
+  return network;
+}
+
+// Every assignment of the model's columns; the appended nodes follow from them.
+std::vector<fixpoints::State> everySteadyState(const fixpoints::Network& network) {
+  std::vector<fixpoints::State> states;
+  const std::size_t columns = network.modelNodes;
+  for (std::uint64_t k = 0; k < (std::uint64_t{1} << columns); ++k) {
+    std::vector<char> stored(network.nodeCount(), 0);
+    fixpoints::State state(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+      state[c] = static_cast<char>((k >> (columns - 1 - c)) & 1);
+      stored[c] = state[c] != network.inverted[c];
+    }
+    const auto andOf = [&](std::size_t node) {
+      bool all = true;
+      for (const fixpoints::Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+        all = all && (stored[lit->node] != 0) != lit->complemented;
+      return all;
+    };
+    for (std::size_t node = columns; node < network.nodeCount(); ++node) stored[node] = andOf(node);
+    bool steady = true;
+    for (std::size_t node = 0; node < columns; ++node) steady = steady && andOf(node) == stored[node];
+    if (steady) states.push_back(state);
+  }
+  return states;
+}
+
+TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
+  testing_support::SeededRandom random(0xa9d7);
+  for (int round = 0; round < 400; ++round) {
+    const fixpoints::Network network = randomNetwork(random);
+    const std::vector<fixpoints::State> expected = everySteadyState(network);
+    SCOPED_TRACE(round);
+    EXPECT_EQ(fixpoints::countSteadyStates(network).decimal(), std::to_string(expected.size()));
+    for (const fixpoints::ListingMethod method :
+         {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
+          fixpoints::ListingMethod::Bdds}) {
+      SCOPED_TRACE(static_cast<int>(method));
+      // All states, then the first few: `complete` tells whether any is left.
+      for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3}}) {
+        std::vector<fixpoints::State> listed;
+        const fixpoints::EnumerationResult result = fixpoints::enumerateSteadyStates(
+            network, limit,
+            [&](const fixpoints::State& state) {
+              listed.push_back(state);
+              return true;
+            },
+            method);
+        const std::size_t wanted =
+            limit == 0 ? expected.size() : std::min<std::size_t>(limit, expected.size());
+        ASSERT_EQ(listed, std::vector<fixpoints::State>(expected.begin(), expected.begin() + wanted));
+        EXPECT_EQ(result.found, wanted);
+        EXPECT_EQ(result.complete, wanted == expected.size());
+      }
+    }
+  }
+}
+
+TEST(Analysis, CountGivesUpPastTheNodeLimit) {
+  // A ring: node i stores input i AND NOT node i+1. With an input at 0 the
+  // ring has one steady state; with all at 1 it alternates, two ways.
+  const std::uint32_t n = 16;
+  fixpoints::Network ring;
+  ring.modelNodes = 2 * n;
+  ring.inverted.assign(2 * n, false);
+  ring.firstLiteral.push_back(0);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    ring.literals.push_back({n + i, false});
+    ring.literals.push_back({(i + 1) % n, true});
+    ring.firstLiteral.push_back(ring.literals.size());
+  }
+  for (std::uint32_t i = 0; i < n; ++i) {
+    ring.literals.push_back({n + i, false});
+    ring.firstLiteral.push_back(ring.literals.size());
+  }
+  EXPECT_EQ(fixpoints::countSteadyStates(ring).decimal(), "65537");
+  // Far fewer nodes than the count needs: it ends with the exception.
+  EXPECT_THROW(fixpoints::countSteadyStates(ring, 48), fixpoints::CountTooLarge);
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).decimal(), "65537");
 }
 
 }  // namespace

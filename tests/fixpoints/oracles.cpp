@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -74,18 +77,77 @@ std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
 
 [[noreturn]] void tooLarge(int code) { throw BddTooLarge(bdd_errstring(code)); }
 
-// BuDDy for one test at a time: the variables are the model's nodes, in
-// node order (no reordering, which is slow on models of hundreds of nodes).
+// Garbage collections so far: a BDD that needs many more than this to build
+// costs minutes, and is given up as too large.
+int gCollections = 0;
+constexpr int kCollectionLimit = 64;
+void collected(int before, bddGbcStat*) {
+  if (before && ++gCollections > kCollectionLimit) throw BddTooLarge("too many collections");
+}
+
+// The model's nodes in depth-first post-order through the nodes each
+// function reads: a node comes right after the ones it reads.
+std::vector<int> readOrder(const BooleanModel& model) {
+  const std::size_t n = model.nodeCount();
+  std::vector<std::vector<std::uint32_t>> reads(n);
+  for (std::size_t node = 0; node < n; ++node) {
+    std::vector<std::uint32_t> stack = {model.functions[node]};
+    std::vector<char> seen(model.exprs.size(), 0);
+    while (!stack.empty()) {
+      const std::uint32_t id = stack.back();
+      stack.pop_back();
+      if (seen[id]) continue;
+      seen[id] = 1;
+      const ExprNode& e = model.exprs[id];
+      if (e.op == ExprOp::Var) reads[node].push_back(e.first);
+      if (e.op == ExprOp::Not) stack.push_back(e.first);
+      if (e.op == ExprOp::And || e.op == ExprOp::Or)
+        for (std::uint32_t k = 0; k < e.count; ++k) stack.push_back(model.operands[e.first + k]);
+    }
+  }
+  std::vector<int> order;
+  std::vector<char> visited(n, 0);
+  std::vector<std::pair<std::uint32_t, std::size_t>> walk;
+  for (std::uint32_t start = 0; start < n; ++start) {
+    if (visited[start]) continue;
+    visited[start] = 1;
+    walk.push_back({start, 0});
+    while (!walk.empty()) {
+      auto& [node, next] = walk.back();
+      if (next < reads[node].size()) {
+        const std::uint32_t input = reads[node][next++];
+        if (!visited[input]) {
+          visited[input] = 1;
+          walk.push_back({input, 0});
+        }
+        continue;
+      }
+      order.push_back(static_cast<int>(node));
+      walk.pop_back();
+    }
+  }
+  return order;
+}
+
+// BuDDy for one test at a time: the variables are the model's nodes, placed
+// in readOrder (no reordering, which is slow on models of hundreds of nodes).
 class ModelBdd {
-  static constexpr int kMaxNodes = 1 << 23;
+  static constexpr int kMaxNodes = 1 << 21;
+  static constexpr std::size_t kMaxExpressions = 20000;
 
  public:
   explicit ModelBdd(const BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
+    // Functions of tens of thousands of operations take minutes to build.
+    if (model.exprs.size() > kMaxExpressions) throw BddTooLarge("the functions are too large");
     bdd_init(1 << 16, 1 << 14);
-    bdd_gbc_hook(nullptr);
+    gCollections = 0;
+    bdd_gbc_hook(collected);
     bdd_error_hook(tooLarge);
     bdd_setmaxnodenum(kMaxNodes);
+    bdd_setcacheratio(4);  // a fixed small cache makes large operations crawl
     bdd_setvarnum(variables_ > 0 ? variables_ : 1);
+    std::vector<int> order = readOrder(model);
+    if (!order.empty()) bdd_setvarorder(order.data());
     try {
       std::vector<bdd> expr(model.exprs.size());
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
@@ -114,8 +176,8 @@ class ModelBdd {
         }
       }
       all_ = bddtrue;
-      for (std::size_t node = 0; node < model.nodeCount(); ++node)
-        all_ &= bdd_biimp(bdd_ithvar(static_cast<int>(node)), expr[model.functions[node]]);
+      for (const int node : order)
+        all_ &= bdd_biimp(bdd_ithvar(node), expr[model.functions[static_cast<std::size_t>(node)]]);
     } catch (const BddTooLarge&) {
       all_ = bdd();
       bdd_done();
@@ -234,7 +296,11 @@ CommandRun runCommand(const std::vector<std::string>& args) {
 std::string writeFile(const std::string& name, const std::string& text) {
   ::mkdir(FIXPOINTS_WORK_DIR, 0755);
   const std::string path = std::string(FIXPOINTS_WORK_DIR) + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
+  // ctest runs the cases in parallel processes that write the same files:
+  // each writes its own copy and renames it into place.
+  const std::string own = path + "." + std::to_string(::getpid());
+  std::ofstream(own, std::ios::binary) << text;
+  std::rename(own.c_str(), path.c_str());
   return path;
 }
 

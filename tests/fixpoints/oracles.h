@@ -27,7 +27,8 @@ std::vector<StateText> bruteForceStates(const BooleanModel& model);
 
 // The BDD of "every node equals its function" over the model's nodes; its
 // satisfying assignments sorted, and their number in decimal. Throws
-// BddTooLarge when the BDD outgrows 2^23 nodes.
+// BddTooLarge for a model of more than 20,000 expression nodes, and when
+// the BDD outgrows 2^21 nodes or needs more than 64 garbage collections.
 struct BddTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

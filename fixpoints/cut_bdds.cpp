@@ -1,0 +1,145 @@
+#include "fixpoints/cut_bdds.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <string>
+#include <unordered_set>
+
+namespace fixpoints {
+
+namespace {
+
+[[noreturn]] void bddFailed(int code) {
+  if (code == BDD_MEMORY) throw std::bad_alloc();
+  if (code == BDD_NODENUM) throw BddLimit();
+  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
+}
+
+// The nodes made since the package started, as counted at each garbage
+// collection (the table's size then), against the package's allowance.
+std::uint64_t gMade = 0;
+std::uint64_t gAllowed = 0;
+
+void collecting(int before, bddGbcStat* stat) {
+  if (!before) return;
+  gMade += static_cast<std::uint64_t>(stat->nodes);
+  if (gMade > gAllowed) throw BddLimit();
+}
+
+}  // namespace
+
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
+  gMade = 0;
+  gAllowed =
+      boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
+  bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
+  try {
+    bdd_error_hook(bddFailed);
+    bdd_gbc_hook(collecting);  // silent, but keeps count
+    bdd_resize_hook(nullptr);
+    bdd_setmaxincrease(1 << 22);
+    // The operation cache grows with the table: a cache far smaller than the
+    // BDDs makes an operation redo its subproblems without end.
+    bdd_setcacheratio(4);
+    bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
+    bdd_setvarnum(variables > 0 ? variables : 1);
+  } catch (...) {
+    bdd_done();
+    throw;
+  }
+}
+
+BddPackage::~BddPackage() { bdd_done(); }
+
+void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
+
+// (BuDDy's own bdd_support keeps a buffer across bdd_done and fails in the
+// next package.)
+std::vector<int> supportOf(const bdd& f) {
+  std::vector<int> variables;
+  std::unordered_set<int> seen, varSeen;
+  std::vector<bdd> stack = {f};
+  while (!stack.empty()) {
+    const bdd node = stack.back();
+    stack.pop_back();
+    if (node == bddtrue || node == bddfalse || !seen.insert(node.id()).second) continue;
+    if (varSeen.insert(bdd_var(node)).second) variables.push_back(bdd_var(node));
+    stack.push_back(bdd_low(node));
+    stack.push_back(bdd_high(node));
+  }
+  return variables;
+}
+
+CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.nodeCount()) {
+  for (std::size_t node = 0; node < network.nodeCount(); ++node)
+    if (cut.constant[node] >= 0) stored[node] = cut.constant[node] ? bddtrue : bddfalse;
+  for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
+    stored[cut.cutNodes[k]] = bdd_ithvar(static_cast<int>(k));
+  const auto andOf = [&](std::size_t node) {
+    bdd function = bddtrue;
+    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+      function &= lit->complemented ? !stored[lit->node] : stored[lit->node];
+    return function;
+  };
+  for (const std::uint32_t node : cut.order) stored[node] = andOf(node);
+  for (const std::uint32_t node : cut.cutNodes) {
+    if (network.readsOnlyItself(node)) continue;
+    const bdd condition = bdd_biimp(stored[node], andOf(node));
+    if (condition != bddtrue) conditions.push_back(condition);
+  }
+}
+
+void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit) {
+  std::vector<std::vector<std::uint32_t>> edges;
+  {
+    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true);
+    for (const bdd& c : CutBdds(network, cut).conditions) {
+      edges.emplace_back();
+      for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
+    }
+  }
+  placeTogether(cut.cutNodes, edges);
+}
+
+bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work) {
+  std::vector<std::vector<int>> supports;
+  for (const bdd& c : conditions) {
+    supports.push_back(supportOf(c));
+    std::sort(supports.back().begin(), supports.back().end());
+  }
+  std::vector<char> used(conditions.size(), 0);
+  std::vector<int> have;
+  all = bddtrue;
+  for (std::size_t step = 0; step < conditions.size(); ++step) {
+    // Fewest new variables first, then most variables shared.
+    std::size_t best = conditions.size();
+    std::pair<std::size_t, std::size_t> bestScore;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+      if (used[i]) continue;
+      std::vector<int> shared;
+      std::set_intersection(supports[i].begin(), supports[i].end(), have.begin(), have.end(),
+                            std::back_inserter(shared));
+      const std::pair<std::size_t, std::size_t> score = {supports[i].size() - shared.size(),
+                                                         conditions.size() - shared.size()};
+      if (best == conditions.size() || score < bestScore) {
+        best = i;
+        bestScore = score;
+      }
+    }
+    used[best] = 1;
+    std::vector<int> merged;
+    std::set_union(have.begin(), have.end(), supports[best].begin(), supports[best].end(),
+                   std::back_inserter(merged));
+    have.swap(merged);
+    all &= conditions[best];
+    if (all == bddfalse) return true;
+    const int nodes = bdd_nodecount(all);
+    work += static_cast<std::uint64_t>(nodes);
+    if (nodes > budget) return false;
+  }
+  return true;
+}
+
+}  // namespace fixpoints

@@ -1,0 +1,62 @@
+// The steady states of a network as BDDs (BuDDy) over the variables of its
+// cut (fixpoints/cut.h): every node that is not cut is a BDD of those
+// variables, and a steady state is an assignment of them under which every
+// cut node's AND gives its own value back. Shared by counting and the BDD
+// listing; only files of fixpoints/ include it.
+#pragma once
+
+#include <bdd.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "fixpoints/cut.h"
+#include "fixpoints/network.h"
+
+namespace fixpoints {
+
+// BuDDy is one global package: this object initialises it and shuts it down.
+// Its node table never holds more than `nodeLimit` nodes, and with
+// `boundWork` it makes at most kWorkPerNode times as many nodes in all (which
+// bounds the time too); past either an operation throws BddLimit, and the
+// package must then be shut down.
+constexpr int kWorkPerNode = 8;
+class BddPackage {
+ public:
+  BddPackage(int variables, int nodeLimit, bool boundWork);
+  ~BddPackage();
+  // From now on the package may make any number of nodes.
+  void lift();
+  BddPackage(const BddPackage&) = delete;
+  BddPackage& operator=(const BddPackage&) = delete;
+};
+
+struct BddLimit : std::runtime_error {
+  BddLimit() : std::runtime_error("the BDDs outgrow the node limit") {}
+};
+
+// The variables that `f` tests.
+std::vector<int> supportOf(const bdd& f);
+
+// The BDDs of a network over a complete cut. Variable k of the package is
+// cut.cutNodes[k]. Needs a BddPackage with cut.cutNodes.size() variables.
+struct CutBdds {
+  CutBdds(const Network& network, const CycleCut& cut);
+  // Node -> the BDD of the value it stores (for every node, cut or not).
+  std::vector<bdd> stored;
+  // One per cut node that is not a free input: its variable equals its AND.
+  std::vector<bdd> conditions;
+};
+
+// Reorders cut.cutNodes so that the variables each condition reads lie close
+// together (placeTogether), as a first build of the conditions in a package
+// of its own shows them. Call it while no package runs.
+void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit);
+
+// The conjunction of `conditions`, taken in an order that adds few new
+// variables at each step; false when it grows past `budget` nodes.
+// Adds the size of every step to `work`.
+bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work);
+
+}  // namespace fixpoints
