@@ -103,6 +103,10 @@ inline const char* noQual() {
 
 // Qualitative species.
 inline const char* speciesWithoutId() { return "a qualitative species has no qual:id"; }
+inline std::string speciesIdNotAName(const std::string& id) {
+  return "the qual:id " + quoted(id) +
+         " is not a name: names hold only letters, digits and '_' and start with a letter or '_'";
+}
 inline std::string speciesTwice(const std::string& species, std::size_t line) {
   return quoted(species) + " is already a qualitative species in line " + std::to_string(line);
 }

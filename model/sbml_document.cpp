@@ -11,6 +11,7 @@
 // The catalogue comes before libSBML's headers, which declare std::quoted:
 // argument-dependent lookup would prefer it to msg::quoted in the messages.
 #include "model/messages.h"
+#include "model/name_map.h"
 
 #include <sbml/SBMLTypes.h>
 #include <sbml/packages/qual/common/QualExtensionTypes.h>
@@ -202,6 +203,9 @@ bool DocumentReader::readSpecies(const QualModelPlugin& qual) {
     const QualitativeSpecies& read = *qual.getQualitativeSpecies(i);
     const std::string& id = read.getId();
     if (id.empty()) return fail(read.getLine(), msg::sbml::speciesWithoutId());
+    // libSBML keeps an id that is no SId; the map and the other formats
+    // could not hold it.
+    if (!isNodeName(id)) return fail(read.getLine(), msg::sbml::speciesIdNotAName(id));
     const auto index = static_cast<std::uint32_t>(document_.species.size());
     const auto inserted = speciesIndex_.emplace(id, index);
     if (!inserted.second)

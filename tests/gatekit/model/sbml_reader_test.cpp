@@ -197,6 +197,9 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"max_level", "7: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
       // Without an XML declaration the lines must not shift.
       {"no_declaration", "6: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
+      {"id_not_a_name",
+       "7: the qual:id 'B-1' is not a name: names hold only letters, digits and '_' and start with a "
+       "letter or '_'"},
       {"no_initial_level", "7: the constant 'B' has no initialLevel"},
       {"initial_level",
        "7: the constant 'B' has initialLevel 2, but Boolean import reads only the levels 0 and 1"},
