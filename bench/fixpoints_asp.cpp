@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   if (!in || !readModel(in, format, model, failure)) {
     failure.file = path;

@@ -6,8 +6,9 @@
 # runs import, Gatewright and export in one process, so it should take at
 # most import + Gatewright + export. Each time is the median of RUNS runs.
 # With perf installed, it then shows where convert's time goes: the share
-# of each step's code in a profile of one run (aig). Not part of the build or
-# of ctest.
+# of each step's code in a profile of one run (aig). The SBML-qual export is
+# also read back, and, in a build with -DGATE_BENCH=ON, written once more
+# through libSBML for comparison. Not part of the build or of ctest.
 #
 #   bench/gatekit_import_export.sh BUILD_DIR [NODES [RUNS]]
 set -euo pipefail
@@ -57,7 +58,7 @@ in=input out=report
 gatewright_time=$(timed "$gatewright")
 echo "Gatewright: $gatewright_time s, $(cat peak) KiB ($(head -1 report) nodes, $(sed -n 2p report) edges)"
 echo "import / Gatewright: $(awk -v a="$import" -v b="$gatewright_time" 'BEGIN { printf "%.2f", a / b }')"
-for format in bnet sif dot aag aig; do
+for format in bnet sif dot aag aig sbml; do
   in=/dev/null out=out.$format
   export_time=$(timed "$gatekit" export --map map --report report --log Gatewright.log --format $format)
   export_peak=$(cat peak)
@@ -82,4 +83,20 @@ if command -v perf > /dev/null; then
       else step = "other"
       sum[step] += share
     } END { for (s in sum) printf "convert aig, %-10s %5.1f %%\n", s ":", sum[s] }' | sort
+fi
+
+# libSBML holds a document as objects of about 20 times its size (some 40 KiB
+# per node here), so the runs through libSBML stay at sizes this machine holds.
+if [ "$nodes" -gt 200000 ]; then
+  echo "import of the sbml export and the libSBML writer: skipped above 200000 nodes"
+  exit 0
+fi
+t=$( { /usr/bin/time -f "%e s, %M KiB" "$gatekit" import --quiet out.sbml > /dev/null; } 2>&1 )
+echo "import of the sbml export: $t"
+if [ -x "$build/bench/sbml_writer_bench" ]; then
+  for writer in text libsbml; do
+    t=$( { /usr/bin/time -f "%e s, %M KiB" "$build/bench/sbml_writer_bench" $writer map report \
+           Gatewright.log > $writer.sbml; } 2>&1 )
+    echo "sbml written as $writer: $t, $(wc -c < $writer.sbml) bytes"
+  done
 fi

@@ -1,6 +1,7 @@
-// The two proofs of `Gatekit check`, over files the command has read whole:
-// that Gatewright's report and tree log compute the network it read, and
-// that Gatescribe's entries compute the lines it read. Each writes its
+// The three proofs of `Gatekit check`, over files the command has read whole:
+// that Gatewright's report and tree log compute the network it read, or the
+// model that network was imported from, and that Gatescribe's entries
+// compute the lines it read. Each writes its
 // verdict (what was proven, or the differences found) on `out` and returns
 // the outcome, which the command turns into the exit status; an input the
 // check cannot take is refused with the failure that says why.
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <iosfwd>
 
+#include "model/model_reader.h"
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
@@ -24,6 +26,12 @@ constexpr std::size_t kBatchSize = 100;
 // `Gatekit check NETWORK REPORT LOG`.
 CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
                           std::ostream& out, ReadFailure& refusal);
+
+// `Gatekit check --model MODEL REPORT LOG [--map MAP]`: `map`, when given,
+// names the model node of each node of the network; without it node k is the
+// model's node k, as import numbers them.
+CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
+                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal);
 
 // `Gatekit check --entries INPUT OUTPUT`.
 CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,

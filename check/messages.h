@@ -39,6 +39,32 @@ inline std::string networkProven(std::size_t functions, std::size_t appended) {
          std::to_string(appended) + " appended nodes expanded)\n";
 }
 
+// The model check.
+inline std::string modelNodeCount(std::size_t nodes, std::size_t initial) {
+  return std::to_string(nodes) + " model nodes, but the report's initial node count is " +
+         std::to_string(initial);
+}
+inline std::string mapReportCount(std::size_t rows, std::size_t initial) {
+  return "the map lists " + std::to_string(rows) + " nodes but the report's initial node count is " +
+         std::to_string(initial);
+}
+inline std::string notAModelNode(std::string_view name) {
+  return quoted(name) + " names no node of the model";
+}
+inline std::string notInTheMap(std::string_view name) {
+  return "the model's node " + quoted(name) + " is not in the map, but the model reads it or defines it";
+}
+inline std::string modelNodeDiffers(std::string_view name) { return "node " + quoted(name) + " differs\n"; }
+inline constexpr const char* kModelLabel = "  model:          ";
+inline std::string modelVerdict(bool model, bool log, bool expected) {
+  return std::string("  the model gives ") + (model ? "1" : "0") + ", the log " + (log ? "1" : "0") +
+         ", where it should give " + (expected ? "1" : "0") + "\n";
+}
+inline std::string modelProven(std::size_t nodes, std::size_t appended) {
+  return "proven: " + std::to_string(nodes) + " model nodes equal their functions in the network (" +
+         std::to_string(appended) + " appended nodes expanded)\n";
+}
+
 // The entries check.
 inline std::string entryNameClash(std::size_t inputLine, std::string_view name) {
   return "input line " + std::to_string(inputLine) + " reads " + std::string(name) +

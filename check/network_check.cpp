@@ -1,8 +1,8 @@
 // The network check reads the report and the tree log leniently (which also
-// checks that they describe the same network) and the network by
-// Gatewright's rules, then encodes both sides into one AND graph: a variable
-// per node of the network, literals of the log read through the inverted
-// list, appended nodes expanded in dependency order. The miters that hashing
+// checks that they describe the same network, check/log_encoding.h) and the
+// network by Gatewright's rules, then encodes both sides into one AND graph: a
+// variable per node of the network, literals of the log read through the
+// inverted list, appended nodes expanded in dependency order. The miters that hashing
 // does not settle go to the solver in batches, each in a fresh solver; each
 // model found names differing nodes, which are shown and left out of the
 // next question.
@@ -22,14 +22,11 @@
 #include <vector>
 
 #include "check/cnf.h"
+#include "check/differences.h"
 #include "check/encode.h"
+#include "check/log_encoding.h"
 #include "check/messages.h"
-#include "results/dependency_order.h"
-#include "results/infix.h"
-#include "results/messages.h"
 #include "results/numbers.h"
-#include "results/report.h"
-#include "results/tree_log.h"
 
 namespace {
 
@@ -42,53 +39,22 @@ struct Capture {
 
 struct NetworkCheck {
   NetworkCheck(const TextFile& networkFile, const TextFile& logFile, std::ostream& outStream)
-      : network(networkFile),
-        logName(logFile.name),
-        log(splitLines(logFile.text, LineEnds::CrLfToo)),
-        out(outStream) {}
+      : network(networkFile), run(logFile), out(outStream) {}
 
   const TextFile& network;
-  const std::string& logName;
-  std::vector<std::string_view> log;  // the log's lines, node k at k - 1
+  LogEncoding run;  // the report and the log
   std::ostream& out;
 
-  GatewrightReport report;
-  TreeLog treeLog;
-  std::int64_t n = 0;                // functions read
-  std::int64_t N = 0;                // nodes, appended ones included
-  std::vector<bool> inverted;        // by node number
-  std::vector<std::uint32_t> order;  // appended indices (node - n - 1), every one after those it reads
+  std::int64_t n = 0;                          // functions read
   std::vector<std::string_view> networkLines;  // the accepted lines, node k at k - 1
   std::vector<Capture> captures;
 
   Cnf cnf;
-  int firstNodeVariable = 0;        // node k's value is firstNodeVariable + k - 1
   std::vector<int> networkLiteral;  // by node number
-  std::vector<int> logLiteral;      // by node number, appended ones included
-  InfixLine line;
-  std::vector<int> scratch;
 
   int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
-  bool isAppended(std::int64_t j) const { return j > n && j <= N; }
-  bool isConstant(std::size_t node) const { return treeLog.constant[node - 1]; }
-
-  // What a literal of the log (not a constant line) reads.
-  int logVariable(std::string_view nameView) {
-    const std::string name(nameView);
-    if (name.size() == 1) return freeInput(name);
-    const std::int32_t j = nodeOfName(name);
-    if (j >= 1 && j <= n) {
-      const int value = firstNodeVariable + j - 1;
-      return inverted[static_cast<std::size_t>(j)] ? -value : value;
-    }
-    if (isAppended(j)) return logLiteral[static_cast<std::size_t>(j)];
-    return freeInput(name);
-  }
-
   bool readNetwork(ReadFailure& refusal);
-  bool orderAppended(ReadFailure& refusal);
-  void encodeLog();
   CheckOutcome prove();
   void showDifference(std::size_t k, boolstuff::BoolExprParser& parser, std::ostream& shown);
 };
@@ -99,7 +65,7 @@ struct NetworkCheck {
 // any NOTs over it ignored.
 bool NetworkCheck::readNetwork(ReadFailure& refusal) {
   boolstuff::BoolExprParser parser;
-  firstNodeVariable = cnf.newVariable();
+  run.firstNodeVariable = cnf.newVariable();
   for (std::int64_t k = 2; k <= n; ++k) cnf.newVariable();
   networkLiteral.assign(static_cast<std::size_t>(n) + 1, Cnf::kFalse);
   std::size_t k = 0;
@@ -123,8 +89,8 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
     }
     const auto resolve = [&](const std::string& name) {
       const std::int32_t j = nodeOfName(name);
-      if (name.size() > 1 && j >= 1 && j <= n) return firstNodeVariable + j - 1;
-      if (name.size() > 1 && isAppended(j)) captures.push_back({k, name});
+      if (name.size() > 1 && j >= 1 && j <= n) return run.firstNodeVariable + j - 1;
+      if (name.size() > 1 && run.isAppended(j)) captures.push_back({k, name});
       return freeInput(name);
     };
     networkLiteral[k] = encodeParserTree(cnf, expr.get(), resolve);
@@ -133,29 +99,6 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
   refusal = ReadFailure{FailureKind::Malformed, network.name, 0, 0,
                         msg::functionCount(k, static_cast<std::size_t>(n))};
   return false;
-}
-
-// A loop would let the solver pick any value for the nodes on it, so it is
-// refused.
-bool NetworkCheck::orderAppended(ReadFailure& refusal) {
-  std::vector<std::uint32_t> loop;
-  if (orderDependencies(treeLog.appendedReads, order, loop)) return true;
-  std::vector<std::size_t> nodes;
-  for (const std::uint32_t a : loop) nodes.push_back(a + static_cast<std::size_t>(n) + 1);
-  refusal = ReadFailure{FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
-  return false;
-}
-
-void NetworkCheck::encodeLog() {
-  logLiteral.assign(static_cast<std::size_t>(N) + 1, Cnf::kTrue);
-  const auto resolve = [&](const InfixTerm& term) { return logVariable(term.name); };
-  const auto encodeNode = [&](std::size_t t) {
-    if (isConstant(t)) return;  // a node without inputs: the empty AND, true
-    readInfix(log[t - 1], line);
-    logLiteral[t] = encodeInfix(cnf, line, resolve, scratch);
-  };
-  for (const std::uint32_t a : order) encodeNode(a + static_cast<std::size_t>(n) + 1);
-  for (std::size_t t = 1; t <= static_cast<std::size_t>(n); ++t) encodeNode(t);
 }
 
 // Node k's variables and the appended nodes it expands, with their values in
@@ -168,7 +111,7 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
     const std::int32_t j = nodeOfName(name);
     if (name.size() > 1 && j >= 1 && j <= n)
       nodes.push_back(j);
-    else if (inLog && name.size() > 1 && isAppended(j))
+    else if (inLog && name.size() > 1 && run.isAppended(j))
       appended.push_back(j);
     else
       frees.push_back(name);
@@ -182,22 +125,13 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
       collectNames(expr.get(), names);
     for (const std::string& name : names) classify(name, false);
   }
-  std::vector<std::size_t> pending{k};
-  std::vector<bool> seen(static_cast<std::size_t>(N) + 1, false);
-  while (!pending.empty()) {
-    const std::size_t t = pending.back();
-    pending.pop_back();
-    if (isConstant(t)) continue;
-    readInfix(log[t - 1], line);
-    const std::size_t before = appended.size();
-    for (const InfixTerm& term : line.terms)
-      if (term.kind == InfixTerm::Literal) classify(std::string(term.name), true);
-    for (std::size_t i = before; i < appended.size(); ++i) {
-      const std::size_t j = static_cast<std::size_t>(appended[i]);
-      if (!seen[j]) pending.push_back(j);
-      seen[j] = true;
-    }
-  }
+  run.forEachRead(
+      k, [&](const std::string& name) { classify(name, true); },
+      [&](const std::string& name, std::size_t& j) {
+        const std::int32_t number = nodeOfName(name);
+        j = static_cast<std::size_t>(number);
+        return name.size() > 1 && run.isAppended(number);
+      });
   const auto tidy = [](auto& list) {
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
@@ -206,80 +140,39 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
   tidy(frees);
   tidy(appended);
 
-  const bool isInverted = inverted[k];
+  const bool isInverted = run.inverted[k];
   text << msg::nodeDiffers(k);
   text << msg::kNetworkLabel << networkLines[k - 1] << '\n';
-  text << msg::kLogLabel << log[k - 1] << '\n';
+  text << msg::kLogLabel << run.log[k - 1] << '\n';
   text << msg::kInvertedLabel << (isInverted ? "yes" : "no") << '\n';
   text << msg::kCounterexampleLabel;
-  for (const std::int32_t j : nodes) text << " x" << j << '=' << cnf.value(firstNodeVariable + j - 1);
+  for (const std::int32_t j : nodes) text << " x" << j << '=' << cnf.value(run.firstNodeVariable + j - 1);
   for (const std::string& name : frees) text << ' ' << name << '=' << cnf.value(freeInput(name));
   if (nodes.empty() && frees.empty()) text << msg::kNoVariables;
   text << '\n';
   if (!appended.empty()) {
     text << msg::kAppendedLabel;
     for (const std::int32_t j : appended)
-      text << " x" << j << '=' << cnf.value(logLiteral[static_cast<std::size_t>(j)]);
+      text << " x" << j << '=' << cnf.value(run.logLiteral[static_cast<std::size_t>(j)]);
     text << '\n';
   }
   const bool networkValue = cnf.value(networkLiteral[k]);
-  text << msg::networkVerdict(networkValue, cnf.value(logLiteral[k]), networkValue != isInverted);
+  text << msg::networkVerdict(networkValue, cnf.value(run.logLiteral[k]), networkValue != isInverted);
 }
 
 CheckOutcome NetworkCheck::prove() {
   std::vector<std::pair<int, int>> miters;  // expected and log literal of a node not settled by hashing
   std::vector<std::size_t> miterNodes;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
-    const int expected = inverted[k] ? -networkLiteral[k] : networkLiteral[k];
-    if (expected == logLiteral[k]) continue;  // built alike: equal without search
-    miters.push_back({expected, logLiteral[k]});
+    const int expected = run.inverted[k] ? -networkLiteral[k] : networkLiteral[k];
+    if (expected == run.logLiteral[k]) continue;  // built alike: equal without search
+    miters.push_back({expected, run.logLiteral[k]});
     miterNodes.push_back(k);
   }
   boolstuff::BoolExprParser parser;
-  // differences in node order, each with the assignment that showed it
-  std::map<std::size_t, std::string> differences;
-  bool unsearched = false;  // miters left when kMaxDifferences were found
-  std::vector<int> switches;
-  std::vector<std::size_t> switchNodes;
-  for (std::size_t begin = 0; begin < miters.size(); begin += kBatchSize) {
-    if (differences.size() == kMaxDifferences) {
-      unsearched = true;
-      break;
-    }
-    const std::size_t end = std::min(miters.size(), begin + kBatchSize);
-    cnf.beginBatch();
-    switches.clear();
-    switchNodes.clear();
-    for (std::size_t i = begin; i < end; ++i) {
-      switches.push_back(cnf.miterOf(miters[i].first, miters[i].second));
-      switchNodes.push_back(miterNodes[i]);
-    }
-    // each assignment found shows every node it sets apart; those leave the
-    // next question
-    while (differences.size() < kMaxDifferences && cnf.anyCanHold(switches)) {
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < switches.size(); ++i) {
-        if (differences.size() < kMaxDifferences && cnf.holds(switches[i])) {
-          std::ostringstream text;
-          showDifference(switchNodes[i], parser, text);
-          differences.emplace(switchNodes[i], text.str());
-          continue;
-        }
-        switches[kept] = switches[i];
-        switchNodes[kept] = switchNodes[i];
-        ++kept;
-      }
-      switches.resize(kept);
-      switchNodes.resize(kept);
-    }
-    if (differences.size() == kMaxDifferences && !switches.empty()) unsearched = true;
-  }
-  for (const auto& difference : differences) out << difference.second;
-  if (!differences.empty()) {
-    if (unsearched) out << msg::kMoreDifferences;
-    return CheckOutcome::Different;
-  }
-  out << msg::networkProven(static_cast<std::size_t>(n), static_cast<std::size_t>(N - n));
+  const auto show = [&](std::size_t k, std::ostream& text) { showDifference(k, parser, text); };
+  if (writeDifferences(cnf, miters, miterNodes, show, out)) return CheckOutcome::Different;
+  out << msg::networkProven(static_cast<std::size_t>(n), static_cast<std::size_t>(run.N - n));
   return CheckOutcome::Proven;
 }
 
@@ -288,13 +181,8 @@ CheckOutcome NetworkCheck::prove() {
 CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
                           std::ostream& out, ReadFailure& refusal) {
   NetworkCheck check(network, log, out);
-  if (!readGatewrightReport(report, Strictness::Lenient, check.report, refusal) ||
-      !readTreeLog(log, check.report, Strictness::Lenient, check.treeLog, refusal))
-    return CheckOutcome::Refused;
-  check.n = static_cast<std::int64_t>(check.report.initialCount);
-  check.N = static_cast<std::int64_t>(check.report.nodeCount);
-  check.inverted.assign(check.report.nodeCount + 1, false);
-  for (std::size_t k = 1; k <= check.report.nodeCount; ++k) check.inverted[k] = check.report.inverted[k - 1];
+  if (!check.run.read(report, log, refusal)) return CheckOutcome::Refused;
+  check.n = check.run.n;
   if (!check.readNetwork(refusal)) return CheckOutcome::Refused;
   if (!check.captures.empty()) {
     std::size_t shown = 0;
@@ -307,7 +195,7 @@ CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const
     }
     return CheckOutcome::Different;
   }
-  if (!check.orderAppended(refusal)) return CheckOutcome::Refused;
-  check.encodeLog();
+  if (!check.run.orderAppended(refusal)) return CheckOutcome::Refused;
+  check.run.encode(check.cnf);
   return check.prove();
 }

@@ -1,38 +1,90 @@
-// Each row wraps one writer of network_writers.h or aiger.h.
+// The table of export formats, and the adapters that give every writer the
+// same signature.
 #include "export/formats.h"
 
-#include <iterator>
+#include <cassert>
 
 #include "export/aiger.h"
+#include "export/model_writers.h"
 #include "export/network_writers.h"
+#include "export/sbml_writer.h"
+#include "export/shared_gates.h"
 
 namespace {
 
-const ExportFormat kFormats[] = {
-    {"bnet", [](std::ostream& out, const AndNotNetwork& network,
-                const NameMap& map) { writeBnet(out, network, exportNames(map, network)); }},
-    {"sif", [](std::ostream& out, const AndNotNetwork& network,
-               const NameMap& map) { writeSif(out, network, exportNames(map, network)); }},
-    {"dot", [](std::ostream& out, const AndNotNetwork& network,
-               const NameMap& map) { writeDot(out, network, exportNames(map, network), map); }},
-    {"aag", [](std::ostream& out, const AndNotNetwork& network,
-               const NameMap& map) { writeAag(out, buildAig(network), map.names); }},
-    {"aig", [](std::ostream& out, const AndNotNetwork& network,
-               const NameMap& map) { writeAig(out, buildAig(network), map.names); }},
+// The readable network forms write each gate once (export/shared_gates.h).
+void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeBnet(out, shared, exportNames(map, shared));
+}
+void sifNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeSif(out, shared, exportNames(map, shared));
+}
+void dotNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeDot(out, shared, exportNames(map, shared), map);
+}
+void aagNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeAag(out, buildAig(network), map.names);
+}
+void aigNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  writeAig(out, buildAig(network), map.names);
+}
+void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+  AndNotNetwork storage;
+  const AndNotNetwork& shared = shareGates(network, storage);
+  writeSbml(out, shared, exportNames(map, shared));
+}
+
+// In the order the messages list them.
+constexpr ExportFormat kFormats[] = {
+    {"bnet", bnetNetwork, writeBnetModel}, {"sif", sifNetwork, writeSifModel},
+    {"dot", dotNetwork, writeDotModel},    {"aag", aagNetwork, nullptr},
+    {"aig", aigNetwork, nullptr},          {"sbml", sbmlNetwork, writeSbmlModel},
 };
 
 }  // namespace
 
-const ExportFormat* exportFormatNamed(const std::string& name) {
+const ExportFormat* exportFormatNamed(std::string_view name) {
   for (const ExportFormat& format : kFormats)
     if (name == format.name) return &format;
   return nullptr;
 }
 
-std::string exportFormatChoices() {
+bool exportFormFromName(std::string_view name, ExportForm& form) {
+  if (name == "network")
+    form = ExportForm::Network;
+  else if (name == "model")
+    form = ExportForm::Model;
+  else
+    return false;
+  return true;
+}
+
+std::string exportFormatNames(ExportForm form) {
   std::string text;
-  const std::size_t count = std::size(kFormats);
-  for (std::size_t i = 0; i < count; ++i)
-    text += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(kFormats[i].name);
+  std::size_t left = 0;
+  for (const ExportFormat& format : kFormats)
+    if (form == ExportForm::Network || format.model != nullptr) ++left;
+  for (const ExportFormat& format : kFormats) {
+    if (form == ExportForm::Model && format.model == nullptr) continue;
+    text += format.name;
+    --left;
+    if (left > 1)
+      text += ", ";
+    else if (left == 1)
+      text += " or ";
+  }
   return text;
+}
+
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
+                 const NameMap& map) {
+  const ExportWriter writer = form == ExportForm::Model ? format.model : format.network;
+  assert(writer != nullptr);
+  writer(out, network, map);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "export/dot_layout.h"
 #include "runtime/text_sink.h"
 
 namespace {
@@ -103,14 +104,14 @@ void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames
   write(text,
         "digraph network {\n"
         "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"
-        "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n"
-        "  node [fontname=\"Helvetica\"];\n");
+        "  // small grey box: appended node; green arrow: activates; red bar: inhibits\n");
+  write(text, dotLayout(network.nodeCount(), network.literals.size()));
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, "  \"");
     write(text, names.names[node]);
     write(text, "\" [");
     if (isAppended(network, node))
-      write(text, "shape=box, fontsize=10, color=gray50, fontcolor=gray30");
+      write(text, "shape=box, fontsize=8, width=0.2, height=0.2, color=gray50, fontcolor=gray30");
     else if (map.freeInput[node])
       write(text, "shape=ellipse, peripheries=2");
     else

@@ -1,9 +1,10 @@
-// `Gatekit check`: reads its arguments and its files, runs the network check
-// or, with --entries, the entries check, and turns the outcome into the exit
-// status. Every file is read whole before any is examined, in argument
-// order, so an unreadable one is reported before any fault in the others. A
-// verdict that standard output did not take is a failed write, whatever the
-// verdict was: a lost "proven" must not look like one.
+// `Gatekit check`: reads its arguments and its files, runs the network check,
+// with --model the model check or with --entries the entries check, and
+// turns the outcome into the exit status. Every file is read whole before
+// any is examined, in argument order, so an unreadable one is reported
+// before any fault in the others. A verdict that standard output did not
+// take is a failed write, whatever the verdict was: a lost "proven" must not
+// look like one.
 #include <ostream>
 #include <vector>
 
@@ -33,8 +34,10 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
   }
   ReadFailure refusal;
-  const CheckOutcome outcome = check.entries ? checkEntries(texts[0], texts[1], out, refusal)
-                                             : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  const CheckOutcome outcome = check.model     ? checkModel(texts[0], check.modelFormat, texts[1], texts[2],
+                                                        texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
+                               : check.entries ? checkEntries(texts[0], texts[1], out, refusal)
+                                               : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (outcome == CheckOutcome::Refused) err << prefix << locate(refusal) << '\n';
   return statusOf(outcome);

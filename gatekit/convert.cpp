@@ -64,7 +64,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   std::string input, mapText;
   NameMap map;
   {
-    Model model;
+    BooleanModel model;
     if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
         status != kStatusOk)
       return status;
@@ -109,8 +109,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   OutputFile result;
   if (!toStandardOutput && !files::open(result, options.output, prefix, err)) return kStatusIo;
   std::ostream& sink = toStandardOutput ? out : result.stream();
-  if (const int status = writeExport(network, map, kMapName, *exportFormatNamed(options.format), sink, err);
-      status != kStatusOk)
+  if (const int status = writeExport(network, map, kMapName, options.choice, sink, err); status != kStatusOk)
     return kStatusBuildFailed;
   if (toStandardOutput ? !files::flushStandardOutput(out, prefix, err)
                        : !files::close(result, options.output, prefix, err))

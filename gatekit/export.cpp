@@ -1,6 +1,7 @@
 // `Gatekit export`: reads Gatewright's report and tree log with the name map
 // that import wrote, checks that the three fit together, and writes the
-// AND-NOT network in the chosen format on standard output. All checks run
+// AND-NOT network, or the model it computes, in the chosen format on
+// standard output. All checks run
 // before the first byte is written.
 #include <ostream>
 #include <utility>
@@ -71,8 +72,7 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     failure.file = mapName;
     return failed(failure, err);
   }
-  if (const int status = writeExport(network, map, mapName, *exportFormatNamed(options.format), out, err);
-      status != kStatusOk)
+  if (const int status = writeExport(network, map, mapName, options.choice, out, err); status != kStatusOk)
     return status;
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }

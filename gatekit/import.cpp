@@ -28,7 +28,7 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusIo;
   }
   if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
-  Model model;
+  BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;

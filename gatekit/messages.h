@@ -33,6 +33,13 @@ inline std::string missingValue(const std::string& option) {
 inline std::string unknownFormat(const std::string& format, const std::string& choices) {
   return "unknown format " + quoted(format) + " (choose " + choices + ")";
 }
+inline std::string unknownForm(const std::string& form) {
+  return "unknown form " + quoted(form) + " (choose network or model)";
+}
+// `choices` lists the formats that have a model form.
+inline std::string noModelForm(const std::string& format, const std::string& choices) {
+  return "the " + format + " format has no model form (choose " + choices + ")";
+}
 inline std::string formatFromExtension(const std::string& path, const std::string& extensions,
                                        const char* option) {
   return "cannot tell the format of " + quoted(path) + " from its extension (" + extensions + "): give " +

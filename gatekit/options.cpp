@@ -113,9 +113,18 @@ bool modelFormat(const std::string& model, const std::string& given, const char*
   return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
 }
 
-bool exportFormat(const std::string& format, const Complaint& complain, std::ostream& err) {
-  if (exportFormatNamed(format) != nullptr) return true;
-  return complain(err, msg::unknownFormat(format, exportFormatChoices()));
+// The format and form that --format and --form name (`form` empty: the
+// network form); the form must be one the format has.
+bool exportChoice(const std::string& format, const std::string& form, ExportChoice& choice,
+                  const Complaint& complain, std::ostream& err) {
+  choice.format = exportFormatNamed(format);
+  if (choice.format == nullptr)
+    return complain(err, msg::unknownFormat(format, exportFormatNames(ExportForm::Network)));
+  choice.form = ExportForm::Network;
+  if (form.empty()) return true;
+  if (!exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
+  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
+  return complain(err, msg::noModelForm(format, exportFormatNames(ExportForm::Model)));
 }
 
 // At most one of the files read is standard input.
@@ -160,37 +169,38 @@ CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std
 
 CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err) {
   const Complaint complain{msg::kExportPrefix, nullptr};
+  std::string format, form;
   Arguments files;
   const CommandLine line = scanArguments(args,
                                          {{"--map", &options.map},
                                           {"--report", &options.report},
                                           {"--log", &options.log},
-                                          {"--format", &options.format}},
+                                          {"--format", &format},
+                                          {"--form", &form}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   if (!files.empty()) {
     complain(err, msg::unknownOption(files[0]));
     return CommandLine::Wrong;
   }
-  const std::pair<const std::string*, const char*> required[] = {{&options.map, "--map"},
-                                                                 {&options.report, "--report"},
-                                                                 {&options.log, "--log"},
-                                                                 {&options.format, "--format"}};
+  const std::pair<const std::string*, const char*> required[] = {
+      {&options.map, "--map"}, {&options.report, "--report"}, {&options.log, "--log"}, {&format, "--format"}};
   for (const auto& option : required)
     if (option.first->empty()) {
       complain(err, msg::missingOption(option.second));
       return CommandLine::Wrong;
     }
-  return wrongUnless(exportFormat(options.format, complain, err) &&
+  return wrongUnless(exportChoice(format, form, options.choice, complain, err) &&
                      oneStandardInput({&options.map, &options.report, &options.log}, complain, err));
 }
 
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err) {
   const Complaint complain{msg::kConvertPrefix, nullptr};
-  std::string from;
+  std::string from, format, form;
   Arguments files;
   const CommandLine line = scanArguments(args,
-                                         {{"--format", &options.format},
+                                         {{"--format", &format},
+                                          {"--form", &form},
                                           {"--from", &from},
                                           {"-o", &options.output},
                                           {"--map", &options.map},
@@ -200,29 +210,44 @@ CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, s
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;
-  if (options.format.empty()) {
+  if (format.empty()) {
     complain(err, msg::missingOption("--format"));
     return CommandLine::Wrong;
   }
   return wrongUnless(
-      exportFormat(options.format, complain, err) &&
+      exportChoice(format, form, options.choice, complain, err) &&
       namedOutputs({{"--map", &options.map}, {"--report", &options.report}, {"--log", &options.log}},
                    complain, err) &&
       modelFormat(options.model, from, "--from", options.from, complain, err));
 }
 
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err) {
-  // A wrong command line prints check's usage, as it always has.
+  // A wrong command line prints check's usage, as it always has; a model
+  // whose format cannot be told gets import's message.
   const Complaint complain{nullptr, help::gatekit::kCheckUsage};
-  const CommandLine line =
-      scanArguments(args, {{"--entries", nullptr, &check.entries}}, check.files, complain, err);
+  std::string model, map, format;
+  const CommandLine line = scanArguments(
+      args,
+      {{"--entries", nullptr, &check.entries}, {"--model", &model}, {"--map", &map}, {"--format", &format}},
+      check.files, complain, err);
   if (line != CommandLine::Run) return line;
-  std::vector<const std::string*> inputs;
-  for (const std::string& file : check.files) inputs.push_back(&file);
-  if (check.files.size() != (check.entries ? 2u : 3u)) {
+  check.model = !model.empty();
+  // --map and --format belong to the model form, which excludes --entries.
+  const bool right = check.model
+                         ? !check.entries && check.files.size() == 2
+                         : map.empty() && format.empty() && check.files.size() == (check.entries ? 2u : 3u);
+  if (!right) {
     complain(err, "");
     return CommandLine::Wrong;
   }
+  if (check.model) {
+    if (!modelFormat(model, format, "--format", check.modelFormat, {msg::kCheckPrefix, nullptr}, err))
+      return CommandLine::Wrong;
+    check.files.insert(check.files.begin(), model);
+    if (!map.empty()) check.files.push_back(map);
+  }
+  std::vector<const std::string*> inputs;
+  for (const std::string& file : check.files) inputs.push_back(&file);
   return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "export/formats.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
@@ -26,20 +27,27 @@ struct ImportOptions {
 };
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
+// What an export writes: a format of export/formats.h, in one of its forms
+// (--format and --form, read alike by export and convert).
+struct ExportChoice {
+  const ExportFormat* format = nullptr;
+  ExportForm form = ExportForm::Network;
+};
+
 struct ExportOptions {
   std::string map;
   std::string report;
   std::string log;
-  std::string format;  // one of kExportFormats
+  ExportChoice choice;
 };
 CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std::ostream& err);
 
 struct ConvertOptions {
   std::string model;
-  ModelFormat from;    // from --from, or from the model's extension
-  std::string format;  // one of kExportFormats
-  std::string output;  // -o; empty or "-": standard output
-  std::string map;     // the files of the steps between, each empty when not asked for
+  ModelFormat from;     // from --from, or from the model's extension
+  ExportChoice choice;  // from --format and --form
+  std::string output;   // -o; empty or "-": standard output
+  std::string map;      // the files of the steps between, each empty when not asked for
   std::string report;
   std::string log;
   bool quiet = false;
@@ -62,9 +70,13 @@ struct FixpointsOptions {
 };
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
-// NETWORK REPORT LOG, or --entries INPUT OUTPUT.
+// NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
+// with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
+// then MAP when given).
 struct CheckArguments {
   bool entries = false;
+  bool model = false;
+  ModelFormat modelFormat = ModelFormat::Bnet;
   Arguments files;
 };
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

@@ -16,7 +16,7 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
 }
 
 int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
-                  Model& model, std::ostream& err) {
+                  BooleanModel& model, std::ostream& err) {
   ReadFailure failure;
   if (!readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);
@@ -36,7 +36,7 @@ int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bo
   return kStatusOk;
 }
 
-NameMap nameMapOf(const Model& model) {
+NameMap nameMapOf(const BooleanModel& model) {
   NameMap map;
   map.names = model.names;
   map.freeInput.resize(model.nodeCount());
@@ -45,13 +45,13 @@ NameMap nameMapOf(const Model& model) {
 }
 
 int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
-                const ExportFormat& format, std::ostream& out, std::ostream& err) {
+                const ExportChoice& choice, std::ostream& out, std::ostream& err) {
   if (map.names.size() != network.initialCount) {
     const ReadFailure failure{FailureKind::Malformed, mapName, 0, 0,
                               msg::mapSizeMismatch(map.names.size(), network.initialCount)};
     err << locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  format.write(out, network, map);
+  writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }

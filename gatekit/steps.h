@@ -22,12 +22,13 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
 // writes its summary on `err`: targets, free inputs with the first names,
 // constants folded.
 int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
-                  Model& model, std::ostream& err);
+                  BooleanModel& model, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
-NameMap nameMapOf(const Model& model);
+NameMap nameMapOf(const BooleanModel& model);
 
 // Checks `map` (read from `mapName`) against `network` and writes the
-// network in `format` on `out`; nothing is written when they do not fit.
+// network in the format and form of `choice` on `out`; nothing is written
+// when they do not fit.
 int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
-                const ExportFormat& format, std::ostream& out, std::ostream& err);
+                const ExportChoice& choice, std::ostream& out, std::ostream& err);

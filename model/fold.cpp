@@ -5,12 +5,12 @@
 
 #include <cassert>
 
-std::uint32_t makeVar(Model& model, std::uint32_t node) {
+std::uint32_t makeVar(BooleanModel& model, std::uint32_t node) {
   model.exprs.push_back({ExprOp::Var, node, 0});
   return static_cast<std::uint32_t>(model.exprs.size() - 1);
 }
 
-std::uint32_t makeNot(Model& model, std::uint32_t operand) {
+std::uint32_t makeNot(BooleanModel& model, std::uint32_t operand) {
   assert(operand < model.exprs.size());
   if (operand == kFalseExpr) return kTrueExpr;
   if (operand == kTrueExpr) return kFalseExpr;
@@ -23,7 +23,7 @@ std::uint32_t makeNot(Model& model, std::uint32_t operand) {
 namespace {
 
 // `absorbing` is False for AND and True for OR; the other constant is neutral.
-std::uint32_t makeJunction(Model& model, ExprOp op, std::uint32_t absorbing,
+std::uint32_t makeJunction(BooleanModel& model, ExprOp op, std::uint32_t absorbing,
                            const std::vector<std::uint32_t>& operands) {
   const std::uint32_t neutral = absorbing == kFalseExpr ? kTrueExpr : kFalseExpr;
   std::size_t kept = 0;
@@ -45,10 +45,10 @@ std::uint32_t makeJunction(Model& model, ExprOp op, std::uint32_t absorbing,
 
 }  // namespace
 
-std::uint32_t makeAnd(Model& model, const std::vector<std::uint32_t>& operands) {
+std::uint32_t makeAnd(BooleanModel& model, const std::vector<std::uint32_t>& operands) {
   return makeJunction(model, ExprOp::And, kFalseExpr, operands);
 }
 
-std::uint32_t makeOr(Model& model, const std::vector<std::uint32_t>& operands) {
+std::uint32_t makeOr(BooleanModel& model, const std::vector<std::uint32_t>& operands) {
   return makeJunction(model, ExprOp::Or, kTrueExpr, operands);
 }

@@ -10,11 +10,11 @@
 #include "model/model.h"
 
 // A variable that reads node `node` (0-based index).
-std::uint32_t makeVar(Model& model, std::uint32_t node);
+std::uint32_t makeVar(BooleanModel& model, std::uint32_t node);
 // !operand, folded: !0 is 1, !1 is 0, !!a is a.
-std::uint32_t makeNot(Model& model, std::uint32_t operand);
+std::uint32_t makeNot(BooleanModel& model, std::uint32_t operand);
 // The AND (or OR) of `operands` in order, folded: the absorbing constant
 // anywhere gives that constant, the neutral one is dropped, no operand left
 // gives the neutral constant, one operand left is returned itself.
-std::uint32_t makeAnd(Model& model, const std::vector<std::uint32_t>& operands);
-std::uint32_t makeOr(Model& model, const std::vector<std::uint32_t>& operands);
+std::uint32_t makeAnd(BooleanModel& model, const std::vector<std::uint32_t>& operands);
+std::uint32_t makeOr(BooleanModel& model, const std::vector<std::uint32_t>& operands);

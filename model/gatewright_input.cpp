@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "runtime/text_sink.h"
@@ -20,7 +21,9 @@ struct Step {
 
 class FunctionWriter {
  public:
-  explicit FunctionWriter(const Model& model) : model_(model) {}
+  // With `modelNames`, variables are written by the model's names instead of x<k>.
+  explicit FunctionWriter(const BooleanModel& model, bool modelNames = false)
+      : model_(model), modelNames_(modelNames) {}
 
   void write(TextSink& text, std::uint32_t root) {
     begin(text, root, false, true);
@@ -55,6 +58,10 @@ class FunctionWriter {
         return;
       case ExprOp::Var:
         if (negated) text.put('!');
+        if (modelNames_) {
+          text.append(model_.names[node.first]);
+          return;
+        }
         text.put('x');
         text.number(std::size_t{node.first} + 1);
         return;
@@ -64,17 +71,28 @@ class FunctionWriter {
     }
   }
 
-  const Model& model_;
+  const BooleanModel& model_;
+  const bool modelNames_;
   std::vector<Step> stack_;
 };
 
 }  // namespace
 
-void writeGatewrightInput(std::ostream& out, const Model& model) {
+void writeGatewrightInput(std::ostream& out, const BooleanModel& model) {
   FunctionWriter writer(model);
   TextSink text(out);
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     writer.write(text, model.functions[node]);
     text.put('\n');
   }
+}
+
+std::string modelFunctionText(const BooleanModel& model, std::size_t node) {
+  std::ostringstream out;
+  {
+    FunctionWriter writer(model, true);
+    TextSink text(out);
+    writer.write(text, model.functions[node]);
+  }
+  return out.str();
 }

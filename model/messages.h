@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "reading/messages.h"
 
@@ -88,5 +89,102 @@ inline std::string mapDuplicateName(const std::string& name, std::size_t line) {
 inline std::string mapBadKind(const std::string& kind) {
   return "kind must be 'defined' or 'input', not " + quoted(kind);
 }
+
+// SBML-qual reader. The reader puts "FILE:LINE: " in front, the line being
+// that of the element libSBML read (the qualitative species, the transition
+// or the function term); every text that concerns a node names its species.
+namespace sbml {
+
+inline std::string libsbmlRefuses(const std::string& reason) { return "libSBML refuses the file: " + reason; }
+inline const char* noModel() { return "the document holds no model"; }
+inline const char* noQual() {
+  return "the model does not use the qual package (no qualitative species can be read)";
+}
+
+// Qualitative species.
+inline const char* speciesWithoutId() { return "a qualitative species has no qual:id"; }
+inline std::string speciesIdNotAName(const std::string& id) {
+  return "the qual:id " + quoted(id) +
+         " is not a name: names hold only letters, digits and '_' and start with a letter or '_'";
+}
+inline std::string speciesTwice(const std::string& species, std::size_t line) {
+  return quoted(species) + " is already a qualitative species in line " + std::to_string(line);
+}
+inline std::string maxLevel(const std::string& species, int level) {
+  return quoted(species) + " has maxLevel " + std::to_string(level) +
+         ", but Boolean import reads only the levels 0 and 1";
+}
+inline std::string initialLevel(const std::string& species, int level) {
+  return "the constant " + quoted(species) + " has initialLevel " + std::to_string(level) +
+         ", but Boolean import reads only the levels 0 and 1";
+}
+inline std::string noInitialLevel(const std::string& species) {
+  return "the constant " + quoted(species) + " has no initialLevel";
+}
+
+// Transitions.
+inline std::string outputCount(const std::vector<std::string>& outputs) {
+  if (outputs.empty()) return "a transition has no output";
+  std::string text = "a transition has " + std::to_string(outputs.size()) + " outputs (";
+  for (std::size_t i = 0; i < outputs.size(); ++i) text += (i == 0 ? "" : ", ") + quoted(outputs[i]);
+  return text + "), but Boolean import reads one output per transition";
+}
+inline std::string outputNotSpecies(const std::string& name) {
+  return "the output " + quoted(name) + " of a transition is not a qualitative species";
+}
+inline std::string outputConstant(const std::string& species) {
+  return quoted(species) + " is constant, so no transition may set it";
+}
+inline std::string outputProduction(const std::string& species) {
+  return "the transition of " + quoted(species) +
+         " produces levels, but Boolean import reads only assignmentLevel outputs";
+}
+inline std::string outputTwice(const std::string& species, std::size_t line) {
+  return quoted(species) + " is already the output of the transition in line " + std::to_string(line);
+}
+inline std::string noDefaultTerm(const std::string& species) {
+  return "the transition of " + quoted(species) + " has function terms but no default term";
+}
+inline std::string noResultLevel(const std::string& species) {
+  return "a term of the transition of " + quoted(species) + " has no resultLevel";
+}
+inline std::string resultLevel(const std::string& species, int level) {
+  return "a term of the transition of " + quoted(species) + " has resultLevel " + std::to_string(level) +
+         ", but Boolean import reads only the levels 0 and 1";
+}
+inline std::string noMath(const std::string& species) {
+  return "a function term of " + quoted(species) + " has no math";
+}
+
+// MathML of a function term.
+inline std::string unsupported(const std::string& species, const std::string& what) {
+  return "the function of " + quoted(species) + " uses " + what + ", which Boolean import does not read";
+}
+inline std::string unknownElement(const std::string& species) {
+  return "the function of " + quoted(species) + " holds a MathML element that libSBML does not know";
+}
+inline std::string notSpecies(const std::string& species, const std::string& name) {
+  return "the function of " + quoted(species) + " reads " + quoted(name) +
+         ", which is not a qualitative species";
+}
+inline std::string threshold(const std::string& species, const std::string& read, const std::string& value) {
+  return "the function of " + quoted(species) + " compares " + quoted(read) + " with " + value +
+         ", but Boolean import reads only the thresholds 0 and 1";
+}
+inline std::string comparison(const std::string& species, const std::string& op) {
+  return "the function of " + quoted(species) + " uses <" + op +
+         "> on other operands than one species and a number";
+}
+inline std::string operands(const std::string& species, const std::string& op, std::size_t expected,
+                            std::size_t found) {
+  return "the function of " + quoted(species) + " gives <" + op + "> " + std::to_string(found) +
+         (found == 1 ? " operand" : " operands") + ", where it takes " + std::to_string(expected);
+}
+inline std::string truthValue(const std::string& species, const std::string& value) {
+  return "the function of " + quoted(species) + " uses the number " + value +
+         " as a truth value, where only 0 and 1 can stand";
+}
+
+}  // namespace sbml
 
 }  // namespace msg

@@ -18,7 +18,7 @@ enum class ExprOp : std::uint8_t { False, True, Var, Not, And, Or };
 struct ExprNode {
   ExprOp op;
   // Var: the node index it reads (0-based). Not: the operand's id. And/Or: the
-  // position of the first operand id in Model::operands. Unused for constants.
+  // position of the first operand id in BooleanModel::operands. Unused for constants.
   std::uint32_t first;
   // And/Or: the number of operands, at least two. Zero otherwise.
   std::uint32_t count;
@@ -28,7 +28,7 @@ struct ExprNode {
 constexpr std::uint32_t kFalseExpr = 0;
 constexpr std::uint32_t kTrueExpr = 1;
 
-struct Model {
+struct BooleanModel {
   std::vector<ExprNode> exprs;           // the arena; starts with False, True
   std::vector<std::uint32_t> operands;   // operand ids of And/Or nodes, in order
   std::vector<std::string> names;        // node index -> model name
@@ -39,7 +39,7 @@ struct Model {
   // one that stands alone as a whole function.
   std::size_t constantsFolded = 0;
 
-  Model() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
+  BooleanModel() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
   std::size_t nodeCount() const { return names.size(); }
   bool isFreeInput(std::size_t node) const { return node >= targetCount; }
 };

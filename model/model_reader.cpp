@@ -15,10 +15,12 @@
 #include "model/fold.h"
 #include "model/messages.h"
 #include "model/name_table.h"
+#include "model/sbml_reader.h"
 
 namespace {
 
-// The formats by name; the name is also the extension that tells it.
+// The formats by name; the name is also the extension that tells it (and
+// .xml tells SBML-qual).
 struct ModelFormatName {
   const char* name;
   ModelFormat format;
@@ -27,6 +29,7 @@ constexpr ModelFormatName kModelFormats[] = {
     {"bnet", ModelFormat::Bnet},
     {"booleannet", ModelFormat::BooleanNet},
     {"boolnet", ModelFormat::BoolNet},
+    {"sbml", ModelFormat::Sbml},
 };
 
 // The names joined for a message, each after `before`, the last after `last`.
@@ -53,12 +56,13 @@ bool modelFormatFromPath(const std::string& path, ModelFormat& format) {
   const std::size_t slash = path.find_last_of('/');
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return modelFormatFromName(path.substr(dot + 1), format);
+  const std::string extension = path.substr(dot + 1);
+  return modelFormatFromName(extension == "xml" ? "sbml" : extension, format);
 }
 
 std::string modelFormatChoices() { return joined("", " or "); }
 
-std::string modelFormatExtensions() { return joined(".", ", "); }
+std::string modelFormatExtensions() { return joined(".", ", ") + ", .xml"; }
 
 namespace {
 
@@ -173,7 +177,7 @@ struct Frame {
 
 class Reader {
  public:
-  Reader(ModelFormat format, Model& model, ReadFailure& failure)
+  Reader(ModelFormat format, BooleanModel& model, ReadFailure& failure)
       : format_(format), words_(format == ModelFormat::BooleanNet), model_(model), failure_(failure) {}
 
   bool read(std::istream& in);
@@ -197,7 +201,7 @@ class Reader {
 
   ModelFormat format_;
   bool words_;
-  Model& model_;
+  BooleanModel& model_;
   ReadFailure& failure_;
   std::string line_;
   std::size_t lineNumber_ = 0;
@@ -499,7 +503,8 @@ void Reader::finish() {
 
 }  // namespace
 
-bool readModel(std::istream& in, ModelFormat format, Model& model, ReadFailure& failure) {
+bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, ReadFailure& failure) {
+  if (format == ModelFormat::Sbml) return readSbmlModel(in, model, failure);
   Reader reader(format, model, failure);
   return reader.read(in);
 }

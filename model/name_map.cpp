@@ -12,7 +12,7 @@
 #include "model/name_table.h"
 #include "runtime/text_sink.h"
 
-void writeNameMap(std::ostream& out, const Model& model) {
+void writeNameMap(std::ostream& out, const BooleanModel& model) {
   TextSink sink(out);
   sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
   sink.put('\n');
@@ -27,17 +27,13 @@ void writeNameMap(std::ostream& out, const Model& model) {
   }
 }
 
-namespace {
-
-bool isIdentifier(const std::string& name) {
+bool isNodeName(const std::string& name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
   for (const char c : name)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
       return false;
   return true;
 }
-
-}  // namespace
 
 bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
   std::string line;
@@ -64,7 +60,7 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
     const std::string kind = line.substr(tab2 + 1);
     if (number != std::to_string(map.names.size() + 1))
       return fail(msg::mapNodeNumber(map.names.size() + 1, number));
-    if (!isIdentifier(name)) return fail(msg::mapBadName(name));
+    if (!isNodeName(name)) return fail(msg::mapBadName(name));
     if (kind != "defined" && kind != "input") return fail(msg::mapBadKind(kind));
     const std::uint32_t earlier = seen.intern(name);
     if (earlier < map.names.size()) return fail(msg::mapDuplicateName(name, earlier + 2));

@@ -16,7 +16,11 @@ struct NameMap {
   std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"
 };
 
-void writeNameMap(std::ostream& out, const Model& model);
+void writeNameMap(std::ostream& out, const BooleanModel& model);
+
+// Whether `name` is a name that the map (and every model format) holds:
+// letters, digits and '_', not starting with a digit.
+bool isNodeName(const std::string& name);
 
 // Reads a map; rows must number the nodes 1, 2, ... in order and the names
 // must be distinct identifiers. The failure's file is left for the caller to

@@ -2,17 +2,19 @@
 # Runs every real model of the shared models folder (.bnet) through the
 # programs as a user runs them, each model in a folder of its own: Gatekit
 # import, Gatewright and Gatescribe on import's output, then Gatekit check on
-# each program's result. Every model that import reads (.bnet and
-# .booleannet) also goes through export in each format and through Gatekit
-# convert, which must write the same bytes as the three steps, and the same
-# map, report and log. Fails when a program ends by a signal, runs past the
-# time limit or ends with a status outside the documented ones, when import
-# turns a model away, when check does not prove a result, or when convert
-# differs from the steps; skips (status 77) when the models folder is absent.
-# The ctest corpus.models (tests/corpus/) calls it with WORK_DIR, where the
-# folders stay for the Gatekit corpus tests: per .bnet model network.txt and
-# names.map (import), Gatewright.out, Gatewright.log and Gatescribe.out
-# (BooleanNet models in booleannet/).
+# each program's result. Every model that import reads (.bnet, .booleannet
+# and .sbml) also goes through export in each format and form and through
+# Gatekit convert, which must write the same bytes as the three steps, and
+# the same map, report and log. Fails when a program ends by a signal, runs
+# past the time limit or ends with a status outside the documented ones,
+# when import turns a model away, when check does not prove a result, or
+# when convert differs from the steps; skips (status 77) when the models
+# folder is absent. The models run side by side, CORPUS_JOBS at a time (4 by
+# default); the time limit holds for each step. The ctest corpus.models
+# (tests/corpus/) calls it with WORK_DIR, where the folders stay for the
+# Gatekit corpus tests: per .bnet model network.txt and names.map (import),
+# Gatewright.out, Gatewright.log and Gatescribe.out (BooleanNet models in
+# booleannet/, SBML-qual models in sbml/).
 #
 #   tools/corpus_run.sh GATEKIT GATEWRIGHT GATESCRIBE [MODELS_DIR [WORK_DIR]]
 set -uo pipefail
@@ -107,20 +109,27 @@ same() {
   fi
 }
 
-# Export in each format from import's and Gatewright's files in the model's
-# folder, and convert of MODEL, which must give the same bytes; the first
-# convert also writes the files between the steps.
+# Export in each format and form from import's and Gatewright's files in the
+# model's folder, and convert of MODEL, which must give the same bytes; the
+# first convert also writes the files between the steps. A choice is FORMAT
+# (the network form) or FORMAT/model.
 convert_matches() {
-  local name=$1 model=$2 format between
+  local name=$1 model=$2 choice format form file between
   between=(--map convert.map --report convert.report --log convert.log)
-  for format in bnet sif dot aag aig; do
-    step "$name" "Gatekit export $format" /dev/null "export.$format" export.err \
-      "$gatekit" export --map names.map --report Gatewright.out --log Gatewright.log --format "$format"
+  for choice in bnet sif dot aag aig sbml bnet/model sif/model dot/model sbml/model; do
+    format=${choice%/*}
+    form=network
+    [ "$choice" = "$format" ] || form=${choice#*/}
+    file=$format
+    [ "$form" = network ] || file=$form.$format
+    step "$name" "Gatekit export $choice" /dev/null "export.$file" export.err \
+      "$gatekit" export --map names.map --report Gatewright.out --log Gatewright.log --format "$format" \
+      --form "$form"
     [ "$status" -eq 0 ] || continue
-    step "$name" "Gatekit convert $format" /dev/null "convert.$format" convert.err \
-      "$gatekit" convert "$model" --quiet --format "$format" "${between[@]}"
+    step "$name" "Gatekit convert $choice" /dev/null "convert.$file" convert.err \
+      "$gatekit" convert "$model" --quiet --format "$format" --form "$form" "${between[@]}"
     [ "$status" -eq 0 ] || continue
-    same "$name" "export.$format" "convert.$format"
+    same "$name" "export.$file" "convert.$file"
     if [ "${#between[@]}" -gt 0 ]; then
       same "$name" names.map convert.map
       same "$name" Gatewright.out convert.report
@@ -130,12 +139,15 @@ convert_matches() {
   done
 }
 
-for model in "${files[@]}"; do
+# One .bnet model: import, both filters and check on each, then export and
+# convert.
+bnet_model() {
+  local model=$1 name
   name=$(basename "$model" .bnet)
   dir="$work/$name"
   mkdir -p "$dir"
   step "$name" "Gatekit import" /dev/null network.txt import.err "$gatekit" import "$model" --map names.map
-  [ "$status" -eq 0 ] || continue
+  [ "$status" -eq 0 ] || return 0
   step "$name" Gatewright network.txt Gatewright.out Gatewright.err "$gatewright"
   [ "$status" -eq 0 ] && step "$name" "Gatekit check" /dev/null check.out check.err \
     "$gatekit" check network.txt Gatewright.out Gatewright.log
@@ -143,17 +155,46 @@ for model in "${files[@]}"; do
   step "$name" Gatescribe network.txt Gatescribe.out Gatescribe.err "$gatescribe"
   [ "$status" -eq 0 ] && step "$name" "Gatekit check --entries" /dev/null entries.out entries.err \
     "$gatekit" check --entries network.txt Gatescribe.out
-done
+}
 
-# The other formats that import reads: the steps and convert alike.
-for model in "$models"/*.booleannet; do
+# A model in another format that import reads: the steps and convert alike.
+other_model() {
+  local model=$1 name
   name=$(basename "$model")
-  dir="$work/booleannet/$name"
+  dir="$work/${model##*.}/$name"
   mkdir -p "$dir"
   step "$name" "Gatekit import" /dev/null network.txt import.err "$gatekit" import "$model" --map names.map
-  [ "$status" -eq 0 ] || continue
+  [ "$status" -eq 0 ] || return 0
   step "$name" Gatewright network.txt Gatewright.out Gatewright.err "$gatewright"
   [ "$status" -eq 0 ] && convert_matches "$name" "$model"
+}
+
+# The models run CORPUS_JOBS at a time (4 by default), each in a subshell
+# whose report and counts go to runs/ and are shown in model order at the
+# end.
+parallel=${CORPUS_JOBS:-4}
+runs="$work/.runs"
+mkdir -p "$runs"
+count=0
+launch() {
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  count=$((count + 1))
+  local run="$runs/$count"
+  (
+    passed=0 failed=0
+    "$@" > "$run.log" 2>&1
+    echo "$passed $failed" > "$run.counts"
+  ) &
+}
+for model in "${files[@]}"; do launch bnet_model "$model"; done
+for model in "$models"/*.booleannet "$models"/*.sbml; do launch other_model "$model"; done
+wait
+for ((i = 1; i <= count; i++)); do
+  cat "$runs/$i.log"
+  read -r p f < "$runs/$i.counts" || { p=0; f=1; echo "FAIL: run $i left no counts"; }
+  passed=$((passed + p))
+  failed=$((failed + f))
 done
+rm -rf "$runs"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

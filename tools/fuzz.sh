@@ -21,7 +21,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 cores=$(nproc)
 
-all=(gatewright gatescribe model_bnet model_booleannet model_boolnet export check)
+all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check)
 targets=("${@:-${all[@]}}")
 jobs=${FUZZ_JOBS:-$cores}
 [ "$jobs" -le "${#targets[@]}" ] || jobs=${#targets[@]}
@@ -45,9 +45,11 @@ fuzz() {
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # libFuzzer runs on the main thread's 8 MiB stack: -max_len keeps the
-  # parser's recursion over a line's nesting well inside it.
-  local rc=0
-  "$build/tests/fuzz/fuzz_$target" -max_total_time="$per" -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+  # parser's recursion over a line's nesting well inside it. SBML-qual takes
+  # more bytes per operator, and its seeds (real models) are 7 to 16 KB.
+  local rc=0 max_len=4096
+  [ "$target" != model_sbml ] || max_len=16384
+  "$build/tests/fuzz/fuzz_$target" -max_total_time="$per" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
       "$corpus" "$root/tests/fuzz/corpus/$target" > "$build/findings/$target.log" 2>&1 || rc=$?
   echo "$rc" > "$build/findings/$target.status"

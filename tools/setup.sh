@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks.
-#   tools/setup.sh run    the parser, SAT solver, BDD and allocator libraries and the build tools
+#   tools/setup.sh run    the parser, SAT solver, BDD, allocator and SBML libraries (with
+#                         libxml2-dev, which libsbml's pkg-config file requires) and the
+#                         build tools
 #   tools/setup.sh test   also what the test suite uses: GoogleTest, the
 #                         logic-synthesis system and Graphviz for Gatekit's
 #                         checks, clang and its runtime for the fuzzers, valgrind,
@@ -12,7 +14,7 @@
 # something is missing.
 set -euo pipefail
 mode="${1:-test}"
-packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev cmake g++ make pkg-config)
+packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev libxml2-dev cmake g++ make pkg-config)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
             man-db dpkg-dev file)

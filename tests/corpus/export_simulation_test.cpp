@@ -63,7 +63,7 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   const std::string bnet = exported("bnet");
   const std::string aag = exported("aag");
 
-  Model model, back;
+  BooleanModel model, back;
   ReadFailure failure;
   std::ifstream modelIn(modelPath, std::ios::binary);
   ASSERT_TRUE(readModel(modelIn, ModelFormat::Bnet, model, failure)) << failure.message;

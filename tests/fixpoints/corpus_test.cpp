@@ -47,14 +47,14 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << FIXPOINTS_MODELS_DIR;
   const std::string path = std::string(FIXPOINTS_MODELS_DIR) + "/" + GetParam();
-  const Model model = readModelFile(path);
+  const BooleanModel model = readModelFile(path);
   const std::size_t n = model.nodeCount();
   std::string unchecked;  // comparisons the BDD of the model's expressions cannot make
 
   if (n <= 20) {
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     // The first node held at 1, the last at 0.
-    Model fixed = model;
+    BooleanModel fixed = model;
     fixed.functions[0] = kTrueExpr;
     fixed.functions[n - 1] = kFalseExpr;
     EXPECT_EQ(
@@ -72,7 +72,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   {
     testing_support::SeededRandom random(std::hash<std::string>()(GetParam()));
     std::vector<std::string> args = {path, "--count", "--quiet"};
-    Model held = model;
+    BooleanModel held = model;
     for (std::size_t node = model.targetCount; node < n; ++node) {
       const bool value = random.chance(50);
       held.functions[node] = value ? kTrueExpr : kFalseExpr;

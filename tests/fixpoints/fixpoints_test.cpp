@@ -129,11 +129,13 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
       {{model, "--limit", "0"}, 2, p + "--limit takes a positive whole number, not '0'\n"},
       {{model, "--limit", "-3"}, 2, p + "--limit takes a positive whole number, not '-3'\n"},
       {{model, "--limit", "3", "--count"}, 2, p + "--count and --limit exclude each other\n"},
-      {{model, "--format", "sbml"}, 2, p + "unknown format 'sbml' (choose bnet, booleannet or boolnet)\n"},
+      {{model, "--format", "json"},
+       2,
+       p + "unknown format 'json' (choose bnet, booleannet, boolnet or sbml)\n"},
       {{"model.txt"},
        2,
-       p + "cannot tell the format of 'model.txt' from its extension (.bnet, .booleannet, .boolnet): give "
-           "--format\n"},
+       p + "cannot tell the format of 'model.txt' from its extension (.bnet, .booleannet, .boolnet, .sbml, "
+           ".xml): give --format\n"},
       {{absent}, 3, p + "cannot open '" + absent + "': No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -174,7 +176,7 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    Model model = readModelText(text);
+    BooleanModel model = readModelText(text);
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     EXPECT_EQ(runCommand({path, "--count", "--quiet"}).out,
               std::to_string(bruteForceStates(model).size()) + "\n");

@@ -21,19 +21,19 @@
 
 namespace fixpoints_testing {
 
-Model readModelFile(const std::string& path) {
+BooleanModel readModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   ModelFormat format = ModelFormat::Bnet;
   EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
   return model;
 }
 
-Model readModelText(const std::string& bnet) {
+BooleanModel readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
   return model;
@@ -42,7 +42,7 @@ Model readModelText(const std::string& bnet) {
 namespace {
 
 // The values of every expression of the arena in `state`.
-std::vector<char> evaluate(const Model& model, const StateText& state) {
+std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
   std::vector<char> value(model.exprs.size(), 0);
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
@@ -87,7 +87,7 @@ void collected(int before, bddGbcStat*) {
 
 // The model's nodes in depth-first post-order through the nodes each
 // function reads: a node comes right after the ones it reads.
-std::vector<int> readOrder(const Model& model) {
+std::vector<int> readOrder(const BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<std::vector<std::uint32_t>> reads(n);
   for (std::size_t node = 0; node < n; ++node) {
@@ -136,7 +136,7 @@ class ModelBdd {
   static constexpr std::size_t kMaxExpressions = 20000;
 
  public:
-  explicit ModelBdd(const Model& model) : variables_(static_cast<int>(model.nodeCount())) {
+  explicit ModelBdd(const BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
     // Functions of tens of thousands of operations take minutes to build.
     if (model.exprs.size() > kMaxExpressions) throw BddTooLarge("the functions are too large");
     bdd_init(1 << 16, 1 << 14);
@@ -240,14 +240,14 @@ class ModelBdd {
 
 }  // namespace
 
-bool isSteadyState(const Model& model, const StateText& state) {
+bool isSteadyState(const BooleanModel& model, const StateText& state) {
   const std::vector<char> value = evaluate(model, state);
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     if ((state[node] == '1') != (value[model.functions[node]] != 0)) return false;
   return true;
 }
 
-std::vector<StateText> bruteForceStates(const Model& model) {
+std::vector<StateText> bruteForceStates(const BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<StateText> states;
   StateText state(n, '0');
@@ -258,10 +258,10 @@ std::vector<StateText> bruteForceStates(const Model& model) {
   return states;
 }
 
-std::vector<StateText> bddStates(const Model& model) { return ModelBdd(model).states(); }
-std::string bddCount(const Model& model) { return ModelBdd(model).count().decimal(); }
+std::vector<StateText> bddStates(const BooleanModel& model) { return ModelBdd(model).states(); }
+std::string bddCount(const BooleanModel& model) { return ModelBdd(model).count().decimal(); }
 
-std::string listing(const Model& model, const std::vector<StateText>& states) {
+std::string listing(const BooleanModel& model, const std::vector<StateText>& states) {
   std::string text;
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");

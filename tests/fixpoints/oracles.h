@@ -1,4 +1,4 @@
-// Steady states of a Model found without the AND-NOT network, for the tests
+// Steady states of a BooleanModel found without the AND-NOT network, for the tests
 // of `Gatekit fixpoints`: by trying every state, and by a BDD (BuDDy) of the
 // model's own expressions. Also reads the command's TSV output back.
 #pragma once
@@ -16,14 +16,14 @@ namespace fixpoints_testing {
 // strings are then in the command's order.
 using StateText = std::string;
 
-Model readModelFile(const std::string& path);
-Model readModelText(const std::string& bnet);
+BooleanModel readModelFile(const std::string& path);
+BooleanModel readModelText(const std::string& bnet);
 
 // x = f(x), evaluated from the model's expressions.
-bool isSteadyState(const Model& model, const StateText& state);
+bool isSteadyState(const BooleanModel& model, const StateText& state);
 
 // All 2^n states tried, in lexicographic order (n at most 24).
-std::vector<StateText> bruteForceStates(const Model& model);
+std::vector<StateText> bruteForceStates(const BooleanModel& model);
 
 // The BDD of "every node equals its function" over the model's nodes; its
 // satisfying assignments sorted, and their number in decimal. Throws
@@ -32,11 +32,11 @@ std::vector<StateText> bruteForceStates(const Model& model);
 struct BddTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-std::vector<StateText> bddStates(const Model& model);
-std::string bddCount(const Model& model);
+std::vector<StateText> bddStates(const BooleanModel& model);
+std::string bddCount(const BooleanModel& model);
 
 // The expected output of the command: the header of names, then the states.
-std::string listing(const Model& model, const std::vector<StateText>& states);
+std::string listing(const BooleanModel& model, const std::vector<StateText>& states);
 
 // The command's output split into the header line and the states.
 struct Listing {

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream bnet;
   writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
-  Model model;
+  BooleanModel model;
   require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
   require(model.nodeCount() == nodes && model.targetCount == nodes,
           "the bnet defines every node, nothing more");

@@ -5,16 +5,26 @@
 // Gatewright input that writeGatewrightInput writes, read back with the
 // parser by Gatewright's rules, has no NOT over an operator and computes its
 // node's function on 64 random states; the name map reads back to the
-// model's names and kinds. tools/fuzz.sh builds and runs it.
+// model's names and kinds. An accepted SBML-qual model must also export and
+// import back to itself: Gatewright builds its network in-process, the sbml
+// export of the model form reads back to the same names with the same
+// functions on those states, and the network form reads back too.
+// tools/fuzz.sh builds and runs it.
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "builder/driver.h"
+#include "builder/exit_status.h"
+#include "export/formats.h"
 #include "fuzz_support.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
 #include "model/name_map.h"
+#include "reading/text_file.h"
+#include "results/report.h"
+#include "results/tree_log.h"
 #include "tests/support/random.h"
 
 using namespace fuzzsupport;
@@ -53,11 +63,59 @@ Word evalLine(const ParserTreeOf* n, const std::vector<Word>& state) {
   }
 }
 
+// The sbml export of `model`'s network in both forms, read back: the model
+// form must give the model's names, each node computing the model's
+// function on `state` (`values`: the model's expression values there).
+void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const std::string& input,
+                          const std::vector<Word>& state, const std::vector<Word>& values) {
+  std::istringstream builderIn(input);
+  std::ostringstream report, builderErr, log;
+  require(runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
+          "Gatewright builds the whole network of every model import writes");
+  GatewrightReport read;
+  AndNotNetwork network;
+  ReadFailure failure;
+  require(readGatewrightReport(TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
+              readAndNotNetwork(TextFile{"log", log.str()}, read, network, failure),
+          "export reads Gatewright's report and log");
+  const ExportFormat& sbml = *exportFormatNamed("sbml");
+
+  std::ostringstream modelForm;
+  writeExport(modelForm, sbml, ExportForm::Model, network, map);
+  std::istringstream modelIn(modelForm.str());
+  BooleanModel back;
+  require(readModel(modelIn, ModelFormat::Sbml, back, failure), "the model form reads back");
+  const std::size_t nodes = model.nodeCount();
+  require(back.nodeCount() == nodes, "the model form has the model's nodes");
+  // The nodes by name: node `at[k]` of the export is model node k.
+  std::vector<std::size_t> at(nodes, nodes);
+  for (std::size_t j = 0; j < nodes; ++j)
+    for (std::size_t k = 0; k < nodes; ++k)
+      if (back.names[j] == model.names[k]) at[k] = j;
+  std::vector<Word> backState(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) {
+    require(at[k] < nodes, "the model form keeps every model name");
+    backState[at[k]] = state[k];
+  }
+  const std::vector<Word> backValues = modelValues(back, backState);
+  for (std::size_t k = 0; k < nodes; ++k)
+    require(backValues[back.functions[at[k]]] == values[model.functions[k]],
+            "the model form computes the model's function of every node");
+
+  std::ostringstream networkForm;
+  writeExport(networkForm, sbml, ExportForm::Network, network, map);
+  std::istringstream networkIn(networkForm.str());
+  BooleanModel networkBack;
+  require(readModel(networkIn, ModelFormat::Sbml, networkBack, failure), "the network form reads back");
+  require(networkBack.nodeCount() >= nodes && networkBack.nodeCount() <= network.nodeCount(),
+          "the network form has a node per network node, gates shared");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   if (!readModel(in, kFormat, model, failure)) {
     require(failure.kind == FailureKind::Malformed && !failure.message.empty(),
@@ -98,5 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(map.names == model.names, "the map keeps the model's names");
   for (std::size_t node = 0; node < nodes; ++node)
     require(map.freeInput[node] == model.isFreeInput(node), "the map keeps which nodes are free inputs");
+
+  if constexpr (kFormat == ModelFormat::Sbml)
+    if (nodes > 0) requireSbmlRoundTrip(model, map, input.str(), state, values);
   return 0;
 }

@@ -133,7 +133,7 @@ using Word = std::uint64_t;
 
 // The value of every expression of `model` on `state` (one word per node):
 // operands come before their users, so one sweep in id order does it.
-inline std::vector<Word> modelValues(const Model& model, const std::vector<Word>& state) {
+inline std::vector<Word> modelValues(const BooleanModel& model, const std::vector<Word>& state) {
   std::vector<Word> value(model.exprs.size());
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];

@@ -1,9 +1,10 @@
 // Tests of the commands themselves, in-process: how `Gatekit check` reads
-// its command line and its files, and how each outcome becomes the exit
-// status and the message on standard error; import's summary; the outputs of
-// every command, which never overwrite an input, never leave a part of a
-// file behind, and report a failed write. Import's, export's and convert's
-// failing command lines are golden CLI cases (CMakeLists.txt).
+// its command line and its files, and how each outcome of its network and
+// model forms becomes the exit status and the message on standard error;
+// import's summary; the outputs of every command, which never overwrite an
+// input, never leave a part of a file behind, and report a failed write.
+// Import's, export's and convert's failing command lines are golden CLI
+// cases (CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -61,6 +62,7 @@ class FailingBuf : public std::streambuf {
 
 const char* const kCheckUsage =
     "usage: Gatekit check NETWORK REPORT LOG\n"
+    "       Gatekit check --model MODEL [--format bnet|booleannet|boolnet|sbml] [--map MAP] REPORT LOG\n"
     "       Gatekit check --entries INPUT OUTPUT\n";
 
 TEST(CheckCommand, ReadsItsCommandLineAndEveryFile) {
@@ -85,6 +87,22 @@ TEST(CheckCommand, ReadsItsCommandLineAndEveryFile) {
       {{file, file, dir}, 3, "Gatekit check: cannot read DIR\n"},
       {{"--entries", dir, file}, 3, "Gatekit check: cannot read DIR\n"},
       {{"--entries", file, dir}, 3, "Gatekit check: cannot read DIR\n"},
+      // The model form: options anywhere, then REPORT and LOG; MODEL, REPORT,
+      // LOG and MAP are read in that order.
+      {{"--model", "m.bnet", "a"}, 2, kCheckUsage},
+      {{"a", "--model", "m.bnet", "--verbose", "b"}, 2, kCheckUsage},
+      {{"--model", "m.bnet", "--map"}, 2, kCheckUsage},
+      {{"--model=m.txt", "a", "b"},
+       2,
+       "Gatekit check: cannot tell the format of 'm.txt' from its extension (.bnet, .booleannet, .boolnet, "
+       ".sbml, "
+       ".xml): give --format\n"},
+      {{"--format", "json", "--model", "m.txt", "a", "b"},
+       2,
+       "Gatekit check: unknown format 'json' (choose bnet, booleannet, boolnet or sbml)\n"},
+      {{"--map", dir, "a", "--model", "absent.bnet", "b"}, 3, "Gatekit check: cannot read absent.bnet\n"},
+      {{"--model", "m.bnet", "a", "b", "c"}, 2, kCheckUsage},
+      {{"--format=bnet", "--model", file, file, file, "--map", dir}, 3, "Gatekit check: cannot read DIR\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -108,32 +126,38 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
     std::string report;
     const char* log;
     int status;
-    const char* out;  // the whole standard output, or for a difference its first line
+    const char* out;       // the whole standard output, or for a difference its first line
+    const char* modelOut;  // the same for the model form, over the model A, A | B and B, B
     const char* err;
   };
   const std::string report = kReport;
   const Case cases[] = {
-      {report, kLog, 0, "proven: 2 nodes equal their network functions (0 appended nodes expanded)\n", ""},
+      {report, kLog, 0, "proven: 2 nodes equal their network functions (0 appended nodes expanded)\n",
+       "proven: 2 model nodes equal their functions in the network (0 appended nodes expanded)\n", ""},
       // node 1 no longer listed as inverted
-      {report.substr(0, report.size() - 2), kLog, 1, "node 1 differs\n", ""},
-      {report, "(s1 & x2)\nx2\n", 2, "",
+      {report.substr(0, report.size() - 2), kLog, 1, "node 1 differs\n", "node 'A' differs\n", ""},
+      {report, "(s1 & x2)\nx2\n", 2, "", "",
        "Gatekit check: report.txt:4: the log gives the edge '2 1 1' here (node 1, literal x2)\n"},
-      {"2\n", kLog, 2, "", "Gatekit check: report.txt:1: ends before the edge count\n"},
+      {"2\n", kLog, 2, "", "", "Gatekit check: report.txt:1: ends before the edge count\n"},
   };
   const std::string dir = testDirectory();
   const Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
+  const Arguments modelForm{"--model", dir + "/model.bnet", files[1], files[2]};
   writeFile(files[0], kNetwork);
+  writeFile(modelForm[1], "A, A | B\nB, B\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     writeFile(files[1], c.report);
     writeFile(files[2], c.log);
-    std::ostringstream out, err;
-    EXPECT_EQ(runCheck(files, out, err), c.status);
-    const std::string shownOut = c.status == 1 ? out.str().substr(0, out.str().find('\n') + 1) : out.str();
-    EXPECT_EQ(shownOut, c.out);
-    std::string shown = err.str();
-    if (shown.find(dir + "/") != std::string::npos) shown.erase(shown.find(dir + "/"), dir.size() + 1);
-    EXPECT_EQ(shown, c.err);
+    for (const bool model : {false, true}) {
+      std::ostringstream out, err;
+      EXPECT_EQ(runCheck(model ? modelForm : files, out, err), c.status);
+      const std::string shownOut = c.status == 1 ? out.str().substr(0, out.str().find('\n') + 1) : out.str();
+      EXPECT_EQ(shownOut, model ? c.modelOut : c.out);
+      std::string shown = err.str();
+      if (shown.find(dir + "/") != std::string::npos) shown.erase(shown.find(dir + "/"), dir.size() + 1);
+      EXPECT_EQ(shown, c.err);
+    }
   }
 }
 

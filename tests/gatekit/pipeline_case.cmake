@@ -1,11 +1,13 @@
 # Takes one model through the whole pipeline and compares every file with its
 # golden copy: import (Gatewright's input, the map and the summary on standard
-# error), Gatewright, then export in each format; import reading the model
-# from standard input gives the same input. Convert must write, for each
-# format, the same bytes as export, and with --map, --report and --log the
-# same files as import and Gatewright, leaving no Gatewright.log behind.
+# error), Gatewright, the check of its run against the model, then export in
+# each format and each form; import reading the model from standard input
+# gives the same input. Convert must write, for each format and form, the
+# same bytes as export, and with --map, --report and --log the same files as
+# import and Gatewright, leaving no Gatewright.log behind.
 # EXPECTED is the fixture prefix: EXPECTED.input, EXPECTED.map,
-# EXPECTED.import.err and EXPECTED.export.<format>.
+# EXPECTED.import.err, EXPECTED.check.model, EXPECTED.export.<format> and,
+# for the model form, EXPECTED.export.model.<format>.
 # Usage: cmake -DGATEKIT=... -DGATEWRIGHT=... -DMODEL=... -DEXPECTED=... -DWORKDIR=... -P pipeline_case.cmake
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}/convert")
@@ -40,12 +42,23 @@ run("${WORKDIR}" "${GATEKIT}" import --quiet --format ${format} - INPUT_FILE "${
     OUTPUT_FILE "${WORKDIR}/input.stdin")
 compare("${EXPECTED}.input" "${WORKDIR}/input.stdin")
 run("${WORKDIR}" "${GATEWRIGHT}" INPUT_FILE "${WORKDIR}/input" OUTPUT_FILE "${WORKDIR}/report")
-foreach(format bnet sif dot aag aig)
+run("${WORKDIR}" "${GATEKIT}" check --model "${MODEL}" report Gatewright.log
+    OUTPUT_FILE "${WORKDIR}/check.model")
+compare("${EXPECTED}.check.model" "${WORKDIR}/check.model")
+foreach(format bnet sif dot aag aig sbml)
   run("${WORKDIR}" "${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
       OUTPUT_FILE "${WORKDIR}/export.${format}")
   compare("${EXPECTED}.export.${format}" "${WORKDIR}/export.${format}")
   run("${WORKDIR}/convert" "${GATEKIT}" convert "${MODEL}" --quiet --format ${format} -o convert.${format})
   compare("${EXPECTED}.export.${format}" "${WORKDIR}/convert/convert.${format}")
+endforeach()
+foreach(format bnet sif dot sbml)
+  run("${WORKDIR}" "${GATEKIT}" export --map map --report report --log Gatewright.log --format ${format}
+      --form model OUTPUT_FILE "${WORKDIR}/export.model.${format}")
+  compare("${EXPECTED}.export.model.${format}" "${WORKDIR}/export.model.${format}")
+  run("${WORKDIR}/convert" "${GATEKIT}" convert "${MODEL}" --quiet --format ${format} --form model
+      -o convert.model.${format})
+  compare("${EXPECTED}.export.model.${format}" "${WORKDIR}/convert/convert.model.${format}")
 endforeach()
 run("${WORKDIR}/convert" "${GATEKIT}" convert --quiet --format=aig "${MODEL}" --map map --report report
     --log log OUTPUT_FILE "${WORKDIR}/convert/stdout.aig")
@@ -54,7 +67,8 @@ compare("${WORKDIR}/map" "${WORKDIR}/convert/map")
 compare("${WORKDIR}/report" "${WORKDIR}/convert/report")
 compare("${WORKDIR}/Gatewright.log" "${WORKDIR}/convert/log")
 if(EXISTS "${WORKDIR}/convert/Gatewright.log")
-  string(APPEND failures "convert wrote Gatewright.log\n")
+  string(APPEND failures "convert wrote Gatewright.log
+")
 endif()
 if(failures)
   message(FATAL_ERROR "${failures}")

@@ -32,6 +32,17 @@ CheckResult checkNetworkTexts(const std::string& network, const std::string& rep
   return result(outcome, out, refusal);
 }
 
+CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+                            const std::string& log, const char* map) {
+  std::ostringstream out;
+  ReadFailure refusal;
+  const TextFile mapFile{"names.map", map != nullptr ? map : ""};
+  const CheckOutcome outcome =
+      checkModel(TextFile{"model", model}, format, TextFile{"report.txt", report},
+                 TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
+  return result(outcome, out, refusal);
+}
+
 CheckResult checkEntriesTexts(const std::string& input, const std::string& output) {
   std::ostringstream out;
   ReadFailure refusal;

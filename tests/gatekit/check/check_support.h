@@ -20,6 +20,10 @@ struct CheckResult {
 
 // Checks the texts as network.txt, report.txt and Gatewright.log.
 CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log);
+// Checks the model text as the file "model", with the run's report and log and,
+// unless `map` is null, the map text as names.map.
+CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+                            const std::string& log, const char* map);
 // Checks the texts as input.txt and output.txt, the converter's entries.
 CheckResult checkEntriesTexts(const std::string& input, const std::string& output);
 

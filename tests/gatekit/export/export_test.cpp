@@ -8,35 +8,11 @@
 
 #include "export/aiger.h"
 #include "export/network_writers.h"
+#include "network_rows.h"
 
 namespace {
 
-// A network from "node: literals" rows: "~3" reads node 3 complemented, a
-// trailing "*" marks the node inverted.
-AndNotNetwork network(std::size_t initial, const std::vector<std::string>& rows) {
-  AndNotNetwork net;
-  net.initialCount = initial;
-  net.firstLiteral.assign(1, 0);
-  for (const std::string& row : rows) {
-    std::istringstream in(row);
-    std::string word;
-    bool inverted = false;
-    while (in >> word) {
-      if (word == "*") {
-        inverted = true;
-        continue;
-      }
-      const bool complemented = word[0] == '~';
-      net.literals.push_back(
-          {static_cast<std::uint32_t>(std::stoul(word.substr(complemented ? 1 : 0)) - 1), complemented});
-    }
-    net.inverted.push_back(inverted);
-    net.firstLiteral.push_back(net.literals.size());
-  }
-  for (std::size_t node = initial; node < rows.size(); ++node)
-    net.appendedOrder.push_back(static_cast<std::uint32_t>(node));
-  return net;
-}
+using gatekit_testing::network;
 
 TEST(ExportNames, GeneratedNamesAvoidModelNames) {
   struct Case {

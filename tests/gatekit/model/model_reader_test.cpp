@@ -16,7 +16,7 @@ namespace {
 // Gatewright's input for `text`, or "error " + "LINE:COLUMN: message".
 std::string imported(ModelFormat format, const std::string& text) {
   std::istringstream in(text);
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   if (!readModel(in, format, model, failure)) return "error " + locate(failure).substr(1);
   std::ostringstream out;
@@ -178,7 +178,7 @@ TEST(ModelReader, FoldingKeepsTheFunctionAndLeavesNoInnerConstant) {
     random.text += "\nX, a & b & c\n";  // fixes the node numbers of a, b, c
     SCOPED_TRACE(random.text);
     std::istringstream in(random.text);
-    Model model;
+    BooleanModel model;
     ReadFailure failure;
     ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
     // Node order: F, X, then the inputs in order of first use in F's line.
@@ -210,7 +210,7 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
   text += std::string(depth, ')');
   text += "\n";
   std::istringstream in(text);
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;

@@ -12,7 +12,7 @@ namespace {
 
 TEST(NameMap, ListsTargetsThenFreeInputs) {
   std::istringstream in("Z, b & a\na, a\nY, Z | c\n");
-  Model model;
+  BooleanModel model;
   ReadFailure failure;
   ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;

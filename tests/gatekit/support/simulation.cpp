@@ -10,7 +10,7 @@
 
 namespace gatekit_testing {
 
-State nextState(const Model& model, const State& state) {
+State nextState(const BooleanModel& model, const State& state) {
   // Operands have smaller ids than their users: one sweep evaluates all.
   std::vector<Word> value(model.exprs.size());
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
@@ -55,7 +55,7 @@ struct Literal {
 
 // The literals of an exported function: an AND of plain or negated
 // variables, one such literal, or the constant 1.
-bool literalsOf(const Model& m, std::uint32_t id, std::vector<Literal>& out) {
+bool literalsOf(const BooleanModel& m, std::uint32_t id, std::vector<Literal>& out) {
   const ExprNode& node = m.exprs[id];
   if (node.op == ExprOp::True) return true;
   if (node.op == ExprOp::Var) {
@@ -82,7 +82,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-State exportedNextState(const Model& exported, const std::vector<std::string>& modelNames,
+State exportedNextState(const BooleanModel& exported, const std::vector<std::string>& modelNames,
                         const std::string& invertedPrefix, const std::string& appendedPrefix,
                         const State& state) {
   const std::size_t count = exported.nodeCount();

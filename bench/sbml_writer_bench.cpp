@@ -1,0 +1,56 @@
+// Writes the SBML-qual export of a Gatewright run with the text writer that
+// Gatekit uses or, for comparison, with a document built through libSBML
+// (sbml_libsbml_writer.cpp), so that /usr/bin/time can compare the two:
+//
+//   sbml_writer_bench text|libsbml MAP REPORT LOG > out.sbml
+//
+// bench/gatekit_import_export.sh runs both on its model of 10^6 nodes.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "export/network_writers.h"
+#include "export/sbml_writer.h"
+#include "model/name_map.h"
+#include "reading/text_file.h"
+#include "results/report.h"
+#include "results/tree_log.h"
+#include "runtime/large_stack.h"
+#include "sbml_libsbml_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 5 || (std::strcmp(argv[1], "text") != 0 && std::strcmp(argv[1], "libsbml") != 0)) {
+    std::cerr << "usage: sbml_writer_bench text|libsbml MAP REPORT LOG\n";
+    return 2;
+  }
+  return runOnLargeStack("sbml_writer_bench", [&] {
+    std::ifstream mapIn(argv[2], std::ios::binary);
+    auto whole = [](const char* path) {
+      std::ifstream in(path, std::ios::binary);
+      return TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
+    };
+    ReadFailure failure;
+    GatewrightReport report;
+    AndNotNetwork network;
+    NameMap map;
+    if (!readGatewrightReport(whole(argv[3]), Strictness::Strict, report, failure) ||
+        !readAndNotNetwork(whole(argv[4]), report, network, failure) || !readNameMap(mapIn, map, failure)) {
+      std::cerr << locate(failure) << '\n';
+      return 1;
+    }
+    const ExportNames names = exportNames(map, network);
+    if (std::strcmp(argv[1], "text") == 0) {
+      writeSbml(std::cout, network, names);
+    } else {
+      std::vector<std::vector<SbmlLiteral>> functions(network.nodeCount());
+      for (std::size_t node = 0; node < network.nodeCount(); ++node)
+        for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
+             ++literal)
+          functions[node].push_back({literal->node, literal->complemented});
+      writeSbmlWithLibsbml(std::cout, names.names, functions);
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 3;
+  });
+}

@@ -1,0 +1,26 @@
+// The model form of an AND-NOT network, which `Gatekit export --form model`
+// writes: exactly the model's nodes, under their model names, each with the
+// model's own function, the appended nodes inlined as nested AND and NOT
+// terms (export/model_function.h). A simulator reading it gets the model's
+// synchronous and asynchronous dynamics; the pictures show the interactions
+// between the model's nodes. The SBML-qual model form is in
+// export/sbml_writer.h.
+#pragma once
+
+#include <iosfwd>
+
+#include "model/name_map.h"
+#include "results/tree_log.h"
+
+// `map` has one row per model node of `network` (the caller has checked it).
+// .bnet: "name, function" in model order; an inverted node X is written
+// "X, !(...)"; a node without inputs is 1, or 0 when inverted.
+void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+// SIF: "source TAB activates|inhibits TAB target" for every model node that a
+// function reads, in model order of the targets; a source read with both
+// signs has both lines.
+void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+// Graphviz DOT: the signed interaction graph, one node per model node (a
+// double ellipse for a model input) and one edge j -> k for every model node j
+// that k's function reads, drawn as an activation, an inhibition or both.
+void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);

@@ -1,0 +1,59 @@
+// `Gatekit check --model` on every real model of the shared corpus, from what
+// tools/corpus_run.sh left in its folder (the run of the .bnet import): the
+// run is proven against the .bnet by import's numbering, and against the
+// model's other files (.sbml, .booleannet) through the map. Skipped when the
+// corpus is absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "gatekit/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> corpusModels() {
+  std::vector<std::string> models;
+  if (fs::is_directory(CORPUS_MODELS_DIR))
+    for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_MODELS_DIR))
+      if (entry.path().extension() == ".bnet") models.push_back(entry.path().stem().string());
+  std::sort(models.begin(), models.end());
+  if (models.empty()) models.push_back("");  // one case that reports the skip
+  return models;
+}
+
+std::string caseName(const testing::TestParamInfo<std::string>& info) {
+  if (info.param.empty()) return "absent";
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class ModelCheck : public testing::TestWithParam<std::string> {};
+
+TEST_P(ModelCheck, ProvesTheRunAgainstEveryFileOfTheModel) {
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const fs::path work = fs::path(CORPUS_WORK_DIR) / GetParam();
+  ASSERT_TRUE(fs::exists(work / "Gatewright.log")) << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR
+                                                   << ": corpus.models (tools/corpus_run.sh) makes it";
+  const fs::path stem = fs::path(CORPUS_MODELS_DIR) / GetParam();
+  for (const char* extension : {".bnet", ".sbml", ".booleannet"}) {
+    const fs::path model = stem.string() + extension;
+    if (!fs::exists(model)) continue;
+    SCOPED_TRACE(extension);
+    Arguments args{"--model", model.string(), (work / "Gatewright.out").string(),
+                   (work / "Gatewright.log").string()};
+    if (std::string(extension) != ".bnet") args.insert(args.end(), {"--map", (work / "names.map").string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(runCheck(args, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(out.str().rfind("proven: ", 0), 0u) << out.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelCheck, testing::ValuesIn(corpusModels()), caseName);
+
+}  // namespace

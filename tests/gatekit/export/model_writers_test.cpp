@@ -1,0 +1,146 @@
+// Tests of the model form beyond the golden files of the cell network: how
+// each kind of literal reads at model level (an inverted node, a literal of
+// an inverted node, constants, appended nodes inlined complemented or not,
+// appended nodes of one literal or none), as .bnet and SIF text; the picture
+// of the interactions with an edge of each sign, and the layout settings of
+// large pictures; and a chain of appended nodes 10^5 deep, written without
+// recursion.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "export/dot_layout.h"
+#include "export/model_writers.h"
+#include "network_rows.h"
+
+namespace {
+
+using gatekit_testing::network;
+
+const char* const kBnetHead =
+    "# Model written by Gatekit export from its AND-NOT network: every function is\n"
+    "# the model's, with the network's intermediate nodes inlined.\n"
+    "targets, factors\n";
+
+NameMap namesAbc(std::size_t count) {
+  NameMap map;
+  for (std::size_t node = 0; node < count; ++node) {
+    map.names.push_back(std::string(1, static_cast<char>('A' + node)));
+    map.freeInput.push_back(false);
+  }
+  return map;
+}
+
+TEST(ModelForm, WritesTheModelsFunctions) {
+  struct Case {
+    std::size_t initial;
+    std::vector<std::string> rows;
+    const char* bnet;  // after the head
+    const char* sif;
+  };
+  const Case cases[] = {
+      // An inverted node is !(...) even around one literal; a literal of an
+      // inverted node reads its complement.
+      {2, {"~2 *", "1"}, "A, !(!B)\nB, !A\n", "B\tactivates\tA\nA\tinhibits\tB\n"},
+      // Nodes without literals: 1, and 0 when inverted.
+      {2, {"", "*"}, "A, 1\nB, 0\n", ""},
+      // A complemented appended node is !(...), an uncomplemented one (...);
+      // signs count every NOT, and a source read both ways has both lines.
+      {2,
+       {"~3 2", "4 1", "1 ~2", "1 ~1"},
+       "A, !(A & !B) & B\nB, (A & !A) & A\n",
+       "A\tinhibits\tA\nB\tactivates\tA\nA\tactivates\tB\nA\tinhibits\tB\n"},
+      // Appended nodes of one literal are that literal, however many there are
+      // in a row; an AND that stands alone needs no parentheses.
+      {2,
+       {"~3", "~5", "~4", "2 ~1", "~1 *"},
+       "A, B & !A\nB, A\n",
+       "B\tactivates\tA\nA\tinhibits\tA\nA\tactivates\tB\n"},
+      // An inlined appended node without literals is the constant it holds.
+      {1, {"~2 1", ""}, "A, 0 & A\n", "A\tactivates\tA\n"},
+      // An inverted appended node reads as its stored AND, like the others.
+      {1, {"~2 *", "1 1 *"}, "A, !(!(!A & !A))\n", "A\tinhibits\tA\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bnet);
+    const AndNotNetwork net = network(c.initial, c.rows);
+    const NameMap map = namesAbc(c.initial);
+    std::ostringstream bnet, sif;
+    writeBnetModel(bnet, net, map);
+    writeSifModel(sif, net, map);
+    EXPECT_EQ(bnet.str(), kBnetHead + std::string(c.bnet));
+    EXPECT_EQ(sif.str(), c.sif);
+  }
+}
+
+// The picture of the interactions: a model input, and edges of each sign.
+TEST(ModelForm, DrawsTheInteractions) {
+  const AndNotNetwork net = network(2, {"~3 2", "4 1", "1 ~2", "1 ~1"});
+  NameMap map = namesAbc(2);
+  map.freeInput[1] = true;
+  std::ostringstream dot;
+  writeDotModel(dot, net, map);
+  EXPECT_EQ(dot.str(),
+            "digraph model {\n"
+            "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
+            "  // green arrow: activates; red bar: inhibits; orange diamond: both\n"
+            "  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2];\n"
+            "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
+            "  edge [arrowsize=0.7, penwidth=0.8];\n"
+            "  \"A\" [shape=ellipse];\n"
+            "  \"B\" [shape=ellipse, peripheries=2];\n"
+            "  \"A\" -> \"A\" [arrowhead=tee, color=firebrick];\n"
+            "  \"B\" -> \"A\" [arrowhead=normal, color=forestgreen];\n"
+            "  \"A\" -> \"B\" [arrowhead=odiamond, color=darkorange2];\n"
+            "}\n");
+}
+
+// Past kDotDetailedEdges edges, straight lines and a bounded layout search,
+// nslimit being 3 * 10^5 iterations / edges / nodes, at least 0.001.
+TEST(DotLayout, BoundsTheSearchOfLargePictures) {
+  struct Case {
+    std::size_t nodes, edges;
+    const char* bound;  // what follows the graph's first attributes; "" for none
+  };
+  const Case cases[] = {
+      {10, 400, ""},
+      {1000, 2000, "nslimit=0.150"},
+      {3, 401, "nslimit=249.376"},
+      {100000, 100000, "nslimit=0.001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edges);
+    const std::string expected =
+        std::string("  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2") +
+        (*c.bound == 0
+             ? ""
+             : ",\n         splines=line, mclimit=0.1, remincross=false, searchsize=10, nslimit1=2,\n"
+               "         " +
+                   std::string(c.bound)) +
+        "];\n"
+        "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
+        "  edge [arrowsize=0.7, penwidth=0.8];\n";
+    EXPECT_EQ(dotLayout(c.nodes, c.edges), expected);
+  }
+}
+
+// Appended node k reads model node A and appended node k + 1, complemented:
+// A's function nests 10^5 deep.
+TEST(ModelForm, InlinesAChainFarDeeperThanRealNetworks) {
+  const std::size_t depth = 100000;
+  std::vector<std::string> rows{"~2"};
+  std::string expected = "A, ";
+  for (std::size_t k = 2; k <= depth; ++k) {
+    rows.push_back("1 ~" + std::to_string(k + 1));
+    expected += "!(A & ";
+  }
+  rows.push_back("1 1");
+  expected += "!(A & A)";
+  for (std::size_t k = 2; k <= depth; ++k) expected += ')';
+  const AndNotNetwork net = network(1, rows);
+  std::ostringstream bnet;
+  writeBnetModel(bnet, net, namesAbc(1));
+  EXPECT_TRUE(bnet.str() == kBnetHead + expected + "\n") << bnet.str().substr(0, 200);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Tests of the SBML-qual writer beyond the golden files of the cell network
+// (tests/gatekit/pipeline_case.cmake): libSBML reads the document of either
+// form without errors, and the model reader reads it back as the network that
+// the bnet export of that form writes; a node read both ways is signed dual,
+// and a node called like the compartment makes the compartment take another
+// id.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "export/model_writers.h"
+#include "export/network_writers.h"
+#include "export/sbml_writer.h"
+#include "libsbml_check.h"
+#include "model/gatewright_input.h"
+#include "model/model_reader.h"
+#include "network_rows.h"
+#include "results/report.h"
+
+namespace {
+
+const std::string kFixtures = GATEKIT_FIXTURES;
+
+TextFile fileAt(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+// The name map and then Gatewright's input of a model text.
+std::string imported(ModelFormat format, const std::string& text) {
+  std::istringstream in(text);
+  BooleanModel model;
+  ReadFailure failure;
+  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  std::ostringstream out;
+  writeNameMap(out, model);
+  writeGatewrightInput(out, model);
+  return out.str();
+}
+
+TEST(SbmlExport, ReadsBackAsTheBnetExport) {
+  GatewrightReport report;
+  AndNotNetwork network;
+  NameMap map;
+  ReadFailure failure;
+  std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
+  ASSERT_TRUE(
+      readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
+      readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
+      readNameMap(mapIn, map, failure))
+      << locate(failure);
+  const ExportNames names = exportNames(map, network);
+  std::ostringstream sbml, bnet, sbmlModel, bnetModel;
+  writeSbml(sbml, network, names);
+  writeBnet(bnet, network, names);
+  writeSbmlModel(sbmlModel, network, map);
+  writeBnetModel(bnetModel, network, map);
+  EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
+  EXPECT_EQ(imported(ModelFormat::Sbml, sbml.str()), imported(ModelFormat::Bnet, bnet.str()));
+  EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
+  EXPECT_EQ(imported(ModelFormat::Sbml, sbmlModel.str()), imported(ModelFormat::Bnet, bnetModel.str()));
+}
+
+TEST(SbmlExport, SignsAndTheCompartmentId) {
+  const AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
+  ExportNames names;
+  names.names = {"network", "B"};
+  names.invertedPrefix = "not_";
+  names.appendedPrefix = "aux_";
+  std::ostringstream out;
+  writeSbml(out, network, names);
+  const std::string sbml = out.str();
+  EXPECT_NE(sbml.find("<compartment id=\"network_\" constant=\"true\"/>"), std::string::npos);
+  EXPECT_NE(sbml.find("qual:qualitativeSpecies=\"B\" qual:transitionEffect=\"none\" "
+                      "qual:sign=\"dual\"/>"),
+            std::string::npos);
+  EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml), std::vector<std::string>());
+  EXPECT_EQ(imported(ModelFormat::Sbml, sbml),
+            "node\tname\tkind\n1\tnetwork\tdefined\n2\tB\tdefined\nx2 & !x2\nx1\n");
+}
+
+}  // namespace
