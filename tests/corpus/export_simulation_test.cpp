@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "corpus_models.h"
 #include "export/network_writers.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
@@ -24,17 +25,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
 
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (fs::is_directory(CORPUS_MODELS_DIR))
-    for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_MODELS_DIR))
-      if (entry.path().extension() == ".bnet") models.push_back(entry.path().stem().string());
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
+namespace fs = std::filesystem;
 
 TextFile fileAt(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,14 +90,6 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
       ASSERT_EQ(fromAiger[node], expected[node]) << "aag, node " << model.names[node];
     }
   }
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), caseName);

@@ -9,29 +9,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "corpus_models.h"
 #include "gatekit/commands.h"
 
 namespace {
 
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
+
 namespace fs = std::filesystem;
-
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (fs::is_directory(CORPUS_MODELS_DIR))
-    for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_MODELS_DIR))
-      if (entry.path().extension() == ".bnet") models.push_back(entry.path().stem().string());
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 
 class ModelCheck : public testing::TestWithParam<std::string> {};
 

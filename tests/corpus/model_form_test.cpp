@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "attractors.h"
+#include "corpus_models.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 #include "model_equivalence.h"
@@ -23,25 +24,10 @@
 
 namespace {
 
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
+
 namespace fs = std::filesystem;
-
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (fs::is_directory(CORPUS_MODELS_DIR))
-    for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_MODELS_DIR))
-      if (entry.path().extension() == ".bnet") models.push_back(entry.path().stem().string());
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 
 testing::AssertionResult readFile(const fs::path& path, ModelFormat format, BooleanModel& model) {
   std::ifstream in(path, std::ios::binary);

@@ -13,11 +13,14 @@
 #include <map>
 #include <sstream>
 
+#include "corpus_models.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 #include "model_equivalence.h"
 
 namespace {
+
+using corpus_testing::caseName;
 
 namespace fs = std::filesystem;
 
@@ -57,14 +60,6 @@ testing::AssertionResult read(const std::string& path, BooleanModel& model) {
   failure.file = path;
   if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << locate(failure);
   return testing::AssertionSuccess();
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
 }
 
 class EveryFile : public testing::TestWithParam<std::string> {};
