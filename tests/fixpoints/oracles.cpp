@@ -18,6 +18,7 @@
 #include "fixpoints/big_count.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
+#include "tests/support/model_values.h"
 
 namespace fixpoints_testing {
 
@@ -43,35 +44,11 @@ namespace {
 
 // The values of every expression of the arena in `state`.
 std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
-  std::vector<char> value(model.exprs.size(), 0);
-  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-    const ExprNode& node = model.exprs[id];
-    switch (node.op) {
-      case ExprOp::False:
-        value[id] = 0;
-        break;
-      case ExprOp::True:
-        value[id] = 1;
-        break;
-      case ExprOp::Var:
-        value[id] = state[node.first] == '1';
-        break;
-      case ExprOp::Not:
-        value[id] = !value[node.first];
-        break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        const bool isAnd = node.op == ExprOp::And;
-        bool result = isAnd;
-        for (std::uint32_t k = 0; k < node.count; ++k) {
-          const bool operand = value[model.operands[node.first + k]] != 0;
-          result = isAnd ? (result && operand) : (result || operand);
-        }
-        value[id] = result;
-        break;
-      }
-    }
-  }
+  std::vector<testing_support::Word> words(state.size());
+  for (std::size_t node = 0; node < state.size(); ++node) words[node] = state[node] == '1' ? 1 : 0;
+  const std::vector<testing_support::Word> values = testing_support::expressionValues(model, words);
+  std::vector<char> value(values.size());
+  for (std::size_t id = 0; id < values.size(); ++id) value[id] = static_cast<char>(values[id] & 1);
   return value;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/support/model_values.h"
 
 namespace fuzzsupport {
 
@@ -128,45 +129,21 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
   return true;
 }
 
-// Bit b of a word is the value in state b.
-using Word = std::uint64_t;
+using testing_support::Word;  // bit b is the value in state b
 
-// The value of every expression of `model` on `state` (one word per node):
-// operands come before their users, so one sweep in id order does it.
+// The value of every expression of `model` on `state` (one word per node),
+// after checking that every variable reads a node of the model and every
+// operand comes before its user.
 inline std::vector<Word> modelValues(const BooleanModel& model, const std::vector<Word>& state) {
-  std::vector<Word> value(model.exprs.size());
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     const ExprNode& node = model.exprs[id];
-    switch (node.op) {
-      case ExprOp::False:
-        value[id] = 0;
-        break;
-      case ExprOp::True:
-        value[id] = ~Word{0};
-        break;
-      case ExprOp::Var:
-        require(node.first < state.size(), "a variable reads a node of the model");
-        value[id] = state[node.first];
-        break;
-      case ExprOp::Not:
-        require(node.first < id, "operands come before their users");
-        value[id] = ~value[node.first];
-        break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        const bool isAnd = node.op == ExprOp::And;
-        Word v = isAnd ? ~Word{0} : 0;
-        for (std::uint32_t i = 0; i < node.count; ++i) {
-          require(model.operands[node.first + i] < id, "operands come before their users");
-          const Word operand = value[model.operands[node.first + i]];
-          v = isAnd ? (v & operand) : (v | operand);
-        }
-        value[id] = v;
-        break;
-      }
-    }
+    if (node.op == ExprOp::Var) require(node.first < state.size(), "a variable reads a node of the model");
+    if (node.op == ExprOp::Not) require(node.first < id, "operands come before their users");
+    if (node.op == ExprOp::And || node.op == ExprOp::Or)
+      for (std::uint32_t i = 0; i < node.count; ++i)
+        require(model.operands[node.first + i] < id, "operands come before their users");
   }
-  return value;
+  return testing_support::expressionValues(model, state);
 }
 
 }  // namespace fuzzsupport

@@ -8,39 +8,12 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "tests/support/model_values.h"
+
 namespace gatekit_testing {
 
 State nextState(const BooleanModel& model, const State& state) {
-  // Operands have smaller ids than their users: one sweep evaluates all.
-  std::vector<Word> value(model.exprs.size());
-  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-    const ExprNode& node = model.exprs[id];
-    switch (node.op) {
-      case ExprOp::False:
-        value[id] = 0;
-        break;
-      case ExprOp::True:
-        value[id] = ~Word{0};
-        break;
-      case ExprOp::Var:
-        value[id] = state[node.first];
-        break;
-      case ExprOp::Not:
-        value[id] = ~value[node.first];
-        break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        const bool isAnd = node.op == ExprOp::And;
-        Word v = isAnd ? ~Word{0} : 0;
-        for (std::uint32_t i = 0; i < node.count; ++i) {
-          const Word operand = value[model.operands[node.first + i]];
-          v = isAnd ? (v & operand) : (v | operand);
-        }
-        value[id] = v;
-        break;
-      }
-    }
-  }
+  const std::vector<Word> value = testing_support::expressionValues(model, state);
   State next(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) next[node] = value[model.functions[node]];
   return next;

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/support/model_values.h"
 #include "tests/support/random.h"
 
 namespace gatekit_testing {
 
-using Word = std::uint64_t;  // bit b is the value in state b
+using testing_support::Word;  // bit b is the value in state b
 using State = std::vector<Word>;
 
 // The synchronous successor of `state` (one word per model node).
