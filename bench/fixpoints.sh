@@ -12,8 +12,7 @@ models="${1:-$root/../shared/models}"
 build="$root/build-bench"
 work="$build/fixpoints"
 out="$root/bench/fixpoints-results.md"
-command -v clingo >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y gringo >/dev/null
-[ -x /usr/bin/time ] || DEBIAN_FRONTEND=noninteractive apt-get install -y time >/dev/null
+"$root/tools/setup.sh" bench >/dev/null  # clingo, GNU time
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGATE_BENCH=ON -DGATE_TESTS=OFF >/dev/null
 cmake --build "$build" -j 6 --target Gatekit fixpoints_asp gen_network >/dev/null
 mkdir -p "$work"
@@ -54,7 +53,9 @@ for model in "$models"/*.bnet; do
     [ "$kst" != 124 ] && [ "$lst" != 124 ] && r="$(ratio "$ls" "$ks")"
   fi
   [ "$gst" = 0 ] || states="?"
-  echo "| $name | $states | $(cell "$gs" "$gm" "$gst" 60) | $(cell "$cs" "$cm" "$cst" 300) | $list_g | $list_c | $r |" >>"$out"
+  row=$name
+  [[ $name == bbm-* ]] && row=${name%%_*}  # bbm models by their number
+  echo "| $row | $states | $(cell "$gs" "$gm" "$gst" 60) | $(cell "$cs" "$cm" "$cst" 300) | $list_g | $list_c | $r |" >>"$out"
 done
 
 {

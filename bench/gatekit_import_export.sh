@@ -5,7 +5,7 @@
 # is timed too, for scale and for the sum that convert is held to: convert
 # runs import, Gatewright and export in one process, so it should take at
 # most import + Gatewright + export. Each time is the median of RUNS runs.
-# With perf installed, it then shows where convert's time goes: the share
+# Then perf shows where convert's time goes: the share
 # of each step's code in a profile of one run (aig). The SBML-qual export is
 # also read back, and, in a build with -DGATE_BENCH=ON, written once more
 # through libSBML for comparison. Not part of the build or of ctest.
@@ -15,6 +15,7 @@ set -euo pipefail
 build=$(realpath "${1:?usage: gatekit_import_export.sh BUILD_DIR [NODES [RUNS]]}")
 nodes=${2:-1000000}
 runs=${3:-3}
+"$(dirname "$0")/../tools/setup.sh" bench >/dev/null  # hyperfine, GNU time, perf
 gatekit=$build/gatekit/Gatekit
 gatewright=$build/builder/Gatewright
 work=$(mktemp -d)

@@ -10,14 +10,19 @@
 #                         the manual pages' check, and dpkg-dev and file, with
 #                         which cpack builds the Debian package, clang-format
 #                         and git for the formatting check
+#   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
+#                         clingo (gringo) and perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
 mode="${1:-test}"
 packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev libxml2-dev cmake g++ make pkg-config)
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
             man-db dpkg-dev file)
+fi
+if [ "$mode" = bench ]; then
+  packages+=(gringo linux-perf)
 fi
 needed=()
 for pkg in "${packages[@]}"; do
