@@ -245,18 +245,10 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
     modelNodeOf[k] = found->second;
     listed[found->second] = true;
   }
-  // The nodes that a listed node's function reads, by a sweep from the
-  // highest expression id down (operands have smaller ids).
-  std::vector<bool> reached(model.exprs.size(), false), read(model.nodeCount(), false);
+  // The nodes that a listed node's function reads.
+  std::vector<bool> reached(model.exprs.size(), false);
   for (std::size_t k = 1; k <= n; ++k) reached[model.functions[modelNodeOf[k]]] = true;
-  for (std::size_t id = model.exprs.size(); id-- > 0;) {
-    if (!reached[id]) continue;
-    const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Var) read[expr.first] = true;
-    if (expr.op == ExprOp::Not) reached[expr.first] = true;
-    if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
-      for (std::uint32_t i = 0; i < expr.count; ++i) reached[model.operands[expr.first + i]] = true;
-  }
+  const std::vector<bool> read = nodesRead(model, std::move(reached));
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     if (listed[node]) continue;
     const ExprNode& function = model.exprs[model.functions[node]];

@@ -43,3 +43,19 @@ struct BooleanModel {
   std::size_t nodeCount() const { return names.size(); }
   bool isFreeInput(std::size_t node) const { return node >= targetCount; }
 };
+
+// The nodes that the expressions marked in `reached` (one flag per
+// expression id) read, directly or through their operands: one sweep from
+// the highest id down, since operands have smaller ids than their users.
+inline std::vector<bool> nodesRead(const BooleanModel& model, std::vector<bool> reached) {
+  std::vector<bool> read(model.nodeCount(), false);
+  for (std::size_t id = model.exprs.size(); id-- > 0;) {
+    if (!reached[id]) continue;
+    const ExprNode& expr = model.exprs[id];
+    if (expr.op == ExprOp::Var) read[expr.first] = true;
+    if (expr.op == ExprOp::Not) reached[expr.first] = true;
+    if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
+      for (std::uint32_t k = 0; k < expr.count; ++k) reached[model.operands[expr.first + k]] = true;
+  }
+  return read;
+}

@@ -85,16 +85,7 @@ std::vector<bool> readByOthers(const BooleanModel& model) {
     const ExprNode& root = model.exprs[model.functions[node]];
     if (root.op != ExprOp::Var || root.first != node) reached[model.functions[node]] = true;
   }
-  std::vector<bool> read(model.nodeCount(), false);
-  for (std::size_t id = model.exprs.size(); id-- > 0;) {
-    if (!reached[id]) continue;
-    const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Var) read[expr.first] = true;
-    if (expr.op == ExprOp::Not) reached[expr.first] = true;
-    if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
-      for (std::uint32_t k = 0; k < expr.count; ++k) reached[model.operands[expr.first + k]] = true;
-  }
-  return read;
+  return nodesRead(model, std::move(reached));
 }
 
 std::unordered_map<std::string, std::size_t> indexOf(const BooleanModel& model) {
