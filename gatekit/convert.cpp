@@ -9,7 +9,6 @@
 #include <string>
 
 #include "export/formats.h"
-#include "gatekit/build_step.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
@@ -21,15 +20,9 @@
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
 #include "reading/text_file.h"
-#include "results/report.h"
 #include "results/tree_log.h"
 
 namespace {
-
-// What the report and the tree log are called in a message about them.
-constexpr const char* kReportName = "Gatewright's report";
-constexpr const char* kLogName = "Gatewright.log";
-constexpr const char* kMapName = "the name map";
 
 // One of the files of the steps between, with the text it is to hold.
 struct SideOutput {
@@ -79,20 +72,11 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
     map = nameMapOf(model);
   }
 
-  // Gatewright.
-  TextFile report{kReportName, {}}, log{kLogName, {}};
-  if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
-  std::string().swap(input);
-
-  // Export's reading: a report or log it turns away is a fault of the build.
-  GatewrightReport read;
+  // Gatewright, read back as export reads its outputs.
+  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   AndNotNetwork network;
-  ReadFailure failure;
-  if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
-      !readAndNotNetwork(log, read, network, failure)) {
-    err << locate(failure) << '\n';
-    return kStatusBuildFailed;
-  }
+  if (const int status = buildNetwork(input, report, log, network, err); status != kStatusOk) return status;
+  std::string().swap(input);
 
   // The files of the steps between, then the export; none is put in place
   // before all have been written.
@@ -109,7 +93,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   OutputFile result;
   if (!toStandardOutput && !files::open(result, options.output, prefix, err)) return kStatusIo;
   std::ostream& sink = toStandardOutput ? out : result.stream();
-  if (const int status = writeExport(network, map, kMapName, options.choice, sink, err); status != kStatusOk)
+  if (const int status = writeExport(network, map, msg::kMapName, options.choice, sink, err);
+      status != kStatusOk)
     return kStatusBuildFailed;
   if (toStandardOutput ? !files::flushStandardOutput(out, prefix, err)
                        : !files::close(result, options.output, prefix, err))

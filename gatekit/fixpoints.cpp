@@ -1,6 +1,6 @@
 // `Gatekit fixpoints`: the steady states of a model. Reads the model as
 // import does, applies --fix, builds the AND-NOT network in this process as
-// convert does (gatekit/build_step.h, then export's readers) and hands that
+// convert does (buildNetwork, gatekit/steps.h) and hands that
 // network to the analysis in fixpoints/, which lists the states in order or
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
@@ -11,19 +11,13 @@
 
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
-#include "gatekit/build_step.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
 #include "gatekit/steps.h"
-#include "gatekit/text_streams.h"
 #include "help/gatekit.h"
-#include "model/gatewright_input.h"
-#include "reading/text_file.h"
-#include "results/report.h"
-#include "results/tree_log.h"
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
@@ -69,36 +63,11 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       status != kStatusOk)
     return status;
 
-  // A fixed node's function becomes the constant.
-  for (const NodeFix& fix : options.fixes) {
-    std::size_t node = 0;
-    while (node < model.nodeCount() && model.names[node] != fix.name) ++node;
-    if (node == model.nodeCount()) {
-      err << prefix << msg::unknownNode(fix.name) << '\n';
-      return kStatusUsage;
-    }
-    model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
-  }
-
-  // The AND-NOT network, built in this process.
+  if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
   {
-    std::string input;
-    {
-      TextOutBuf inputBuf(input);
-      std::ostream inputOut(&inputBuf);
-      writeGatewrightInput(inputOut, model);
-    }
-    TextFile report{"Gatewright's report", {}}, log{"Gatewright.log", {}};
-    if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
-    GatewrightReport read;
     AndNotNetwork andNot;
-    ReadFailure failure;
-    if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
-        !readAndNotNetwork(log, read, andNot, failure)) {
-      err << locate(failure) << '\n';
-      return kStatusBuildFailed;
-    }
+    if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
     network = analysisNetwork(andNot, model.nodeCount());
   }
 

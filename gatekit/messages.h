@@ -90,6 +90,11 @@ inline std::string modelSummary(std::size_t targets, const std::vector<std::stri
   return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
 }
 
+// What the texts of the steps between are called in a message about them.
+inline constexpr const char* kReportName = "Gatewright's report";
+inline constexpr const char* kLogName = "Gatewright.log";
+inline constexpr const char* kMapName = "the name map";
+
 // The map against the report.
 inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
   return "the map lists " + std::to_string(mapNodes) + " nodes but the report's network has " +
@@ -99,6 +104,9 @@ inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
 // Fixpoints.
 inline std::string badFix(const std::string& value) {
   return "--fix takes NAME=0 or NAME=1, not " + quoted(value);
+}
+inline std::string contradictoryFix(const std::string& name) {
+  return "--fix holds " + quoted(name) + " at both 0 and 1";
 }
 inline std::string unknownNode(const std::string& name) {
   return "--fix names " + quoted(name) + ", which is no node of the model";

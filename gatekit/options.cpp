@@ -152,6 +152,24 @@ bool oneModel(const Arguments& files, std::string& model, const Complaint& compl
 
 CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
 
+// The --fix values, NAME=0 or NAME=1, in command-line order; a name given
+// twice must keep its value. The names are checked against the model once it
+// is read (applyFixes, gatekit/steps.h).
+bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, const Complaint& complain,
+               std::ostream& err) {
+  for (const std::string& fix : values) {
+    const std::size_t equals = fix.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return complain(err, msg::badFix(fix));
+    const NodeFix read{fix.substr(0, equals), bit == "1"};
+    for (const NodeFix& earlier : fixes)
+      if (earlier.name == read.name && earlier.value != read.value)
+        return complain(err, msg::contradictoryFix(read.name));
+    fixes.push_back(read);
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
@@ -267,13 +285,7 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
   if (!oneModel(files, options.model, complain, err) ||
       !modelFormat(options.model, format, "--format", options.format, complain, err))
     return CommandLine::Wrong;
-  for (const std::string& fix : fixes) {
-    // NAME=0 or NAME=1; the name is checked against the model once it is read.
-    const std::size_t equals = fix.rfind('=');
-    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
-    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badFix(fix)));
-    options.fixes.push_back({fix.substr(0, equals), bit == "1"});
-  }
+  if (!readFixes(fixes, options.fixes, complain, err)) return CommandLine::Wrong;
   if (!limit.empty()) {
     bool digits = limit.size() <= 19;
     for (const char c : limit) digits = digits && c >= '0' && c <= '9';

@@ -5,10 +5,14 @@
 #include <ostream>
 #include <vector>
 
+#include "gatekit/build_step.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
+#include "gatekit/text_streams.h"
 #include "help/gatekit.h"
+#include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "results/report.h"
 
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
@@ -34,6 +38,45 @@ int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bo
         << '\n';
   }
   return kStatusOk;
+}
+
+int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
+               std::ostream& err) {
+  for (const NodeFix& fix : fixes) {
+    std::size_t node = 0;
+    while (node < model.nodeCount() && model.names[node] != fix.name) ++node;
+    if (node == model.nodeCount()) {
+      err << prefix << msg::unknownNode(fix.name) << '\n';
+      return kStatusUsage;
+    }
+    model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
+  }
+  return kStatusOk;
+}
+
+int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
+                 std::ostream& err) {
+  if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
+  // A report or log that export's readers turn away is a fault of the build.
+  GatewrightReport read;
+  ReadFailure failure;
+  if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
+      !readAndNotNetwork(log, read, network, failure)) {
+    err << locate(failure) << '\n';
+    return kStatusBuildFailed;
+  }
+  return kStatusOk;
+}
+
+int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
+  std::string input;
+  {
+    TextOutBuf inputBuf(input);
+    std::ostream inputOut(&inputBuf);
+    writeGatewrightInput(inputOut, model);
+  }
+  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
+  return buildNetwork(input, report, log, network, err);
 }
 
 NameMap nameMapOf(const BooleanModel& model) {

@@ -1,5 +1,6 @@
 // The steps that several commands share, so that each keeps one wording:
-// answering --help and --version, reading a model with its summary, and
+// answering --help and --version, reading a model with its summary, holding
+// nodes with --fix, building a model's AND-NOT network in this process, and
 // writing the export of an AND-NOT network. Each
 // writes its messages after the command's prefix and returns an exit status
 // (gatekit/exit_status.h).
@@ -7,12 +8,15 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "export/formats.h"
 #include "gatekit/files.h"
 #include "gatekit/options.h"
 #include "model/model.h"
 #include "model/name_map.h"
+#include "reading/text_file.h"
 #include "results/tree_log.h"
 
 // Prints `help` for CommandLine::Help, the version for CommandLine::Version.
@@ -23,6 +27,20 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
 // constants folded.
 int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
                   BooleanModel& model, std::ostream& err);
+
+// Holds each node that `fixes` names at its value: its function becomes the
+// constant. A name that is no node of the model is a usage error.
+int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix, std::ostream& err);
+
+// The AND-NOT network of `input` (Gatewright's input, as import writes it):
+// the builder runs in this process, `report` and `log` receive its outputs,
+// and export's strict readers read them back into `network`, so that every
+// command sees the same network that the three commands in a row would.
+// Anything the builder or the readers turn away is kStatusBuildFailed.
+int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
+                 std::ostream& err);
+// The same for a model, when the texts between are not wanted.
+int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 NameMap nameMapOf(const BooleanModel& model);
