@@ -88,6 +88,7 @@ TEST(Fixpoints, WholeOutputPerOption) {
        "5 fixed points (all)"},
       {{"--count", model}, "5\n", "5 fixed points (counted)"},
       {{"--count", model, "--fix", "a=1", "--fix", "b=0"}, "4\n", "4 fixed points (counted)"},
+      {{"--count", model, "--fix", "a=1", "--fix", "b=0", "--fix", "a=1"}, "4\n", "4 fixed points (counted)"},
       {{"--count", "--quiet", model, "--fix", "d=1"}, "2\n", ""},
   };
   for (const Case& c : cases) {
@@ -127,7 +128,6 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
       {{model, "--fix", "=1"}, 2, p + "--fix takes NAME=0 or NAME=1, not '=1'\n"},
       {{model, "--fix", "z=1"}, 2, p + "--fix names 'z', which is no node of the model\n"},
       {{model, "--fix", "a=1", "--fix", "a=0"}, 2, p + "--fix holds 'a' at both 0 and 1\n"},
-      {{model, "--fix", "a=1", "--fix", "a=1", "--count", "--quiet"}, 0, ""},
       {{model, "--limit", "0"}, 2, p + "--limit takes a positive whole number, not '0'\n"},
       {{model, "--limit", "-3"}, 2, p + "--limit takes a positive whole number, not '-3'\n"},
       {{model, "--limit", "3", "--count"}, 2, p + "--count and --limit exclude each other\n"},
