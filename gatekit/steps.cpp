@@ -2,6 +2,7 @@
 // order of first use: a misspelt name shows up there.
 #include "gatekit/steps.h"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -97,4 +98,11 @@ int writeExport(const AndNotNetwork& network, const NameMap& map, const std::str
   }
   writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
+}
+
+std::string elapsedSeconds(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
 }

@@ -6,6 +6,7 @@
 // (gatekit/exit_status.h).
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -50,3 +51,6 @@ NameMap nameMapOf(const BooleanModel& model);
 // when they do not fit.
 int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err);
+
+// The seconds since `start`, as the summaries write them ("0.01").
+std::string elapsedSeconds(std::chrono::steady_clock::time_point start);
