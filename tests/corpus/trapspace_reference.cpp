@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "tests/support/model_values.h"
+#include "tests/gatekit/support/model_values.h"
 
 namespace trapspace_testing {
 
