@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/support/model_values.h"
+#include "tests/gatekit/support/model_values.h"
 
 namespace fuzzsupport {
 

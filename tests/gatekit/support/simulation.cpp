@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "tests/support/model_values.h"
+#include "tests/gatekit/support/model_values.h"
 
 namespace gatekit_testing {
 

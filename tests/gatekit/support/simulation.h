@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/support/model_values.h"
+#include "tests/gatekit/support/model_values.h"
 #include "tests/support/random.h"
 
 namespace gatekit_testing {

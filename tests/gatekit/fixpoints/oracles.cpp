@@ -18,7 +18,7 @@
 #include "fixpoints/big_count.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
-#include "tests/support/model_values.h"
+#include "tests/gatekit/support/model_values.h"
 
 namespace fixpoints_testing {
 
