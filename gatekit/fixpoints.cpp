@@ -74,7 +74,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
     if (!options.quiet)
-      err << msg::fixedPoints(number) << " (counted) in " << elapsedSeconds(start) << " s\n";
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, elapsedSeconds(start)) << '\n';
     return kStatusOk;
   }
 
@@ -99,8 +99,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << elapsedSeconds(start)
-        << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 elapsedSeconds(start))
+        << '\n';
   return kStatusOk;
 }

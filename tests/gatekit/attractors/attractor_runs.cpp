@@ -18,7 +18,7 @@ namespace {
 
 BooleanModel readOrFail(std::istream& in) {
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
   return model;
 }
@@ -173,7 +173,7 @@ std::vector<std::string> minimalTrapSpaces(const BooleanModel& model) {
     gatekit_testing::State words(nodes, 0);
     for (std::uint32_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t i = 0; i < nodes; ++i)
-        if (((base + b) >> i) & 1) words[i] |= testing_support::Word{1} << b;
+        if (((base + b) >> i) & 1) words[i] |= gatekit_testing::Word{1} << b;
     const gatekit_testing::State after = gatekit_testing::nextState(model, words);
     for (std::uint32_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t i = 0; i < nodes; ++i)
