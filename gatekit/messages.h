@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
+inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + quoted(command) + "\n";
@@ -117,6 +119,12 @@ inline std::string badLimit(const std::string& value) {
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
+}
+
+// Trap spaces: "3 minimal trap spaces".
+inline std::string trapSpaces(std::uint64_t number, bool maximal) {
+  return std::to_string(number) + (maximal ? " maximal" : " minimal") +
+         (number == 1 ? " trap space" : " trap spaces");
 }
 
 inline constexpr const char* kCountGivesUp =
