@@ -73,7 +73,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << secondsSince(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -95,7 +96,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << secondsSince(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 secondsSince(start))
+        << '\n';
   return kStatusOk;
 }

@@ -121,10 +121,22 @@ inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
-// Trap spaces: "3 minimal trap spaces".
-inline std::string trapSpaces(std::uint64_t number, bool maximal) {
+// The summary of a run: the number of states, how they were found, and the
+// time it took ("<seconds> s").
+enum class FixpointsEnd { Counted, All, StoppedAtLimit };
+inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end, const std::string& seconds) {
+  const char* how = end == FixpointsEnd::Counted ? " (counted)"
+                    : end == FixpointsEnd::All   ? " (all)"
+                                                 : " (stopped at --limit)";
+  return fixedPoints(number) + how + " in " + seconds + " s";
+}
+
+// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s".
+inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool all,
+                                     const std::string& seconds) {
   return std::to_string(number) + (maximal ? " maximal" : " minimal") +
-         (number == 1 ? " trap space" : " trap spaces");
+         (number == 1 ? " trap space" : " trap spaces") + (all ? " (all)" : " (stopped at --limit)") +
+         " in " + seconds + " s";
 }
 
 inline constexpr const char* kCountGivesUp =

@@ -55,7 +55,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::trapSpaces(result.found, options.maximal)
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << secondsSince(start) << " s\n";
+    err << msg::trapSpacesSummary(result.found, options.maximal, result.complete, secondsSince(start))
+        << '\n';
   return kStatusOk;
 }

@@ -110,7 +110,13 @@ inline std::string speciesIdNotAName(const std::string& id) {
 inline std::string speciesTwice(const std::string& species, std::size_t line) {
   return quoted(species) + " is already a qualitative species in line " + std::to_string(line);
 }
+inline std::string speciesIdConstant(const std::string& id) {
+  return "the qual:id " + quoted(id) + " reads as a constant in the other formats: rename the species";
+}
 inline std::string maxLevel(const std::string& species, int level) {
+  if (level < 1)
+    return quoted(species) + " has maxLevel " + std::to_string(level) +
+           ", but a Boolean species has maxLevel 1 (the levels 0 and 1)";
   return quoted(species) + " has maxLevel " + std::to_string(level) +
          ", but Boolean import reads only the levels 0 and 1";
 }

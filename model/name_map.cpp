@@ -35,6 +35,13 @@ bool isNodeName(const std::string& name) {
   return true;
 }
 
+bool readsAsConstant(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == "true" || lower == "false";
+}
+
 bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
   std::string line;
   std::size_t lineNumber = 0;

@@ -206,12 +206,14 @@ bool DocumentReader::readSpecies(const QualModelPlugin& qual) {
     // libSBML keeps an id that is no SId; the map and the other formats
     // could not hold it.
     if (!isNodeName(id)) return fail(read.getLine(), msg::sbml::speciesIdNotAName(id));
+    // Written into .bnet, such an id would read back as a constant.
+    if (readsAsConstant(id)) return fail(read.getLine(), msg::sbml::speciesIdConstant(id));
     const auto index = static_cast<std::uint32_t>(document_.species.size());
     const auto inserted = speciesIndex_.emplace(id, index);
     if (!inserted.second)
       return fail(read.getLine(),
                   msg::sbml::speciesTwice(id, document_.species[inserted.first->second].line));
-    if (read.isSetMaxLevel() && read.getMaxLevel() > 1)
+    if (read.isSetMaxLevel() && read.getMaxLevel() != 1)
       return fail(read.getLine(), msg::sbml::maxLevel(id, read.getMaxLevel()));
     SbmlSpecies species;
     species.id = id;

@@ -59,3 +59,11 @@ TEST(NameMap, RejectsRowsThatDoNotFit) {
 }
 
 }  // namespace
+
+// The names that .bnet would read as constants, which SBML import refuses.
+TEST(NameMap, KnowsTheNamesThatReadAsConstants) {
+  for (const char* name : {"true", "false", "TRUE", "True", "fAlSe"})
+    EXPECT_TRUE(readsAsConstant(name)) << name;
+  for (const char* name : {"truth", "true_", "untrue", "False1", "t"})
+    EXPECT_FALSE(readsAsConstant(name)) << name;
+}

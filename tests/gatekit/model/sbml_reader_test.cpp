@@ -195,6 +195,10 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"species_without_id", "7: a qualitative species has no qual:id"},
       {"species_twice", "7: 'A' is already a qualitative species in line 6"},
       {"max_level", "7: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
+      {"max_level_zero", "7: 'B' has maxLevel 0, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"max_level_negative",
+       "7: 'B' has maxLevel -1, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"species_true", "7: the qual:id 'True' reads as a constant in the other formats: rename the species"},
       // Without an XML declaration the lines must not shift.
       {"no_declaration", "6: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
       {"id_not_a_name",

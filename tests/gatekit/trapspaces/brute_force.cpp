@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "gatekit/commands.h"
-#include "support/model_values.h"
+#include "model/model.h"
 
 namespace trapspaces_testing {
 
@@ -30,11 +30,11 @@ std::vector<std::uint32_t> functionValues(const BooleanModel& model) {
   const std::size_t states = std::size_t{1} << n;
   std::vector<std::uint32_t> values(states, 0);
   for (std::size_t base = 0; base < states; base += 64) {
-    std::vector<testing_support::Word> words(n, 0);
+    std::vector<StateWord> words(n, 0);
     for (std::size_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t k = 0; k < n; ++k)
-        if (((base + b) >> k) & 1) words[k] |= testing_support::Word{1} << b;
-    const std::vector<testing_support::Word> value = testing_support::expressionValues(model, words);
+        if (((base + b) >> k) & 1) words[k] |= StateWord{1} << b;
+    const std::vector<StateWord> value = expressionValues(model, words);
     for (std::size_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t k = 0; k < n; ++k)
         if ((value[model.functions[k]] >> b) & 1) values[base + b] |= std::uint32_t{1} << k;
