@@ -82,12 +82,8 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   {
     TextSink sink(out);
-    sink.append("attractor\tsize");
-    for (const std::string& name : model.names) {
-      sink.put('\t');
-      sink.append(name);
-    }
-    sink.put('\n');
+    sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
+    writeNameHeader(model, sink);
     std::vector<char> values(model.nodeCount());
     for (std::size_t k = 0; k < result.attractors.size(); ++k) {
       const attractors::Attractor& attractor = result.attractors[k];
@@ -111,7 +107,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!result.attractors.empty()) summary += " (" + bySize(result.attractors, options.update) + ")";
     if (result.outcome == attractors::Outcome::Limit)
       summary += std::string(", ") + msg::kStoppedAtLimit + ",";
-    err << summary << " in " << elapsedSeconds(start) << " s\n";
+    err << summary << " in " << secondsSince(start) << " s\n";
   }
   if (result.outcome == attractors::Outcome::ResourceLimit) {
     err << prefix << msg::stoppedAtResource(result.limitReached) << '\n';

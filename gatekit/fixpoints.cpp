@@ -74,7 +74,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
     if (!options.quiet)
-      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, elapsedSeconds(start)) << '\n';
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -82,10 +82,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     TextSink sink(out);
-    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-      sink.append(model.names[node]);
-      sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
-    }
+    writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
@@ -101,7 +98,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!options.quiet)
     err << msg::fixpointsSummary(std::to_string(result.found),
                                  result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
-                                 elapsedSeconds(start))
+                                 secondsSince(start))
         << '\n';
   return kStatusOk;
 }

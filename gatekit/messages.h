@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
+inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
 
@@ -122,7 +124,8 @@ inline std::string unknownNode(const std::string& name) {
 }
 inline std::string badNumber(const char* option, const std::string& value, bool zero) {
   return std::string(option) +
-         (zero ? " takes a whole number, not " : " takes a positive whole number, not ") + reading::msg::quoted(value);
+         (zero ? " takes a whole number, not " : " takes a positive whole number, not ") +
+         reading::msg::quoted(value);
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline std::string fixedPoints(const std::string& number) {
@@ -139,6 +142,14 @@ inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end,
   return fixedPoints(number) + how + " in " + seconds + " s";
 }
 
+// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s".
+inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool all,
+                                     const std::string& seconds) {
+  return std::to_string(number) + (maximal ? " maximal" : " minimal") +
+         (number == 1 ? " trap space" : " trap spaces") + (all ? " (all)" : " (stopped at --limit)") +
+         " in " + seconds + " s";
+}
+
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
@@ -147,7 +158,8 @@ inline std::string badUpdate(const std::string& value) {
   return "--update takes sync or async, not " + reading::msg::quoted(value);
 }
 inline std::string badInit(const std::string& value) {
-  return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " + reading::msg::quoted(value);
+  return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
 }
 inline std::string unknownInitNode(const std::string& name) {
   return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";

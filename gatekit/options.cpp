@@ -152,6 +152,27 @@ bool oneModel(const Arguments& files, std::string& model, const Complaint& compl
 
 CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
 
+// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
+bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
+                 const Complaint& complain, std::ostream& err) {
+  bool digits = !text.empty() && text.size() <= 20;
+  for (const char c : text) digits = digits && c >= '0' && c <= '9';
+  std::uint64_t read = 0;
+  for (std::size_t i = 0; digits && i < text.size(); ++i) {
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    digits = read <= (~std::uint64_t{0} - digit) / 10;
+    read = read * 10 + digit;
+  }
+  if (!digits || (!zero && read == 0)) return complain(err, msg::badNumber(option, text, zero));
+  value = read;
+  return true;
+}
+
+// The value of --limit: a positive whole number; "" leaves `limit` at 0.
+bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err) {
+  return value.empty() || wholeNumber(value, "--limit", false, limit, complain, err);
+}
+
 // The --fix values, NAME=0 or NAME=1, in command-line order; a name given
 // twice must keep its value. The names are checked against the model once it
 // is read (applyFixes, gatekit/steps.h).
@@ -167,22 +188,6 @@ bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fix
         return complain(err, msg::contradictoryFix(read.name));
     fixes.push_back(read);
   }
-  return true;
-}
-
-// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
-bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
-                 const Complaint& complain, std::ostream& err) {
-  bool digits = !text.empty() && text.size() <= 20;
-  for (const char c : text) digits = digits && c >= '0' && c <= '9';
-  std::uint64_t read = 0;
-  for (std::size_t i = 0; digits && i < text.size(); ++i) {
-    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-    digits = read <= (~std::uint64_t{0} - digit) / 10;
-    read = read * 10 + digit;
-  }
-  if (!digits || (!zero && read == 0)) return complain(err, msg::badNumber(option, text, zero));
-  value = read;
   return true;
 }
 
@@ -302,11 +307,29 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
       !modelFormat(options.model, format, "--format", options.format, complain, err))
     return CommandLine::Wrong;
   if (!readFixes(fixes, options.fixes, complain, err)) return CommandLine::Wrong;
-  if (!limit.empty()) {
-    if (!wholeNumber(limit, "--limit", false, options.limit, complain, err)) return CommandLine::Wrong;
-    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
-  }
+  if (!readLimit(limit, options.limit, complain, err)) return CommandLine::Wrong;
+  if (!limit.empty() && options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
   return CommandLine::Run;
+}
+
+CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kTrapspacesPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--max", nullptr, &options.maximal},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
+                     readLimit(limit, options.limit, complain, err));
 }
 
 namespace {
@@ -339,7 +362,7 @@ CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& opti
       oneModel(files, options.model, complain, err) &&
       modelFormat(options.model, format, "--format", options.format, complain, err) &&
       update(updateName, options.update, complain, err) && readFixes(fixes, options.fixes, complain, err) &&
-      (limit.empty() || wholeNumber(limit, "--limit", false, options.limit, complain, err)) &&
+      readLimit(limit, options.limit, complain, err) &&
       (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
 }
 

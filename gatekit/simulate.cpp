@@ -91,12 +91,8 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   std::vector<simulation::RunEnd> ends;
   {
     TextSink sink(out);
-    sink.append("run\tstep");
-    for (const std::string& name : model.names) {
-      sink.put('\t');
-      sink.append(name);
-    }
-    sink.put('\n');
+    sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
+    writeNameHeader(model, sink);
     // The values' text: column k at 2k, each followed by a tab or the newline.
     std::string row(2 * model.nodeCount(), '\t');
     if (!row.empty()) row.back() = '\n';
@@ -116,7 +112,7 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet) {
     for (std::size_t k = 0; k < ends.size(); ++k) err << runSummary(k + 1, ends[k], options.update) << '\n';
-    err << msg::counted(ends.size(), "run", "runs") << " in " << elapsedSeconds(start) << " s\n";
+    err << msg::counted(ends.size(), "run", "runs") << " in " << secondsSince(start) << " s\n";
   }
   return kStatusOk;
 }

@@ -55,6 +55,21 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
   return kStatusOk;
 }
 
+void writeNameHeader(const BooleanModel& model, TextSink& sink) {
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.append(model.names[node]);
+    if (node + 1 < model.nodeCount()) sink.put('\t');
+  }
+  sink.put('\n');
+}
+
+std::string secondsSince(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
+}
+
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
                  AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
@@ -98,11 +113,4 @@ int writeExport(const AndNotNetwork& network, const NameMap& map, const std::str
   }
   writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
-}
-
-std::string elapsedSeconds(std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", elapsed);
-  return text;
 }
