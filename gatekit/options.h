@@ -72,7 +72,7 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
 
 struct TrapspacesOptions {
   std::string model;
-  ModelFormat format;          // from --format, or from the model's extension
+  model::ModelFormat format;   // from --format, or from the model's extension
   std::vector<NodeFix> fixes;  // in command-line order
   std::uint64_t limit = 0;     // --limit; 0: all of them
   bool maximal = false;        // --max: the maximal trap spaces instead of the minimal ones
