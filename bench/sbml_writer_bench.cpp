@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
     reading::ReadFailure failure;
     GatewrightReport report;
     AndNotNetwork network;
-    NameMap map;
+    model::NameMap map;
     if (!readGatewrightReport(whole(argv[3]), Strictness::Strict, report, failure) ||
-        !readAndNotNetwork(whole(argv[4]), report, network, failure) || !readNameMap(mapIn, map, failure)) {
+        !readAndNotNetwork(whole(argv[4]), report, network, failure) ||
+        !model::readNameMap(mapIn, map, failure)) {
       std::cerr << reading::locate(failure) << '\n';
       return 1;
     }

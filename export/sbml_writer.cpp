@@ -222,7 +222,7 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
   document.tail();
 }
 
-void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   std::vector<std::string> names(map.names.begin(), map.names.begin() + network.initialCount);
   SbmlDocumentWriter document(out, names);
   document.head(

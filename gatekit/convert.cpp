@@ -55,19 +55,19 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // Import.
   std::string input, mapText;
-  NameMap map;
+  model::NameMap map;
   {
-    BooleanModel model;
+    model::BooleanModel model;
     if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
         status != kStatusOk)
       return status;
     TextOutBuf inputBuf(input);
     std::ostream inputOut(&inputBuf);
-    writeGatewrightInput(inputOut, model);
+    model::writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
       TextOutBuf mapBuf(mapText);
       std::ostream mapOut(&mapBuf);
-      writeNameMap(mapOut, model);
+      model::writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);
   }

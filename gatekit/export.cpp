@@ -67,9 +67,9 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
         !readAndNotNetwork(text, report, network, failure))
       return failed(failure, err);
   }
-  NameMap map;
+  model::NameMap map;
   const std::string mapName = files::shownName(options.map);
-  if (!readNameMap(mapIn.stream(), map, failure)) {
+  if (!model::readNameMap(mapIn.stream(), map, failure)) {
     failure.file = mapName;
     return failed(failure, err);
   }

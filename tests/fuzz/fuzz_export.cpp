@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::istringstream mapIn(parts[2]);
-  NameMap map;
-  if (!readNameMap(mapIn, map, failure)) {
+  model::NameMap map;
+  if (!model::readNameMap(mapIn, map, failure)) {
     requireRefusal(failure);
     return 0;
   }
@@ -99,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream bnet;
   writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
-  BooleanModel model;
-  require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
+  model::BooleanModel model;
+  require(model::readModel(bnetIn, model::ModelFormat::Bnet, model, failure),
+          "the exported bnet imports again");
   require(model.nodeCount() == nodes && model.targetCount == nodes,
           "the bnet defines every node, nothing more");
   require(model.names == names.names,

@@ -23,8 +23,8 @@ const char* const kBnetHead =
     "# the model's, with the network's intermediate nodes inlined.\n"
     "targets, factors\n";
 
-NameMap namesAbc(std::size_t count) {
-  NameMap map;
+model::NameMap namesAbc(std::size_t count) {
+  model::NameMap map;
   for (std::size_t node = 0; node < count; ++node) {
     map.names.push_back(std::string(1, static_cast<char>('A' + node)));
     map.freeInput.push_back(false);
@@ -75,7 +75,7 @@ TEST(ModelForm, WritesTheModelsFunctions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bnet);
     const AndNotNetwork net = network(c.initial, c.rows);
-    const NameMap map = namesAbc(c.initial);
+    const model::NameMap map = namesAbc(c.initial);
     std::ostringstream bnet, sif;
     writeBnetModel(bnet, net, map);
     writeSifModel(sif, net, map);
@@ -87,7 +87,7 @@ TEST(ModelForm, WritesTheModelsFunctions) {
 // The picture of the interactions: a model input, and edges of each sign.
 TEST(ModelForm, DrawsTheInteractions) {
   const AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
-  NameMap map = namesAbc(3);
+  model::NameMap map = namesAbc(3);
   map.freeInput[2] = true;
   std::ostringstream dot;
   writeDotModel(dot, net, map);
