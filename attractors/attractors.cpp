@@ -22,13 +22,16 @@
 
 namespace attractors {
 
+using model::ExprNode;
+using model::ExprOp;
+
 namespace {
 
 struct Stop {};  // the search stops: a limit was reached
 
 class Search {
  public:
-  Search(const BooleanModel& model, const Settings& settings, Result& result)
+  Search(const model::BooleanModel& model, const Settings& settings, Result& result)
       : nodes_(model.nodeCount()),
         settings_(settings),
         result_(result),
@@ -218,7 +221,7 @@ class Search {
 
 }  // namespace
 
-Result findAttractors(const BooleanModel& model, const Settings& settings) {
+Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   {
     fixpoints::BddPackage package(static_cast<int>(model.nodeCount()), settings.nodeLimit, false);

@@ -56,6 +56,6 @@ struct Result {
   std::string limitReached;  // with ResourceLimit: which limit, for the user
 };
 
-Result findAttractors(const BooleanModel& model, const Settings& settings);
+Result findAttractors(const model::BooleanModel& model, const Settings& settings);
 
 }  // namespace attractors

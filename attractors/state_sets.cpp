@@ -7,7 +7,10 @@
 
 namespace attractors {
 
-std::vector<bdd> functionBdds(const BooleanModel& model) {
+using model::ExprNode;
+using model::ExprOp;
+
+std::vector<bdd> functionBdds(const model::BooleanModel& model) {
   // Only the expressions that some function uses; operands have smaller ids
   // than their users, so one sweep down marks them and one sweep up builds.
   std::vector<bool> used(model.exprs.size(), false);

@@ -20,7 +20,7 @@ namespace attractors {
 using Subspace = std::vector<signed char>;
 
 // Node k's function as a BDD, for every node.
-std::vector<bdd> functionBdds(const BooleanModel& model);
+std::vector<bdd> functionBdds(const model::BooleanModel& model);
 
 bdd cubeOf(const Subspace& subspace);
 bdd stateCube(const simulation::State& state);

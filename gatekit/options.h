@@ -82,7 +82,7 @@ struct TrapspacesOptions {
 CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
 struct AttractorsOptions {
   std::string model;
-  ModelFormat format;
+  model::ModelFormat format;
   simulation::Update update;  // --update, required
   std::vector<NodeFix> fixes;
   std::uint64_t limit = 0;         // --limit; 0: every attractor
@@ -93,7 +93,7 @@ CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& opti
 
 struct SimulateOptions {
   std::string model;
-  ModelFormat format;
+  model::ModelFormat format;
   simulation::Update update;
   std::vector<NodeFix> fixes;
   bool randomStart = false;    // --init random

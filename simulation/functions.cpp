@@ -5,7 +5,10 @@
 
 namespace simulation {
 
-Functions::Functions(const BooleanModel& model) {
+using model::ExprNode;
+using model::ExprOp;
+
+Functions::Functions(const model::BooleanModel& model) {
   const std::size_t nodes = model.nodeCount();
   std::vector<std::vector<std::uint32_t>> reads(nodes);
   std::size_t deepest = 1;

@@ -21,7 +21,7 @@ using State = std::vector<char>;
 
 class Functions {
  public:
-  explicit Functions(const BooleanModel& model);
+  explicit Functions(const model::BooleanModel& model);
 
   std::size_t nodeCount() const { return start_.size() - 1; }
   // The value of node `node`'s function in `state`.

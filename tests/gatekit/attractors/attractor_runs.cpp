@@ -19,7 +19,7 @@ namespace {
 BooleanModel readOrFail(std::istream& in) {
   BooleanModel model;
   reading::ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << failure.message;
   return model;
 }
 

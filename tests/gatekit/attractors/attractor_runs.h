@@ -13,6 +13,10 @@
 
 namespace attractors_testing {
 
+using model::BooleanModel;
+using model::kFalseExpr;
+using model::kTrueExpr;
+
 using gatekit_testing::Attractor;  // states as numbers, bit i for node i, ascending
 
 BooleanModel modelFromText(const std::string& bnet);
