@@ -73,13 +73,13 @@ void requireSbmlRoundTrip(const model::BooleanModel& model, const model::NameMap
   std::ostringstream report, builderErr, log;
   require(runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
           "Gatewright builds the whole network of every model import writes");
-  GatewrightReport read;
-  AndNotNetwork network;
+  results::GatewrightReport read;
+  results::AndNotNetwork network;
   reading::ReadFailure failure;
-  require(
-      readGatewrightReport(reading::TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
-          readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
-      "export reads Gatewright's report and log");
+  require(results::readGatewrightReport(reading::TextFile{"report", report.str()},
+                                        results::Strictness::Strict, read, failure) &&
+              results::readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
+          "export reads Gatewright's report and log");
   const ExportFormat& sbml = *exportFormatNamed("sbml");
 
   std::ostringstream modelForm;

@@ -74,7 +74,7 @@ TEST(ModelForm, WritesTheModelsFunctions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const AndNotNetwork net = network(c.initial, c.rows);
+    const results::AndNotNetwork net = network(c.initial, c.rows);
     const model::NameMap map = namesAbc(c.initial);
     std::ostringstream bnet, sif;
     writeBnetModel(bnet, net, map);
@@ -86,7 +86,7 @@ TEST(ModelForm, WritesTheModelsFunctions) {
 
 // The picture of the interactions: a model input, and edges of each sign.
 TEST(ModelForm, DrawsTheInteractions) {
-  const AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
+  const results::AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
   model::NameMap map = namesAbc(3);
   map.freeInput[2] = true;
   std::ostringstream dot;
@@ -150,7 +150,7 @@ TEST(ModelForm, InlinesAChainFarDeeperThanRealNetworks) {
   rows.push_back("1 1");
   expected += depth % 2 == 0 ? "(A & A)" : "(!A | !A)";
   expected += std::string(depth - 2, ')');
-  const AndNotNetwork net = network(1, rows);
+  const results::AndNotNetwork net = network(1, rows);
   std::ostringstream bnet;
   writeBnetModel(bnet, net, namesAbc(1));
   EXPECT_TRUE(bnet.str() == kBnetHead + expected + "\n") << bnet.str().substr(0, 200);

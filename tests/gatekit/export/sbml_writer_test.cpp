@@ -41,15 +41,15 @@ std::string imported(model::ModelFormat format, const std::string& text) {
 }
 
 TEST(SbmlExport, ReadsBackAsTheBnetExport) {
-  GatewrightReport report;
-  AndNotNetwork network;
+  results::GatewrightReport report;
+  results::AndNotNetwork network;
   model::NameMap map;
   reading::ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
-  ASSERT_TRUE(
-      readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
-      readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
-      model::readNameMap(mapIn, map, failure))
+  ASSERT_TRUE(results::readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"),
+                                            results::Strictness::Strict, report, failure) &&
+              results::readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
+              model::readNameMap(mapIn, map, failure))
       << reading::locate(failure);
   const ExportNames names = exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
@@ -65,7 +65,7 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {
-  const AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
+  const results::AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
   ExportNames names;
   names.names = {"network", "B"};
   names.invertedPrefix = "not_";
