@@ -10,6 +10,8 @@
 
 #include <cadical.hpp>
 
+namespace exporting {
+
 InteractionSigns::InteractionSigns(const results::AndNotNetwork& network)
     : network_(network), functions_(network), variableOf_(network.nodeCount(), 0) {}
 
@@ -108,3 +110,5 @@ const std::vector<Regulator>& InteractionSigns::of(std::size_t node) {
   }
   return regulators_;
 }
+
+}  // namespace exporting

@@ -20,6 +20,8 @@ namespace CaDiCaL {
 class Solver;
 }
 
+namespace exporting {
+
 // How a regulator acts: activates, inhibits, or both (dual).
 enum : std::uint8_t { kActivates = 1, kInhibits = 2, kDual = kActivates | kInhibits };
 
@@ -64,3 +66,5 @@ class InteractionSigns {
   std::vector<int> switches_;         // per input: the switch that makes both copies agree on it
   std::vector<Regulator> regulators_;
 };
+
+}  // namespace exporting
