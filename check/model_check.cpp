@@ -150,9 +150,9 @@ struct LogTree {
     for (std::size_t t = 1; t <= static_cast<std::size_t>(run.N); ++t) {
       first[t] = literals.size();
       if (run.isConstant(t)) continue;
-      readInfix(run.log[t - 1], run.line);
-      for (const InfixTerm& term : run.line.terms) {
-        if (term.kind != InfixTerm::Literal) continue;
+      results::readInfix(run.log[t - 1], run.line);
+      for (const results::InfixTerm& term : run.line.terms) {
+        if (term.kind != results::InfixTerm::Literal) continue;
         const std::int32_t j = nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});

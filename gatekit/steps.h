@@ -48,9 +48,9 @@ std::string secondsSince(std::chrono::steady_clock::time_point start);
 // command sees the same network that the three commands in a row would.
 // Anything the builder or the readers turn away is kStatusBuildFailed.
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
-                 AndNotNetwork& network, std::ostream& err);
+                 results::AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
-int buildNetwork(const model::BooleanModel& model, AndNotNetwork& network, std::ostream& err);
+int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 model::NameMap nameMapOf(const model::BooleanModel& model);
@@ -58,5 +58,5 @@ model::NameMap nameMapOf(const model::BooleanModel& model);
 // Checks `map` (read from `mapName`) against `network` and writes the
 // network in the format and form of `choice` on `out`; nothing is written
 // when they do not fit.
-int writeExport(const AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
+int writeExport(const results::AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err);
