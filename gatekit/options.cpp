@@ -281,14 +281,14 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
     return CommandLine::Wrong;
   }
   if (check.model) {
-    if (!modelFormat(model, format, "--format", check.modelFormat, {msg::kCheckPrefix, nullptr}, err))
+    if (!modelFormat(model, format, "--format", check.modelFormat, {check::msg::kCheckPrefix, nullptr}, err))
       return CommandLine::Wrong;
     check.files.insert(check.files.begin(), model);
     if (!map.empty()) check.files.push_back(map);
   }
   std::vector<const std::string*> inputs;
   for (const std::string& file : check.files) inputs.push_back(&file);
-  return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+  return wrongUnless(oneStandardInput(inputs, {check::msg::kCheckPrefix, nullptr}, err));
 }
 
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
