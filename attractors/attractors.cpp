@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <utility>
 
 #include "attractors/state_sets.h"
@@ -199,46 +200,70 @@ class Search {
     // The states whose successor lies in `set`.
     const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair) & cube; };
 
+    // Each round follows a batch of candidates to their cycles, then takes
+    // away every state that reaches one of them, in one backward search:
+    // the cycles' basins are disjoint, and one search costs about as much
+    // as each of them alone.
+    std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
     bdd candidates = cube;
+    std::set<State> onCycles;  // the states of the cycles of this round
     State next;
     while (candidates != bddfalse) {
-      // Brent's cycle finding: `hare` runs ahead in rounds of doubling
-      // length, `tortoise` waits at the start of each round.
-      State tortoise = smallestState(candidates, nodes_);
-      State hare;
-      explicit_.image(tortoise, hare);
-      std::uint64_t power = 1, length = 1, steps = 1;
-      while (tortoise != hare) {
-        if (power == length) {
-          tortoise = hare;
-          power *= 2;
-          length = 0;
+      bdd pool = candidates, found = bddfalse;
+      onCycles.clear();
+      for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
+        // Drawn rather than the smallest: nearby states tend to share a cycle.
+        const State start = k == 0 ? smallestState(pool, nodes_) : drawnState(pool, nodes_, random_);
+        pool &= !stateCube(start);
+        State hare = cycleState(start);
+        if (onCycles.count(hare) > 0) continue;  // a cycle of this round
+        std::vector<State> cycle;
+        for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
+          if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+          cycle.push_back(hare);
+          explicit_.image(hare, next);
+          hare.swap(next);
         }
-        explicit_.image(hare, next);
-        hare.swap(next);
-        ++length;
-        if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+        // The cycle from its smallest state.
+        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        bdd states = bddfalse;
+        for (const State& state : cycle) {
+          states |= stateCube(state);
+          onCycles.insert(state);
+        }
+        pool &= !states;
+        found |= states;
+        record(states, std::move(cycle));
       }
-      if (length > settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
-      // The cycle from its smallest state.
-      std::vector<State> cycle;
-      cycle.reserve(length);
-      for (std::uint64_t k = 0; k < length; ++k) {
-        cycle.push_back(hare);
-        explicit_.image(hare, next);
-        hare.swap(next);
-      }
-      std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
-      bdd states = bddfalse;
-      for (const State& state : cycle) states |= stateCube(state);
-      bdd basin = states;
-      for (bdd frontier = states; frontier != bddfalse;) {
+      bdd basin = found;
+      for (bdd frontier = found; frontier != bddfalse;) {
         frontier = before(frontier) & !basin;
         basin |= frontier;
       }
       candidates &= !basin;
-      record(states, std::move(cycle));
+      batch *= 2;
     }
+  }
+
+  // A state on the cycle that `start` runs into: Brent's method, where
+  // `hare` runs ahead in rounds of doubling length and `tortoise` waits at
+  // the start of each round; no memory of the path.
+  State cycleState(const State& start) {
+    State tortoise = start, hare, next;
+    explicit_.image(tortoise, hare);
+    std::uint64_t power = 1, length = 1, steps = 1;
+    while (tortoise != hare) {
+      if (power == length) {
+        tortoise = hare;
+        power *= 2;
+        length = 0;
+      }
+      explicit_.image(hare, next);
+      hare.swap(next);
+      ++length;
+      if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+    }
+    return hare;
   }
 
   // Adds the attractor whose states are `states`; `cycle`, under Sync, is
@@ -275,6 +300,7 @@ class Search {
   simulation::Functions explicit_;
   std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
   Space root_;                                     // the whole space, percolated
+  simulation::Random random_{0};                   // the draws of candidates, the same in every run
 };
 
 }  // namespace

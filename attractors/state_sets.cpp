@@ -90,6 +90,19 @@ simulation::State smallestState(const bdd& set, std::size_t nodes) {
   return state;
 }
 
+simulation::State drawnState(const bdd& set, std::size_t nodes, simulation::Random& random) {
+  simulation::State state(nodes, 0);
+  for (char& value : state) value = random.bit() ? 1 : 0;
+  bdd node = set;
+  while (node != bddtrue) {
+    const bdd low = bdd_low(node), high = bdd_high(node);
+    const bool up = low == bddfalse || (high != bddfalse && random.bit());
+    state[static_cast<std::size_t>(bdd_var(node))] = up ? 1 : 0;
+    node = up ? high : low;
+  }
+  return state;
+}
+
 namespace {
 
 // Recursion over the levels: at most one frame per node of the model.
