@@ -21,6 +21,7 @@
 #include "attractors/state_sets.h"
 #include "fixpoints/cut_bdds.h"
 #include "simulation/simulate.h"
+#include "trapspaces/trapspaces.h"
 
 namespace attractors {
 
@@ -303,6 +304,33 @@ class Search {
   simulation::Random random_{0};                   // the draws of candidates, the same in every run
 };
 
+// Compares every attractor with the minimal trap spaces, which are disjoint
+// and each hold one attractor at least: an attractor lies inside a trap
+// space when its enclosing subspace does. Runs after the search, since both
+// use the one BuDDy package.
+void markOutsiders(const model::BooleanModel& model, Result& result) {
+  std::vector<trapspaces::Subspace> minimal;
+  trapspaces::Options options;
+  options.limit = result.attractors.size() + 1;
+  const trapspaces::Result listed =
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+        minimal.push_back(space);
+        return true;
+      });
+  if (!listed.complete || minimal.size() > result.attractors.size()) return;
+  for (Attractor& attractor : result.attractors) {
+    bool inside = false;
+    for (const trapspaces::Subspace& space : minimal) {
+      bool holds = true;
+      for (std::size_t node = 0; node < space.size() && holds; ++node)
+        holds = space[node] == '*' || space[node] == '0' + attractor.subspace[node];
+      inside = inside || holds;
+    }
+    attractor.outsideMinimalTrapSpaces = !inside;
+  }
+  result.trapSpacesChecked = true;
+}
+
 }  // namespace
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
@@ -320,6 +348,7 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   }
   std::sort(result.attractors.begin(), result.attractors.end(),
             [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+  if (settings.update == Update::Async && result.outcome == Outcome::Complete) markOutsiders(model, result);
   return result;
 }
 
