@@ -58,7 +58,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   NameMap map;
   {
     BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
     TextOutBuf inputBuf(input);

@@ -29,7 +29,8 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
   BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
+  if (const int status = readModelFile(in, options.model, options.format,
+                                       summaryOf(options.quiet, options.verbose), prefix, model, err);
       status != kStatusOk)
     return status;
 

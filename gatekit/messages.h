@@ -73,13 +73,16 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
 }
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
-// 1 constant folded". At most kSummaryNames free inputs are named.
+// 1 constant folded". At most kSummaryNames free inputs are named, and the
+// number of those one edit away from a target's name is given; --verbose
+// names every free input instead, and writes a line for each such one.
 inline constexpr std::size_t kSummaryNames = 5;
 inline std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
-                                std::size_t freeInputCount, std::size_t constantsFolded) {
+                                std::size_t freeInputCount, std::size_t constantsFolded,
+                                std::size_t nearTargets) {
   std::string text =
       counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
   if (freeInputCount > 0) {
@@ -87,7 +90,15 @@ inline std::string modelSummary(std::size_t targets, const std::vector<std::stri
     for (std::size_t i = 0; i < freeInputs.size(); ++i) text += (i == 0 ? "" : ", ") + escaped(freeInputs[i]);
     text += freeInputCount > freeInputs.size() ? ", ...)" : ")";
   }
-  return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
+  text += ", " + counted(constantsFolded, "constant folded", "constants folded");
+  if (nearTargets > 0)
+    text += "; " + counted(nearTargets, "free input is", "free inputs are") +
+            " one edit from a target's name (--verbose names them)";
+  return text;
+}
+
+inline std::string nearTarget(const std::string& input, const std::string& target) {
+  return "the free input " + quoted(input) + " is no target: did you mean " + quoted(target) + "?";
 }
 
 // What the texts of the steps between are called in a message about them.

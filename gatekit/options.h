@@ -21,9 +21,10 @@ enum class CommandLine { Run, Help, Version, Wrong };
 
 struct ImportOptions {
   std::string model;
-  std::string map;     // empty: no map is written
-  ModelFormat format;  // from --format, or from the model's extension
-  bool quiet = false;  // no summary on standard error
+  std::string map;       // empty: no map is written
+  ModelFormat format;    // from --format, or from the model's extension
+  bool quiet = false;    // no summary on standard error
+  bool verbose = false;  // the summary names every free input
 };
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
@@ -51,6 +52,7 @@ struct ConvertOptions {
   std::string report;
   std::string log;
   bool quiet = false;
+  bool verbose = false;
 };
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
 

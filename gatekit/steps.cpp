@@ -1,5 +1,6 @@
-// The summary names the first free inputs in node order, which is their
-// order of first use: a misspelt name shows up there.
+// The summary names the free inputs in node order, which is their order of
+// first use: a misspelt name shows up there, and one that is one edit away
+// from a target's name gets its own line.
 #include "gatekit/steps.h"
 
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "help/gatekit.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/near_names.h"
 #include "results/report.h"
 
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
@@ -19,23 +21,28 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
-                  BooleanModel& model, std::ostream& err) {
+int readModelFile(InputFile& in, const std::string& path, ModelFormat format, ModelSummary summary,
+                  const char* prefix, BooleanModel& model, std::ostream& err) {
   ReadFailure failure;
   if (!readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);
     err << locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  if (!quiet) {
+  if (summary != ModelSummary::None) {
+    const bool full = summary == ModelSummary::Full;
     std::vector<std::string> named;
-    for (std::size_t node = model.targetCount; node < model.nodeCount() && named.size() < msg::kSummaryNames;
-         ++node)
+    for (std::size_t node = model.targetCount;
+         node < model.nodeCount() && (full || named.size() < msg::kSummaryNames); ++node)
       named.push_back(model.names[node]);
+    const std::vector<NearName> near = freeInputsNearTargets(model);
     err << prefix
         << msg::modelSummary(model.targetCount, named, model.nodeCount() - model.targetCount,
-                             model.constantsFolded)
+                             model.constantsFolded, full ? 0 : near.size())
         << '\n';
+    if (full)
+      for (const NearName& input : near)
+        err << prefix << msg::nearTarget(model.names[input.input], model.names[input.target]) << '\n';
   }
   return kStatusOk;
 }

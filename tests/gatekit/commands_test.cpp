@@ -203,13 +203,26 @@ TEST(ImportCommand, SummarisesTheModelOnStandardError) {
   };
   const Case cases[] = {
       {"A, B & !C\nB, A\nC, C | 0\n", {}, "Gatekit import: 3 targets, 0 free inputs, 1 constant folded\n"},
-      // A typo shows up as a free input.
-      {"A, Bb & 1\nB, !A\n", {}, "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded\n"},
+      // A typo shows up as a free input, one edit away from a target.
+      {"A, Bb & 1\nB, !A\n",
+       {},
+       "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded; 1 free input is one edit from a "
+       "target's name (--verbose names them)\n"},
       // At most five names; constants that stand alone are not folded.
       {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n",
        {},
        "Gatekit import: 4 targets, 6 free inputs (z, y, x, w, v, ...), 3 constants folded\n"},
+      // --verbose names them all, and suggests the target for each one that
+      // an insertion, a deletion or a replacement makes a target's name.
+      {"Ab, z & y & x & w & v & u & A & Abc & Ax & b\nB, 1\n",
+       {"--verbose"},
+       "Gatekit import: 2 targets, 10 free inputs (z, y, x, w, v, u, A, Abc, Ax, b), 0 constants folded\n"
+       "Gatekit import: the free input 'A' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Abc' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Ax' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'b' is no target: did you mean 'Ab'?\n"},
       {"A, B\n", {"--quiet"}, ""},
+      {"A, B\n", {"--quiet", "--verbose"}, ""},
   };
   const std::string dir = testDirectory();
   const std::string model = dir + "/model.bnet";
