@@ -2,10 +2,12 @@
 // over a run use them.
 #include "check/log_encoding.h"
 
+#include <algorithm>
+
 #include "check/encode.h"
 #include "results/dependency_order.h"
 #include "results/messages.h"
-#include "results/numbers.h"
+#include "tree/names.h"
 
 bool LogEncoding::read(const TextFile& reportFile, const TextFile& logFile, ReadFailure& refusal) {
   if (!readGatewrightReport(reportFile, Strictness::Lenient, report, refusal) ||
@@ -30,7 +32,7 @@ bool LogEncoding::orderAppended(ReadFailure& refusal) {
 int LogEncoding::logVariable(Cnf& cnf, std::string_view nameView) {
   const std::string name(nameView);
   if (name.size() == 1) return cnf.variableNamed(name);
-  const std::int32_t j = nodeOfName(name);
+  const std::int32_t j = nodeNumberOf(name);
   if (j >= 1 && j <= n) {
     const int value = firstNodeVariable + j - 1;
     return inverted[static_cast<std::size_t>(j)] ? -value : value;
@@ -49,4 +51,46 @@ void LogEncoding::encode(Cnf& cnf) {
   };
   for (const std::uint32_t a : order) encodeNode(a + static_cast<std::size_t>(n) + 1);
   for (std::size_t t = 1; t <= static_cast<std::size_t>(n); ++t) encodeNode(t);
+}
+
+LogEncoding::NameRole LogEncoding::roleOf(std::string_view name, std::int32_t& number) const {
+  number = nodeNumberOf(name);
+  if (name.size() > 1 && number >= 1 && number <= n) return NameRole::Original;
+  if (name.size() > 1 && isAppended(number)) return NameRole::Appended;
+  return NameRole::Free;
+}
+
+void LogEncoding::collectReads(std::size_t k, Reads& reads) {
+  std::vector<std::size_t> pending{k};
+  std::vector<bool> seen(static_cast<std::size_t>(N) + 1, false);
+  while (!pending.empty()) {
+    const std::size_t t = pending.back();
+    pending.pop_back();
+    if (isConstant(t)) continue;
+    readInfix(log[t - 1], line);
+    for (const InfixTerm& term : line.terms) {
+      if (term.kind != InfixTerm::Literal) continue;
+      std::int32_t j = 0;
+      switch (roleOf(term.name, j)) {
+        case NameRole::Original:
+          reads.originals.push_back(j);
+          break;
+        case NameRole::Appended:
+          reads.appended.push_back(j);
+          if (!seen[static_cast<std::size_t>(j)]) pending.push_back(static_cast<std::size_t>(j));
+          seen[static_cast<std::size_t>(j)] = true;
+          break;
+        case NameRole::Free:
+          reads.frees.emplace_back(term.name);
+          break;
+      }
+    }
+  }
+  const auto tidy = [](auto& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  };
+  tidy(reads.originals);
+  tidy(reads.appended);
+  tidy(reads.frees);
 }

@@ -26,7 +26,6 @@
 #include "check/encode.h"
 #include "check/log_encoding.h"
 #include "check/messages.h"
-#include "results/numbers.h"
 
 namespace {
 
@@ -88,9 +87,10 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
       continue;
     }
     const auto resolve = [&](const std::string& name) {
-      const std::int32_t j = nodeOfName(name);
-      if (name.size() > 1 && j >= 1 && j <= n) return run.firstNodeVariable + j - 1;
-      if (name.size() > 1 && run.isAppended(j)) captures.push_back({k, name});
+      std::int32_t j = 0;
+      const LogEncoding::NameRole role = run.roleOf(name, j);
+      if (role == LogEncoding::NameRole::Original) return run.firstNodeVariable + j - 1;
+      if (role == LogEncoding::NameRole::Appended) captures.push_back({k, name});
       return freeInput(name);
     };
     networkLiteral[k] = encodeParserTree(cnf, expr.get(), resolve);
@@ -104,18 +104,9 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
 // Node k's variables and the appended nodes it expands, with their values in
 // the solver's current model.
 void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& parser, std::ostream& text) {
-  std::vector<std::int32_t> nodes;
-  std::vector<std::string> frees;
-  std::vector<std::int32_t> appended;
-  const auto classify = [&](const std::string& name, bool inLog) {
-    const std::int32_t j = nodeOfName(name);
-    if (name.size() > 1 && j >= 1 && j <= n)
-      nodes.push_back(j);
-    else if (inLog && name.size() > 1 && run.isAppended(j))
-      appended.push_back(j);
-    else
-      frees.push_back(name);
-  };
+  // A name of the network line that spells an appended node's number is a
+  // free input there: the network has no appended nodes.
+  LogEncoding::Reads reads;
   {
     std::vector<std::string> names;
     const std::unique_ptr<ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
@@ -123,22 +114,18 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
     while (core->getType() == ParserTree::NOT) core = core->getRight();
     if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1))
       collectNames(expr.get(), names);
-    for (const std::string& name : names) classify(name, false);
+    for (std::string& name : names) {
+      std::int32_t j = 0;
+      if (run.roleOf(name, j) == LogEncoding::NameRole::Original)
+        reads.originals.push_back(j);
+      else
+        reads.frees.push_back(std::move(name));
+    }
   }
-  run.forEachRead(
-      k, [&](const std::string& name) { classify(name, true); },
-      [&](const std::string& name, std::size_t& j) {
-        const std::int32_t number = nodeOfName(name);
-        j = static_cast<std::size_t>(number);
-        return name.size() > 1 && run.isAppended(number);
-      });
-  const auto tidy = [](auto& list) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-  };
-  tidy(nodes);
-  tidy(frees);
-  tidy(appended);
+  run.collectReads(k, reads);
+  const std::vector<std::int32_t>& nodes = reads.originals;
+  const std::vector<std::string>& frees = reads.frees;
+  const std::vector<std::int32_t>& appended = reads.appended;
 
   const bool isInverted = run.inverted[k];
   text << msg::nodeDiffers(k);

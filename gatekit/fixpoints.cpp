@@ -82,7 +82,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, seconds(start)) << '\n';
     return kStatusOk;
   }
 
@@ -107,7 +108,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 seconds(start))
+        << '\n';
   return kStatusOk;
 }

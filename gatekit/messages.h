@@ -130,6 +130,16 @@ inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
+// The summary of a run: the number of states, how they were found, and the
+// time it took ("<seconds> s").
+enum class FixpointsEnd { Counted, All, StoppedAtLimit };
+inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end, const std::string& seconds) {
+  const char* how = end == FixpointsEnd::Counted ? " (counted)"
+                    : end == FixpointsEnd::All   ? " (all)"
+                                                 : " (stopped at --limit)";
+  return fixedPoints(number) + how + " in " + seconds + " s";
+}
+
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 

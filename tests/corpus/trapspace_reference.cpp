@@ -11,8 +11,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "tests/gatekit/support/model_values.h"
-
 namespace trapspace_testing {
 
 namespace {
@@ -202,7 +200,7 @@ std::vector<Space> TrapSpaceReference::minimal(std::size_t limit) {
 }
 
 BruteForce bruteForce(const BooleanModel& model) {
-  using testing_support::Word;
+  using Word = StateWord;
   const std::size_t n = model.nodeCount();
   std::size_t spaces = 1;
   std::vector<std::size_t> weight(n);
@@ -228,7 +226,7 @@ BruteForce bruteForce(const BooleanModel& model) {
         words[free[k]] = w;
       }
       const Word inside = states - base >= 64 ? ~Word{0} : (Word{1} << (states - base)) - 1;
-      const std::vector<Word> value = testing_support::expressionValues(model, words);
+      const std::vector<Word> value = expressionValues(model, words);
       for (std::size_t node = 0; node < n && closed; ++node) {
         const std::size_t d = digit(index, node);
         const Word f = value[model.functions[node]];
