@@ -29,10 +29,10 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(path, std::ios::binary);
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   if (!in || !readModel(in, format, model, failure)) {
     failure.file = path;
-    std::cerr << locate(failure) << "\n";
+    std::cerr << reading::locate(failure) << "\n";
     return 1;
   }
   std::vector<NodeFix> fixes;

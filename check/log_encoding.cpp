@@ -9,7 +9,8 @@
 #include "results/messages.h"
 #include "tree/names.h"
 
-bool LogEncoding::read(const TextFile& reportFile, const TextFile& logFile, ReadFailure& refusal) {
+bool LogEncoding::read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
+                       reading::ReadFailure& refusal) {
   if (!readGatewrightReport(reportFile, Strictness::Lenient, report, refusal) ||
       !readTreeLog(logFile, report, Strictness::Lenient, treeLog, refusal))
     return false;
@@ -20,12 +21,12 @@ bool LogEncoding::read(const TextFile& reportFile, const TextFile& logFile, Read
   return true;
 }
 
-bool LogEncoding::orderAppended(ReadFailure& refusal) {
+bool LogEncoding::orderAppended(reading::ReadFailure& refusal) {
   std::vector<std::uint32_t> loop;
   if (orderDependencies(treeLog.appendedReads, order, loop)) return true;
   std::vector<std::size_t> nodes;
   for (const std::uint32_t a : loop) nodes.push_back(a + static_cast<std::size_t>(n) + 1);
-  refusal = ReadFailure{FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
+  refusal = reading::ReadFailure{reading::FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
   return false;
 }
 

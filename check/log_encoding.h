@@ -21,8 +21,8 @@
 #include "results/tree_log.h"
 
 struct LogEncoding {
-  explicit LogEncoding(const TextFile& logFile)
-      : logName(logFile.name), log(splitLines(logFile.text, LineEnds::CrLfToo)) {}
+  explicit LogEncoding(const reading::TextFile& logFile)
+      : logName(logFile.name), log(reading::splitLines(logFile.text, reading::LineEnds::CrLfToo)) {}
 
   const std::string& logName;
   std::vector<std::string_view> log;  // the log's lines, node k at k - 1
@@ -40,10 +40,11 @@ struct LogEncoding {
   std::vector<int> scratch;
 
   // Reads the report and the log against each other; false with `refusal`.
-  bool read(const TextFile& reportFile, const TextFile& logFile, ReadFailure& refusal);
+  bool read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
+            reading::ReadFailure& refusal);
   // A loop would let the solver pick any value for the nodes on it, so it is
   // refused.
-  bool orderAppended(ReadFailure& refusal);
+  bool orderAppended(reading::ReadFailure& refusal);
   // Encodes every node's log function (the caller has made the variables).
   void encode(Cnf& cnf);
 

@@ -183,7 +183,7 @@ struct LogTree {
 };
 
 struct ModelCheck {
-  ModelCheck(const TextFile& logFile, std::ostream& outStream) : run(logFile), out(outStream) {}
+  ModelCheck(const reading::TextFile& logFile, std::ostream& outStream) : run(logFile), out(outStream) {}
 
   LogEncoding run;
   std::ostream& out;
@@ -193,13 +193,15 @@ struct ModelCheck {
   std::vector<int> variableOf;             // model node -> the variable of its node in the network
   Cnf cnf;
 
-  bool readModelFile(const TextFile& file, ModelFormat format, ReadFailure& refusal);
-  bool pairNodes(const TextFile& modelFile, const TextFile* mapFile, ReadFailure& refusal);
+  bool readModelFile(const reading::TextFile& file, ModelFormat format, reading::ReadFailure& refusal);
+  bool pairNodes(const reading::TextFile& modelFile, const reading::TextFile* mapFile,
+                 reading::ReadFailure& refusal);
   CheckOutcome prove();
   void showDifference(std::size_t k, const LogTree& logTree, std::ostream& text);
 };
 
-bool ModelCheck::readModelFile(const TextFile& file, ModelFormat format, ReadFailure& refusal) {
+bool ModelCheck::readModelFile(const reading::TextFile& file, ModelFormat format,
+                               reading::ReadFailure& refusal) {
   std::istringstream in(file.text);
   refusal.file = file.name;
   return readModel(in, format, model, refusal);
@@ -209,13 +211,14 @@ bool ModelCheck::readModelFile(const TextFile& file, ModelFormat format, ReadFai
 // row. A model node that the map leaves out is no part of the network: it may
 // only be an input that keeps its value (its function is itself) and that no
 // listed node reads, as model files list such unread inputs or leave them out.
-bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, ReadFailure& refusal) {
+bool ModelCheck::pairNodes(const reading::TextFile& modelFile, const reading::TextFile* mapFile,
+                           reading::ReadFailure& refusal) {
   const std::size_t n = static_cast<std::size_t>(run.n);
   modelNodeOf.assign(n + 1, 0);
   if (mapFile == nullptr) {
     if (model.nodeCount() != n) {
-      refusal = ReadFailure{FailureKind::Malformed, modelFile.name, 0, 0,
-                            msg::modelNodeCount(model.nodeCount(), n)};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, modelFile.name, 0, 0,
+                                     msg::modelNodeCount(model.nodeCount(), n)};
       return false;
     }
     for (std::size_t k = 1; k <= n; ++k) modelNodeOf[k] = static_cast<std::uint32_t>(k - 1);
@@ -226,8 +229,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
   refusal.file = mapFile->name;
   if (!readNameMap(in, map, refusal)) return false;
   if (map.names.size() != n) {
-    refusal =
-        ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::mapReportCount(map.names.size(), n)};
+    refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
+                                   msg::mapReportCount(map.names.size(), n)};
     return false;
   }
   std::unordered_map<std::string, std::uint32_t> nodeNamed;
@@ -238,8 +241,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
     const auto found = nodeNamed.find(map.names[k - 1]);
     if (found == nodeNamed.end()) {
       // Row k of the map is line k + 1, after the header.
-      refusal =
-          ReadFailure{FailureKind::Malformed, mapFile->name, k + 1, 0, msg::notAModelNode(map.names[k - 1])};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, k + 1, 0,
+                                     msg::notAModelNode(map.names[k - 1])};
       return false;
     }
     modelNodeOf[k] = found->second;
@@ -254,7 +257,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
     const ExprNode& function = model.exprs[model.functions[node]];
     const bool keepsItsValue = function.op == ExprOp::Var && function.first == node;
     if (!keepsItsValue || read[node]) {
-      refusal = ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::notInTheMap(model.names[node])};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
+                                     msg::notInTheMap(model.names[node])};
       return false;
     }
   }
@@ -349,8 +353,9 @@ CheckOutcome ModelCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
-                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal) {
+CheckOutcome checkModel(const reading::TextFile& model, ModelFormat format, const reading::TextFile& report,
+                        const reading::TextFile& log, const reading::TextFile* map, std::ostream& out,
+                        reading::ReadFailure& refusal) {
   ModelCheck check(log, out);
   if (!check.readModelFile(model, format, refusal) || !check.run.read(report, log, refusal) ||
       !check.pairNodes(model, map, refusal) || !check.run.orderAppended(refusal))

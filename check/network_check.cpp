@@ -37,10 +37,11 @@ struct Capture {
 };
 
 struct NetworkCheck {
-  NetworkCheck(const TextFile& networkFile, const TextFile& logFile, std::ostream& outStream)
+  NetworkCheck(const reading::TextFile& networkFile, const reading::TextFile& logFile,
+               std::ostream& outStream)
       : network(networkFile), run(logFile), out(outStream) {}
 
-  const TextFile& network;
+  const reading::TextFile& network;
   LogEncoding run;  // the report and the log
   std::ostream& out;
 
@@ -53,7 +54,7 @@ struct NetworkCheck {
 
   int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
-  bool readNetwork(ReadFailure& refusal);
+  bool readNetwork(reading::ReadFailure& refusal);
   CheckOutcome prove();
   void showDifference(std::size_t k, boolstuff::BoolExprParser& parser, std::ostream& shown);
 };
@@ -62,13 +63,13 @@ struct NetworkCheck {
 // builder's: a line the parser rejects is no node; a function that is one
 // name of one character is a constant, 0 for "0" and 1 for any other, with
 // any NOTs over it ignored.
-bool NetworkCheck::readNetwork(ReadFailure& refusal) {
+bool NetworkCheck::readNetwork(reading::ReadFailure& refusal) {
   boolstuff::BoolExprParser parser;
   run.firstNodeVariable = cnf.newVariable();
   for (std::int64_t k = 2; k <= n; ++k) cnf.newVariable();
   networkLiteral.assign(static_cast<std::size_t>(n) + 1, Cnf::kFalse);
   std::size_t k = 0;
-  LineCursor lines(network.text);
+  reading::LineCursor lines(network.text);
   for (std::string_view text; lines.next(text);) {
     std::unique_ptr<ParserTree> expr;
     try {
@@ -96,8 +97,8 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
     networkLiteral[k] = encodeParserTree(cnf, expr.get(), resolve);
   }
   if (static_cast<std::int64_t>(k) == n) return true;
-  refusal = ReadFailure{FailureKind::Malformed, network.name, 0, 0,
-                        msg::functionCount(k, static_cast<std::size_t>(n))};
+  refusal = reading::ReadFailure{reading::FailureKind::Malformed, network.name, 0, 0,
+                                 msg::functionCount(k, static_cast<std::size_t>(n))};
   return false;
 }
 
@@ -165,8 +166,8 @@ CheckOutcome NetworkCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
-                          std::ostream& out, ReadFailure& refusal) {
+CheckOutcome checkNetwork(const reading::TextFile& network, const reading::TextFile& report,
+                          const reading::TextFile& log, std::ostream& out, reading::ReadFailure& refusal) {
   NetworkCheck check(network, log, out);
   if (!check.run.read(report, log, refusal)) return CheckOutcome::Refused;
   check.n = check.run.n;

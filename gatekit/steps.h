@@ -45,8 +45,8 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
 // and export's strict readers read them back into `network`, so that every
 // command sees the same network that the three commands in a row would.
 // Anything the builder or the readers turn away is kStatusBuildFailed.
-int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
-                 std::ostream& err);
+int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
+                 AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
 int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err);
 

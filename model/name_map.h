@@ -28,4 +28,4 @@ bool readsAsConstant(const std::string& name);
 // Reads a map; rows must number the nodes 1, 2, ... in order and the names
 // must be distinct identifiers. The failure's file is left for the caller to
 // name. The caller owns `map` and `failure`.
-[[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure);
+[[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure);

@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 
 testing::AssertionResult readFile(const fs::path& path, ModelFormat format, BooleanModel& model) {
   std::ifstream in(path, std::ios::binary);
-  ReadFailure failure;
+  reading::ReadFailure failure;
   failure.file = path.string();
-  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << locate(failure);
+  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 
@@ -57,13 +57,13 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
 // inlined functions nest as deep as the network's appended nodes chain.
 testing::AssertionResult readText(const std::string& text, ModelFormat format, BooleanModel& model) {
   std::istringstream in(text);
-  ReadFailure failure;
+  reading::ReadFailure failure;
   bool read = false;
   runOnLargeStack("model_form_test", [&] {
     read = readModel(in, format, model, failure);
     return 0;
   });
-  if (!read) return testing::AssertionFailure() << locate(failure);
+  if (!read) return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 

@@ -17,8 +17,8 @@ using namespace trapspace_testing;
 BooleanModel modelOf(const std::string& bnet) {
   std::istringstream in(bnet);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 

@@ -27,8 +27,8 @@ constexpr std::size_t kCompared = 1000;
 BooleanModel readModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 

@@ -27,16 +27,16 @@ BooleanModel readModelFile(const std::string& path) {
   ModelFormat format = ModelFormat::Bnet;
   EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, format, model, failure)) << reading::locate(failure);
   return model;
 }
 
 BooleanModel readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
