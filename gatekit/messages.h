@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
+inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -146,6 +148,14 @@ inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end,
                     : end == FixpointsEnd::All   ? " (all)"
                                                  : " (stopped at --limit)";
   return fixedPoints(number) + how + " in " + seconds + " s";
+}
+
+// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s".
+inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool all,
+                                     const std::string& seconds) {
+  return std::to_string(number) + (maximal ? " maximal" : " minimal") +
+         (number == 1 ? " trap space" : " trap spaces") + (all ? " (all)" : " (stopped at --limit)") +
+         " in " + seconds + " s";
 }
 
 inline constexpr const char* kCountGivesUp =

@@ -3,6 +3,7 @@
 // from a target's name gets its own line.
 #include "gatekit/steps.h"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -59,6 +60,21 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
     model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
   }
   return kStatusOk;
+}
+
+void writeNameHeader(const BooleanModel& model, TextSink& sink) {
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.append(model.names[node]);
+    if (node + 1 < model.nodeCount()) sink.put('\t');
+  }
+  sink.put('\n');
+}
+
+std::string secondsSince(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
 }
 
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
