@@ -41,14 +41,14 @@ int encodeParserTree(Cnf& cnf, const ParserTree* expr, Resolve& resolve) {
 // The literal of a read line; `resolve(term)` gives a literal's variable (its
 // complement flag is applied here). `scratch` is reused between calls.
 template <typename Resolve>
-int encodeInfix(Cnf& cnf, const InfixLine& line, Resolve& resolve, std::vector<int>& scratch) {
+int encodeInfix(Cnf& cnf, const results::InfixLine& line, Resolve& resolve, std::vector<int>& scratch) {
   scratch.resize(line.terms.size());
   for (std::size_t i = 0; i < line.terms.size(); ++i) {
-    const InfixTerm& term = line.terms[i];
-    if (term.kind == InfixTerm::Literal) {
+    const results::InfixTerm& term = line.terms[i];
+    if (term.kind == results::InfixTerm::Literal) {
       const int v = resolve(term);
       scratch[i] = term.nega ? -v : v;
-    } else if (term.kind == InfixTerm::And) {
+    } else if (term.kind == results::InfixTerm::And) {
       scratch[i] = cnf.andOf(scratch[term.left], scratch[term.right]);
     } else {
       scratch[i] = cnf.orOf(scratch[term.left], scratch[term.right]);

@@ -28,7 +28,7 @@ struct Aig {
 // Builds the AIG with structural hashing: a gate over the same two literals is
 // made once, and gates with a constant or with equal or opposite fanins are
 // not made at all (as logic tools do when they read the file).
-Aig buildAig(const AndNotNetwork& network);
+Aig buildAig(const results::AndNotNetwork& network);
 
 // ASCII (aag) and binary (aig) AIGER; `latchNames` gives the symbol table.
 void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames);

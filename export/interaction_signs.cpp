@@ -13,7 +13,7 @@
 
 #include <cadical.hpp>
 
-InteractionSigns::InteractionSigns(const AndNotNetwork& network)
+InteractionSigns::InteractionSigns(const results::AndNotNetwork& network)
     : network_(network),
       functions_(network),
       variableOf_(network.nodeCount(), 0),
@@ -22,7 +22,7 @@ InteractionSigns::InteractionSigns(const AndNotNetwork& network)
 
 InteractionSigns::~InteractionSigns() = default;
 
-int InteractionSigns::literalIn(AndNotLiteral literal, int copy) const {
+int InteractionSigns::literalIn(results::AndNotLiteral literal, int copy) const {
   const int variable = variableOf_[literal.node] + copy;
   // A model node's variable holds its model value, the complement of what an
   // inverted node stores; an appended node's holds its stored AND.
@@ -38,16 +38,17 @@ void InteractionSigns::giveVariables(std::uint32_t node) {
   if (node >= network_.initialCount) stack_.push_back(node);
 }
 
-void InteractionSigns::addGate(int gate, const AndNotLiteral* begin, const AndNotLiteral* end, int copy) {
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal) giveVariables(literal->node);
+void InteractionSigns::addGate(int gate, const results::AndNotLiteral* begin,
+                               const results::AndNotLiteral* end, int copy) {
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) giveVariables(literal->node);
   // gate -> every literal; all literals -> gate (the empty AND holds true)
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
     solver_->add(-gate);
     solver_->add(literalIn(*literal, copy));
     solver_->add(0);
   }
   solver_->add(gate);
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal)
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal)
     solver_->add(-literalIn(*literal, copy));
   solver_->add(0);
 }
@@ -83,17 +84,18 @@ std::uint64_t InteractionSigns::randomWord() {
 }
 
 std::uint64_t InteractionSigns::evaluate(std::size_t node) {
-  const auto literalValue = [this](AndNotLiteral literal) {
+  const auto literalValue = [this](results::AndNotLiteral literal) {
     return literal.complemented ? ~value_[literal.node] : value_[literal.node];
   };
   for (const std::uint32_t appended : cone_) {
     std::uint64_t v = ~std::uint64_t{0};
-    for (const AndNotLiteral* l = network_.literalsBegin(appended); l != network_.literalsEnd(appended); ++l)
+    for (const results::AndNotLiteral* l = network_.literalsBegin(appended);
+         l != network_.literalsEnd(appended); ++l)
       v &= literalValue(*l);
     value_[appended] = v;
   }
   std::uint64_t v = ~std::uint64_t{0};
-  for (const AndNotLiteral* l = network_.literalsBegin(node); l != network_.literalsEnd(node); ++l)
+  for (const results::AndNotLiteral* l = network_.literalsBegin(node); l != network_.literalsEnd(node); ++l)
     v &= literalValue(*l);
   return network_.inverted[node] ? ~v : v;
 }
@@ -105,7 +107,7 @@ void InteractionSigns::simulate(std::size_t node, const std::vector<ModelInput>&
   walk_.assign(1, {static_cast<std::uint32_t>(node), 0});
   while (!walk_.empty()) {
     auto& [at, next] = walk_.back();
-    const AndNotLiteral* begin = network_.literalsBegin(at);
+    const results::AndNotLiteral* begin = network_.literalsBegin(at);
     if (begin + next == network_.literalsEnd(at)) {
       if (at != node) cone_.push_back(at);
       walk_.pop_back();

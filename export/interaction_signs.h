@@ -31,7 +31,7 @@ struct Regulator {
 
 class InteractionSigns {
  public:
-  explicit InteractionSigns(const AndNotNetwork& network);
+  explicit InteractionSigns(const results::AndNotNetwork& network);
   ~InteractionSigns();
   InteractionSigns(const InteractionSigns&) = delete;
   InteractionSigns& operator=(const InteractionSigns&) = delete;
@@ -46,13 +46,13 @@ class InteractionSigns {
 
  private:
   // The solver literal of `literal` in copy `copy` (0 or 1) of the function.
-  int literalIn(AndNotLiteral literal, int copy) const;
+  int literalIn(results::AndNotLiteral literal, int copy) const;
   // Both copies of `node`'s function; returns the variable of copy 0's value
   // (copy 1's is the next).
   int encode(std::size_t node);
   // Copy `copy` of the clauses of gate <-> the AND of [begin, end), and marks
   // the nodes read that have no variables yet.
-  void addGate(int gate, const AndNotLiteral* begin, const AndNotLiteral* end, int copy);
+  void addGate(int gate, const results::AndNotLiteral* begin, const results::AndNotLiteral* end, int copy);
   void giveVariables(std::uint32_t node);
   // The signs that 64 random states show, per input, into shown_.
   void simulate(std::size_t node, const std::vector<ModelInput>& inputs);
@@ -60,7 +60,7 @@ class InteractionSigns {
   std::uint64_t evaluate(std::size_t node);
   std::uint64_t randomWord();
 
-  const AndNotNetwork& network_;
+  const results::AndNotNetwork& network_;
   ModelFunctions functions_;
   std::unique_ptr<CaDiCaL::Solver> solver_;  // a fresh one per node; owned
   int variables_ = 0;

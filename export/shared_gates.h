@@ -13,4 +13,5 @@
 // written are numbered densely after the model nodes, in their order in
 // `network`. Returns `network` itself when no two appended nodes are one
 // gate, and otherwise `shared`, filled with the network of shared gates.
-const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& shared);
+const results::AndNotNetwork& shareGates(const results::AndNotNetwork& network,
+                                         results::AndNotNetwork& shared);

@@ -102,15 +102,15 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
 
 // A model format from --format (import) or --from (convert), or else from
 // the model's extension.
-bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
-                 const Complaint& complain, std::ostream& err) {
+bool modelFormat(const std::string& model, const std::string& given, const char* option,
+                 model::ModelFormat& format, const Complaint& complain, std::ostream& err) {
   if (!given.empty()) {
-    if (modelFormatFromName(given, format)) return true;
-    return complain(err, msg::unknownFormat(given, modelFormatChoices()));
+    if (model::modelFormatFromName(given, format)) return true;
+    return complain(err, msg::unknownFormat(given, model::modelFormatChoices()));
   }
   if (model == kStandardInputName) return complain(err, msg::formatOfStandardInput(option));
-  if (modelFormatFromPath(model, format)) return true;
-  return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
+  if (model::modelFormatFromPath(model, format)) return true;
+  return complain(err, msg::formatFromExtension(model, model::modelFormatExtensions(), option));
 }
 
 // The format and form that --format and --form name (`form` empty: the

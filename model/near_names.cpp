@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace model {
+
 namespace {
 
 bool oneEditApart(std::string_view a, std::string_view b) {
@@ -58,3 +60,5 @@ std::vector<NearName> freeInputsNearTargets(const BooleanModel& model) {
     if (nearest[node] != 0) found.push_back({static_cast<std::uint32_t>(node), nearest[node] - 1});
   return found;
 }
+
+}  // namespace model

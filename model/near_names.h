@@ -9,6 +9,8 @@
 
 #include "model/model.h"
 
+namespace model {
+
 struct NearName {
   std::uint32_t input;   // a free input's node index
   std::uint32_t target;  // the first target, in node order, one edit away
@@ -18,3 +20,5 @@ struct NearName {
 // (each name and its one-character deletions looked up in a table of the
 // free inputs' own), so a large model with few free inputs stays cheap.
 std::vector<NearName> freeInputsNearTargets(const BooleanModel& model);
+
+}  // namespace model

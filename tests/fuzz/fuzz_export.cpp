@@ -32,7 +32,7 @@ void requireRefusal(const reading::ReadFailure& failure) {
           "a refused file is malformed, with a message");
 }
 
-bool sameReport(const GatewrightReport& a, const GatewrightReport& b) {
+bool sameReport(const results::GatewrightReport& a, const results::GatewrightReport& b) {
   if (a.nodeCount != b.nodeCount || a.initialCount != b.initialCount || a.inverted != b.inverted ||
       a.edges.size() != b.edges.size())
     return false;
@@ -62,31 +62,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Check's reading, which takes any names.
   reading::ReadFailure failure;
-  GatewrightReport lenient;
-  if (readGatewrightReport(reportText, Strictness::Lenient, lenient, failure)) {
-    TreeLog treeLog;
-    if (!readTreeLog(logText, lenient, Strictness::Lenient, treeLog, failure)) requireRefusal(failure);
+  results::GatewrightReport lenient;
+  if (results::readGatewrightReport(reportText, results::Strictness::Lenient, lenient, failure)) {
+    results::TreeLog treeLog;
+    if (!results::readTreeLog(logText, lenient, results::Strictness::Lenient, treeLog, failure))
+      requireRefusal(failure);
   } else {
     requireRefusal(failure);
   }
 
   // Export's reading.
-  GatewrightReport report;
-  if (!readGatewrightReport(reportText, Strictness::Strict, report, failure)) {
+  results::GatewrightReport report;
+  if (!results::readGatewrightReport(reportText, results::Strictness::Strict, report, failure)) {
     requireRefusal(failure);
     return 0;
   }
-  GatewrightReport again;
-  if (readGatewrightReport(reportText, Strictness::Lenient, again, failure))
+  results::GatewrightReport again;
+  if (results::readGatewrightReport(reportText, results::Strictness::Lenient, again, failure))
     require(sameReport(report, again), "both strictnesses read a report alike");
-  AndNotNetwork network;
-  if (!readAndNotNetwork(logText, report, network, failure)) {
+  results::AndNotNetwork network;
+  if (!results::readAndNotNetwork(logText, report, network, failure)) {
     requireRefusal(failure);
     return 0;
   }
   std::istringstream mapIn(parts[2]);
-  NameMap map;
-  if (!readNameMap(mapIn, map, failure)) {
+  model::NameMap map;
+  if (!model::readNameMap(mapIn, map, failure)) {
     requireRefusal(failure);
     return 0;
   }
@@ -99,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream bnet;
   writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
-  BooleanModel model;
-  require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
+  model::BooleanModel model;
+  require(model::readModel(bnetIn, model::ModelFormat::Bnet, model, failure),
+          "the exported bnet imports again");
   require(model.nodeCount() == nodes && model.targetCount == nodes,
           "the bnet defines every node, nothing more");
   require(model.names == names.names,
@@ -111,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Word> values = modelValues(model, state);
   for (std::size_t node = 0; node < nodes; ++node) {
     Word expected = ~Word{0};
-    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
-         ++literal)
+    for (const results::AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal)
       expected &= literal->complemented ? ~state[literal->node] : state[literal->node];
     require(values[model.functions[node]] == expected, "a bnet node computes the AND of its literals");
   }

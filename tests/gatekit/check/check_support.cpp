@@ -33,7 +33,7 @@ CheckResult checkNetworkTexts(const std::string& network, const std::string& rep
   return result(outcome, out, refusal);
 }
 
-CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+CheckResult checkModelTexts(const std::string& model, model::ModelFormat format, const std::string& report,
                             const std::string& log, const char* map) {
   std::ostringstream out;
   reading::ReadFailure refusal;

@@ -23,8 +23,8 @@ const char* const kBnetHead =
     "# the model's, with the network's intermediate nodes inlined.\n"
     "targets, factors\n";
 
-NameMap namesAbc(std::size_t count) {
-  NameMap map;
+model::NameMap namesAbc(std::size_t count) {
+  model::NameMap map;
   for (std::size_t node = 0; node < count; ++node) {
     map.names.push_back(std::string(1, static_cast<char>('A' + node)));
     map.freeInput.push_back(false);
@@ -74,8 +74,8 @@ TEST(ModelForm, WritesTheModelsFunctions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const AndNotNetwork net = network(c.initial, c.rows);
-    const NameMap map = namesAbc(c.initial);
+    const results::AndNotNetwork net = network(c.initial, c.rows);
+    const model::NameMap map = namesAbc(c.initial);
     std::ostringstream bnet, sif;
     writeBnetModel(bnet, net, map);
     writeSifModel(sif, net, map);
@@ -86,8 +86,8 @@ TEST(ModelForm, WritesTheModelsFunctions) {
 
 // The picture of the interactions: a model input, and edges of each sign.
 TEST(ModelForm, DrawsTheInteractions) {
-  const AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
-  NameMap map = namesAbc(3);
+  const results::AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
+  model::NameMap map = namesAbc(3);
   map.freeInput[2] = true;
   std::ostringstream dot;
   writeDotModel(dot, net, map);
@@ -150,7 +150,7 @@ TEST(ModelForm, InlinesAChainFarDeeperThanRealNetworks) {
   rows.push_back("1 1");
   expected += depth % 2 == 0 ? "(A & A)" : "(!A | !A)";
   expected += std::string(depth - 2, ')');
-  const AndNotNetwork net = network(1, rows);
+  const results::AndNotNetwork net = network(1, rows);
   std::ostringstream bnet;
   writeBnetModel(bnet, net, namesAbc(1));
   EXPECT_TRUE(bnet.str() == kBnetHead + expected + "\n") << bnet.str().substr(0, 200);
