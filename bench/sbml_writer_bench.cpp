@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
       std::cerr << reading::locate(failure) << '\n';
       return 1;
     }
-    const ExportNames names = exportNames(map, network);
+    const exporting::ExportNames names = exporting::exportNames(map, network);
     if (std::strcmp(argv[1], "text") == 0) {
-      writeSbml(std::cout, network, names);
+      exporting::writeSbml(std::cout, network, names);
     } else {
       std::vector<std::vector<SbmlLiteral>> functions(network.nodeCount());
       for (std::size_t node = 0; node < network.nodeCount(); ++node)

@@ -11,6 +11,8 @@
 #include "results/infix.h"
 #include "tree/import.h"
 
+namespace check {
+
 // The literal of `expr`, whose variables `resolve(name)` gives. Recursive over
 // the height of the parser tree, which the parser's own recursion reached
 // first; Gatekit runs its commands on a large stack. Frames hold no locals but
@@ -64,3 +66,5 @@ void collectNames(const ParserTree* expr, std::vector<std::string>& names);
 // True when some NOT of `expr` stands over anything but a variable, the case
 // that stops the converter. Recursive like encodeParserTree.
 bool hasNotOverOperator(const ParserTree* expr);
+
+}  // namespace check

@@ -25,6 +25,8 @@
 #include "results/entry_list.h"
 #include "results/infix.h"
 
+namespace check {
+
 namespace {
 
 struct EntriesCheck {
@@ -154,3 +156,5 @@ CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFil
   out << msg::entriesProven(proven, entryTotal);
   return CheckOutcome::Proven;
 }
+
+}  // namespace check

@@ -9,6 +9,8 @@
 #include "results/messages.h"
 #include "tree/names.h"
 
+namespace check {
+
 bool LogEncoding::read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
                        reading::ReadFailure& refusal) {
   if (!results::readGatewrightReport(reportFile, results::Strictness::Lenient, report, refusal) ||
@@ -96,3 +98,5 @@ void LogEncoding::collectReads(std::size_t k, Reads& reads) {
   tidy(reads.appended);
   tidy(reads.frees);
 }
+
+}  // namespace check

@@ -20,6 +20,8 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace check {
+
 struct LogEncoding {
   explicit LogEncoding(const reading::TextFile& logFile)
       : logName(logFile.name), log(reading::splitLines(logFile.text, reading::LineEnds::CrLfToo)) {}
@@ -70,3 +72,5 @@ struct LogEncoding {
   };
   void collectReads(std::size_t k, Reads& reads);
 };
+
+}  // namespace check

@@ -25,6 +25,8 @@
 #include "model/name_map.h"
 #include "tree/names.h"
 
+namespace check {
+
 namespace {
 
 // Both sides are encoded as trees of ANDs and ORs with the negations pushed
@@ -364,3 +366,5 @@ CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat forma
   for (std::int64_t k = 2; k <= check.run.n; ++k) check.cnf.newVariable();
   return check.prove();
 }
+
+}  // namespace check

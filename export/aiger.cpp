@@ -10,6 +10,8 @@
 
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 constexpr std::uint32_t kFalseLit = 0;
@@ -227,3 +229,5 @@ void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>&
   }
   writeSymbols(text, latchNames);
 }
+
+}  // namespace exporting

@@ -13,6 +13,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 struct Aig {
   std::uint32_t latchCount = 0;     // variables 1..latchCount are the latches
   std::vector<std::uint32_t> next;  // latch index -> literal of its next state
@@ -33,3 +35,5 @@ Aig buildAig(const results::AndNotNetwork& network);
 // ASCII (aag) and binary (aig) AIGER; `latchNames` gives the symbol table.
 void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames);
 void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames);
+
+}  // namespace exporting

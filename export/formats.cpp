@@ -10,6 +10,8 @@
 #include "export/sbml_writer.h"
 #include "export/shared_gates.h"
 
+namespace exporting {
+
 namespace {
 
 // The readable network forms write each gate once (export/shared_gates.h).
@@ -88,3 +90,5 @@ void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
   assert(writer != nullptr);
   writer(out, network, map);
 }
+
+}  // namespace exporting

@@ -14,6 +14,8 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 enum class ExportForm : std::uint8_t { Network, Model };
 
 // `map` has one row per model node of `network` (the caller has checked it).
@@ -37,3 +39,5 @@ std::string exportFormatNames(ExportForm form);
 // Writes `network` in `format` and `form` (a form the format has).
 void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
                  const results::AndNotNetwork& network, const model::NameMap& map);
+
+}  // namespace exporting

@@ -13,6 +13,8 @@
 
 #include <cadical.hpp>
 
+namespace exporting {
+
 InteractionSigns::InteractionSigns(const results::AndNotNetwork& network)
     : network_(network),
       functions_(network),
@@ -190,3 +192,5 @@ const std::vector<Regulator>& InteractionSigns::of(std::size_t node) {
   }
   return regulators_;
 }
+
+}  // namespace exporting

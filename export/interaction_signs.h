@@ -21,6 +21,8 @@ namespace CaDiCaL {
 class Solver;
 }
 
+namespace exporting {
+
 // How a regulator acts: activates, inhibits, or both (dual).
 enum : std::uint8_t { kActivates = 1, kInhibits = 2, kDual = kActivates | kInhibits };
 
@@ -79,3 +81,5 @@ class InteractionSigns {
   std::vector<std::uint8_t> shown_;                            // per input: the signs seen
   std::uint64_t random_ = 0;
 };
+
+}  // namespace exporting

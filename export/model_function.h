@@ -17,6 +17,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // The model nodes that a function reads, each with the signs of its literals
 // in the written function (the interaction signs, which depend on the
 // function and not on how it is written, are in export/interaction_signs.h).
@@ -140,3 +142,5 @@ void ModelFunctions::walk(std::size_t node, Visitor& visitor) {
     term(network_.literalsBegin(top.node)[top.next], top.complemented, &top, visitor);
   }
 }
+
+}  // namespace exporting

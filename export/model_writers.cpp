@@ -11,6 +11,8 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
@@ -108,3 +110,5 @@ void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, con
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

@@ -12,6 +12,8 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // `map` has one row per model node of `network` (the caller has checked it).
 // .bnet: "name, function" in model order, with NOTs on literals only and
 // n-ary ANDs and ORs, each parenthesised below the top; a node without
@@ -25,3 +27,5 @@ void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, con
 // double ellipse for a model input) and one edge j -> k for every regulator j
 // of k, drawn as an activation, an inhibition or, when dual, both.
 void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map);
+
+}  // namespace exporting

@@ -11,6 +11,8 @@
 #include "export/dot_layout.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
@@ -134,3 +136,5 @@ void writeDot(std::ostream& out, const results::AndNotNetwork& network, const Ex
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

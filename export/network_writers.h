@@ -10,6 +10,8 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // Node names for the export: a model node keeps its model name, an inverted
 // model node is named invertedPrefix + name, an appended node k (its number in
 // the network) appendedPrefix + k, and an inverted appended node
@@ -29,3 +31,5 @@ void writeBnet(std::ostream& out, const results::AndNotNetwork& network, const E
 void writeSif(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names);
 void writeDot(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names,
               const model::NameMap& map);
+
+}  // namespace exporting

@@ -17,6 +17,8 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 // The id of the one compartment: "network", with more underscores while a node
@@ -243,3 +245,5 @@ void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, co
   }
   document.tail();
 }
+
+}  // namespace exporting

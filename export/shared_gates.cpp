@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace exporting {
+
 namespace {
 
 class GateTable {
@@ -106,3 +108,5 @@ const results::AndNotNetwork& shareGates(const results::AndNotNetwork& network,
     if (gateOf[node] == node) shared.appendedOrder.push_back(number[writtenAs[node]]);
   return shared;
 }
+
+}  // namespace exporting

@@ -6,6 +6,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // Two appended nodes are one gate when their literals, with every appended
 // node read through the gate that stands for it, are the same set (order and
 // repeats aside); the gate is written as its lowest-numbered node, with that
@@ -15,3 +17,5 @@
 // gate, and otherwise `shared`, filled with the network of shared gates.
 const results::AndNotNetwork& shareGates(const results::AndNotNetwork& network,
                                          results::AndNotNetwork& shared);
+
+}  // namespace exporting

@@ -118,6 +118,6 @@ int writeExport(const results::AndNotNetwork& network, const model::NameMap& map
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  writeExport(out, *choice.format, choice.form, network, map);
+  exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }

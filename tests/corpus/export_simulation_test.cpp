@@ -75,7 +75,7 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
               model::readNameMap(mapIn, map, failure))
       << reading::locate(failure);
   ASSERT_EQ(map.names, model.names);
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
 
   testing_support::SeededRandom random(0x5eed);
   for (int round = 0; round < 8; ++round) {

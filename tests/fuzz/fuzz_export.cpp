@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(network.firstLiteral.size() == nodes + 1, "every node has its literals");
 
   // bnet, imported again.
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
   std::ostringstream bnet;
-  writeBnet(bnet, network, names);
+  exporting::writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
   model::BooleanModel model;
   require(model::readModel(bnetIn, model::ModelFormat::Bnet, model, failure),
@@ -121,15 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // SIF, DOT and both AIGER forms.
   std::ostringstream sif, dot, aag, aig;
-  writeSif(sif, network, names);
+  exporting::writeSif(sif, network, names);
   require(splitLines(sif.str()).size() == network.literals.size(), "SIF has one line per literal");
-  writeDot(dot, network, names, map);
+  exporting::writeDot(dot, network, names, map);
   require(dot.str().rfind("digraph network {\n", 0) == 0 && dot.str().size() >= 2 &&
               dot.str().compare(dot.str().size() - 2, 2, "}\n") == 0,
           "DOT is one digraph");
-  const Aig graph = buildAig(network);
-  writeAag(aag, graph, map.names);
-  writeAig(aig, graph, map.names);
+  const exporting::Aig graph = exporting::buildAig(network);
+  exporting::writeAag(aag, graph, map.names);
+  exporting::writeAig(aig, graph, map.names);
   unsigned long counts[5];
   for (const auto& [text, magic] : {std::pair{aag.str(), "aag"}, {aig.str(), "aig"}}) {
     require(aigerHeader(text, magic, counts), "an AIGER file opens with its header");

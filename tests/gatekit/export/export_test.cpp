@@ -32,13 +32,13 @@ TEST(ExportNames, GeneratedNamesAvoidModelNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modelNames[0] + " " + c.modelNames[1]);
     model::NameMap map{c.modelNames, {false, false}};
-    EXPECT_EQ(exportNames(map, net).names, c.expected);
+    EXPECT_EQ(exporting::exportNames(map, net).names, c.expected);
   }
 }
 
 std::string aag(const results::AndNotNetwork& net) {
   std::ostringstream out;
-  writeAag(out, buildAig(net), std::vector<std::string>(net.initialCount, "n"));
+  exporting::writeAag(out, exporting::buildAig(net), std::vector<std::string>(net.initialCount, "n"));
   const std::string text = out.str();
   return text.substr(0, text.find("l0"));
 }
@@ -108,11 +108,11 @@ TEST(Aiger, BinaryEncodesTheAsciiGraph) {
     rows.push_back(std::to_string(k % 300 + 1) + " ~1" + (k == 7 ? " 301" : ""));
   rows.push_back("2 ~300");
   const results::AndNotNetwork net = network(300, rows);
-  const Aig aig = buildAig(net);
+  const exporting::Aig aig = exporting::buildAig(net);
   const std::vector<std::string> names(300, "v");
   std::ostringstream ascii, binary;
-  writeAag(ascii, aig, names);
-  writeAig(binary, aig, names);
+  exporting::writeAag(ascii, aig, names);
+  exporting::writeAig(binary, aig, names);
   EXPECT_EQ(decodeAig(binary.str()), ascii.str());
   EXPECT_GT(aig.andCount(), 290u);
 }

@@ -45,7 +45,7 @@ std::map<std::uint32_t, std::uint8_t> bruteForceSigns(const results::AndNotNetwo
       if (((state >> j) & 1) != 0) continue;
       const bool low = functionValue(net, node, state);
       const bool high = functionValue(net, node, state | (1u << j));
-      if (low != high) signs[j] |= high ? kActivates : kInhibits;
+      if (low != high) signs[j] |= high ? exporting::kActivates : exporting::kInhibits;
     }
   return signs;
 }
@@ -78,15 +78,15 @@ TEST(InteractionSigns, AreTheFunctionsOnRandomNetworks) {
   std::size_t dual = 0, dropped = 0;  // that the cases reach both kinds of answer
   for (int round = 0; round < 1000; ++round) {
     const results::AndNotNetwork net = randomNetwork(random);
-    InteractionSigns signs(net);
-    ModelFunctions functions(net);
+    exporting::InteractionSigns signs(net);
+    exporting::ModelFunctions functions(net);
     for (std::uint32_t node = 0; node < net.initialCount; ++node) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", node " << node);
       std::map<std::uint32_t, std::uint8_t> found;
-      for (const Regulator& regulator : signs.of(node)) {
+      for (const exporting::Regulator& regulator : signs.of(node)) {
         EXPECT_NE(regulator.signs, 0);
         EXPECT_TRUE(found.emplace(regulator.node, regulator.signs).second);
-        dual += regulator.signs == kDual ? 1 : 0;
+        dual += regulator.signs == exporting::kDual ? 1 : 0;
       }
       EXPECT_EQ(found, bruteForceSigns(net, node));
       dropped += functions.inputsOf(node).size() - found.size();

@@ -51,12 +51,12 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
               results::readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
               model::readNameMap(mapIn, map, failure))
       << reading::locate(failure);
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
-  writeSbml(sbml, network, names);
-  writeBnet(bnet, network, names);
-  writeSbmlModel(sbmlModel, network, map);
-  writeBnetModel(bnetModel, network, map);
+  exporting::writeSbml(sbml, network, names);
+  exporting::writeBnet(bnet, network, names);
+  exporting::writeSbmlModel(sbmlModel, network, map);
+  exporting::writeBnetModel(bnetModel, network, map);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
   EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml.str()), imported(model::ModelFormat::Bnet, bnet.str()));
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
@@ -66,12 +66,12 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {
   const results::AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
-  ExportNames names;
+  exporting::ExportNames names;
   names.names = {"network", "B"};
   names.invertedPrefix = "not_";
   names.appendedPrefix = "aux_";
   std::ostringstream out;
-  writeSbml(out, network, names);
+  exporting::writeSbml(out, network, names);
   const std::string sbml = out.str();
   EXPECT_NE(sbml.find("<compartment id=\"network_\" constant=\"true\"/>"), std::string::npos);
   EXPECT_NE(sbml.find("qual:qualitativeSpecies=\"B\" qual:transitionEffect=\"none\" "

@@ -48,7 +48,8 @@ TEST(SharedGates, WritesEachGateOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.rows));
     results::AndNotNetwork shared;
-    EXPECT_EQ(rows(shareGates(withOrder(network(c.initial, c.rows), c.order), shared)), c.expected);
+    EXPECT_EQ(rows(exporting::shareGates(withOrder(network(c.initial, c.rows), c.order), shared)),
+              c.expected);
   }
 }
 
