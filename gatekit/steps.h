@@ -37,6 +37,12 @@ inline ModelSummary summaryOf(bool quiet, bool verbose) {
 // on `err`: targets, free inputs with their names, constants folded.
 int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, ModelSummary summary,
                   const char* prefix, model::BooleanModel& model, std::ostream& err);
+// The same, with the short summary unless `quiet`.
+inline int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+                         const char* prefix, model::BooleanModel& model, std::ostream& err) {
+  return readModelFile(in, path, format, quiet ? ModelSummary::None : ModelSummary::Short, prefix, model,
+                       err);
+}
 
 // Holds each node that `fixes` names at its value: its function becomes the
 // constant. A name that is no node of the model is a usage error.
