@@ -27,7 +27,8 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
+  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err))
+    return kStatusUsage;
   BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
       status != kStatusOk)
