@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
                                help::gatewright::kUsage,
                                help::gatewright::kHelp,
                                help::gatewright::kVersion,
-                               gatewright::messageOf(gatewright::Stop::WriteFailed),
-                               gatewright::statusOf(gatewright::Stop::WriteFailed)};
+                               gatewright::kStops.messageOf(gatewright::Stop::WriteFailed),
+                               gatewright::kStops.statusOf(gatewright::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // stop the log holds what the run wrote before it, as if written in place.
     FileReplacement logFile(FileReplacement::Unfinished::PutInPlace);
     if (!logFile.open(gatewright::kLogFileName))
-      return gatewright::stopRun(err, gatewright::Stop::LogUnavailable);
+      return gatewright::kStops.stopRun(err, gatewright::Stop::LogUnavailable);
     int status;
     {
       FdInBuf inBuf(0);
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
     const bool complete = status == gatewright::kStatusOk || status == gatewright::kStatusLinesRejected;
     if (!logFile.commit() && complete)
-      return gatewright::stopRun(err, gatewright::Stop::LogWriteFailed, std::strerror(logFile.error()));
+      return gatewright::kStops.stopRun(err, gatewright::Stop::LogWriteFailed,
+                                        std::strerror(logFile.error()));
     return status;
   });
 }

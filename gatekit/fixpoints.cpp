@@ -5,7 +5,6 @@
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -34,13 +33,6 @@ fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t mod
   for (const AndNotLiteral& literal : network.literals)
     result.literals.push_back({literal.node, literal.complemented});
   return result;
-}
-
-std::string seconds(std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", elapsed);
-  return text;
 }
 
 }  // namespace
@@ -81,7 +73,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -89,10 +82,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     TextSink sink(out);
-    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-      sink.append(model.names[node]);
-      sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
-    }
+    writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
@@ -106,7 +96,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 secondsSince(start))
+        << '\n';
   return kStatusOk;
 }

@@ -70,6 +70,16 @@ struct FixpointsOptions {
 };
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
+struct TrapspacesOptions {
+  std::string model;
+  ModelFormat format;          // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // in command-line order
+  std::uint64_t limit = 0;     // --limit; 0: all of them
+  bool maximal = false;        // --max: the maximal trap spaces instead of the minimal ones
+  bool quiet = false;          // no summary on standard error
+};
+CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
+
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
 // then MAP when given).

@@ -2,6 +2,7 @@
 // order of first use: a misspelt name shows up there.
 #include "gatekit/steps.h"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -21,10 +22,10 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
 
 int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
                   BooleanModel& model, std::ostream& err) {
-  ReadFailure failure;
+  reading::ReadFailure failure;
   if (!readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);
-    err << locate(failure) << '\n';
+    err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
   if (!quiet) {
@@ -54,15 +55,30 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
   return kStatusOk;
 }
 
-int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
-                 std::ostream& err) {
+void writeNameHeader(const BooleanModel& model, TextSink& sink) {
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.append(model.names[node]);
+    if (node + 1 < model.nodeCount()) sink.put('\t');
+  }
+  sink.put('\n');
+}
+
+std::string secondsSince(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
+}
+
+int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
+                 AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
   // A report or log that export's readers turn away is a fault of the build.
   GatewrightReport read;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
       !readAndNotNetwork(log, read, network, failure)) {
-    err << locate(failure) << '\n';
+    err << reading::locate(failure) << '\n';
     return kStatusBuildFailed;
   }
   return kStatusOk;
@@ -75,7 +91,7 @@ int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream
     std::ostream inputOut(&inputBuf);
     writeGatewrightInput(inputOut, model);
   }
-  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
+  reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
 }
 
@@ -90,9 +106,9 @@ NameMap nameMapOf(const BooleanModel& model) {
 int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err) {
   if (map.names.size() != network.initialCount) {
-    const ReadFailure failure{FailureKind::Malformed, mapName, 0, 0,
-                              msg::mapSizeMismatch(map.names.size(), network.initialCount)};
-    err << locate(failure) << '\n';
+    const reading::ReadFailure failure{reading::FailureKind::Malformed, mapName, 0, 0,
+                                       msg::mapSizeMismatch(map.names.size(), network.initialCount)};
+    err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
   writeExport(out, *choice.format, choice.form, network, map);

@@ -6,6 +6,7 @@
 // (gatekit/exit_status.h).
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "model/name_map.h"
 #include "reading/text_file.h"
 #include "results/tree_log.h"
+#include "runtime/text_sink.h"
 
 // Prints `help` for CommandLine::Help, the version for CommandLine::Version.
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err);
@@ -32,13 +34,20 @@ int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bo
 // constant. A name that is no node of the model is a usage error.
 int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix, std::ostream& err);
 
+// The header line of the analyses' tab-separated output: the model's names
+// in node order.
+void writeNameHeader(const BooleanModel& model, TextSink& sink);
+
+// The time since `start` in seconds, with two decimals, for the summaries.
+std::string secondsSince(std::chrono::steady_clock::time_point start);
+
 // The AND-NOT network of `input` (Gatewright's input, as import writes it):
 // the builder runs in this process, `report` and `log` receive its outputs,
 // and export's strict readers read them back into `network`, so that every
 // command sees the same network that the three commands in a row would.
 // Anything the builder or the readers turn away is kStatusBuildFailed.
-int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
-                 std::ostream& err);
+int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
+                 AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
 int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err);
 

@@ -27,4 +27,5 @@ std::string modelFormatExtensions();
 // Reads a whole model from `in`. On failure returns false with `failure` set
 // (its file left for the caller to name); `model` then holds a partial read
 // and must not be used. The caller owns both.
-[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, ReadFailure& failure);
+[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model,
+                             reading::ReadFailure& failure);

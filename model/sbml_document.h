@@ -56,4 +56,4 @@ struct SbmlDocument {
 // Parses `in` with libSBML and fills `document`, or returns false with
 // `failure` set (a line, no column; the file left for the caller to name).
 // The caller owns both.
-[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document, ReadFailure& failure);
+[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document, reading::ReadFailure& failure);

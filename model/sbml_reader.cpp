@@ -147,7 +147,7 @@ void ModelBuilder::build() {
 
 }  // namespace
 
-bool readSbmlModel(std::istream& in, BooleanModel& model, ReadFailure& failure) {
+bool readSbmlModel(std::istream& in, BooleanModel& model, reading::ReadFailure& failure) {
   SbmlDocument document;
   if (!readSbmlDocument(in, document, failure)) return false;
   ModelBuilder(document, model).build();

@@ -30,7 +30,7 @@ using corpus_testing::corpusModels;
 
 namespace fs = std::filesystem;
 
-TextFile fileAt(const fs::path& path) {
+reading::TextFile fileAt(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {path.string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
@@ -58,11 +58,11 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   const std::string aag = exported("aag");
 
   BooleanModel model, back;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   std::ifstream modelIn(modelPath, std::ios::binary);
   ASSERT_TRUE(readModel(modelIn, ModelFormat::Bnet, model, failure)) << failure.message;
   std::istringstream bnetIn(bnet);
-  ASSERT_TRUE(readModel(bnetIn, ModelFormat::Bnet, back, failure)) << locate(failure);
+  ASSERT_TRUE(readModel(bnetIn, ModelFormat::Bnet, back, failure)) << reading::locate(failure);
 
   // The prefixes that the export chose for this model's names.
   GatewrightReport report;
@@ -72,7 +72,7 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   ASSERT_TRUE(readGatewrightReport(fileAt(work / "Gatewright.out"), Strictness::Strict, report, failure) &&
               readAndNotNetwork(fileAt(work / "Gatewright.log"), report, network, failure) &&
               readNameMap(mapIn, map, failure))
-      << locate(failure);
+      << reading::locate(failure);
   ASSERT_EQ(map.names, model.names);
   const ExportNames names = exportNames(map, network);
 

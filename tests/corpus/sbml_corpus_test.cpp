@@ -56,9 +56,9 @@ testing::AssertionResult read(const std::string& path, BooleanModel& model) {
   ModelFormat format;
   if (!modelFormatFromPath(path, format)) return testing::AssertionFailure() << path;
   std::ifstream in(path, std::ios::binary);
-  ReadFailure failure;
+  reading::ReadFailure failure;
   failure.file = path;
-  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << locate(failure);
+  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 
@@ -92,9 +92,9 @@ TEST_P(SbmlExport, ReadsBackAsTheBnetExport) {
                   out, err) != 0)
       return testing::AssertionFailure() << format << ": " << err.str();
     std::istringstream in(out.str());
-    ReadFailure failure;
+    reading::ReadFailure failure;
     if (!readModel(in, readAs, model, failure))
-      return testing::AssertionFailure() << format << ": " << locate(failure);
+      return testing::AssertionFailure() << format << ": " << reading::locate(failure);
     return testing::AssertionSuccess();
   };
   BooleanModel fromBnet, fromSbml;

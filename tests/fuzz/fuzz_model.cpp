@@ -74,10 +74,11 @@ void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const s
           "Gatewright builds the whole network of every model import writes");
   GatewrightReport read;
   AndNotNetwork network;
-  ReadFailure failure;
-  require(readGatewrightReport(TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
-              readAndNotNetwork(TextFile{"log", log.str()}, read, network, failure),
-          "export reads Gatewright's report and log");
+  reading::ReadFailure failure;
+  require(
+      readGatewrightReport(reading::TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
+          readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
+      "export reads Gatewright's report and log");
   const ExportFormat& sbml = *exportFormatNamed("sbml");
 
   std::ostringstream modelForm;
@@ -116,9 +117,9 @@ void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   if (!readModel(in, kFormat, model, failure)) {
-    require(failure.kind == FailureKind::Malformed && !failure.message.empty(),
+    require(failure.kind == reading::FailureKind::Malformed && !failure.message.empty(),
             "a refused model is malformed, with a message");
     return 0;
   }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/gatekit/support/model_values.h"
 
 namespace fuzzsupport {
 
@@ -129,7 +128,7 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
   return true;
 }
 
-using testing_support::Word;  // bit b is the value in state b
+using Word = StateWord;  // bit b is the value in state b
 
 // The value of every expression of `model` on `state` (one word per node),
 // after checking that every variable reads a node of the model and every
@@ -143,7 +142,7 @@ inline std::vector<Word> modelValues(const BooleanModel& model, const std::vecto
       for (std::uint32_t i = 0; i < node.count; ++i)
         require(model.operands[node.first + i] < id, "operands come before their users");
   }
-  return testing_support::expressionValues(model, state);
+  return expressionValues(model, state);
 }
 
 }  // namespace fuzzsupport

@@ -47,8 +47,8 @@ Cell cell() {
   Cell c{slurp(kFixtures + "/cell.bnet"), slurp(kFixtures + "/cell.map"), {}};
   std::istringstream in(c.bnet);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   std::ostringstream input;
   writeGatewrightInput(input, model);
   c.run = build(input.str());
@@ -133,8 +133,8 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
 std::string importedInput(const std::string& text) {
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   std::ostringstream input;
   writeGatewrightInput(input, model);
   return input.str();

@@ -23,7 +23,7 @@ namespace {
 
 const std::string kFixtures = GATEKIT_FIXTURES;
 
-TextFile fileAt(const std::string& path) {
+reading::TextFile fileAt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
@@ -32,8 +32,8 @@ TextFile fileAt(const std::string& path) {
 std::string imported(ModelFormat format, const std::string& text) {
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, format, model, failure)) << reading::locate(failure);
   std::ostringstream out;
   writeNameMap(out, model);
   writeGatewrightInput(out, model);
@@ -44,13 +44,13 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
   GatewrightReport report;
   AndNotNetwork network;
   NameMap map;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
   ASSERT_TRUE(
       readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
       readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
       readNameMap(mapIn, map, failure))
-      << locate(failure);
+      << reading::locate(failure);
   const ExportNames names = exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
   writeSbml(sbml, network, names);

@@ -14,11 +14,11 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "fixpoints/big_count.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
-#include "tests/gatekit/support/model_values.h"
 
 namespace fixpoints_testing {
 
@@ -27,16 +27,16 @@ BooleanModel readModelFile(const std::string& path) {
   ModelFormat format = ModelFormat::Bnet;
   EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, format, model, failure)) << reading::locate(failure);
   return model;
 }
 
 BooleanModel readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
@@ -44,9 +44,9 @@ namespace {
 
 // The values of every expression of the arena in `state`.
 std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
-  std::vector<testing_support::Word> words(state.size());
+  std::vector<StateWord> words(state.size());
   for (std::size_t node = 0; node < state.size(); ++node) words[node] = state[node] == '1' ? 1 : 0;
-  const std::vector<testing_support::Word> values = testing_support::expressionValues(model, words);
+  const std::vector<StateWord> values = expressionValues(model, words);
   std::vector<char> value(values.size());
   for (std::size_t id = 0; id < values.size(); ++id) value[id] = static_cast<char>(values[id] & 1);
   return value;
@@ -68,19 +68,11 @@ std::vector<int> readOrder(const BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<std::vector<std::uint32_t>> reads(n);
   for (std::size_t node = 0; node < n; ++node) {
-    std::vector<std::uint32_t> stack = {model.functions[node]};
-    std::vector<char> seen(model.exprs.size(), 0);
-    while (!stack.empty()) {
-      const std::uint32_t id = stack.back();
-      stack.pop_back();
-      if (seen[id]) continue;
-      seen[id] = 1;
-      const ExprNode& e = model.exprs[id];
-      if (e.op == ExprOp::Var) reads[node].push_back(e.first);
-      if (e.op == ExprOp::Not) stack.push_back(e.first);
-      if (e.op == ExprOp::And || e.op == ExprOp::Or)
-        for (std::uint32_t k = 0; k < e.count; ++k) stack.push_back(model.operands[e.first + k]);
-    }
+    std::vector<bool> reached(model.exprs.size(), false);
+    reached[model.functions[node]] = true;
+    const std::vector<bool> read = nodesRead(model, std::move(reached));
+    for (std::uint32_t input = 0; input < n; ++input)
+      if (read[input]) reads[node].push_back(input);
   }
   std::vector<int> order;
   std::vector<char> visited(n, 0);

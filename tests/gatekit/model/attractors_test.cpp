@@ -14,8 +14,8 @@ using gatekit_testing::Attractor;
 std::vector<Attractor> attractorsOf(const char* bnet, bool synchronous) {
   std::istringstream in(bnet);
   BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return synchronous ? gatekit_testing::synchronousAttractors(model)
                      : gatekit_testing::asynchronousAttractors(model);
 }

@@ -17,8 +17,8 @@ namespace {
 std::string imported(ModelFormat format, const std::string& text) {
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, format, model, failure)) return "error " + locate(failure).substr(1);
+  reading::ReadFailure failure;
+  if (!readModel(in, format, model, failure)) return "error " + reading::locate(failure).substr(1);
   std::ostringstream out;
   writeGatewrightInput(out, model);
   return out.str();
@@ -179,7 +179,7 @@ TEST(ModelReader, FoldingKeepsTheFunctionAndLeavesNoInnerConstant) {
     SCOPED_TRACE(random.text);
     std::istringstream in(random.text);
     BooleanModel model;
-    ReadFailure failure;
+    reading::ReadFailure failure;
     ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
     // Node order: F, X, then the inputs in order of first use in F's line.
     gatekit_testing::State state(model.nodeCount(), 0);
@@ -211,7 +211,7 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
   text += "\n";
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;
   writeGatewrightInput(out, model);

@@ -13,7 +13,7 @@ namespace {
 TEST(NameMap, ListsTargetsThenFreeInputs) {
   std::istringstream in("Z, b & a\na, a\nY, Z | c\n");
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;
   writeNameMap(out, model);
@@ -25,8 +25,8 @@ TEST(NameMap, ListsTargetsThenFreeInputs) {
 TEST(NameMap, ReadsRowsWithCrLfAfterAByteOrderMark) {
   std::istringstream in("\xEF\xBB\xBFnode\tname\tkind\r\n1\tA\tdefined\r\n2\tB\tinput\r\n");
   NameMap map;
-  ReadFailure failure;
-  ASSERT_TRUE(readNameMap(in, map, failure)) << locate(failure);
+  reading::ReadFailure failure;
+  ASSERT_TRUE(readNameMap(in, map, failure)) << reading::locate(failure);
   EXPECT_EQ(map.names, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(map.freeInput, (std::vector<bool>{false, true}));
 }
@@ -50,12 +50,20 @@ TEST(NameMap, RejectsRowsThatDoNotFit) {
     SCOPED_TRACE(c.first);
     std::istringstream in(c.first);
     NameMap map;
-    ReadFailure failure;
+    reading::ReadFailure failure;
     failure.file = "map";
     ASSERT_FALSE(readNameMap(in, map, failure));
-    EXPECT_EQ(locate(failure), c.second);
-    EXPECT_EQ(failure.kind, FailureKind::Malformed);
+    EXPECT_EQ(reading::locate(failure), c.second);
+    EXPECT_EQ(failure.kind, reading::FailureKind::Malformed);
   }
 }
 
 }  // namespace
+
+// The names that .bnet would read as constants, which SBML import refuses.
+TEST(NameMap, KnowsTheNamesThatReadAsConstants) {
+  for (const char* name : {"true", "false", "TRUE", "True", "fAlSe"})
+    EXPECT_TRUE(readsAsConstant(name)) << name;
+  for (const char* name : {"truth", "true_", "untrue", "False1", "t"})
+    EXPECT_FALSE(readsAsConstant(name)) << name;
+}

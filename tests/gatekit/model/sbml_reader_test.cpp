@@ -59,8 +59,8 @@ std::string documentOfA(const std::string& terms) {
 std::string imported(const std::string& text) {
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, ModelFormat::Sbml, model, failure)) return "error " + locate(failure).substr(1);
+  reading::ReadFailure failure;
+  if (!readModel(in, ModelFormat::Sbml, model, failure)) return "error " + reading::locate(failure).substr(1);
   std::ostringstream out;
   writeGatewrightInput(out, model);
   return out.str();
@@ -171,7 +171,7 @@ TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
       transition("T2", defaultTerm(1) + term(0, is("Off", 0))) + "</qual:listOfTransitions>\n" + kTail;
   std::istringstream in(text);
   BooleanModel model;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   ASSERT_TRUE(readModel(in, ModelFormat::Sbml, model, failure)) << failure.message;
   std::ostringstream map, input;
   writeNameMap(map, model);
@@ -195,6 +195,10 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"species_without_id", "7: a qualitative species has no qual:id"},
       {"species_twice", "7: 'A' is already a qualitative species in line 6"},
       {"max_level", "7: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
+      {"max_level_zero", "7: 'B' has maxLevel 0, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"max_level_negative",
+       "7: 'B' has maxLevel -1, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"species_true", "7: the qual:id 'True' reads as a constant in the other formats: rename the species"},
       // Without an XML declaration the lines must not shift.
       {"no_declaration", "6: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
       {"id_not_a_name",
@@ -234,11 +238,11 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
     const std::string path = std::string(GATEKIT_FIXTURES) + "/sbml/" + refusal.file + ".sbml";
     std::ifstream in(path, std::ios::binary);
     BooleanModel model;
-    ReadFailure failure;
+    reading::ReadFailure failure;
     failure.file = path;
     ASSERT_FALSE(readModel(in, ModelFormat::Sbml, model, failure));
-    EXPECT_EQ(failure.kind, FailureKind::Malformed);
-    EXPECT_EQ(locate(failure), path + ":" + refusal.message);
+    EXPECT_EQ(failure.kind, reading::FailureKind::Malformed);
+    EXPECT_EQ(reading::locate(failure), path + ":" + refusal.message);
   }
 }
 
@@ -268,7 +272,7 @@ TEST(SbmlImport, ReadsDeepMathml) {
     fromSbml = imported(documentOfA(defaultTerm(0) + term(1, math)));
     std::istringstream in("A, " + bnet + "\nB, B\nC, C\n");
     BooleanModel model;
-    ReadFailure failure;
+    reading::ReadFailure failure;
     if (readModel(in, ModelFormat::Bnet, model, failure)) {
       std::ostringstream out;
       writeGatewrightInput(out, model);

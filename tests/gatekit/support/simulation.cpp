@@ -8,12 +8,10 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "tests/gatekit/support/model_values.h"
-
 namespace gatekit_testing {
 
 State nextState(const BooleanModel& model, const State& state) {
-  const std::vector<Word> value = testing_support::expressionValues(model, state);
+  const std::vector<Word> value = expressionValues(model, state);
   State next(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) next[node] = value[model.functions[node]];
   return next;

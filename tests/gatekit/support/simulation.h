@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/gatekit/support/model_values.h"
 #include "tests/support/random.h"
 
 namespace gatekit_testing {
 
-using testing_support::Word;  // bit b is the value in state b
+using Word = StateWord;  // bit b is the value in state b
 using State = std::vector<Word>;
 
 // The synchronous successor of `state` (one word per model node).
