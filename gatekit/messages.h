@@ -82,11 +82,12 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
 }
 inline std::string outputsShareFile(const std::string& option, const std::string& output,
                                     const std::string& otherOption, const std::string& otherOutput) {
-  return "will not write " + option + " " + quoted(output) + ": it is the file written as " + otherOption +
-         " " + quoted(otherOutput);
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
+         otherOption + " " + reading::msg::quoted(otherOutput);
 }
 inline std::string outputIsStream(const std::string& option, const std::string& output, const char* stream) {
-  return "will not write " + option + " " + quoted(output) + ": it is the file " + stream + " writes to";
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file " + stream +
+         " writes to";
 }
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
