@@ -11,6 +11,8 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
@@ -18,7 +20,7 @@ void write(TextSink& text, std::string_view piece) { text.append(piece.data(), p
 // A function in .bnet syntax: an operator is parenthesised below the top.
 class BnetFunction {
  public:
-  BnetFunction(TextSink& text, const NameMap& map) : text_(text), map_(map) {}
+  BnetFunction(TextSink& text, const model::NameMap& map) : text_(text), map_(map) {}
 
   void constant(bool value) { text_.put(value ? '1' : '0'); }
   void literal(std::uint32_t node, bool negated) {
@@ -37,13 +39,13 @@ class BnetFunction {
 
  private:
   TextSink& text_;
-  const NameMap& map_;
+  const model::NameMap& map_;
   std::vector<ModelOperator> open_;
 };
 
 }  // namespace
 
-void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
   write(text,
         "# Model written by Gatekit export from its AND-NOT network: every function is\n"
@@ -59,7 +61,7 @@ void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameM
   }
 }
 
-void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
   InteractionSigns signs(network);
   for (std::size_t node = 0; node < network.initialCount; ++node)
@@ -73,7 +75,7 @@ void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMa
       }
 }
 
-void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   // The edges first, for the layout's size.
   InteractionSigns signs(network);
   std::vector<std::vector<Regulator>> regulators(network.initialCount);
@@ -108,3 +110,5 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

@@ -24,13 +24,13 @@ namespace {
 
 // Gatewright's network in the analysis' own terms: the same nodes, literals
 // and inversions; the model's nodes are the first ones.
-fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t modelNodes) {
+fixpoints::Network analysisNetwork(const results::AndNotNetwork& network, std::size_t modelNodes) {
   fixpoints::Network result;
   result.modelNodes = modelNodes;
   result.inverted = network.inverted;
   result.firstLiteral = network.firstLiteral;
   result.literals.reserve(network.literals.size());
-  for (const AndNotLiteral& literal : network.literals)
+  for (const results::AndNotLiteral& literal : network.literals)
     result.literals.push_back({literal.node, literal.complemented});
   return result;
 }
@@ -50,7 +50,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
+  model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
       status != kStatusOk)
     return status;
@@ -58,7 +58,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
   {
-    AndNotNetwork andNot;
+    results::AndNotNetwork andNot;
     if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
     network = analysisNetwork(andNot, model.nodeCount());
   }

@@ -20,10 +20,10 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
-                  BooleanModel& model, std::ostream& err) {
+int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+                  const char* prefix, model::BooleanModel& model, std::ostream& err) {
   reading::ReadFailure failure;
-  if (!readModel(in.stream(), format, model, failure)) {
+  if (!model::readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
@@ -41,7 +41,7 @@ int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bo
   return kStatusOk;
 }
 
-int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
+int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
                std::ostream& err) {
   for (const NodeFix& fix : fixes) {
     std::size_t node = 0;
@@ -50,12 +50,12 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
       err << prefix << msg::unknownNode(fix.name) << '\n';
       return kStatusUsage;
     }
-    model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
+    model.functions[node] = fix.value ? model::kTrueExpr : model::kFalseExpr;
   }
   return kStatusOk;
 }
 
-void writeNameHeader(const BooleanModel& model, TextSink& sink) {
+void writeNameHeader(const model::BooleanModel& model, TextSink& sink) {
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     sink.append(model.names[node]);
     if (node + 1 < model.nodeCount()) sink.put('\t');
@@ -71,39 +71,39 @@ std::string secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
-                 AndNotNetwork& network, std::ostream& err) {
+                 results::AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
   // A report or log that export's readers turn away is a fault of the build.
-  GatewrightReport read;
+  results::GatewrightReport read;
   reading::ReadFailure failure;
-  if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
-      !readAndNotNetwork(log, read, network, failure)) {
+  if (!results::readGatewrightReport(report, results::Strictness::Strict, read, failure) ||
+      !results::readAndNotNetwork(log, read, network, failure)) {
     err << reading::locate(failure) << '\n';
     return kStatusBuildFailed;
   }
   return kStatusOk;
 }
 
-int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
+int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
     TextOutBuf inputBuf(input);
     std::ostream inputOut(&inputBuf);
-    writeGatewrightInput(inputOut, model);
+    model::writeGatewrightInput(inputOut, model);
   }
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
 }
 
-NameMap nameMapOf(const BooleanModel& model) {
-  NameMap map;
+model::NameMap nameMapOf(const model::BooleanModel& model) {
+  model::NameMap map;
   map.names = model.names;
   map.freeInput.resize(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) map.freeInput[node] = model.isFreeInput(node);
   return map;
 }
 
-int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
+int writeExport(const results::AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err) {
   if (map.names.size() != network.initialCount) {
     const reading::ReadFailure failure{reading::FailureKind::Malformed, mapName, 0, 0,
@@ -111,6 +111,6 @@ int writeExport(const AndNotNetwork& network, const NameMap& map, const std::str
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  writeExport(out, *choice.format, choice.form, network, map);
+  exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }

@@ -30,7 +30,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
+  model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
       status != kStatusOk)
     return status;

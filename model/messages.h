@@ -8,6 +8,8 @@
 
 #include "reading/messages.h"
 
+namespace model {
+
 namespace msg {
 
 // Model readers.
@@ -202,3 +204,5 @@ inline std::string truthValue(const std::string& species, const std::string& val
 }  // namespace sbml
 
 }  // namespace msg
+
+}  // namespace model

@@ -17,6 +17,8 @@
 #include "model/name_table.h"
 #include "model/sbml_reader.h"
 
+namespace model {
+
 namespace {
 
 // The formats by name; the name is also the extension that tells it (and
@@ -509,3 +511,5 @@ bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, readin
   Reader reader(format, model, failure);
   return reader.read(in);
 }
+
+}  // namespace model

@@ -12,6 +12,8 @@
 #include "model/name_table.h"
 #include "runtime/text_sink.h"
 
+namespace model {
+
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
   TextSink sink(out);
   sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
@@ -88,3 +90,5 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
   }
   return true;
 }
+
+}  // namespace model

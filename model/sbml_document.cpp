@@ -22,6 +22,8 @@
 #include <sstream>
 #include <unordered_map>
 
+namespace model {
+
 LIBSBML_CPP_NAMESPACE_USE
 
 namespace {
@@ -424,3 +426,5 @@ bool readSbmlDocument(std::istream& in, SbmlDocument& document, reading::ReadFai
   DocumentReader reader(document, failure);
   return reader.read(in);
 }
+
+}  // namespace model

@@ -30,11 +30,13 @@ using corpus_testing::corpusModels;
 
 namespace fs = std::filesystem;
 
-testing::AssertionResult readFile(const fs::path& path, ModelFormat format, BooleanModel& model) {
+testing::AssertionResult readFile(const fs::path& path, model::ModelFormat format,
+                                  model::BooleanModel& model) {
   std::ifstream in(path, std::ios::binary);
   reading::ReadFailure failure;
   failure.file = path.string();
-  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << reading::locate(failure);
+  if (!model::readModel(in, format, model, failure))
+    return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 
@@ -55,12 +57,13 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
 
 // On the large stack, as Gatekit reads: libSBML's MathML reader recurses, and
 // inlined functions nest as deep as the network's appended nodes chain.
-testing::AssertionResult readText(const std::string& text, ModelFormat format, BooleanModel& model) {
+testing::AssertionResult readText(const std::string& text, model::ModelFormat format,
+                                  model::BooleanModel& model) {
   std::istringstream in(text);
   reading::ReadFailure failure;
   bool read = false;
   runOnLargeStack("model_form_test", [&] {
-    read = readModel(in, format, model, failure);
+    read = model::readModel(in, format, model, failure);
     return 0;
   });
   if (!read) return testing::AssertionFailure() << reading::locate(failure);
@@ -78,7 +81,7 @@ struct TriedSigns {
   std::set<std::string> untried;
 };
 
-TriedSigns triedSigns(const BooleanModel& model) {
+TriedSigns triedSigns(const model::BooleanModel& model) {
   using Word = std::uint64_t;
   // Bit b of kBitOfState[p] is bit p of b.
   constexpr Word kBitOfState[6] = {0xaaaaaaaaaaaaaaaaull, 0xccccccccccccccccull, 0xf0f0f0f0f0f0f0f0ull,
@@ -96,11 +99,11 @@ TriedSigns triedSigns(const BooleanModel& model) {
       const std::uint32_t id = pending.back();
       pending.pop_back();
       cone.push_back(id);
-      const ExprNode& expr = model.exprs[id];
+      const model::ExprNode& expr = model.exprs[id];
       std::vector<std::uint32_t> operands;
-      if (expr.op == ExprOp::Var && read.insert(expr.first).second) inputs.push_back(expr.first);
-      if (expr.op == ExprOp::Not) operands.push_back(expr.first);
-      if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
+      if (expr.op == model::ExprOp::Var && read.insert(expr.first).second) inputs.push_back(expr.first);
+      if (expr.op == model::ExprOp::Not) operands.push_back(expr.first);
+      if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
         operands.assign(model.operands.begin() + expr.first,
                         model.operands.begin() + expr.first + expr.count);
       for (const std::uint32_t operand : operands)
@@ -117,29 +120,29 @@ TriedSigns triedSigns(const BooleanModel& model) {
     std::vector<Word> table(words);
     for (std::size_t w = 0; w < words; ++w) {
       for (const std::uint32_t id : cone) {
-        const ExprNode& expr = model.exprs[id];
+        const model::ExprNode& expr = model.exprs[id];
         Word v = 0;
         switch (expr.op) {
-          case ExprOp::False:
+          case model::ExprOp::False:
             v = 0;
             break;
-          case ExprOp::True:
+          case model::ExprOp::True:
             v = ~Word{0};
             break;
-          case ExprOp::Var: {
+          case model::ExprOp::Var: {
             const std::size_t p = positionOf[expr.first];
             v = p < 6 ? kBitOfState[p] : ((w >> (p - 6)) & 1) != 0 ? ~Word{0} : 0;
             break;
           }
-          case ExprOp::Not:
+          case model::ExprOp::Not:
             v = ~value[expr.first];
             break;
-          case ExprOp::And:
-          case ExprOp::Or:
-            v = expr.op == ExprOp::And ? ~Word{0} : 0;
+          case model::ExprOp::And:
+          case model::ExprOp::Or:
+            v = expr.op == model::ExprOp::And ? ~Word{0} : 0;
             for (std::uint32_t k = 0; k < expr.count; ++k) {
               const Word operand = value[model.operands[expr.first + k]];
-              v = expr.op == ExprOp::And ? (v & operand) : (v | operand);
+              v = expr.op == model::ExprOp::And ? (v & operand) : (v | operand);
             }
             break;
         }
@@ -170,12 +173,14 @@ class ModelForm : public testing::TestWithParam<std::string> {};
 
 TEST_P(ModelForm, HasExactlyTheModelsNodesAndFunctions) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
-  BooleanModel model;
-  ASSERT_TRUE(readFile(fs::path(CORPUS_MODELS_DIR) / (GetParam() + ".bnet"), ModelFormat::Bnet, model));
-  for (const auto& [format, readAs] : {std::pair{"bnet", ModelFormat::Bnet}, {"sbml", ModelFormat::Sbml}}) {
+  model::BooleanModel model;
+  ASSERT_TRUE(
+      readFile(fs::path(CORPUS_MODELS_DIR) / (GetParam() + ".bnet"), model::ModelFormat::Bnet, model));
+  for (const auto& [format, readAs] :
+       {std::pair{"bnet", model::ModelFormat::Bnet}, {"sbml", model::ModelFormat::Sbml}}) {
     SCOPED_TRACE(format);
     std::string text;
-    BooleanModel back;
+    model::BooleanModel back;
     ASSERT_TRUE(exportModelForm(GetParam(), format, text));
     ASSERT_TRUE(readText(text, readAs, back));
     EXPECT_EQ(back.names, model.names);
@@ -212,8 +217,8 @@ TEST(ModelForm, KeepsTheAttractorsOfBbm031) {
   const std::string name = "bbm-031_CELL-CYCLE-TRANSCRIPTION";
   const fs::path path = fs::path(CORPUS_MODELS_DIR) / (name + ".bnet");
   if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
-  BooleanModel model;
-  ASSERT_TRUE(readFile(path, ModelFormat::Bnet, model));
+  model::BooleanModel model;
+  ASSERT_TRUE(readFile(path, model::ModelFormat::Bnet, model));
   const std::size_t nodes = model.nodeCount();
   // Nodes v_ACE2 v_CLN3 v_HCM1 v_MBF v_SBF v_SFF v_SWI5 v_YHP1 v_YOX1: the
   // resting state, and under synchronous update the cycle of the cell cycle's
@@ -222,10 +227,11 @@ TEST(ModelForm, KeepsTheAttractorsOfBbm031) {
   const std::string asynchronous = shown(gatekit_testing::asynchronousAttractors(model), nodes);
   EXPECT_EQ(synchronous, "000000000 | 010000000 000110000 100000100 000001010 001010011 | ");
   EXPECT_EQ(asynchronous, "000000000 | ");
-  for (const auto& [format, readAs] : {std::pair{"bnet", ModelFormat::Bnet}, {"sbml", ModelFormat::Sbml}}) {
+  for (const auto& [format, readAs] :
+       {std::pair{"bnet", model::ModelFormat::Bnet}, {"sbml", model::ModelFormat::Sbml}}) {
     SCOPED_TRACE(format);
     std::string text;
-    BooleanModel back;
+    model::BooleanModel back;
     ASSERT_TRUE(exportModelForm(name, format, text));
     ASSERT_TRUE(readText(text, readAs, back));
     EXPECT_EQ(shown(gatekit_testing::synchronousAttractors(back), nodes), synchronous);

@@ -58,11 +58,12 @@ std::string documentOfA(const std::string& terms) {
 // Gatewright's input for an SBML text, or "error " + "LINE: message".
 std::string imported(const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
+  model::BooleanModel model;
   reading::ReadFailure failure;
-  if (!readModel(in, ModelFormat::Sbml, model, failure)) return "error " + reading::locate(failure).substr(1);
+  if (!model::readModel(in, model::ModelFormat::Sbml, model, failure))
+    return "error " + reading::locate(failure).substr(1);
   std::ostringstream out;
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   return out.str();
 }
 
@@ -170,12 +171,12 @@ TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
       " qual:transitionEffect=\"assignmentLevel\"/></qual:listOfOutputs></qual:transition>\n" +
       transition("T2", defaultTerm(1) + term(0, is("Off", 0))) + "</qual:listOfTransitions>\n" + kTail;
   std::istringstream in(text);
-  BooleanModel model;
+  model::BooleanModel model;
   reading::ReadFailure failure;
-  ASSERT_TRUE(readModel(in, ModelFormat::Sbml, model, failure)) << failure.message;
+  ASSERT_TRUE(model::readModel(in, model::ModelFormat::Sbml, model, failure)) << failure.message;
   std::ostringstream map, input;
-  writeNameMap(map, model);
-  writeGatewrightInput(input, model);
+  model::writeNameMap(map, model);
+  model::writeGatewrightInput(input, model);
   EXPECT_EQ(map.str(),
             "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tdefined\n4\tOn\tdefined\n"
             "5\tIn3\tinput\n6\tIn2\tinput\n7\tIn1\tinput\n8\tUnread\tinput\n");
@@ -237,10 +238,10 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
     SCOPED_TRACE(refusal.file);
     const std::string path = std::string(GATEKIT_FIXTURES) + "/sbml/" + refusal.file + ".sbml";
     std::ifstream in(path, std::ios::binary);
-    BooleanModel model;
+    model::BooleanModel model;
     reading::ReadFailure failure;
     failure.file = path;
-    ASSERT_FALSE(readModel(in, ModelFormat::Sbml, model, failure));
+    ASSERT_FALSE(model::readModel(in, model::ModelFormat::Sbml, model, failure));
     EXPECT_EQ(failure.kind, reading::FailureKind::Malformed);
     EXPECT_EQ(reading::locate(failure), path + ":" + refusal.message);
   }
@@ -271,11 +272,11 @@ TEST(SbmlImport, ReadsDeepMathml) {
   runOnLargeStack("sbml_test", [&] {
     fromSbml = imported(documentOfA(defaultTerm(0) + term(1, math)));
     std::istringstream in("A, " + bnet + "\nB, B\nC, C\n");
-    BooleanModel model;
+    model::BooleanModel model;
     reading::ReadFailure failure;
-    if (readModel(in, ModelFormat::Bnet, model, failure)) {
+    if (model::readModel(in, model::ModelFormat::Bnet, model, failure)) {
       std::ostringstream out;
-      writeGatewrightInput(out, model);
+      model::writeGatewrightInput(out, model);
       fromBnet = out.str();
     }
     return 0;
