@@ -50,7 +50,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
 
   // Import.

@@ -72,6 +72,7 @@ inline std::string cannotWrite(const std::string& path, const std::string& reaso
   return "cannot write " + reading::msg::quoted(path) + ": " + reason;
 }
 inline const char* standardOutput() { return "standard output"; }
+inline const char* standardError() { return "standard error"; }
 inline const char* standardInput() { return "standard input"; }
 inline std::string cannotRead(const std::string& path) {
   return "cannot read " + reading::msg::escaped(path);
@@ -80,6 +81,15 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
                                  const std::string& input) {
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
          reading::msg::quoted(input);
+}
+inline std::string outputsShareFile(const std::string& option, const std::string& output,
+                                    const std::string& otherOption, const std::string& otherOutput) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
+         otherOption + " " + reading::msg::quoted(otherOutput);
+}
+inline std::string outputIsStream(const std::string& option, const std::string& output, const char* stream) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file " + stream +
+         " writes to";
 }
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
