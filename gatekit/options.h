@@ -60,6 +60,10 @@ struct NodeFix {
   bool value;
 };
 
+// The fix in `fixes` that holds `fix`'s node at the other value; null when
+// there is none. A name given twice must keep its value.
+const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix);
+
 struct FixpointsOptions {
   std::string model;
   ModelFormat format;          // from --format, or from the model's extension
@@ -69,6 +73,16 @@ struct FixpointsOptions {
   bool quiet = false;          // no summary on standard error
 };
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
+
+// The same rules for callers without a command line (the Python module):
+// each returns false with the message, without a prefix, in `problem`.
+// `option` names the caller's way to give a format, for the message.
+bool modelFormatOf(const std::string& model, const std::string& given, const char* option,
+                   ModelFormat& format, std::string& problem);
+bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
+                    std::string& problem);
+// NAME=0 or NAME=1 each, as --fix takes them.
+bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem);
 
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,

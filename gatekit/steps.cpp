@@ -3,6 +3,7 @@
 #include "gatekit/steps.h"
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "gatekit/build_step.h"
@@ -77,6 +78,20 @@ int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream
   }
   TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
+}
+
+int steadyStateNetwork(const BooleanModel& model, fixpoints::Network& network, std::ostream& err) {
+  AndNotNetwork andNot;
+  if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
+  // The same nodes, literals and inversions in the analysis' own terms.
+  network = fixpoints::Network();
+  network.modelNodes = model.nodeCount();
+  network.inverted = std::move(andNot.inverted);
+  network.firstLiteral = std::move(andNot.firstLiteral);
+  network.literals.reserve(andNot.literals.size());
+  for (const AndNotLiteral& literal : andNot.literals)
+    network.literals.push_back({literal.node, literal.complemented});
+  return kStatusOk;
 }
 
 NameMap nameMapOf(const BooleanModel& model) {
