@@ -49,6 +49,9 @@ struct FileFailure {
   int error;
   std::string path;
 };
+struct Unreadable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 struct UnknownName : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -89,6 +92,8 @@ void registerExceptions(py::module_& module) {
     } catch (const FileFailure& file) {
       errno = file.error;
       PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.path.c_str());
+    } catch (const Unreadable& unreadable) {
+      PyErr_SetString(PyExc_OSError, unreadable.what());
     } catch (const UnknownName& name) {
       PyErr_SetString(PyExc_KeyError, name.what());
     } catch (const fixpoints::CountTooLarge&) {
@@ -109,7 +114,7 @@ BooleanModel readFrom(std::istream& in, ModelFormat format, const std::string& s
   ReadFailure failure;
   if (!readModel(in, format, model, failure)) {
     failure.file = shownAs;
-    if (failure.kind == FailureKind::Unreadable) throw std::runtime_error(locate(failure));
+    if (failure.kind == FailureKind::Unreadable) throw Unreadable(locate(failure));
     throw ModelFailure{failure, path};
   }
   return model;
@@ -163,7 +168,7 @@ std::vector<std::string> fixTexts(const py::object& fix) {
     const py::handle value = both[1];
     std::string bit;
     if (py::isinstance<py::bool_>(value) || py::isinstance<py::int_>(value))
-      bit = py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
+      bit = py::str(py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr())));  // True is 1
     else
       bit = py::str(value);
     texts.push_back(both[0].cast<std::string>() + "=" + bit);
