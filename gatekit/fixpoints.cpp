@@ -5,7 +5,6 @@
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -21,17 +20,6 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
-namespace {
-
-std::string seconds(std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", elapsed);
-  return text;
-}
-
-}  // namespace
-
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   const char* prefix = msg::kFixpointsPrefix;
@@ -45,7 +33,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
+  model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
       status != kStatusOk)
     return status;
@@ -64,7 +52,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -72,10 +61,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     TextSink sink(out);
-    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-      sink.append(model.names[node]);
-      sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
-    }
+    writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
@@ -89,7 +75,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 secondsSince(start))
+        << '\n';
   return kStatusOk;
 }

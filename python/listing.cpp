@@ -30,7 +30,7 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
 }
 
-Listing::Listing(std::shared_ptr<const BooleanModel> model, std::uint64_t limit)
+Listing::Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit)
     : model_(std::move(model)), limit_(limit), columns_(model_->nodeCount()) {
   keys_.reserve(columns_);
   for (const std::string& name : model_->names) keys_.emplace_back(name);

@@ -38,7 +38,7 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns);
 class Listing {
  public:
   // `model` holds the fixes already; `limit` 0 lists every state.
-  Listing(std::shared_ptr<const BooleanModel> model, std::uint64_t limit);
+  Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit);
   ~Listing();
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
@@ -49,14 +49,14 @@ class Listing {
   StateRows rest();
   // Ends the listing: the worker stops, and no state follows.
   void close();
-  const BooleanModel& model() const { return *model_; }
+  const model::BooleanModel& model() const { return *model_; }
 
  private:
   void produce();
   // Waits for the next batch; false at the end.
   bool pull();
 
-  const std::shared_ptr<const BooleanModel> model_;
+  const std::shared_ptr<const model::BooleanModel> model_;
   const std::uint64_t limit_;
   const std::size_t columns_;
   std::vector<py::str> keys_;

@@ -42,7 +42,7 @@ using namespace pybind11::literals;
 // Failures of the work, thrown on the worker thread and turned into Python
 // exceptions on the caller's (registerExceptions).
 struct ModelFailure {
-  ReadFailure failure;
+  reading::ReadFailure failure;
   std::optional<std::string> path;
 };
 struct FileFailure {
@@ -82,8 +82,8 @@ void registerExceptions(py::module_& module) {
     try {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const ModelFailure& model) {
-      const ReadFailure& failure = model.failure;
-      py::object error = py::reinterpret_borrow<py::object>(gModelError)(locate(failure));
+      const reading::ReadFailure& failure = model.failure;
+      py::object error = py::reinterpret_borrow<py::object>(gModelError)(reading::locate(failure));
       error.attr("path") = model.path ? py::object(py::str(*model.path)) : py::object(py::none());
       error.attr("line") = failure.line == 0 ? py::object(py::none()) : py::object(py::int_(failure.line));
       error.attr("column") =
@@ -104,52 +104,52 @@ void registerExceptions(py::module_& module) {
 
 // A model as the readers give it; the fixes of a call make a changed copy.
 struct Model {
-  std::shared_ptr<const BooleanModel> model;
+  std::shared_ptr<const model::BooleanModel> model;
   std::optional<std::string> path;
 };
 
-BooleanModel readFrom(std::istream& in, ModelFormat format, const std::string& shownAs,
+model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const std::string& shownAs,
                       const std::optional<std::string>& path) {
-  BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, format, model, failure)) {
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!model::readModel(in, format, model, failure)) {
     failure.file = shownAs;
-    if (failure.kind == FailureKind::Unreadable) throw Unreadable(locate(failure));
+    if (failure.kind == reading::FailureKind::Unreadable) throw Unreadable(reading::locate(failure));
     throw ModelFailure{failure, path};
   }
   return model;
 }
 
-ModelFormat formatOf(const std::string& path, const std::optional<std::string>& format) {
-  ModelFormat chosen;
+model::ModelFormat formatOf(const std::string& path, const std::optional<std::string>& format) {
+  model::ModelFormat chosen;
   std::string problem;
   if (!modelFormatOf(path, format.value_or(""), "format=", chosen, problem)) throw UsageProblem(problem);
   return chosen;
 }
 
 Model load(const std::string& path, const std::optional<std::string>& format) {
-  if (format && format->empty()) throw UsageProblem(msg::unknownFormat("", modelFormatChoices()));
-  const ModelFormat chosen = formatOf(path, format);
+  if (format && format->empty()) throw UsageProblem(msg::unknownFormat("", model::modelFormatChoices()));
+  const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
   runReleased([&](const fixpoints::StopFlag&) {
     InputFile in;
     if (path == kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
     result.model =
-        std::make_shared<BooleanModel>(readFrom(in.stream(), chosen, files::shownName(path), path));
+        std::make_shared<model::BooleanModel>(readFrom(in.stream(), chosen, files::shownName(path), path));
   });
   return result;
 }
 
 Model parse(const std::string& text, const std::string& format) {
-  ModelFormat chosen;
-  if (!modelFormatFromName(format, chosen))
-    throw UsageProblem(msg::unknownFormat(format, modelFormatChoices()));
+  model::ModelFormat chosen;
+  if (!model::modelFormatFromName(format, chosen))
+    throw UsageProblem(msg::unknownFormat(format, model::modelFormatChoices()));
   Model result;
   runReleased([&](const fixpoints::StopFlag&) {
     TextInBuf buffer(text);
     std::istream in(&buffer);
-    result.model = std::make_shared<BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
+    result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
   });
   return result;
 }
@@ -177,13 +177,13 @@ std::vector<std::string> fixTexts(const py::object& fix) {
 }
 
 // The model with the fixes applied; the model itself when there are none.
-std::shared_ptr<const BooleanModel> withFixes(const Model& model, const py::object& fix) {
+std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
   const std::vector<std::string> texts = fixTexts(fix);
   if (texts.empty()) return model.model;
   std::vector<NodeFix> fixes;
   std::string problem;
   if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
-  auto fixed = std::make_shared<BooleanModel>(*model.model);
+  auto fixed = std::make_shared<model::BooleanModel>(*model.model);
   std::ostringstream err;
   if (applyFixes(*fixed, fixes, "", err) != kStatusOk) throw UnknownName(messageOf(err));
   return fixed;
@@ -200,7 +200,7 @@ std::uint64_t limitOf(const py::object& limit) {
   return overflow != 0 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(small);
 }
 
-fixpoints::Network networkOf(const BooleanModel& model) {
+fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
   if (steadyStateNetwork(model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
@@ -208,7 +208,7 @@ fixpoints::Network networkOf(const BooleanModel& model) {
 }
 
 py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
-  std::shared_ptr<const BooleanModel> fixed = withFixes(model, fix);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
   if (!asArray) return py::cast(std::make_unique<Listing>(std::move(fixed), most));
   StateRows rows;
@@ -227,7 +227,7 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
-  std::shared_ptr<const BooleanModel> fixed = withFixes(model, fix);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
   runReleased([&](const fixpoints::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
@@ -258,7 +258,7 @@ py::object convertOf(const Model& model, const std::string& format, const std::s
 
 py::list nodesOf(const Model& model, bool inputsOnly) {
   py::list names;
-  const BooleanModel& m = *model.model;
+  const model::BooleanModel& m = *model.model;
   for (std::size_t node = inputsOnly ? m.targetCount : 0; node < m.nodeCount(); ++node)
     names.append(m.names[node]);
   return names;
@@ -266,14 +266,14 @@ py::list nodesOf(const Model& model, bool inputsOnly) {
 
 py::dict functionsOf(const Model& model) {
   py::dict functions;
-  const BooleanModel& m = *model.model;
+  const model::BooleanModel& m = *model.model;
   for (std::size_t node = 0; node < m.nodeCount(); ++node)
-    functions[py::str(m.names[node])] = m.isFreeInput(node) ? m.names[node] : modelFunctionText(m, node);
+    functions[py::str(m.names[node])] = m.isFreeInput(node) ? m.names[node] : model::modelFunctionText(m, node);
   return functions;
 }
 
 std::string reprOf(const Model& model) {
-  const BooleanModel& m = *model.model;
+  const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
   if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
   return text + ": " + msg::counted(m.nodeCount(), "node", "nodes") + ", " +
@@ -303,7 +303,7 @@ PYBIND11_MODULE(_gatekit, module) {
           "as_dataframe",
           [](Listing& listing) {
             const py::module_ pandas = py::module_::import("pandas");
-            const BooleanModel& m = listing.model();
+            const model::BooleanModel& m = listing.model();
             py::array rows = arrayOf(listing.rest(), m.nodeCount());
             return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
           },
