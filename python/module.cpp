@@ -109,7 +109,7 @@ struct Model {
 };
 
 model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const std::string& shownAs,
-                      const std::optional<std::string>& path) {
+                             const std::optional<std::string>& path) {
   model::BooleanModel model;
   reading::ReadFailure failure;
   if (!model::readModel(in, format, model, failure)) {
@@ -268,7 +268,8 @@ py::dict functionsOf(const Model& model) {
   py::dict functions;
   const model::BooleanModel& m = *model.model;
   for (std::size_t node = 0; node < m.nodeCount(); ++node)
-    functions[py::str(m.names[node])] = m.isFreeInput(node) ? m.names[node] : model::modelFunctionText(m, node);
+    functions[py::str(m.names[node])] =
+        m.isFreeInput(node) ? m.names[node] : model::modelFunctionText(m, node);
   return functions;
 }
 
