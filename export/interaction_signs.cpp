@@ -10,12 +10,14 @@
 
 #include <cadical.hpp>
 
-InteractionSigns::InteractionSigns(const AndNotNetwork& network)
+namespace exporting {
+
+InteractionSigns::InteractionSigns(const results::AndNotNetwork& network)
     : network_(network), functions_(network), variableOf_(network.nodeCount(), 0) {}
 
 InteractionSigns::~InteractionSigns() = default;
 
-int InteractionSigns::literalIn(AndNotLiteral literal, int copy) const {
+int InteractionSigns::literalIn(results::AndNotLiteral literal, int copy) const {
   const int variable = variableOf_[literal.node] + copy;
   // A model node's variable holds its model value, the complement of what an
   // inverted node stores; an appended node's holds its stored AND.
@@ -31,16 +33,17 @@ void InteractionSigns::giveVariables(std::uint32_t node) {
   if (node >= network_.initialCount) stack_.push_back(node);
 }
 
-void InteractionSigns::addGate(int gate, const AndNotLiteral* begin, const AndNotLiteral* end, int copy) {
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal) giveVariables(literal->node);
+void InteractionSigns::addGate(int gate, const results::AndNotLiteral* begin,
+                               const results::AndNotLiteral* end, int copy) {
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) giveVariables(literal->node);
   // gate -> every literal; all literals -> gate (the empty AND holds true)
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
     solver_->add(-gate);
     solver_->add(literalIn(*literal, copy));
     solver_->add(0);
   }
   solver_->add(gate);
-  for (const AndNotLiteral* literal = begin; literal != end; ++literal)
+  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal)
     solver_->add(-literalIn(*literal, copy));
   solver_->add(0);
 }
@@ -107,3 +110,5 @@ const std::vector<Regulator>& InteractionSigns::of(std::size_t node) {
   }
   return regulators_;
 }
+
+}  // namespace exporting

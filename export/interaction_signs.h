@@ -20,6 +20,8 @@ namespace CaDiCaL {
 class Solver;
 }
 
+namespace exporting {
+
 // How a regulator acts: activates, inhibits, or both (dual).
 enum : std::uint8_t { kActivates = 1, kInhibits = 2, kDual = kActivates | kInhibits };
 
@@ -30,7 +32,7 @@ struct Regulator {
 
 class InteractionSigns {
  public:
-  explicit InteractionSigns(const AndNotNetwork& network);
+  explicit InteractionSigns(const results::AndNotNetwork& network);
   ~InteractionSigns();
   InteractionSigns(const InteractionSigns&) = delete;
   InteractionSigns& operator=(const InteractionSigns&) = delete;
@@ -45,16 +47,16 @@ class InteractionSigns {
 
  private:
   // The solver literal of `literal` in copy `copy` (0 or 1) of the function.
-  int literalIn(AndNotLiteral literal, int copy) const;
+  int literalIn(results::AndNotLiteral literal, int copy) const;
   // Both copies of `node`'s function; returns the variable of copy 0's value
   // (copy 1's is the next).
   int encode(std::size_t node);
   // Copy `copy` of the clauses of gate <-> the AND of [begin, end), and marks
   // the nodes read that have no variables yet.
-  void addGate(int gate, const AndNotLiteral* begin, const AndNotLiteral* end, int copy);
+  void addGate(int gate, const results::AndNotLiteral* begin, const results::AndNotLiteral* end, int copy);
   void giveVariables(std::uint32_t node);
 
-  const AndNotNetwork& network_;
+  const results::AndNotNetwork& network_;
   ModelFunctions functions_;
   std::unique_ptr<CaDiCaL::Solver> solver_;  // a fresh one per node; owned
   int variables_ = 0;
@@ -64,3 +66,5 @@ class InteractionSigns {
   std::vector<int> switches_;         // per input: the switch that makes both copies agree on it
   std::vector<Regulator> regulators_;
 };
+
+}  // namespace exporting

@@ -74,7 +74,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // Gatewright, read back as export reads its outputs.
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
-  AndNotNetwork network;
+  results::AndNotNetwork network;
   if (const int status = buildNetwork(input, report, log, network, err); status != kStatusOk) return status;
   std::string().swap(input);
 

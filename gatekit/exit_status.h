@@ -28,13 +28,13 @@ constexpr int statusOf(reading::FailureKind kind) {
   return kind == reading::FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
 }
 
-constexpr int statusOf(CheckOutcome outcome) {
+constexpr int statusOf(check::CheckOutcome outcome) {
   switch (outcome) {
-    case CheckOutcome::Proven:
+    case check::CheckOutcome::Proven:
       return kStatusProven;
-    case CheckOutcome::Different:
+    case check::CheckOutcome::Different:
       return kStatusDifferent;
-    case CheckOutcome::Refused:
+    case check::CheckOutcome::Refused:
       return kStatusRefused;
   }
   return kStatusRefused;

@@ -53,18 +53,18 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
 
   reading::ReadFailure failure;
-  GatewrightReport report;
+  results::GatewrightReport report;
   {
     reading::TextFile text;
     if (!readWhole(reportIn, options.report, "the report", text, failure) ||
-        !readGatewrightReport(text, Strictness::Strict, report, failure))
+        !results::readGatewrightReport(text, results::Strictness::Strict, report, failure))
       return failed(failure, err);
   }
-  AndNotNetwork network;
+  results::AndNotNetwork network;
   {
     reading::TextFile text;
     if (!readWhole(logIn, options.log, "the log", text, failure) ||
-        !readAndNotNetwork(text, report, network, failure))
+        !results::readAndNotNetwork(text, report, network, failure))
       return failed(failure, err);
   }
   model::NameMap map;

@@ -118,14 +118,15 @@ bool modelFormat(const std::string& model, const std::string& given, const char*
 // network form); the form must be one the format has.
 bool exportChoice(const std::string& format, const std::string& form, ExportChoice& choice,
                   const Complaint& complain, std::ostream& err) {
-  choice.format = exportFormatNamed(format);
+  choice.format = exporting::exportFormatNamed(format);
   if (choice.format == nullptr)
-    return complain(err, msg::unknownFormat(format, exportFormatNames(ExportForm::Network)));
-  choice.form = ExportForm::Network;
+    return complain(err,
+                    msg::unknownFormat(format, exporting::exportFormatNames(exporting::ExportForm::Network)));
+  choice.form = exporting::ExportForm::Network;
   if (form.empty()) return true;
-  if (!exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
-  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
-  return complain(err, msg::noModelForm(format, exportFormatNames(ExportForm::Model)));
+  if (!exporting::exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
+  if (choice.form == exporting::ExportForm::Network || choice.format->model != nullptr) return true;
+  return complain(err, msg::noModelForm(format, exporting::exportFormatNames(exporting::ExportForm::Model)));
 }
 
 // At most one of the files read is standard input.
@@ -273,14 +274,14 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
     return CommandLine::Wrong;
   }
   if (check.model) {
-    if (!modelFormat(model, format, "--format", check.modelFormat, {msg::kCheckPrefix, nullptr}, err))
+    if (!modelFormat(model, format, "--format", check.modelFormat, {check::msg::kCheckPrefix, nullptr}, err))
       return CommandLine::Wrong;
     check.files.insert(check.files.begin(), model);
     if (!map.empty()) check.files.push_back(map);
   }
   std::vector<const std::string*> inputs;
   for (const std::string& file : check.files) inputs.push_back(&file);
-  return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+  return wrongUnless(oneStandardInput(inputs, {check::msg::kCheckPrefix, nullptr}, err));
 }
 
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {

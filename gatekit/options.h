@@ -30,8 +30,8 @@ CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std
 // What an export writes: a format of export/formats.h, in one of its forms
 // (--format and --form, read alike by export and convert).
 struct ExportChoice {
-  const ExportFormat* format = nullptr;
-  ExportForm form = ExportForm::Network;
+  const exporting::ExportFormat* format = nullptr;
+  exporting::ExportForm form = exporting::ExportForm::Network;
 };
 
 struct ExportOptions {

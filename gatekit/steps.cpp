@@ -72,20 +72,20 @@ std::string secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
-                 AndNotNetwork& network, std::ostream& err) {
+                 results::AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
   // A report or log that export's readers turn away is a fault of the build.
-  GatewrightReport read;
+  results::GatewrightReport read;
   reading::ReadFailure failure;
-  if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
-      !readAndNotNetwork(log, read, network, failure)) {
+  if (!results::readGatewrightReport(report, results::Strictness::Strict, read, failure) ||
+      !results::readAndNotNetwork(log, read, network, failure)) {
     err << reading::locate(failure) << '\n';
     return kStatusBuildFailed;
   }
   return kStatusOk;
 }
 
-int buildNetwork(const model::BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
+int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
     TextOutBuf inputBuf(input);
@@ -97,7 +97,7 @@ int buildNetwork(const model::BooleanModel& model, AndNotNetwork& network, std::
 }
 
 int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err) {
-  AndNotNetwork andNot;
+  results::AndNotNetwork andNot;
   if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
   // The same nodes, literals and inversions in the analysis' own terms.
   network = fixpoints::Network();
@@ -105,7 +105,7 @@ int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& net
   network.inverted = std::move(andNot.inverted);
   network.firstLiteral = std::move(andNot.firstLiteral);
   network.literals.reserve(andNot.literals.size());
-  for (const AndNotLiteral& literal : andNot.literals)
+  for (const results::AndNotLiteral& literal : andNot.literals)
     network.literals.push_back({literal.node, literal.complemented});
   return kStatusOk;
 }
@@ -118,7 +118,7 @@ model::NameMap nameMapOf(const model::BooleanModel& model) {
   return map;
 }
 
-int writeExport(const AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
+int writeExport(const results::AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err) {
   if (map.names.size() != network.initialCount) {
     const reading::ReadFailure failure{reading::FailureKind::Malformed, mapName, 0, 0,
@@ -126,6 +126,6 @@ int writeExport(const AndNotNetwork& network, const model::NameMap& map, const s
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  writeExport(out, *choice.format, choice.form, network, map);
+  exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }

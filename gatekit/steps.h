@@ -50,9 +50,9 @@ std::string secondsSince(std::chrono::steady_clock::time_point start);
 // command sees the same network that the three commands in a row would.
 // Anything the builder or the readers turn away is kStatusBuildFailed.
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
-                 AndNotNetwork& network, std::ostream& err);
+                 results::AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
-int buildNetwork(const model::BooleanModel& model, AndNotNetwork& network, std::ostream& err);
+int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err);
 
 // The steady-state analysis' network of a model (fixpoints/network.h): its
 // AND-NOT network built as above, with the model's nodes first.
@@ -64,5 +64,5 @@ model::NameMap nameMapOf(const model::BooleanModel& model);
 // Checks `map` (read from `mapName`) against `network` and writes the
 // network in the format and form of `choice` on `out`; nothing is written
 // when they do not fit.
-int writeExport(const AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
+int writeExport(const results::AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err);

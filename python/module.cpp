@@ -243,7 +243,7 @@ py::object convertOf(const Model& model, const std::string& format, const std::s
   if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
   std::string text;
   runReleased([&](const fixpoints::StopFlag&) {
-    AndNotNetwork network;
+    results::AndNotNetwork network;
     std::ostringstream err;
     if (buildNetwork(*model.model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
     TextOutBuf buffer(text);
