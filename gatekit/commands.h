@@ -16,3 +16,5 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
+int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);

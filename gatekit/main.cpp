@@ -34,8 +34,9 @@ struct Command {
   int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 constexpr Command kCommands[] = {
-    {"import", runImport}, {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},   {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
+    {"import", runImport},         {"export", runExport},       {"convert", runConvert},
+    {"check", runCheck},           {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
+    {"attractors", runAttractors}, {"simulate", runSimulate},
 };
 
 }  // namespace

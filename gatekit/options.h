@@ -16,6 +16,7 @@
 #include "export/formats.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
+#include "simulation/functions.h"
 
 enum class CommandLine { Run, Help, Version, Wrong };
 
@@ -83,6 +84,30 @@ struct TrapspacesOptions {
   bool quiet = false;          // no summary on standard error
 };
 CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
+struct AttractorsOptions {
+  std::string model;
+  model::ModelFormat format;
+  simulation::Update update;  // --update, required
+  std::vector<NodeFix> fixes;
+  std::uint64_t limit = 0;         // --limit; 0: every attractor
+  std::uint64_t maxStates = 1000;  // --max-states: larger attractors are one row
+  bool quiet = false;
+};
+CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err);
+
+struct SimulateOptions {
+  std::string model;
+  model::ModelFormat format;
+  simulation::Update update;
+  std::vector<NodeFix> fixes;
+  bool randomStart = false;    // --init random
+  std::vector<NodeFix> start;  // --init NAME=0|1,...: the nodes at 1 (names checked against the model)
+  std::uint64_t steps = 100;
+  std::uint64_t runs = 1;
+  std::uint64_t seed = 0;
+  bool quiet = false;
+};
+CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
 
 // The same rules for callers without a command line (the Python module):
 // each returns false with the message, without a prefix, in `problem`.
@@ -91,6 +116,8 @@ bool modelFormatOf(const std::string& model, const std::string& given, const cha
                    model::ModelFormat& format, std::string& problem);
 bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
                     std::string& problem);
+// A positive whole number, as --limit takes it.
+bool limitOf(const std::string& value, std::uint64_t& limit, std::string& problem);
 // NAME=0 or NAME=1 each, as --fix takes them.
 bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem);
 

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -193,11 +192,10 @@ std::uint64_t limitOf(const py::object& limit) {
   if (limit.is_none()) return 0;
   if (!py::isinstance<py::int_>(limit) || py::isinstance<py::bool_>(limit))
     throw py::type_error("limit= takes a positive int or None");
-  const py::object value = limit;
-  if (value <= py::int_(0)) throw UsageProblem(msg::badLimit(py::str(value).cast<std::string>()));
-  int overflow = 0;
-  const long long small = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-  return overflow != 0 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(small);
+  std::uint64_t most = 0;
+  std::string problem;
+  if (!::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
+  return most;
 }
 
 fixpoints::Network networkOf(const model::BooleanModel& model) {
