@@ -16,6 +16,8 @@
 
 #include "gatekit/messages.h"
 
+namespace gatekit {
+
 InputFile::~InputFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
@@ -201,3 +203,5 @@ bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& er
 }
 
 }  // namespace files
+
+}  // namespace gatekit

@@ -21,6 +21,8 @@
 
 #include "runtime/fd_streams.h"
 
+namespace gatekit {
+
 // The file argument that stands for standard input.
 inline constexpr const char* kStandardInputName = "-";
 
@@ -106,3 +108,5 @@ bool commit(OutputFile& file, const std::string& path, const char* prefix, std::
 bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err);
 
 }  // namespace files
+
+}  // namespace gatekit

@@ -20,6 +20,8 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
+namespace gatekit {
+
 namespace {
 
 // Gatewright's network in the analysis' own terms: the same nodes, literals
@@ -102,3 +104,5 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -14,6 +14,8 @@
 
 #include "reading/messages.h"
 
+namespace gatekit {
+
 namespace msg {
 
 inline constexpr const char* kGatekitPrefix = "Gatekit: ";
@@ -150,3 +152,5 @@ inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
 }  // namespace msg
+
+}  // namespace gatekit

@@ -15,6 +15,8 @@
 #include "gatekit/messages.h"
 #include "help/gatekit.h"
 
+namespace gatekit {
+
 namespace {
 
 // An option a command takes: a flag, or one with a value, stored at `target`.
@@ -320,3 +322,5 @@ CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& opti
   return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
                      readLimit(limit, options.limit, complain, err));
 }
+
+}  // namespace gatekit

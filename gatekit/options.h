@@ -17,6 +17,8 @@
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
+namespace gatekit {
+
 enum class CommandLine { Run, Help, Version, Wrong };
 
 struct ImportOptions {
@@ -90,3 +92,5 @@ struct CheckArguments {
   Arguments files;
 };
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);
+
+}  // namespace gatekit

@@ -15,6 +15,8 @@
 #include "model/model_reader.h"
 #include "results/report.h"
 
+namespace gatekit {
+
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
@@ -114,3 +116,5 @@ int writeExport(const results::AndNotNetwork& network, const model::NameMap& map
   exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }
+
+}  // namespace gatekit
