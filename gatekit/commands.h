@@ -18,5 +18,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
+int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace gatekit

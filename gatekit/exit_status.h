@@ -16,6 +16,10 @@ constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malfo
 // Convert: Gatewright's step, run in-process, did not build the network.
 constexpr int kStatusBuildFailed = 4;
 
+// Attractors: the search stopped at a resource limit, and what it wrote is
+// a part of the answer only.
+constexpr int kStatusIncomplete = 5;
+
 // Check.
 constexpr int kStatusProven = 0;
 constexpr int kStatusDifferent = 1;  // a difference found, or a reference taken over

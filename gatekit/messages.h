@@ -24,6 +24,8 @@ inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
+inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
+inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -122,8 +124,10 @@ inline std::string contradictoryFix(const std::string& name) {
 inline std::string unknownNode(const std::string& name) {
   return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model";
 }
-inline std::string badLimit(const std::string& value) {
-  return "--limit takes a positive whole number, not " + reading::msg::quoted(value);
+inline std::string badNumber(const char* option, const std::string& value, bool zero) {
+  return std::string(option) +
+         (zero ? " takes a whole number, not " : " takes a positive whole number, not ") +
+         reading::msg::quoted(value);
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline std::string fixedPoints(const std::string& number) {
@@ -150,6 +154,25 @@ inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool al
 
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
+
+// Attractors and simulate.
+inline std::string badUpdate(const std::string& value) {
+  return "--update takes sync or async, not " + reading::msg::quoted(value);
+}
+inline std::string badInit(const std::string& value) {
+  return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
+}
+inline std::string unknownInitNode(const std::string& name) {
+  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+inline std::string attractorsFound(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " attractor" : " attractors");
+}
+inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
+inline std::string stoppedAtResource(const std::string& limit) {
+  return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+}
 
 }  // namespace msg
 

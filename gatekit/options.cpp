@@ -155,13 +155,25 @@ bool oneModel(const Arguments& files, std::string& model, const Complaint& compl
 
 CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
 
+// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
+bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
+                 const Complaint& complain, std::ostream& err) {
+  bool digits = !text.empty() && text.size() <= 20;
+  for (const char c : text) digits = digits && c >= '0' && c <= '9';
+  std::uint64_t read = 0;
+  for (std::size_t i = 0; digits && i < text.size(); ++i) {
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    digits = read <= (~std::uint64_t{0} - digit) / 10;
+    read = read * 10 + digit;
+  }
+  if (!digits || (!zero && read == 0)) return complain(err, msg::badNumber(option, text, zero));
+  value = read;
+  return true;
+}
+
 // The value of --limit: a positive whole number; "" leaves `limit` at 0.
 bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err) {
-  if (value.empty()) return true;
-  bool digits = value.size() <= 19;
-  for (const char c : value) digits = digits && c >= '0' && c <= '9';
-  if (digits) limit = std::stoull(value);
-  return (digits && limit != 0) || complain(err, msg::badLimit(value));
+  return value.empty() || wholeNumber(value, "--limit", false, limit, complain, err);
 }
 
 // The --fix values, NAME=0 or NAME=1, in command-line order; a name given
@@ -321,6 +333,88 @@ CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& opti
     return CommandLine::Wrong;
   return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
                      readLimit(limit, options.limit, complain, err));
+}
+
+namespace {
+
+bool update(const std::string& value, simulation::Update& update, const Complaint& complain,
+            std::ostream& err) {
+  if (value.empty()) return complain(err, msg::missingOption("--update"));
+  if (value != "sync" && value != "async") return complain(err, msg::badUpdate(value));
+  update = value == "sync" ? simulation::Update::Sync : simulation::Update::Async;
+  return true;
+}
+
+}  // namespace
+
+CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kAttractorsPrefix, nullptr};
+  std::string format, updateName, limit, maxStates;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--update", &updateName},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--max-states", &maxStates},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  return wrongUnless(
+      oneModel(files, options.model, complain, err) &&
+      modelFormat(options.model, format, "--format", options.format, complain, err) &&
+      update(updateName, options.update, complain, err) && readFixes(fixes, options.fixes, complain, err) &&
+      readLimit(limit, options.limit, complain, err) &&
+      (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
+}
+
+CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kSimulatePrefix, nullptr};
+  std::string format, updateName, init, steps, runs, seed;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--update", &updateName},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--init", &init},
+                                          {"--steps", &steps},
+                                          {"--runs", &runs},
+                                          {"--seed", &seed},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err) ||
+      !update(updateName, options.update, complain, err) || !readFixes(fixes, options.fixes, complain, err) ||
+      (!steps.empty() && !wholeNumber(steps, "--steps", true, options.steps, complain, err)) ||
+      (!runs.empty() && !wholeNumber(runs, "--runs", false, options.runs, complain, err)) ||
+      (!seed.empty() && !wholeNumber(seed, "--seed", true, options.seed, complain, err)))
+    return CommandLine::Wrong;
+  options.randomStart = init == "random";
+  if (init.empty() || options.randomStart) return CommandLine::Run;
+  // NAME=0|1 pairs, comma-separated, each name once; the names are checked
+  // against the model once it is read.
+  std::vector<std::string> pairs;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = init.find(',', begin);
+    pairs.push_back(init.substr(begin, comma - begin));
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  std::vector<NodeFix> start;
+  for (const std::string& pair : pairs) {
+    const std::size_t equals = pair.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : pair.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badInit(init)));
+    const NodeFix read{pair.substr(0, equals), bit == "1"};
+    for (const NodeFix& earlier : start)
+      if (earlier.name == read.name) return wrongUnless(complain(err, msg::badInit(init)));
+    start.push_back(read);
+  }
+  options.start = std::move(start);
+  return CommandLine::Run;
 }
 
 }  // namespace gatekit

@@ -16,6 +16,7 @@
 #include "export/formats.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
+#include "simulation/functions.h"
 
 namespace gatekit {
 
@@ -81,6 +82,30 @@ struct TrapspacesOptions {
   bool quiet = false;          // no summary on standard error
 };
 CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
+struct AttractorsOptions {
+  std::string model;
+  model::ModelFormat format;
+  simulation::Update update;  // --update, required
+  std::vector<NodeFix> fixes;
+  std::uint64_t limit = 0;         // --limit; 0: every attractor
+  std::uint64_t maxStates = 1000;  // --max-states: larger attractors are one row
+  bool quiet = false;
+};
+CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err);
+
+struct SimulateOptions {
+  std::string model;
+  model::ModelFormat format;
+  simulation::Update update;
+  std::vector<NodeFix> fixes;
+  bool randomStart = false;    // --init random
+  std::vector<NodeFix> start;  // --init NAME=0|1,...: the nodes at 1 (names checked against the model)
+  std::uint64_t steps = 100;
+  std::uint64_t runs = 1;
+  std::uint64_t seed = 0;
+  bool quiet = false;
+};
+CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
 
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
