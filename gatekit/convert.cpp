@@ -52,7 +52,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
 
   // Import.
@@ -60,7 +60,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   model::NameMap map;
   {
     model::BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
     TextOutBuf inputBuf(input);

@@ -53,7 +53,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusIo;
   }
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
 

@@ -200,9 +200,12 @@ CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std
   const Complaint complain{msg::kImportPrefix, nullptr};
   std::string format;
   Arguments files;
-  const CommandLine line = scanArguments(
-      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
-      complain, err);
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--map", &options.map},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
+                                         files, complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(oneModel(files, options.model, complain, err) &&
                      namedOutputs({{"--map", &options.map}}, complain, err) &&
@@ -248,7 +251,8 @@ CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, s
                                           {"--map", &options.map},
                                           {"--report", &options.report},
                                           {"--log", &options.log},
-                                          {"--quiet", nullptr, &options.quiet}},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;

@@ -27,6 +27,7 @@ struct ImportOptions {
   std::string map;            // empty: no map is written
   model::ModelFormat format;  // from --format, or from the model's extension
   bool quiet = false;         // no summary on standard error
+  bool verbose = false;       // the summary names every free input
 };
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
@@ -54,6 +55,7 @@ struct ConvertOptions {
   std::string report;
   std::string log;
   bool quiet = false;
+  bool verbose = false;
 };
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
 

@@ -1,5 +1,6 @@
-// The summary names the first free inputs in node order, which is their
-// order of first use: a misspelt name shows up there.
+// The summary names the free inputs in node order, which is their order of
+// first use: a misspelt name shows up there, and one that is one edit away
+// from a target's name gets its own line.
 #include "gatekit/steps.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "help/gatekit.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/near_names.h"
 #include "results/report.h"
 
 namespace gatekit {
@@ -22,7 +24,7 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, ModelSummary summary,
                   const char* prefix, model::BooleanModel& model, std::ostream& err) {
   reading::ReadFailure failure;
   if (!model::readModel(in.stream(), format, model, failure)) {
@@ -30,15 +32,20 @@ int readModelFile(InputFile& in, const std::string& path, model::ModelFormat for
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  if (!quiet) {
+  if (summary != ModelSummary::None) {
+    const bool full = summary == ModelSummary::Full;
     std::vector<std::string> named;
-    for (std::size_t node = model.targetCount; node < model.nodeCount() && named.size() < msg::kSummaryNames;
-         ++node)
+    for (std::size_t node = model.targetCount;
+         node < model.nodeCount() && (full || named.size() < msg::kSummaryNames); ++node)
       named.push_back(model.names[node]);
+    const std::vector<model::NearName> near = model::freeInputsNearTargets(model);
     err << prefix
         << msg::modelSummary(model.targetCount, named, model.nodeCount() - model.targetCount,
-                             model.constantsFolded)
+                             model.constantsFolded, full ? 0 : near.size())
         << '\n';
+    if (full)
+      for (const model::NearName& input : near)
+        err << prefix << msg::nearTarget(model.names[input.input], model.names[input.target]) << '\n';
   }
   return kStatusOk;
 }

@@ -26,11 +26,25 @@ namespace gatekit {
 // Prints `help` for CommandLine::Help, the version for CommandLine::Version.
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err);
 
-// Reads the model that `in` (opened on `path`) holds and, unless `quiet`,
-// writes its summary on `err`: targets, free inputs with the first names,
-// constants folded.
-int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+// What readModelFile writes about the model read: nothing (--quiet), the
+// summary with the first free inputs' names and the number of those one
+// edit away from a target's name, or (--verbose) the summary with all of
+// them and a "did you mean" line for each such one.
+enum class ModelSummary { None, Short, Full };
+inline ModelSummary summaryOf(bool quiet, bool verbose) {
+  return quiet ? ModelSummary::None : verbose ? ModelSummary::Full : ModelSummary::Short;
+}
+
+// Reads the model that `in` (opened on `path`) holds and writes its summary
+// on `err`: targets, free inputs with their names, constants folded.
+int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, ModelSummary summary,
                   const char* prefix, model::BooleanModel& model, std::ostream& err);
+// The same, with the short summary unless `quiet`.
+inline int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+                         const char* prefix, model::BooleanModel& model, std::ostream& err) {
+  return readModelFile(in, path, format, quiet ? ModelSummary::None : ModelSummary::Short, prefix, model,
+                       err);
+}
 
 // Holds each node that `fixes` names at its value: its function becomes the
 // constant. A name that is no node of the model is a usage error.

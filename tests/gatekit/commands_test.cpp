@@ -2,11 +2,13 @@
 // its command line and its files, and how each outcome of its network and
 // model forms becomes the exit status and the message on standard error;
 // import's summary; the outputs of every command, which never overwrite an
-// input, never leave a part of a file behind, and report a failed write.
+// input or each other, never leave a part of a file behind, write through
+// symbolic links, and report a failed write.
 // Import's, export's and convert's failing command lines are golden CLI
 // cases (CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -203,13 +205,26 @@ TEST(ImportCommand, SummarisesTheModelOnStandardError) {
   };
   const Case cases[] = {
       {"A, B & !C\nB, A\nC, C | 0\n", {}, "Gatekit import: 3 targets, 0 free inputs, 1 constant folded\n"},
-      // A typo shows up as a free input.
-      {"A, Bb & 1\nB, !A\n", {}, "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded\n"},
+      // A typo shows up as a free input, one edit away from a target.
+      {"A, Bb & 1\nB, !A\n",
+       {},
+       "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded; 1 free input is one edit from a "
+       "target's name (--verbose names them)\n"},
       // At most five names; constants that stand alone are not folded.
       {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n",
        {},
        "Gatekit import: 4 targets, 6 free inputs (z, y, x, w, v, ...), 3 constants folded\n"},
+      // --verbose names them all, and suggests the target for each one that
+      // an insertion, a deletion or a replacement makes a target's name.
+      {"Ab, z & y & x & w & v & u & A & Abc & Ax & b\nB, 1\n",
+       {"--verbose"},
+       "Gatekit import: 2 targets, 10 free inputs (z, y, x, w, v, u, A, Abc, Ax, b), 0 constants folded\n"
+       "Gatekit import: the free input 'A' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Abc' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Ax' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'b' is no target: did you mean 'Ab'?\n"},
       {"A, B\n", {"--quiet"}, ""},
+      {"A, B\n", {"--quiet", "--verbose"}, ""},
   };
   const std::string dir = testDirectory();
   const std::string model = dir + "/model.bnet";
@@ -259,6 +274,49 @@ TEST(Outputs, NeverOverwriteAFileTheCommandReads) {
       EXPECT_EQ(readFile(model), text);
       EXPECT_EQ(listing(dir), "link.bnet m.bnet");
     }
+}
+
+TEST(Outputs, NeverShareAFile) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet", old = dir + "/old.txt";
+  writeFile(model, "A, !B\nB, A\n");
+  writeFile(old, "old\n");
+  fs::create_symlink("old.txt", dir + "/to_old");
+  fs::create_symlink("sub/new", dir + "/dangling");
+  fs::create_directories(dir + "/sub");
+  struct Case {
+    Arguments args;
+    const char* err;  // after "Gatekit convert: will not write "
+  };
+  const Case cases[] = {
+      {{"-o", "DIR/out", "--map", "DIR/out"}, "--map 'DIR/out': it is the file written as -o 'DIR/out'"},
+      {{"--report", "DIR/X", "--log", "DIR/./X"},
+       "--log 'DIR/./X': it is the file written as --report 'DIR/X'"},
+      {{"--map", "DIR/old.txt", "-o", "DIR/to_old"},
+       "--map 'DIR/old.txt': it is the file written as -o 'DIR/to_old'"},
+      {{"--log", "DIR/sub/../sub/new", "--report", "DIR/dangling"},
+       "--log 'DIR/sub/../sub/new': it is the file written as --report 'DIR/dangling'"},
+  };
+  for (const Case& c : cases) {
+    Arguments args{model, "--format", "sif", "--quiet"};
+    for (const std::string& arg : c.args)
+      args.push_back(arg.rfind("DIR", 0) == 0 ? dir + arg.substr(3) : arg);
+    std::ostringstream out, err;
+    EXPECT_EQ(runConvert(args, out, err), 2);
+    std::string shown = err.str();
+    for (std::size_t at; (at = shown.find(dir)) != std::string::npos;) shown.replace(at, dir.size(), "DIR");
+    EXPECT_EQ(shown, "Gatekit convert: will not write " + std::string(c.err) + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFile(old), "old\n");
+    EXPECT_EQ(listing(dir), "dangling m.bnet old.txt sub to_old");
+    EXPECT_EQ(listing(dir + "/sub"), "");
+  }
+  // A device takes every output given to it.
+  std::ostringstream out, err;
+  EXPECT_EQ(
+      runConvert({model, "--format", "sif", "--quiet", "--map", "/dev/null", "--log", "/dev/null"}, out, err),
+      0)
+      << err.str();
 }
 
 TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
@@ -329,6 +387,17 @@ TEST(Outputs, ReplaceARegularFileAndWriteAPipeDirectly) {
   EXPECT_EQ(readFile(map), expected);
   EXPECT_TRUE(fs::is_symlink(dir + "/link.map"));
   EXPECT_EQ(fs::status(map).permissions() & fs::perms::all, fs::perms(0640));
+  // a dangling link, through a second one: the file at its end is created
+  fs::create_directories(dir + "/sub");
+  fs::create_symlink("sub/made.map", dir + "/dangling.map");
+  fs::create_symlink("dangling.map", dir + "/twice.map");
+  EXPECT_EQ(runImport({model, "--quiet", "--map", dir + "/twice.map"}, out, err), 0) << err.str();
+  EXPECT_EQ(readFile(dir + "/sub/made.map"), expected);
+  EXPECT_TRUE(fs::is_symlink(dir + "/dangling.map") && fs::is_symlink(dir + "/twice.map"));
+  EXPECT_EQ(listing(dir + "/sub"), "made.map");
+  fs::remove_all(dir + "/sub");
+  fs::remove(dir + "/dangling.map");
+  fs::remove(dir + "/twice.map");
   // a pipe is written as it is, never renamed over
   std::string piped;
   std::thread reader([&] { piped = readFile(fifo); });
@@ -337,6 +406,33 @@ TEST(Outputs, ReplaceARegularFileAndWriteAPipeDirectly) {
   EXPECT_EQ(piped, expected);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(listing(dir), "link.map m.bnet m.map pipe");
+}
+
+// What is written directly is decided by the file's type, not by its folder:
+// a regular file under /dev is replaced like any other, and created there.
+TEST(Outputs, AFileUnderDevIsReplacedLikeAnyOther) {
+  const std::string shm = "/dev/shm";
+  if (!fs::is_directory(shm) || ::access(shm.c_str(), W_OK) != 0) GTEST_SKIP() << "no writable " << shm;
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet";
+  writeFile(model, "A, B\n");
+  const std::string name = "gatekit-test-" + std::to_string(::getpid());
+  const std::string kept = shm + "/" + name + ".map", fresh = shm + "/" + name + "-new.map";
+  writeFile(kept, "old map\n");
+  FailingBuf failing;
+  std::ostream failingOut(&failing);
+  std::ostringstream out, err;
+  EXPECT_EQ(runImport({model, "--quiet", "--map", kept}, failingOut, err), 3);
+  EXPECT_EQ(readFile(kept), "old map\n");
+  EXPECT_EQ(runImport({model, "--quiet", "--map", fresh}, out, err), 0) << err.str();
+  EXPECT_EQ(readFile(fresh), "node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shm))
+    if (entry.path().filename().string().find(name) != std::string::npos) left.push_back(entry.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{fresh, kept}));
+  fs::remove(kept);
+  fs::remove(fresh);
 }
 
 }  // namespace
