@@ -20,6 +20,8 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
+namespace gatekit {
+
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   const char* prefix = msg::kFixpointsPrefix;
@@ -82,3 +84,5 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

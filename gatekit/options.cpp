@@ -16,6 +16,8 @@
 #include "gatekit/messages.h"
 #include "help/gatekit.h"
 
+namespace gatekit {
+
 namespace {
 
 // An option a command takes: a flag, or one with a value, stored at `target`.
@@ -463,3 +465,5 @@ bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes
     return readFixes(values, fixes, complain, err);
   });
 }
+
+}  // namespace gatekit

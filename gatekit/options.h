@@ -18,6 +18,8 @@
 #include "model/model_reader.h"
 #include "simulation/functions.h"
 
+namespace gatekit {
+
 enum class CommandLine { Run, Help, Version, Wrong };
 
 struct ImportOptions {
@@ -133,3 +135,5 @@ struct CheckArguments {
   Arguments files;
 };
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);
+
+}  // namespace gatekit

@@ -18,6 +18,8 @@
 #include "model/near_names.h"
 #include "results/report.h"
 
+namespace gatekit {
+
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
@@ -136,3 +138,5 @@ int writeExport(const results::AndNotNetwork& network, const model::NameMap& map
   exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -23,6 +23,8 @@
 #include "results/tree_log.h"
 #include "runtime/text_sink.h"
 
+namespace gatekit {
+
 // Prints `help` for CommandLine::Help, the version for CommandLine::Version.
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err);
 
@@ -80,3 +82,5 @@ model::NameMap nameMapOf(const model::BooleanModel& model);
 // when they do not fit.
 int writeExport(const results::AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err);
+
+}  // namespace gatekit

@@ -12,6 +12,8 @@
 
 namespace pygatekit {
 
+using namespace gatekit;
+
 namespace {
 
 // Batches grow from one state to this many; this many are handed over and

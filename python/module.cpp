@@ -36,6 +36,8 @@ namespace pygatekit {
 namespace {
 
 namespace py = pybind11;
+// The steps and rules of the commands, which the module shares.
+using namespace gatekit;
 using namespace pybind11::literals;
 
 // Failures of the work, thrown on the worker thread and turned into Python
