@@ -15,6 +15,8 @@
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
 
+namespace gatekit {
+
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   const char* prefix = msg::kImportPrefix;
   ImportOptions options;
@@ -46,3 +48,5 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!options.map.empty() && !files::commit(map, options.map, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

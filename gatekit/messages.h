@@ -14,6 +14,8 @@
 
 #include "reading/messages.h"
 
+namespace gatekit {
+
 namespace msg {
 
 inline constexpr const char* kGatekitPrefix = "Gatekit: ";
@@ -195,3 +197,5 @@ inline std::string stoppedAtResource(const std::string& limit) {
 }
 
 }  // namespace msg
+
+}  // namespace gatekit

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "gatekit/build_step.h"
@@ -16,6 +17,8 @@
 #include "model/model_reader.h"
 #include "model/near_names.h"
 #include "results/report.h"
+
+namespace gatekit {
 
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
@@ -102,6 +105,20 @@ int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& netwo
   return buildNetwork(input, report, log, network, err);
 }
 
+int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err) {
+  results::AndNotNetwork andNot;
+  if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
+  // The same nodes, literals and inversions in the analysis' own terms.
+  network = fixpoints::Network();
+  network.modelNodes = model.nodeCount();
+  network.inverted = std::move(andNot.inverted);
+  network.firstLiteral = std::move(andNot.firstLiteral);
+  network.literals.reserve(andNot.literals.size());
+  for (const results::AndNotLiteral& literal : andNot.literals)
+    network.literals.push_back({literal.node, literal.complemented});
+  return kStatusOk;
+}
+
 model::NameMap nameMapOf(const model::BooleanModel& model) {
   model::NameMap map;
   map.names = model.names;
@@ -121,3 +138,5 @@ int writeExport(const results::AndNotNetwork& network, const model::NameMap& map
   exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }
+
+}  // namespace gatekit

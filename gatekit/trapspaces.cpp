@@ -17,6 +17,8 @@
 #include "runtime/text_sink.h"
 #include "trapspaces/trapspaces.h"
 
+namespace gatekit {
+
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   const char* prefix = msg::kTrapspacesPrefix;
@@ -60,3 +62,5 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit
