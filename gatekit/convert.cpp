@@ -22,6 +22,8 @@
 #include "reading/text_file.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 // One of the files of the steps between, with the text it is to hold.
@@ -58,7 +60,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   model::NameMap map;
   {
     model::BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
     TextOutBuf inputBuf(input);
@@ -104,3 +107,5 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!toStandardOutput && !files::commit(result, options.output, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

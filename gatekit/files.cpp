@@ -15,6 +15,8 @@
 
 #include "gatekit/messages.h"
 
+namespace gatekit {
+
 InputFile::~InputFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
@@ -161,3 +163,5 @@ bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& er
 }
 
 }  // namespace files
+
+}  // namespace gatekit

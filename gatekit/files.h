@@ -22,6 +22,8 @@
 #include "runtime/fd_streams.h"
 #include "runtime/file_replacement.h"
 
+namespace gatekit {
+
 // The file argument that stands for standard input.
 inline constexpr const char* kStandardInputName = "-";
 
@@ -107,3 +109,5 @@ bool commit(OutputFile& file, const std::string& path, const char* prefix, std::
 bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err);
 
 }  // namespace files
+
+}  // namespace gatekit
