@@ -65,6 +65,10 @@ struct NodeFix {
   bool value;
 };
 
+// The fix in `fixes` that holds `fix`'s node at the other value; null when
+// there is none. A name given twice must keep its value.
+const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix);
+
 struct FixpointsOptions {
   std::string model;
   model::ModelFormat format;   // from --format, or from the model's extension
@@ -108,6 +112,18 @@ struct SimulateOptions {
   bool quiet = false;
 };
 CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
+
+// The same rules for callers without a command line (the Python module):
+// each returns false with the message, without a prefix, in `problem`.
+// `option` names the caller's way to give a format, for the message.
+bool modelFormatOf(const std::string& model, const std::string& given, const char* option,
+                   model::ModelFormat& format, std::string& problem);
+bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
+                    std::string& problem);
+// A positive whole number, as --limit takes it.
+bool limitOf(const std::string& value, std::uint64_t& limit, std::string& problem);
+// NAME=0 or NAME=1 each, as --fix takes them.
+bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem);
 
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,

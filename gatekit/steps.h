@@ -1,7 +1,8 @@
 // The steps that several commands share, so that each keeps one wording:
 // answering --help and --version, reading a model with its summary, holding
 // nodes with --fix, building a model's AND-NOT network in this process, and
-// writing the export of an AND-NOT network. Each
+// writing the export of an AND-NOT network; the Python module calls them as
+// the commands do. Each
 // writes its messages after the command's prefix and returns an exit status
 // (gatekit/exit_status.h).
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "export/formats.h"
+#include "fixpoints/network.h"
 #include "gatekit/files.h"
 #include "gatekit/options.h"
 #include "model/model.h"
@@ -67,6 +69,10 @@ int buildNetwork(std::string_view input, reading::TextFile& report, reading::Tex
                  results::AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
 int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err);
+
+// The steady-state analysis' network of a model (fixpoints/network.h): its
+// AND-NOT network built as above, with the model's nodes first.
+int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 model::NameMap nameMapOf(const model::BooleanModel& model);
