@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -137,7 +138,7 @@ class PartCounter {
     std::sort(part.begin(), part.end(), [](const bdd& a, const bdd& b) { return a.id() < b.id(); });
     const auto known = memo_.find(part);
     if (known != memo_.end()) return known->second;
-    if (++parts_ > kPartLimit) throw BddLimit();
+    if (++parts_ > kPartLimit) throw BddLimit(false);
     BigCount result;
     bdd all;
     if (conjoinWithin(part, kConjunctionBudget, all, work_)) {
@@ -209,7 +210,8 @@ BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t 
     PartCounter counter(variables, headed);
     BigCount count = counter.count(conditions);
     return count.shiftLeft(static_cast<std::size_t>(variables) - read);
-  } catch (const BddLimit&) {
+  } catch (const BddLimit& limit) {
+    if (limit.memory) throw std::bad_alloc();
     throw CountTooLarge("the BDDs outgrow the node limit");
   }
 }

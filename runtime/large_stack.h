@@ -10,6 +10,7 @@
 // through it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 // Exit status when memory (heap or stack) is exhausted, with one of these
@@ -24,6 +25,11 @@ constexpr const char* kStackExhausted = "out of memory: the input is nested too 
 // failed write it is; a std::bad_alloc that nothing catches ends the run
 // with status 6 and the message, as on the large stack.
 void prepareForLimits(const char* program);
+
+// How much address space a limit (ulimit -v) still leaves: the limit less
+// the size of the mapped address space, from /proc/self/statm; SIZE_MAX
+// without a limit. Allocates nothing.
+std::size_t addressSpaceLeft();
 
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
