@@ -10,6 +10,7 @@
 
 #include "model/messages.h"
 #include "model/name_table.h"
+#include "runtime/fd_streams.h"
 #include "runtime/text_sink.h"
 
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
@@ -42,8 +43,8 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
     failure = ReadFailure{FailureKind::Malformed, failure.file, lineNumber, 0, std::move(message)};
     return false;
   };
-  NameTable seen;  // the names so far; name k is in row k + 1, line k + 2
-  while (std::getline(in, line)) {
+  NameTable seen;               // the names so far; name k is in row k + 1, line k + 2
+  while (readLine(in, line)) {  // exhausted memory is no failed read
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNumber == 1 && line.rfind(msg::kByteOrderMark, 0) == 0) line.erase(0, msg::kByteOrderMark.size());

@@ -12,6 +12,7 @@
 // argument-dependent lookup would prefer it to msg::quoted in the messages.
 #include "model/messages.h"
 #include "model/name_map.h"
+#include "runtime/fd_streams.h"
 
 #include <sbml/SBMLTypes.h>
 #include <sbml/packages/qual/common/QualExtensionTypes.h>
@@ -157,8 +158,8 @@ class DocumentReader {
 };
 
 bool DocumentReader::read(std::istream& in) {
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
+  std::string text;
+  if (!readRest(in, text)) {
     failure_ = ReadFailure{FailureKind::Unreadable, failure_.file, 0, 0, msg::readError("the input")};
     return false;
   }

@@ -4,10 +4,13 @@
 // exactly (checked by truth tables), and nesting far deeper than real models.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/name_map.h"
 #include "simulation.h"
 #include "tests/support/random.h"
 
@@ -221,3 +224,60 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives `text`, then fails the next read as `failure` says: exhausted memory,
+// or a read error of the file.
+class FailingBuf : public std::streambuf {
+ public:
+  FailingBuf(std::string text, bool outOfMemory) : text_(std::move(text)), outOfMemory_(outOfMemory) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (outOfMemory_) throw std::bad_alloc();
+    throw std::system_error(EIO, std::generic_category());
+  }
+
+ private:
+  std::string text_;
+  bool outOfMemory_;
+};
+
+}  // namespace
+
+TEST(ModelReader, ExhaustedMemoryIsNoReadError) {
+  // Memory that runs out while a reader takes its input goes on as
+  // std::bad_alloc (status 6); a failed read is the file's read error.
+  const std::pair<ModelFormat, const char*> inputs[] = {
+      {ModelFormat::Bnet, "A, B\nB, A"},
+      {ModelFormat::BooleanNet, "A* = B\nB* = A"},
+      {ModelFormat::BoolNet, "targets, factors\nA, B"},
+      {ModelFormat::Sbml, "<?xml version=\"1.0\"?><sbml"},
+  };
+  for (const auto& [format, text] : inputs) {
+    SCOPED_TRACE(text);
+    {
+      FailingBuf buf(text, true);
+      std::istream in(&buf);
+      BooleanModel model;
+      ReadFailure failure;
+      EXPECT_THROW(static_cast<void>(readModel(in, format, model, failure)), std::bad_alloc);
+    }
+    FailingBuf buf(text, false);
+    std::istream in(&buf);
+    BooleanModel model;
+    ReadFailure failure;
+    EXPECT_FALSE(readModel(in, format, model, failure));
+    EXPECT_EQ(failure.kind, FailureKind::Unreadable);
+    EXPECT_EQ(failure.message, "read error: the input could not be read to its end");
+  }
+  // And the name map, read the same way.
+  FailingBuf buf("node\tname\tkind\n1\tA\tdefined\n", true);
+  std::istream in(&buf);
+  NameMap map;
+  ReadFailure failure;
+  EXPECT_THROW(static_cast<void>(readNameMap(in, map, failure)), std::bad_alloc);
+}
