@@ -61,12 +61,10 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
         status != kStatusOk)
       return status;
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
-      TextOutBuf mapBuf(mapText);
-      std::ostream mapOut(&mapBuf);
+      TextOut mapOut(mapText);
       writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);

@@ -71,8 +71,7 @@ int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNot
 int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     writeGatewrightInput(inputOut, model);
   }
   TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
