@@ -20,7 +20,8 @@
 # about fifty. Each limit runs REPEAT times, since the layout of the address
 # space changes from run to run. Every model of SWEEP_MODELS adds convert,
 # fixpoints --count and a bounded listing of its steady states; SWEEP_JOBS
-# cases run at once (default 1). For the corpus's hardest models:
+# cases run at once (default 1); a model that is absent skips the whole
+# sweep (status 77). For the corpus's hardest models:
 #
 #   SWEEP_MODELS="$(ls ../shared/models/bbm-{243,252,261}_*.bnet)" SWEEP_JOBS=4 \
 #     tools/memory_sweep.sh build 8000 1048576 10%
@@ -50,7 +51,7 @@ network="$root/examples/network.txt"
 # The files export and check read, made without a limit.
 mkdir -p "$work/files"
 (cd "$work/files" &&
-  "$gatekit" import "$model" --map map > input &&
+  "$gatekit" import "$model" --quiet --map map > input &&
   "$gatewright" < input > report &&
   "$gatescribe" < "$network" > entries) || { echo "memory_sweep.sh: the unlimited runs failed" >&2; exit 2; }
 
@@ -68,7 +69,8 @@ cases=(
   "Gatekit fixpoints --count|$gatekit|/dev/null|fixpoints $gut --count --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
-  [ -r "$extra" ] || { echo "memory_sweep.sh: cannot read $extra" >&2; exit 2; }
+  # Absent models (the shared corpus is not everywhere) skip the sweep.
+  [ -r "$extra" ] || { echo "memory_sweep.sh: $extra is absent: skipped"; exit 77; }
   extra=$(realpath "$extra")
   cases+=(
     "Gatekit convert $(basename "$extra")|$gatekit|/dev/null|convert $extra --format bnet --quiet"
@@ -131,14 +133,18 @@ describe() {
   esac
 }
 
-# The next limit after `limit`: STEP KB more, or STEP percent more.
+# The next limit after `limit`: STEP KB more, or STEP percent more; TO_KB
+# itself is always the last.
 next_limit() {
+  local next
   if [[ "$step" == *% ]]; then
     local grow=$(($1 * ${step%\%} / 100))
-    echo $(($1 + (grow > 0 ? grow : 1)))
+    next=$(($1 + (grow > 0 ? grow : 1)))
   else
-    echo $(($1 + step))
+    next=$(($1 + step))
   fi
+  if [ "$1" -lt "$to" ] && [ "$next" -gt "$to" ]; then next=$to; fi
+  echo "$next"
 }
 
 # Sweeps case `index`, printing its ranges; fails where a run broke.
