@@ -28,15 +28,16 @@ int main(int argc, char** argv) {
     std::ifstream mapIn(argv[2], std::ios::binary);
     auto whole = [](const char* path) {
       std::ifstream in(path, std::ios::binary);
-      return TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
+      return reading::TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
     };
-    ReadFailure failure;
+    reading::ReadFailure failure;
     GatewrightReport report;
     AndNotNetwork network;
-    NameMap map;
+    model::NameMap map;
     if (!readGatewrightReport(whole(argv[3]), Strictness::Strict, report, failure) ||
-        !readAndNotNetwork(whole(argv[4]), report, network, failure) || !readNameMap(mapIn, map, failure)) {
-      std::cerr << locate(failure) << '\n';
+        !readAndNotNetwork(whole(argv[4]), report, network, failure) ||
+        !model::readNameMap(mapIn, map, failure)) {
+      std::cerr << reading::locate(failure) << '\n';
       return 1;
     }
     const ExportNames names = exportNames(map, network);

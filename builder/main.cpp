@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
                                help::gatewright::kUsage,
                                help::gatewright::kHelp,
                                help::gatewright::kVersion,
-                               gatewright::messageOf(gatewright::Stop::WriteFailed),
-                               gatewright::statusOf(gatewright::Stop::WriteFailed)};
+                               gatewright::kStops.messageOf(gatewright::Stop::WriteFailed),
+                               gatewright::kStops.statusOf(gatewright::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatewright", [] {
     FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
       ::close(logFd);
       logFd = moved;
     }
-    if (logFd < 0) return gatewright::stopRun(err, gatewright::Stop::LogUnavailable);
+    if (logFd < 0) return gatewright::kStops.stopRun(err, gatewright::Stop::LogUnavailable);
     int status;
     {
       FdInBuf inBuf(0);

@@ -72,8 +72,8 @@ void EntriesCheck::showDifference(const EntryBlock& block, const std::string& in
 
 }  // namespace
 
-CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,
-                          ReadFailure& refusal) {
+CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFile& output, std::ostream& out,
+                          reading::ReadFailure& refusal) {
   EntryListReader entries(output);
   if (!entries.checkEnding(refusal)) return CheckOutcome::Refused;
   // The verdict waits here until the whole entry list has been read: a fault
@@ -86,7 +86,7 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
   bool truncated = false;  // lines left unproven after kMaxDifferences
   std::vector<std::uint32_t> order;
   EntryBlock block;
-  LineCursor inputLines(input.text);
+  reading::LineCursor inputLines(input.text);
   for (std::string_view line; !stopped && inputLines.next(line);) {
     // Past kMaxDifferences the lines are only read, not proven.
     truncated = truncated || shown == kMaxDifferences;

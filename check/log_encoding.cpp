@@ -2,12 +2,15 @@
 // over a run use them.
 #include "check/log_encoding.h"
 
+#include <algorithm>
+
 #include "check/encode.h"
 #include "results/dependency_order.h"
 #include "results/messages.h"
-#include "results/numbers.h"
+#include "tree/names.h"
 
-bool LogEncoding::read(const TextFile& reportFile, const TextFile& logFile, ReadFailure& refusal) {
+bool LogEncoding::read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
+                       reading::ReadFailure& refusal) {
   if (!readGatewrightReport(reportFile, Strictness::Lenient, report, refusal) ||
       !readTreeLog(logFile, report, Strictness::Lenient, treeLog, refusal))
     return false;
@@ -18,19 +21,19 @@ bool LogEncoding::read(const TextFile& reportFile, const TextFile& logFile, Read
   return true;
 }
 
-bool LogEncoding::orderAppended(ReadFailure& refusal) {
+bool LogEncoding::orderAppended(reading::ReadFailure& refusal) {
   std::vector<std::uint32_t> loop;
   if (orderDependencies(treeLog.appendedReads, order, loop)) return true;
   std::vector<std::size_t> nodes;
   for (const std::uint32_t a : loop) nodes.push_back(a + static_cast<std::size_t>(n) + 1);
-  refusal = ReadFailure{FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
+  refusal = reading::ReadFailure{reading::FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
   return false;
 }
 
 int LogEncoding::logVariable(Cnf& cnf, std::string_view nameView) {
   const std::string name(nameView);
   if (name.size() == 1) return cnf.variableNamed(name);
-  const std::int32_t j = nodeOfName(name);
+  const std::int32_t j = nodeNumberOf(name);
   if (j >= 1 && j <= n) {
     const int value = firstNodeVariable + j - 1;
     return inverted[static_cast<std::size_t>(j)] ? -value : value;
@@ -49,4 +52,46 @@ void LogEncoding::encode(Cnf& cnf) {
   };
   for (const std::uint32_t a : order) encodeNode(a + static_cast<std::size_t>(n) + 1);
   for (std::size_t t = 1; t <= static_cast<std::size_t>(n); ++t) encodeNode(t);
+}
+
+LogEncoding::NameRole LogEncoding::roleOf(std::string_view name, std::int32_t& number) const {
+  number = nodeNumberOf(name);
+  if (name.size() > 1 && number >= 1 && number <= n) return NameRole::Original;
+  if (name.size() > 1 && isAppended(number)) return NameRole::Appended;
+  return NameRole::Free;
+}
+
+void LogEncoding::collectReads(std::size_t k, Reads& reads) {
+  std::vector<std::size_t> pending{k};
+  std::vector<bool> seen(static_cast<std::size_t>(N) + 1, false);
+  while (!pending.empty()) {
+    const std::size_t t = pending.back();
+    pending.pop_back();
+    if (isConstant(t)) continue;
+    readInfix(log[t - 1], line);
+    for (const InfixTerm& term : line.terms) {
+      if (term.kind != InfixTerm::Literal) continue;
+      std::int32_t j = 0;
+      switch (roleOf(term.name, j)) {
+        case NameRole::Original:
+          reads.originals.push_back(j);
+          break;
+        case NameRole::Appended:
+          reads.appended.push_back(j);
+          if (!seen[static_cast<std::size_t>(j)]) pending.push_back(static_cast<std::size_t>(j));
+          seen[static_cast<std::size_t>(j)] = true;
+          break;
+        case NameRole::Free:
+          reads.frees.emplace_back(term.name);
+          break;
+      }
+    }
+  }
+  const auto tidy = [](auto& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  };
+  tidy(reads.originals);
+  tidy(reads.appended);
+  tidy(reads.frees);
 }

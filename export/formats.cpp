@@ -13,28 +13,28 @@
 namespace {
 
 // The readable network forms write each gate once (export/shared_gates.h).
-void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   AndNotNetwork storage;
   const AndNotNetwork& shared = shareGates(network, storage);
   writeBnet(out, shared, exportNames(map, shared));
 }
-void sifNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void sifNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   AndNotNetwork storage;
   const AndNotNetwork& shared = shareGates(network, storage);
   writeSif(out, shared, exportNames(map, shared));
 }
-void dotNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void dotNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   AndNotNetwork storage;
   const AndNotNetwork& shared = shareGates(network, storage);
   writeDot(out, shared, exportNames(map, shared), map);
 }
-void aagNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void aagNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   writeAag(out, buildAig(network), map.names);
 }
-void aigNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void aigNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   writeAig(out, buildAig(network), map.names);
 }
-void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
   AndNotNetwork storage;
   const AndNotNetwork& shared = shareGates(network, storage);
   writeSbml(out, shared, exportNames(map, shared));
@@ -83,7 +83,7 @@ std::string exportFormatNames(ExportForm form) {
 }
 
 void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
-                 const NameMap& map) {
+                 const model::NameMap& map) {
   const ExportWriter writer = form == ExportForm::Model ? format.model : format.network;
   assert(writer != nullptr);
   writer(out, network, map);

@@ -17,7 +17,7 @@
 enum class ExportForm : std::uint8_t { Network, Model };
 
 // `map` has one row per model node of `network` (the caller has checked it).
-using ExportWriter = void (*)(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+using ExportWriter = void (*)(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map);
 
 struct ExportFormat {
   const char* name;
@@ -35,4 +35,4 @@ std::string exportFormatNames(ExportForm form);
 
 // Writes `network` in `format` and `form` (a form the format has).
 void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
-                 const NameMap& map);
+                 const model::NameMap& map);

@@ -19,7 +19,7 @@ bool isAppended(const AndNotNetwork& network, std::size_t node) { return node >=
 
 }  // namespace
 
-ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
+ExportNames exportNames(const model::NameMap& map, const AndNotNetwork& network) {
   ExportNames result;
   std::string separator = "_";
   for (;;) {
@@ -99,7 +99,8 @@ void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames
     }
 }
 
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map) {
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
+              const model::NameMap& map) {
   TextSink text(out);
   write(text,
         "digraph network {\n"

@@ -23,8 +23,9 @@ struct ExportNames {
 };
 
 // `map` has one row per model node of `network` (the caller has checked it).
-ExportNames exportNames(const NameMap& map, const AndNotNetwork& network);
+ExportNames exportNames(const model::NameMap& map, const AndNotNetwork& network);
 
 void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
 void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map);
+void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names,
+              const model::NameMap& map);

@@ -18,4 +18,4 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
 
 // The model form (export/model_writers.h): a species per model node, named by
 // `map`, whose function is the model's, the appended nodes inlined.
-void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map);

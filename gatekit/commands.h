@@ -15,3 +15,4 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
+int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);

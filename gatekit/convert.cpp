@@ -55,23 +55,23 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // Import.
   std::string input, mapText;
-  NameMap map;
+  model::NameMap map;
   {
-    BooleanModel model;
+    model::BooleanModel model;
     if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
         status != kStatusOk)
       return status;
     TextOut inputOut(input);
-    writeGatewrightInput(inputOut, model);
+    model::writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
       TextOut mapOut(mapText);
-      writeNameMap(mapOut, model);
+      model::writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);
   }
 
   // Gatewright, read back as export reads its outputs.
-  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
+  reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   AndNotNetwork network;
   if (const int status = buildNetwork(input, report, log, network, err); status != kStatusOk) return status;
   std::string().swap(input);

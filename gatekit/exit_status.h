@@ -24,8 +24,8 @@ constexpr int kStatusUsage = 2;  // wrong command line, or an output that is one
 constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
 
 // Import's and export's status for a file that a reader turned away.
-constexpr int statusOf(FailureKind kind) {
-  return kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+constexpr int statusOf(reading::FailureKind kind) {
+  return kind == reading::FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
 }
 
 constexpr int statusOf(CheckOutcome outcome) {

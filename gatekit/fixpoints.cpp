@@ -5,7 +5,6 @@
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -36,13 +35,6 @@ fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t mod
   return result;
 }
 
-std::string seconds(std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", elapsed);
-  return text;
-}
-
 }  // namespace
 
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -58,7 +50,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
+  model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
       status != kStatusOk)
     return status;
@@ -81,7 +73,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -90,11 +83,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   {
     TextSink sink(out);
     // A model without nodes has an empty header and one empty state.
-    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-      if (node != 0) sink.put('\t');
-      sink.append(model.names[node]);
-    }
-    sink.put('\n');
+    writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
@@ -109,7 +98,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 secondsSince(start))
+        << '\n';
   return kStatusOk;
 }

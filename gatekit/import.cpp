@@ -28,7 +28,7 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusIo;
   }
   if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
-  BooleanModel model;
+  model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;
@@ -36,10 +36,10 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   OutputFile map;
   if (!options.map.empty()) {
     if (!files::open(map, options.map, prefix, err)) return kStatusIo;
-    writeNameMap(map.stream(), model);
+    model::writeNameMap(map.stream(), model);
     if (!files::close(map, options.map, prefix, err)) return kStatusIo;
   }
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.map.empty() && !files::commit(map, options.map, prefix, err)) return kStatusIo;
   return kStatusOk;

@@ -35,7 +35,7 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {"import", runImport}, {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},   {"fixpoints", runFixpoints},
+    {"check", runCheck},   {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
 };
 
 }  // namespace

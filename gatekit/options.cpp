@@ -102,15 +102,15 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
 
 // A model format from --format (import) or --from (convert), or else from
 // the model's extension.
-bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
-                 const Complaint& complain, std::ostream& err) {
+bool modelFormat(const std::string& model, const std::string& given, const char* option,
+                 model::ModelFormat& format, const Complaint& complain, std::ostream& err) {
   if (!given.empty()) {
-    if (modelFormatFromName(given, format)) return true;
-    return complain(err, msg::unknownFormat(given, modelFormatChoices()));
+    if (model::modelFormatFromName(given, format)) return true;
+    return complain(err, msg::unknownFormat(given, model::modelFormatChoices()));
   }
   if (model == kStandardInputName) return complain(err, msg::formatOfStandardInput(option));
-  if (modelFormatFromPath(model, format)) return true;
-  return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
+  if (model::modelFormatFromPath(model, format)) return true;
+  return complain(err, msg::formatFromExtension(model, model::modelFormatExtensions(), option));
 }
 
 // The format and form that --format and --form name (`form` empty: the
@@ -151,6 +151,15 @@ bool oneModel(const Arguments& files, std::string& model, const Complaint& compl
 }
 
 CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
+
+// The value of --limit: a positive whole number; "" leaves `limit` at 0.
+bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err) {
+  if (value.empty()) return true;
+  bool digits = value.size() <= 19;
+  for (const char c : value) digits = digits && c >= '0' && c <= '9';
+  if (digits) limit = std::stoull(value);
+  return (digits && limit != 0) || complain(err, msg::badLimit(value));
+}
 
 // The --fix values, NAME=0 or NAME=1, in command-line order; a name given
 // twice must keep its value. The names are checked against the model once it
@@ -286,12 +295,27 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
       !modelFormat(options.model, format, "--format", options.format, complain, err))
     return CommandLine::Wrong;
   if (!readFixes(fixes, options.fixes, complain, err)) return CommandLine::Wrong;
-  if (!limit.empty()) {
-    bool digits = limit.size() <= 19;
-    for (const char c : limit) digits = digits && c >= '0' && c <= '9';
-    if (digits) options.limit = std::stoull(limit);
-    if (!digits || options.limit == 0) return wrongUnless(complain(err, msg::badLimit(limit)));
-    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
-  }
+  if (!readLimit(limit, options.limit, complain, err)) return CommandLine::Wrong;
+  if (!limit.empty() && options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
   return CommandLine::Run;
+}
+
+CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kTrapspacesPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--max", nullptr, &options.maximal},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
+                     readLimit(limit, options.limit, complain, err));
 }

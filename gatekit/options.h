@@ -21,9 +21,9 @@ enum class CommandLine { Run, Help, Version, Wrong };
 
 struct ImportOptions {
   std::string model;
-  std::string map;     // empty: no map is written
-  ModelFormat format;  // from --format, or from the model's extension
-  bool quiet = false;  // no summary on standard error
+  std::string map;            // empty: no map is written
+  model::ModelFormat format;  // from --format, or from the model's extension
+  bool quiet = false;         // no summary on standard error
 };
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
@@ -44,10 +44,10 @@ CommandLine readExportOptions(const Arguments& args, ExportOptions& options, std
 
 struct ConvertOptions {
   std::string model;
-  ModelFormat from;     // from --from, or from the model's extension
-  ExportChoice choice;  // from --format and --form
-  std::string output;   // -o; empty or "-": standard output
-  std::string map;      // the files of the steps between, each empty when not asked for
+  model::ModelFormat from;  // from --from, or from the model's extension
+  ExportChoice choice;      // from --format and --form
+  std::string output;       // -o; empty or "-": standard output
+  std::string map;          // the files of the steps between, each empty when not asked for
   std::string report;
   std::string log;
   bool quiet = false;
@@ -62,7 +62,7 @@ struct NodeFix {
 
 struct FixpointsOptions {
   std::string model;
-  ModelFormat format;          // from --format, or from the model's extension
+  model::ModelFormat format;   // from --format, or from the model's extension
   std::vector<NodeFix> fixes;  // in command-line order
   std::uint64_t limit = 0;     // --limit; 0: every state
   bool count = false;          // --count: the number of states only
@@ -70,13 +70,23 @@ struct FixpointsOptions {
 };
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
 
+struct TrapspacesOptions {
+  std::string model;
+  model::ModelFormat format;   // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // in command-line order
+  std::uint64_t limit = 0;     // --limit; 0: all of them
+  bool maximal = false;        // --max: the maximal trap spaces instead of the minimal ones
+  bool quiet = false;          // no summary on standard error
+};
+CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
+
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
 // then MAP when given).
 struct CheckArguments {
   bool entries = false;
   bool model = false;
-  ModelFormat modelFormat = ModelFormat::Bnet;
+  model::ModelFormat modelFormat = model::ModelFormat::Bnet;
   Arguments files;
 };
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);

@@ -2,6 +2,7 @@
 // order of first use: a misspelt name shows up there.
 #include "gatekit/steps.h"
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -19,12 +20,12 @@ int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostr
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bool quiet, const char* prefix,
-                  BooleanModel& model, std::ostream& err) {
-  ReadFailure failure;
-  if (!readModel(in.stream(), format, model, failure)) {
+int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+                  const char* prefix, model::BooleanModel& model, std::ostream& err) {
+  reading::ReadFailure failure;
+  if (!model::readModel(in.stream(), format, model, failure)) {
     failure.file = files::shownName(path);
-    err << locate(failure) << '\n';
+    err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
   if (!quiet) {
@@ -40,7 +41,7 @@ int readModelFile(InputFile& in, const std::string& path, ModelFormat format, bo
   return kStatusOk;
 }
 
-int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
+int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
                std::ostream& err) {
   for (const NodeFix& fix : fixes) {
     std::size_t node = 0;
@@ -49,49 +50,64 @@ int applyFixes(BooleanModel& model, const std::vector<NodeFix>& fixes, const cha
       err << prefix << msg::unknownNode(fix.name) << '\n';
       return kStatusUsage;
     }
-    model.functions[node] = fix.value ? kTrueExpr : kFalseExpr;
+    model.functions[node] = fix.value ? model::kTrueExpr : model::kFalseExpr;
   }
   return kStatusOk;
 }
 
-int buildNetwork(std::string_view input, TextFile& report, TextFile& log, AndNotNetwork& network,
-                 std::ostream& err) {
+void writeNameHeader(const model::BooleanModel& model, TextSink& sink) {
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.append(model.names[node]);
+    if (node + 1 < model.nodeCount()) sink.put('\t');
+  }
+  sink.put('\n');
+}
+
+std::string secondsSince(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
+}
+
+int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
+                 AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;
   // A report or log that export's readers turn away is a fault of the build.
   GatewrightReport read;
-  ReadFailure failure;
+  reading::ReadFailure failure;
   if (!readGatewrightReport(report, Strictness::Strict, read, failure) ||
       !readAndNotNetwork(log, read, network, failure)) {
-    err << locate(failure) << '\n';
+    err << reading::locate(failure) << '\n';
     return kStatusBuildFailed;
   }
   return kStatusOk;
 }
 
-int buildNetwork(const BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
+int buildNetwork(const model::BooleanModel& model, AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
     TextOut inputOut(input);
-    writeGatewrightInput(inputOut, model);
+    model::writeGatewrightInput(inputOut, model);
   }
-  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
+  reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
 }
 
-NameMap nameMapOf(const BooleanModel& model) {
-  NameMap map;
+model::NameMap nameMapOf(const model::BooleanModel& model) {
+  model::NameMap map;
   map.names = model.names;
   map.freeInput.resize(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) map.freeInput[node] = model.isFreeInput(node);
   return map;
 }
 
-int writeExport(const AndNotNetwork& network, const NameMap& map, const std::string& mapName,
+int writeExport(const AndNotNetwork& network, const model::NameMap& map, const std::string& mapName,
                 const ExportChoice& choice, std::ostream& out, std::ostream& err) {
   if (map.names.size() != network.initialCount) {
-    const ReadFailure failure{FailureKind::Malformed, mapName, 0, 0,
-                              msg::mapSizeMismatch(map.names.size(), network.initialCount)};
-    err << locate(failure) << '\n';
+    const reading::ReadFailure failure{reading::FailureKind::Malformed, mapName, 0, 0,
+                                       msg::mapSizeMismatch(map.names.size(), network.initialCount)};
+    err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
   writeExport(out, *choice.format, choice.form, network, map);

@@ -45,7 +45,7 @@ bool readInfix(std::string_view text, InfixLine& line) {
     // close every frame that the operand completes
     for (;;) {
       if (frames.empty()) {
-        if (pos != text.size()) return fail(line, pos, msg::endOfLine());
+        if (pos != text.size()) return fail(line, pos, reading::msg::endOfLine());
         return true;
       }
       Frame& frame = frames.back();

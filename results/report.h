@@ -41,5 +41,5 @@ struct GatewrightReport {
 
 // Reads the whole report in `file`. On failure returns false with `failure`
 // set (in `file`); `report` then holds a partial read.
-[[nodiscard]] bool readGatewrightReport(const TextFile& file, Strictness strictness, GatewrightReport& report,
-                                        ReadFailure& failure);
+[[nodiscard]] bool readGatewrightReport(const reading::TextFile& file, Strictness strictness,
+                                        GatewrightReport& report, reading::ReadFailure& failure);

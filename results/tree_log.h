@@ -51,8 +51,8 @@ struct TreeLog {
 // Reads the whole tree log in `log` against `report`. On failure returns
 // false with `failure` set (in the log, or for a lenient reading possibly in
 // the report); `treeLog` then holds a partial read.
-[[nodiscard]] bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-                               TreeLog& treeLog, ReadFailure& failure);
+[[nodiscard]] bool readTreeLog(const reading::TextFile& log, const GatewrightReport& report,
+                               Strictness strictness, TreeLog& treeLog, reading::ReadFailure& failure);
 
 // Every node's final function is the AND of its literals; a node without
 // literals (the log line "0") is the empty AND, which holds true. Node i holds
@@ -76,5 +76,5 @@ struct AndNotNetwork {
 // Export's reading: the log read strictly against `report`, its appended
 // nodes ordered; appended nodes that read each other in a loop are a fault
 // of the log.
-[[nodiscard]] bool readAndNotNetwork(const TextFile& log, const GatewrightReport& report,
-                                     AndNotNetwork& network, ReadFailure& failure);
+[[nodiscard]] bool readAndNotNetwork(const reading::TextFile& log, const GatewrightReport& report,
+                                     AndNotNetwork& network, reading::ReadFailure& failure);

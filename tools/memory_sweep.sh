@@ -19,7 +19,7 @@
 # for limits that grow by that share each step, which covers 8 MB to 1 GB in
 # about fifty. Each limit runs REPEAT times, since the layout of the address
 # space changes from run to run. Every model of SWEEP_MODELS adds convert,
-# fixpoints --count and a bounded listing of its steady states; SWEEP_JOBS
+# fixpoints --count and bounded listings of its steady states and trap spaces; SWEEP_JOBS
 # cases run at once (default 1); a model that is absent skips the whole
 # sweep (status 77). For the corpus's hardest models:
 #
@@ -67,6 +67,7 @@ cases=(
   "Gatekit convert|$gatekit|/dev/null|convert $model --format bnet --quiet"
   "Gatekit fixpoints|$gatekit|/dev/null|fixpoints $gut --quiet"
   "Gatekit fixpoints --count|$gatekit|/dev/null|fixpoints $gut --count --quiet"
+  "Gatekit trapspaces|$gatekit|/dev/null|trapspaces $gut --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
   # Absent models (the shared corpus is not everywhere) skip the sweep.
@@ -76,6 +77,7 @@ for extra in ${SWEEP_MODELS:-}; do
     "Gatekit convert $(basename "$extra")|$gatekit|/dev/null|convert $extra --format bnet --quiet"
     "Gatekit fixpoints --count $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --count --quiet"
     "Gatekit fixpoints --limit 100 $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --limit 100 --quiet"
+    "Gatekit trapspaces --limit 100 $(basename "$extra")|$gatekit|/dev/null|trapspaces $extra --limit 100 --quiet"
   )
 done
 

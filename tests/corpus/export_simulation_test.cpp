@@ -30,7 +30,7 @@ using corpus_testing::corpusModels;
 
 namespace fs = std::filesystem;
 
-TextFile fileAt(const fs::path& path) {
+reading::TextFile fileAt(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {path.string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
@@ -57,22 +57,22 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
   const std::string bnet = exported("bnet");
   const std::string aag = exported("aag");
 
-  BooleanModel model, back;
-  ReadFailure failure;
+  model::BooleanModel model, back;
+  reading::ReadFailure failure;
   std::ifstream modelIn(modelPath, std::ios::binary);
-  ASSERT_TRUE(readModel(modelIn, ModelFormat::Bnet, model, failure)) << failure.message;
+  ASSERT_TRUE(model::readModel(modelIn, model::ModelFormat::Bnet, model, failure)) << failure.message;
   std::istringstream bnetIn(bnet);
-  ASSERT_TRUE(readModel(bnetIn, ModelFormat::Bnet, back, failure)) << locate(failure);
+  ASSERT_TRUE(model::readModel(bnetIn, model::ModelFormat::Bnet, back, failure)) << reading::locate(failure);
 
   // The prefixes that the export chose for this model's names.
   GatewrightReport report;
   AndNotNetwork network;
-  NameMap map;
+  model::NameMap map;
   std::ifstream mapIn(work / "names.map", std::ios::binary);
   ASSERT_TRUE(readGatewrightReport(fileAt(work / "Gatewright.out"), Strictness::Strict, report, failure) &&
               readAndNotNetwork(fileAt(work / "Gatewright.log"), report, network, failure) &&
-              readNameMap(mapIn, map, failure))
-      << locate(failure);
+              model::readNameMap(mapIn, map, failure))
+      << reading::locate(failure);
   ASSERT_EQ(map.names, model.names);
   const ExportNames names = exportNames(map, network);
 

@@ -34,9 +34,10 @@ void requireProven(CheckOutcome outcome, const std::string& verdict, const char*
     require(line.find(", so the reference is not kept apart") != std::string::npos, what);
 }
 
-void requireRefusalSaysWhy(CheckOutcome outcome, const ReadFailure& refusal) {
+void requireRefusalSaysWhy(CheckOutcome outcome, const reading::ReadFailure& refusal) {
   if (outcome == CheckOutcome::Refused)
-    require(refusal.kind == FailureKind::Malformed && !refusal.message.empty(), "a refusal says why");
+    require(refusal.kind == reading::FailureKind::Malformed && !refusal.message.empty(),
+            "a refusal says why");
 }
 
 }  // namespace
@@ -44,17 +45,17 @@ void requireRefusalSaysWhy(CheckOutcome outcome, const ReadFailure& refusal) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> parts =
       splitFiles(std::string(reinterpret_cast<const char*>(data), size), 4);
-  const TextFile network{"network", parts[0]};
+  const reading::TextFile network{"network", parts[0]};
 
   // Gatewright, and check on its report and log.
   std::istringstream builderIn(network.text);
   std::ostringstream report, err, log;
   const int builderStatus = runBuilder(builderIn, report, err, log);
-  ReadFailure refusal;
+  reading::ReadFailure refusal;
   if (builderStatus == gatewright::kStatusOk || builderStatus == gatewright::kStatusLinesRejected) {
     std::ostringstream verdict;
-    const CheckOutcome outcome =
-        checkNetwork(network, TextFile{"report", report.str()}, TextFile{"log", log.str()}, verdict, refusal);
+    const CheckOutcome outcome = checkNetwork(network, reading::TextFile{"report", report.str()},
+                                              reading::TextFile{"log", log.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatewright's report and log");
   }
 
@@ -64,16 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runConverter(converterIn, entries, converterErr, false);
   {
     std::ostringstream verdict;
-    const CheckOutcome outcome = checkEntries(network, TextFile{"entries", entries.str()}, verdict, refusal);
+    const CheckOutcome outcome =
+        checkEntries(network, reading::TextFile{"entries", entries.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatescribe's entries");
   }
 
   // Outputs of outside origin.
   if (size == network.text.size() || announcesMoreNodesThan(parts[1], size)) return 0;
   std::ostringstream verdict;
-  requireRefusalSaysWhy(
-      checkNetwork(network, TextFile{"report", parts[1]}, TextFile{"log", parts[2]}, verdict, refusal),
-      refusal);
-  requireRefusalSaysWhy(checkEntries(network, TextFile{"entries", parts[3]}, verdict, refusal), refusal);
+  requireRefusalSaysWhy(checkNetwork(network, reading::TextFile{"report", parts[1]},
+                                     reading::TextFile{"log", parts[2]}, verdict, refusal),
+                        refusal);
+  requireRefusalSaysWhy(checkEntries(network, reading::TextFile{"entries", parts[3]}, verdict, refusal),
+                        refusal);
   return 0;
 }

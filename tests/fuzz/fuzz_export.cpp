@@ -27,8 +27,8 @@ using namespace fuzzsupport;
 
 namespace {
 
-void requireRefusal(const ReadFailure& failure) {
-  require(failure.kind == FailureKind::Malformed && !failure.message.empty(),
+void requireRefusal(const reading::ReadFailure& failure) {
+  require(failure.kind == reading::FailureKind::Malformed && !failure.message.empty(),
           "a refused file is malformed, with a message");
 }
 
@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> parts =
       splitFiles(std::string(reinterpret_cast<const char*>(data), size), 3);
   if (announcesMoreNodesThan(parts[0], size)) return 0;
-  const TextFile reportText{"report", parts[0]};
-  const TextFile logText{"log", parts[1]};
+  const reading::TextFile reportText{"report", parts[0]};
+  const reading::TextFile logText{"log", parts[1]};
 
   // Check's reading, which takes any names.
-  ReadFailure failure;
+  reading::ReadFailure failure;
   GatewrightReport lenient;
   if (readGatewrightReport(reportText, Strictness::Lenient, lenient, failure)) {
     TreeLog treeLog;
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::istringstream mapIn(parts[2]);
-  NameMap map;
-  if (!readNameMap(mapIn, map, failure)) {
+  model::NameMap map;
+  if (!model::readNameMap(mapIn, map, failure)) {
     requireRefusal(failure);
     return 0;
   }
@@ -99,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream bnet;
   writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
-  BooleanModel model;
-  require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
+  model::BooleanModel model;
+  require(model::readModel(bnetIn, model::ModelFormat::Bnet, model, failure),
+          "the exported bnet imports again");
   require(model.nodeCount() == nodes && model.targetCount == nodes,
           "the bnet defines every node, nothing more");
   require(model.names == names.names,

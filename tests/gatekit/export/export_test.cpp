@@ -31,7 +31,7 @@ TEST(ExportNames, GeneratedNamesAvoidModelNames) {
   const AndNotNetwork net = network(2, {"2 *", "1", "1", "2 *"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modelNames[0] + " " + c.modelNames[1]);
-    NameMap map{c.modelNames, {false, false}};
+    model::NameMap map{c.modelNames, {false, false}};
     EXPECT_EQ(exportNames(map, net).names, c.expected);
   }
 }

@@ -23,34 +23,34 @@ namespace {
 
 const std::string kFixtures = GATEKIT_FIXTURES;
 
-TextFile fileAt(const std::string& path) {
+reading::TextFile fileAt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
 
 // The name map and then Gatewright's input of a model text.
-std::string imported(ModelFormat format, const std::string& text) {
+std::string imported(model::ModelFormat format, const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
   std::ostringstream out;
-  writeNameMap(out, model);
-  writeGatewrightInput(out, model);
+  model::writeNameMap(out, model);
+  model::writeGatewrightInput(out, model);
   return out.str();
 }
 
 TEST(SbmlExport, ReadsBackAsTheBnetExport) {
   GatewrightReport report;
   AndNotNetwork network;
-  NameMap map;
-  ReadFailure failure;
+  model::NameMap map;
+  reading::ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
   ASSERT_TRUE(
       readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
       readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
-      readNameMap(mapIn, map, failure))
-      << locate(failure);
+      model::readNameMap(mapIn, map, failure))
+      << reading::locate(failure);
   const ExportNames names = exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
   writeSbml(sbml, network, names);
@@ -58,9 +58,10 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
   writeSbmlModel(sbmlModel, network, map);
   writeBnetModel(bnetModel, network, map);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbml.str()), imported(ModelFormat::Bnet, bnet.str()));
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml.str()), imported(model::ModelFormat::Bnet, bnet.str()));
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbmlModel.str()), imported(ModelFormat::Bnet, bnetModel.str()));
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbmlModel.str()),
+            imported(model::ModelFormat::Bnet, bnetModel.str()));
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {
@@ -77,7 +78,7 @@ TEST(SbmlExport, SignsAndTheCompartmentId) {
                       "qual:sign=\"dual\"/>"),
             std::string::npos);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbml),
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml),
             "node\tname\tkind\n1\tnetwork\tdefined\n2\tB\tdefined\nx2 & !x2\nx1\n");
 }
 

@@ -19,8 +19,9 @@ const char* const kReport =
 // "ok", or the located failure.
 std::string read(const std::string& text, Strictness strictness) {
   GatewrightReport report;
-  ReadFailure failure;
-  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure)) return locate(failure);
+  reading::ReadFailure failure;
+  if (!readGatewrightReport(reading::TextFile{"report", text}, strictness, report, failure))
+    return reading::locate(failure);
   return "ok";
 }
 
@@ -43,9 +44,9 @@ TEST(Report, ReadsTheSectionsOfARun) {
   for (const auto& [strictness, text] : readings) {
     SCOPED_TRACE(text);
     GatewrightReport report;
-    ReadFailure failure;
-    ASSERT_TRUE(readGatewrightReport(TextFile{"report", text}, strictness, report, failure))
-        << locate(failure);
+    reading::ReadFailure failure;
+    ASSERT_TRUE(readGatewrightReport(reading::TextFile{"report", text}, strictness, report, failure))
+        << reading::locate(failure);
     EXPECT_EQ(report.nodeCount, 5u);
     EXPECT_EQ(report.initialCount, 4u);
     EXPECT_EQ(report.inverted, (std::vector<bool>{true, false, true, false, false}));

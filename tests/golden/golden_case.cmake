@@ -3,7 +3,7 @@
 # exists) and the exit status with the expected files, byte for byte. With
 # CASE.merged, standard output and standard error go to one file, compared
 # with it. With CASE.logdir, Gatewright.log is a directory there.
-# Usage: cmake -DPROGRAM=... -DCASE=dir/name -DWORKDIR=... -P golden.cmake
+# Usage: cmake -DPROGRAM=... -DCASE=dir/name -DWORKDIR=... -P golden_case.cmake
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
 if(EXISTS "${CASE}.logdir")

@@ -1,0 +1,97 @@
+// Every corpus model's minimal trap spaces by the reference (the model's own
+// functions as BDDs, solved with CaDiCaL), against every subspace tried on
+// the models of at most 10 nodes and against `Gatekit fixpoints`: the trap
+// spaces without '*' are exactly the steady states. Where a model has more
+// than 10^3 minimal trap spaces, each of the first 10^3 steady states is
+// checked instead: a trap space, with no smaller one inside. Skipped when the
+// shared models are absent; with GATE_FIXPOINTS_CORPUS=small (the sanitizer
+// build) beyond 20 nodes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "corpus_models.h"
+#include "gatekit/commands.h"
+#include "model/model_reader.h"
+#include "trapspace_reference.h"
+
+namespace {
+
+using namespace trapspace_testing;
+
+constexpr std::size_t kCompared = 1000;
+
+model::BooleanModel readModelFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
+  return model;
+}
+
+// The rows of a TSV listing, without the header and the tabs.
+std::vector<Space> rowsOf(const std::string& text) {
+  std::vector<Space> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    Space row;
+    for (std::size_t i = 0; i < line.size(); i += 2) row += line[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool smallScope() {
+  const char* scope = std::getenv("GATE_FIXPOINTS_CORPUS");
+  return scope != nullptr && std::string(scope) == "small";
+}
+
+class TrapSpacesCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
+  const model::BooleanModel model = readModelFile(path);
+  const std::size_t n = model.nodeCount();
+  if (n > 20 && smallScope())
+    GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared in the normal build";
+
+  std::unique_ptr<TrapSpaceReference> reference;
+  try {
+    reference = std::make_unique<TrapSpaceReference>(model);
+  } catch (const ReferenceTooLarge& e) {
+    GTEST_SKIP() << "the reference's BDDs are too large: " << e.what();
+  }
+  const std::vector<Space> minimal = reference->minimal(kCompared + 1);
+  const bool complete = minimal.size() <= kCompared;
+  if (n <= 10) {
+    EXPECT_EQ(minimal, bruteForce(model).minimal);
+  }
+
+  std::ostringstream out, err;
+  ASSERT_EQ(runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0) << err.str();
+  const std::vector<Space> states = rowsOf(out.str());
+  if (complete) {
+    std::vector<Space> starFree;
+    for (const Space& space : minimal)
+      if (space.find('*') == std::string::npos) starFree.push_back(space);
+    std::vector<Space> sorted = states;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, starFree);
+  } else {
+    for (const Space& state : states) {
+      ASSERT_TRUE(reference->isTrapSpace(state)) << state;
+      ASSERT_FALSE(reference->hasSmallerTrapSpace(state)) << state;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TrapSpacesCorpus, testing::ValuesIn(corpus_testing::corpusModels()),
+                         corpus_testing::caseName);
+
+}  // namespace
