@@ -11,37 +11,28 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bdds/package.h"
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
 
 namespace fixpoints {
 
-// BuDDy is one global package: this object initialises it and shuts it down.
-// Its node table never holds more than `nodeLimit` nodes, nor more than a
-// limit on the address space leaves room for, and with `boundWork` it makes
-// at most kWorkPerNode times as many nodes in all (which bounds the time
-// too); past either an operation throws BddLimit, and the package must then
-// be shut down. Where the limit leaves no room for a useful table, the
-// constructor throws std::bad_alloc, and so does an operation whose memory
-// runs out all the same (BuDDy cannot go on after that; nothing can use it
-// again).
+// BuDDy's package (bdds/package.h) for the steady states: its node table
+// never holds more than `nodeLimit` nodes, nor more than a limit on the
+// address space leaves room for, and with `boundWork` it makes at most
+// kWorkPerNode times as many nodes in all (which bounds the time too); past
+// either an operation throws BddLimit, and the package must then be shut
+// down.
 constexpr int kWorkPerNode = 8;
+using BddLimit = bdds::TableFull;
 class BddPackage {
  public:
   BddPackage(int variables, int nodeLimit, bool boundWork);
-  ~BddPackage();
   // From now on the package may make any number of nodes.
   void lift();
-  BddPackage(const BddPackage&) = delete;
-  BddPackage& operator=(const BddPackage&) = delete;
-};
 
-struct BddLimit : std::runtime_error {
-  explicit BddLimit(bool memoryBound)
-      : std::runtime_error("the BDDs outgrow the node limit"), memory(memoryBound) {}
-  // The node table was held to what the address space leaves: the limit is
-  // memory, not the package's own.
-  bool memory;
+ private:
+  bdds::Package package_;
 };
 
 // The variables that `f` tests.
