@@ -14,6 +14,8 @@
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
+namespace check {
+
 enum class CheckOutcome { Proven, Different, Refused };
 
 // How many differing nodes (or lines) are shown before the search stops.
@@ -37,3 +39,5 @@ CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat forma
 // `Gatekit check --entries INPUT OUTPUT`.
 CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFile& output, std::ostream& out,
                           reading::ReadFailure& refusal);
+
+}  // namespace check

@@ -25,6 +25,8 @@
 #include "model/name_map.h"
 #include "tree/names.h"
 
+namespace check {
+
 namespace {
 
 // Both sides are encoded as trees of ANDs and ORs with the negations pushed
@@ -150,9 +152,9 @@ struct LogTree {
     for (std::size_t t = 1; t <= static_cast<std::size_t>(run.N); ++t) {
       first[t] = literals.size();
       if (run.isConstant(t)) continue;
-      readInfix(run.log[t - 1], run.line);
-      for (const InfixTerm& term : run.line.terms) {
-        if (term.kind != InfixTerm::Literal) continue;
+      results::readInfix(run.log[t - 1], run.line);
+      for (const results::InfixTerm& term : run.line.terms) {
+        if (term.kind != results::InfixTerm::Literal) continue;
         const std::int32_t j = nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});
@@ -364,3 +366,5 @@ CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat forma
   for (std::int64_t k = 2; k <= check.run.n; ++k) check.cnf.newVariable();
   return check.prove();
 }
+
+}  // namespace check

@@ -11,6 +11,8 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
@@ -43,7 +45,7 @@ class BnetFunction {
 
 }  // namespace
 
-void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
+void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
   write(text,
         "# Model written by Gatekit export from its AND-NOT network: every function is\n"
@@ -59,7 +61,7 @@ void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const model
   }
 }
 
-void writeSifModel(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
+void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
   InteractionSigns signs(network);
   for (std::size_t node = 0; node < network.initialCount; ++node)
@@ -73,7 +75,7 @@ void writeSifModel(std::ostream& out, const AndNotNetwork& network, const model:
       }
 }
 
-void writeDotModel(std::ostream& out, const AndNotNetwork& network, const model::NameMap& map) {
+void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   // The edges first, for the layout's size.
   InteractionSigns signs(network);
   std::vector<std::vector<Regulator>> regulators(network.initialCount);
@@ -108,3 +110,5 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const model:
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

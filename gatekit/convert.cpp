@@ -22,6 +22,8 @@
 #include "reading/text_file.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 // One of the files of the steps between, with the text it is to hold.
@@ -50,7 +52,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
 
   // Import.
@@ -58,7 +60,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   model::NameMap map;
   {
     model::BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
     TextOut inputOut(input);
@@ -72,7 +75,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // Gatewright, read back as export reads its outputs.
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
-  AndNotNetwork network;
+  results::AndNotNetwork network;
   if (const int status = buildNetwork(input, report, log, network, err); status != kStatusOk) return status;
   std::string().swap(input);
 
@@ -102,3 +105,5 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!toStandardOutput && !files::commit(result, options.output, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace gatekit {
+
 class TextInBuf : public std::streambuf {
  public:
   // `text` must outlive the buffer.
@@ -50,3 +52,5 @@ class TextOut : public std::ostream {
  private:
   TextOutBuf buf_;
 };
+
+}  // namespace gatekit

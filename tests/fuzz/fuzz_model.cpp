@@ -73,17 +73,17 @@ void requireSbmlRoundTrip(const model::BooleanModel& model, const model::NameMap
   std::ostringstream report, builderErr, log;
   require(runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
           "Gatewright builds the whole network of every model import writes");
-  GatewrightReport read;
-  AndNotNetwork network;
+  results::GatewrightReport read;
+  results::AndNotNetwork network;
   reading::ReadFailure failure;
-  require(
-      readGatewrightReport(reading::TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
-          readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
-      "export reads Gatewright's report and log");
-  const ExportFormat& sbml = *exportFormatNamed("sbml");
+  require(results::readGatewrightReport(reading::TextFile{"report", report.str()},
+                                        results::Strictness::Strict, read, failure) &&
+              results::readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
+          "export reads Gatewright's report and log");
+  const exporting::ExportFormat& sbml = *exporting::exportFormatNamed("sbml");
 
   std::ostringstream modelForm;
-  writeExport(modelForm, sbml, ExportForm::Model, network, map);
+  exporting::writeExport(modelForm, sbml, exporting::ExportForm::Model, network, map);
   std::istringstream modelIn(modelForm.str());
   model::BooleanModel back;
   require(model::readModel(modelIn, model::ModelFormat::Sbml, back, failure), "the model form reads back");
@@ -105,7 +105,7 @@ void requireSbmlRoundTrip(const model::BooleanModel& model, const model::NameMap
             "the model form computes the model's function of every node");
 
   std::ostringstream networkForm;
-  writeExport(networkForm, sbml, ExportForm::Network, network, map);
+  exporting::writeExport(networkForm, sbml, exporting::ExportForm::Network, network, map);
   std::istringstream networkIn(networkForm.str());
   model::BooleanModel networkBack;
   require(model::readModel(networkIn, model::ModelFormat::Sbml, networkBack, failure),

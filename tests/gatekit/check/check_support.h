@@ -13,7 +13,7 @@
 namespace check_testing {
 
 struct CheckResult {
-  CheckOutcome outcome;
+  check::CheckOutcome outcome;
   std::string out;
   std::string refusal;  // the located failure when refused, else empty
 };

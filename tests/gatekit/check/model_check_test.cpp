@@ -64,23 +64,24 @@ TEST(CheckModel, ProvesTheRunAgainstTheModelInEveryFormat) {
     std::string model;
     model::ModelFormat format;
     const char* map;
-    CheckOutcome outcome;
+    check::CheckOutcome outcome;
   };
   const Case cases[] = {
-      {"bnet", c.bnet, model::ModelFormat::Bnet, nullptr, CheckOutcome::Proven},
-      {"bnet through the map", c.bnet, model::ModelFormat::Bnet, c.map.c_str(), CheckOutcome::Proven},
-      {"sbml", slurp(kFixtures + "/sbml/cell.sbml"), model::ModelFormat::Sbml, nullptr, CheckOutcome::Proven},
+      {"bnet", c.bnet, model::ModelFormat::Bnet, nullptr, check::CheckOutcome::Proven},
+      {"bnet through the map", c.bnet, model::ModelFormat::Bnet, c.map.c_str(), check::CheckOutcome::Proven},
+      {"sbml", slurp(kFixtures + "/sbml/cell.sbml"), model::ModelFormat::Sbml, nullptr,
+       check::CheckOutcome::Proven},
       // Import numbers these targets otherwise: only the map pairs the nodes.
       {"booleannet through the map", kCellBooleanNet, model::ModelFormat::BooleanNet, c.map.c_str(),
-       CheckOutcome::Proven},
+       check::CheckOutcome::Proven},
       {"booleannet by its own numbering", kCellBooleanNet, model::ModelFormat::BooleanNet, nullptr,
-       CheckOutcome::Different},
+       check::CheckOutcome::Different},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const CheckResult result = checkModelTexts(test.model, test.format, c.run.report, c.run.log, test.map);
     EXPECT_EQ(result.outcome, test.outcome) << result.out << result.refusal;
-    if (test.outcome == CheckOutcome::Proven) {
+    if (test.outcome == check::CheckOutcome::Proven) {
       EXPECT_EQ(result.out, proven);
     }
     EXPECT_EQ(result.refusal, "");
@@ -106,7 +107,7 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
   model.replace(model.find("Cycle & !Arrest"), 15, "Cycle & Arrest");
   const CheckResult result =
       checkModelTexts(model, model::ModelFormat::Bnet, c.run.report, c.run.log, nullptr);
-  EXPECT_EQ(result.outcome, CheckOutcome::Different);
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Different);
   const std::vector<std::string> lines = outputLines(result.out);
   ASSERT_EQ(lines.size(), 7u) << result.out;
   EXPECT_EQ(lines[0], "node 'Cycle' differs");
@@ -160,7 +161,7 @@ TEST(CheckModel, FindsWhatTheNetworkCheckFinds) {
     }
     const BuilderRun run = build(importedInput(model));
     const CheckResult proven = checkModelTexts(model, model::ModelFormat::Bnet, run.report, run.log, nullptr);
-    EXPECT_EQ(proven.outcome, CheckOutcome::Proven) << model << proven.out << proven.refusal;
+    EXPECT_EQ(proven.outcome, check::CheckOutcome::Proven) << model << proven.out << proven.refusal;
 
     const CheckResult byModel =
         checkModelTexts(flipped, model::ModelFormat::Bnet, run.report, run.log, nullptr);
@@ -205,14 +206,14 @@ TEST(CheckModel, RefusesWhatDoesNotBelongTogether) {
     SCOPED_TRACE(test.name);
     const CheckResult result = checkModelTexts(test.model, test.format, c.run.report, c.run.log,
                                                test.map == "-" ? nullptr : test.map.c_str());
-    EXPECT_EQ(result.outcome, CheckOutcome::Refused) << result.out;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Refused) << result.out;
     EXPECT_EQ(result.refusal, test.refusal);
     EXPECT_EQ(result.out, "");
   }
   // An input that keeps its value and that no node reads may stay out.
   const CheckResult unread = checkModelTexts(c.bnet + "Idle, Idle\n", model::ModelFormat::Bnet, c.run.report,
                                              c.run.log, c.map.c_str());
-  EXPECT_EQ(unread.outcome, CheckOutcome::Proven) << unread.out << unread.refusal;
+  EXPECT_EQ(unread.outcome, check::CheckOutcome::Proven) << unread.out << unread.refusal;
 }
 
 }  // namespace

@@ -41,22 +41,22 @@ std::string imported(model::ModelFormat format, const std::string& text) {
 }
 
 TEST(SbmlExport, ReadsBackAsTheBnetExport) {
-  GatewrightReport report;
-  AndNotNetwork network;
+  results::GatewrightReport report;
+  results::AndNotNetwork network;
   model::NameMap map;
   reading::ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
-  ASSERT_TRUE(
-      readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
-      readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
-      model::readNameMap(mapIn, map, failure))
+  ASSERT_TRUE(results::readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"),
+                                            results::Strictness::Strict, report, failure) &&
+              results::readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
+              model::readNameMap(mapIn, map, failure))
       << reading::locate(failure);
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
-  writeSbml(sbml, network, names);
-  writeBnet(bnet, network, names);
-  writeSbmlModel(sbmlModel, network, map);
-  writeBnetModel(bnetModel, network, map);
+  exporting::writeSbml(sbml, network, names);
+  exporting::writeBnet(bnet, network, names);
+  exporting::writeSbmlModel(sbmlModel, network, map);
+  exporting::writeBnetModel(bnetModel, network, map);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
   EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml.str()), imported(model::ModelFormat::Bnet, bnet.str()));
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
@@ -65,13 +65,13 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {
-  const AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
-  ExportNames names;
+  const results::AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
+  exporting::ExportNames names;
   names.names = {"network", "B"};
   names.invertedPrefix = "not_";
   names.appendedPrefix = "aux_";
   std::ostringstream out;
-  writeSbml(out, network, names);
+  exporting::writeSbml(out, network, names);
   const std::string sbml = out.str();
   EXPECT_NE(sbml.find("<compartment id=\"network_\" constant=\"true\"/>"), std::string::npos);
   EXPECT_NE(sbml.find("qual:qualitativeSpecies=\"B\" qual:transitionEffect=\"none\" "

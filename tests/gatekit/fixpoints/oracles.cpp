@@ -263,7 +263,7 @@ Listing parseListing(const std::string& text) {
 
 CommandRun runCommand(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = runFixpoints(args, out, err);
+  const int status = gatekit::runFixpoints(args, out, err);
   return {out.str(), err.str(), status};
 }
 

@@ -17,7 +17,7 @@ namespace {
 // that only their enclosing AND (OR) uses are flattened into it, so that
 // formats that group a chain differently, ((a & b) & c) or a & b & c, give
 // one operand list and hence one literal without a search.
-std::vector<int> encode(Cnf& cnf, const model::BooleanModel& model) {
+std::vector<int> encode(check::Cnf& cnf, const model::BooleanModel& model) {
   const std::vector<model::ExprNode>& exprs = model.exprs;
   std::vector<std::uint32_t> uses(exprs.size(), 0);
   for (const std::uint32_t root : model.functions) ++uses[root];
@@ -41,10 +41,10 @@ std::vector<int> encode(Cnf& cnf, const model::BooleanModel& model) {
     if (absorbed[id]) continue;
     switch (expr.op) {
       case model::ExprOp::False:
-        literal[id] = Cnf::kFalse;
+        literal[id] = check::Cnf::kFalse;
         break;
       case model::ExprOp::True:
-        literal[id] = Cnf::kTrue;
+        literal[id] = check::Cnf::kTrue;
         break;
       case model::ExprOp::Var:
         literal[id] = cnf.variableNamed(model.names[expr.first]);
@@ -56,7 +56,7 @@ std::vector<int> encode(Cnf& cnf, const model::BooleanModel& model) {
       case model::ExprOp::Or: {
         // The operands left to right, absorbed ones opened in place.
         const bool conjunction = expr.op == model::ExprOp::And;
-        int result = conjunction ? Cnf::kTrue : Cnf::kFalse;
+        int result = conjunction ? check::Cnf::kTrue : check::Cnf::kFalse;
         pending.assign(1, static_cast<std::uint32_t>(id));
         while (!pending.empty()) {
           const std::uint32_t next = pending.back();
@@ -118,7 +118,7 @@ testing::AssertionResult sameNetwork(const model::BooleanModel& a, const model::
   if (!onlyA.empty() || !onlyB.empty())
     return testing::AssertionFailure()
            << "nodes only in the first:" << onlyA << "; only in the second:" << onlyB;
-  Cnf cnf;
+  check::Cnf cnf;
   const std::vector<int> literalA = encode(cnf, a);
   const std::vector<int> literalB = encode(cnf, b);
   // Functions built alike are one literal already; each other pair is one
