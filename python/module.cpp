@@ -196,7 +196,7 @@ std::uint64_t limitOf(const py::object& limit) {
     throw py::type_error("limit= takes a positive int or None");
   std::uint64_t most = 0;
   std::string problem;
-  if (!::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
+  if (!gatekit::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
   return most;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What only a whole process shows about the files the programs write:
 # Gatekit's outputs against its redirected standard streams, the temporary
-# files that SIGTERM and SIGINT leave behind (none), and Gatewright's tree log,
-# which a second run in the same folder never mixes with its own.
+# files that SIGTERM, SIGINT and SIGPIPE leave behind (none), and Gatewright's
+# tree log, which a second run in the same folder never mixes with its own.
 # Usage: outputs.sh GATEKIT GATEWRIGHT MODEL WORKED_EXAMPLE WORKDIR
 # (WORKED_EXAMPLE: a Gatewright input with its .log beside it).
 set -u
@@ -77,6 +77,17 @@ for signal in TERM INT; do
   [ -e l.log ] && fail "convert, SIG$signal: wrote l.log"
 done
 rm -f m.map
+
+# A closed pipe ends import by SIGPIPE, as it ends any filter, once the map
+# waits in its temporary file: more input than a pipe holds, and a reader
+# that takes none of it.
+awk 'BEGIN { for (i = 1; i <= 20000; ++i) print "n" i ", n" (i % 20000 + 1) }' > big.bnet
+"$gatekit" import big.bnet --quiet --map m.map | true
+rc=${PIPESTATUS[0]}
+[ "$rc" = 141 ] || fail "import into a closed pipe: status $rc"
+[ -z "$(hidden)" ] || fail "import into a closed pipe: left $(hidden)"
+[ -e m.map ] && fail "import into a closed pipe: wrote m.map"
+rm -f big.bnet
 
 # Gatewright ended by SIGTERM while it reads: no temporary file, and the log
 # holds what the run wrote, nothing, as after every stop before the log.
