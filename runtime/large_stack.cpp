@@ -148,23 +148,6 @@ void* runJob(void* arg) {
   return nullptr;
 }
 
-// Shared libraries allocate in their initialisers, before main (libSBML
-// registers its extensions). Where a limit leaves the loader room but the
-// allocator none, the std::bad_alloc that reports it cannot be made either,
-// and the runtime terminates without an exception. An executable's preinit
-// functions run before every library's initialiser, so the handler is in
-// place from the start, under the name the program was run by until
-// prepareForLimits gives its own.
-void installEarly(int argc, char** argv, char**) {
-  if (argc > 0 && argv[0] != nullptr) {
-    const char* slash = std::strrchr(argv[0], '/');
-    gProgram = slash != nullptr ? slash + 1 : argv[0];
-  }
-  installTerminate();
-}
-__attribute__((section(".preinit_array"), used)) void (*const gInstallEarly)(int, char**,
-                                                                             char**) = installEarly;
-
 }  // namespace
 
 std::size_t addressSpaceLeft() {
@@ -181,6 +164,14 @@ std::size_t addressSpaceLeft() {
     pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
   const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   return used < cap ? cap - used : 0;
+}
+
+void prepareBeforeLibraries(int argc, char** argv, char**) {
+  if (argc > 0 && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    gProgram = slash != nullptr ? slash + 1 : argv[0];
+  }
+  installTerminate();
 }
 
 void prepareForLimits(const char* program) {

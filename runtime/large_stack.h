@@ -31,6 +31,16 @@ void prepareForLimits(const char* program);
 // without a limit. Allocates nothing.
 std::size_t addressSpaceLeft();
 
+// prepareForLimits' terminate handler, put in place by an executable's
+// .preinit_array, which runs before every shared library's initialiser:
+// libraries that allocate there (libSBML registers its extensions) meet a
+// limit on the address space that leaves the loader room but the allocator
+// none, where the std::bad_alloc cannot be made either and the runtime
+// terminates without an exception. Until prepareForLimits names the
+// program, messages carry the name it was run by. (A shared object cannot
+// have a .preinit_array.)
+void prepareBeforeLibraries(int argc, char** argv, char** envp);
+
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
 int runOnLargeStack(const char* program, const std::function<int()>& work);
