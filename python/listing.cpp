@@ -58,7 +58,7 @@ void Listing::produce() {
   try {
     fixpoints::Network network;
     std::ostringstream err;
-    if (steadyStateNetwork(*model_, network, err) != kStatusOk) throw std::runtime_error(err.str());
+    if (steadyStateNetwork(*model_, network, err) != gatekit::kStatusOk) throw std::runtime_error(err.str());
     StateRows batch;
     std::size_t size = 1;
     const auto handOver = [&] {

@@ -285,7 +285,7 @@ TEST(Outputs, NeverShareAFile) {
   fs::create_symlink("sub/new", dir + "/dangling");
   fs::create_directories(dir + "/sub");
   struct Case {
-    Arguments args;
+    gatekit::Arguments args;
     const char* err;  // after "Gatekit convert: will not write "
   };
   const Case cases[] = {
@@ -298,11 +298,11 @@ TEST(Outputs, NeverShareAFile) {
        "--log 'DIR/sub/../sub/new': it is the file written as --report 'DIR/dangling'"},
   };
   for (const Case& c : cases) {
-    Arguments args{model, "--format", "sif", "--quiet"};
+    gatekit::Arguments args{model, "--format", "sif", "--quiet"};
     for (const std::string& arg : c.args)
       args.push_back(arg.rfind("DIR", 0) == 0 ? dir + arg.substr(3) : arg);
     std::ostringstream out, err;
-    EXPECT_EQ(runConvert(args, out, err), 2);
+    EXPECT_EQ(gatekit::runConvert(args, out, err), 2);
     std::string shown = err.str();
     for (std::size_t at; (at = shown.find(dir)) != std::string::npos;) shown.replace(at, dir.size(), "DIR");
     EXPECT_EQ(shown, "Gatekit convert: will not write " + std::string(c.err) + "\n");
@@ -313,9 +313,9 @@ TEST(Outputs, NeverShareAFile) {
   }
   // A device takes every output given to it.
   std::ostringstream out, err;
-  EXPECT_EQ(
-      runConvert({model, "--format", "sif", "--quiet", "--map", "/dev/null", "--log", "/dev/null"}, out, err),
-      0)
+  EXPECT_EQ(gatekit::runConvert(
+                {model, "--format", "sif", "--quiet", "--map", "/dev/null", "--log", "/dev/null"}, out, err),
+            0)
       << err.str();
 }
 
@@ -391,7 +391,7 @@ TEST(Outputs, ReplaceARegularFileAndWriteAPipeDirectly) {
   fs::create_directories(dir + "/sub");
   fs::create_symlink("sub/made.map", dir + "/dangling.map");
   fs::create_symlink("dangling.map", dir + "/twice.map");
-  EXPECT_EQ(runImport({model, "--quiet", "--map", dir + "/twice.map"}, out, err), 0) << err.str();
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", dir + "/twice.map"}, out, err), 0) << err.str();
   EXPECT_EQ(readFile(dir + "/sub/made.map"), expected);
   EXPECT_TRUE(fs::is_symlink(dir + "/dangling.map") && fs::is_symlink(dir + "/twice.map"));
   EXPECT_EQ(listing(dir + "/sub"), "made.map");
@@ -422,9 +422,9 @@ TEST(Outputs, AFileUnderDevIsReplacedLikeAnyOther) {
   FailingBuf failing;
   std::ostream failingOut(&failing);
   std::ostringstream out, err;
-  EXPECT_EQ(runImport({model, "--quiet", "--map", kept}, failingOut, err), 3);
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", kept}, failingOut, err), 3);
   EXPECT_EQ(readFile(kept), "old map\n");
-  EXPECT_EQ(runImport({model, "--quiet", "--map", fresh}, out, err), 0) << err.str();
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", fresh}, out, err), 0) << err.str();
   EXPECT_EQ(readFile(fresh), "node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n");
   std::vector<std::string> left;
   for (const fs::directory_entry& entry : fs::directory_iterator(shm))
