@@ -18,34 +18,34 @@ std::vector<bdd> functionBdds(const model::BooleanModel& model) {
   for (const std::uint32_t root : model.functions) used[root] = true;
   for (std::size_t id = model.exprs.size(); id-- > 0;) {
     if (!used[id]) continue;
-    const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Not) used[expr.first] = true;
-    if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) used[expr.first] = true;
+    if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
       for (std::uint32_t k = 0; k < expr.count; ++k) used[model.operands[expr.first + k]] = true;
   }
   std::vector<bdd> value(model.exprs.size());
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     if (!used[id]) continue;
-    const ExprNode& expr = model.exprs[id];
+    const model::ExprNode& expr = model.exprs[id];
     switch (expr.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         value[id] = bddfalse;
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         value[id] = bddtrue;
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         value[id] = bdd_ithvar(static_cast<int>(expr.first));
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         value[id] = !value[expr.first];
         break;
-      case ExprOp::And:
-      case ExprOp::Or: {
+      case model::ExprOp::And:
+      case model::ExprOp::Or: {
         bdd all = value[model.operands[expr.first]];
         for (std::uint32_t k = 1; k < expr.count; ++k)
-          all = expr.op == ExprOp::And ? all & value[model.operands[expr.first + k]]
-                                       : all | value[model.operands[expr.first + k]];
+          all = expr.op == model::ExprOp::And ? all & value[model.operands[expr.first + k]]
+                                              : all | value[model.operands[expr.first + k]];
         value[id] = all;
         break;
       }

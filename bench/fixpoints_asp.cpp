@@ -35,13 +35,13 @@ int main(int argc, char** argv) {
     std::cerr << reading::locate(failure) << "\n";
     return 1;
   }
-  std::vector<NodeFix> fixes;
+  std::vector<gatekit::NodeFix> fixes;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string fix = argv[i + 1];
     const std::size_t equals = fix.rfind('=');
     fixes.push_back({fix.substr(0, equals), fix.substr(equals + 1) == "1"});
   }
-  if (applyFixes(model, fixes, "fixpoints_asp: ", std::cerr) != kStatusOk) return 2;
+  if (gatekit::applyFixes(model, fixes, "fixpoints_asp: ", std::cerr) != gatekit::kStatusOk) return 2;
 
   std::string text;
   // Only the subformulas that some function uses. The rules are the peer's

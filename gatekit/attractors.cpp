@@ -18,6 +18,8 @@
 #include "help/gatekit.h"
 #include "runtime/text_sink.h"
 
+namespace gatekit {
+
 namespace {
 
 void writeRow(TextSink& sink, std::size_t number, const std::string& size, const std::vector<char>& values) {
@@ -118,3 +120,5 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   return kStatusOk;
 }
+
+}  // namespace gatekit

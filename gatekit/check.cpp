@@ -18,6 +18,8 @@
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
 
+namespace gatekit {
+
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
   const char* prefix = check::msg::kCheckPrefix;
   CheckArguments check;
@@ -43,3 +45,5 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (outcome == check::CheckOutcome::Refused) err << prefix << reading::locate(refusal) << '\n';
   return statusOf(outcome);
 }
+
+}  // namespace gatekit

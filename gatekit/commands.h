@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gatekit {
+
 using Arguments = std::vector<std::string>;
 
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err);
@@ -18,3 +20,5 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace gatekit

@@ -22,6 +22,8 @@
 #include "reading/text_file.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 // One of the files of the steps between, with the text it is to hold.
@@ -50,7 +52,7 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
 
   // Import.
@@ -58,15 +60,14 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   model::NameMap map;
   {
     model::BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     model::writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
-      TextOutBuf mapBuf(mapText);
-      std::ostream mapOut(&mapBuf);
+      TextOut mapOut(mapText);
       model::writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);
@@ -104,3 +105,5 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!toStandardOutput && !files::commit(result, options.output, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

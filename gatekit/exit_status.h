@@ -7,6 +7,8 @@
 #include "check/check.h"
 #include "reading/read_failure.h"
 
+namespace gatekit {
+
 // Import, export and convert.
 constexpr int kStatusOk = 0;
 constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malformed or does not fit
@@ -43,3 +45,5 @@ constexpr int statusOf(check::CheckOutcome outcome) {
   }
   return kStatusRefused;
 }
+
+}  // namespace gatekit

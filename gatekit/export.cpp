@@ -19,6 +19,8 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 int failed(const reading::ReadFailure& failure, std::ostream& err) {
@@ -77,3 +79,5 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return status;
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
+
+}  // namespace gatekit

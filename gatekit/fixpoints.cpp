@@ -1,6 +1,6 @@
 // `Gatekit fixpoints`: the steady states of a model. Reads the model as
 // import does, applies --fix, builds the AND-NOT network in this process as
-// convert does (buildNetwork, gatekit/steps.h) and hands that
+// convert does (steadyStateNetwork, gatekit/steps.h) and hands that
 // network to the analysis in fixpoints/, which lists the states in order or
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
@@ -20,22 +20,7 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
-namespace {
-
-// Gatewright's network in the analysis' own terms: the same nodes, literals
-// and inversions; the model's nodes are the first ones.
-fixpoints::Network analysisNetwork(const results::AndNotNetwork& network, std::size_t modelNodes) {
-  fixpoints::Network result;
-  result.modelNodes = modelNodes;
-  result.inverted = network.inverted;
-  result.firstLiteral = network.firstLiteral;
-  result.literals.reserve(network.literals.size());
-  for (const results::AndNotLiteral& literal : network.literals)
-    result.literals.push_back({literal.node, literal.complemented});
-  return result;
-}
-
-}  // namespace
+namespace gatekit {
 
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
@@ -51,17 +36,14 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusIo;
   }
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
 
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
-  {
-    results::AndNotNetwork andNot;
-    if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
-    network = analysisNetwork(andNot, model.nodeCount());
-  }
+  if (const int status = steadyStateNetwork(model, network, err); status != kStatusOk) return status;
 
   if (options.count) {
     std::string number;
@@ -82,14 +64,16 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     TextSink sink(out);
+    // A model without nodes has an empty header and one empty state.
     writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
           for (std::size_t column = 0; column < state.size(); ++column) {
+            if (column != 0) sink.put('\t');
             sink.put(state[column] ? '1' : '0');
-            sink.put(column + 1 == state.size() ? '\n' : '\t');
           }
+          sink.put('\n');
           return static_cast<bool>(out);
         },
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
@@ -102,3 +86,5 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

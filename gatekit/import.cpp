@@ -15,6 +15,8 @@
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
 
+namespace gatekit {
+
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   const char* prefix = msg::kImportPrefix;
   ImportOptions options;
@@ -27,9 +29,11 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
+  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err))
+    return kStatusUsage;
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
+  if (const int status = readModelFile(in, options.model, options.format,
+                                       summaryOf(options.quiet, options.verbose), prefix, model, err);
       status != kStatusOk)
     return status;
 
@@ -44,3 +48,5 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!options.map.empty() && !files::commit(map, options.map, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -14,6 +14,8 @@
 
 #include "reading/messages.h"
 
+namespace gatekit {
+
 namespace msg {
 
 inline constexpr const char* kGatekitPrefix = "Gatekit: ";
@@ -72,6 +74,7 @@ inline std::string cannotWrite(const std::string& path, const std::string& reaso
   return "cannot write " + reading::msg::quoted(path) + ": " + reason;
 }
 inline const char* standardOutput() { return "standard output"; }
+inline const char* standardError() { return "standard error"; }
 inline const char* standardInput() { return "standard input"; }
 inline std::string cannotRead(const std::string& path) {
   return "cannot read " + reading::msg::escaped(path);
@@ -81,15 +84,27 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
          reading::msg::quoted(input);
 }
+inline std::string outputsShareFile(const std::string& option, const std::string& output,
+                                    const std::string& otherOption, const std::string& otherOutput) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
+         otherOption + " " + reading::msg::quoted(otherOutput);
+}
+inline std::string outputIsStream(const std::string& option, const std::string& output, const char* stream) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file " + stream +
+         " writes to";
+}
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
-// 1 constant folded". At most kSummaryNames free inputs are named.
+// 1 constant folded". At most kSummaryNames free inputs are named, and the
+// number of those one edit away from a target's name is given; --verbose
+// names every free input instead, and writes a line for each such one.
 inline constexpr std::size_t kSummaryNames = 5;
 inline std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
-                                std::size_t freeInputCount, std::size_t constantsFolded) {
+                                std::size_t freeInputCount, std::size_t constantsFolded,
+                                std::size_t nearTargets) {
   std::string text =
       counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
   if (freeInputCount > 0) {
@@ -98,7 +113,16 @@ inline std::string modelSummary(std::size_t targets, const std::vector<std::stri
       text += (i == 0 ? "" : ", ") + reading::msg::escaped(freeInputs[i]);
     text += freeInputCount > freeInputs.size() ? ", ...)" : ")";
   }
-  return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
+  text += ", " + counted(constantsFolded, "constant folded", "constants folded");
+  if (nearTargets > 0)
+    text += "; " + counted(nearTargets, "free input is", "free inputs are") +
+            " one edit from a target's name (--verbose names them)";
+  return text;
+}
+
+inline std::string nearTarget(const std::string& input, const std::string& target) {
+  return "the free input " + reading::msg::quoted(input) + " is no target: did you mean " +
+         reading::msg::quoted(target) + "?";
 }
 
 // What the texts of the steps between are called in a message about them.
@@ -176,3 +200,5 @@ inline std::string stoppedAtResource(const std::string& limit) {
 }
 
 }  // namespace msg
+
+}  // namespace gatekit

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "help/gatekit.h"
+
+namespace gatekit {
 
 namespace {
 
@@ -184,9 +187,7 @@ bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fix
     const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
     if (equals == 0 || (bit != "0" && bit != "1")) return complain(err, msg::badFix(fix));
     const NodeFix read{fix.substr(0, equals), bit == "1"};
-    for (const NodeFix& earlier : fixes)
-      if (earlier.name == read.name && earlier.value != read.value)
-        return complain(err, msg::contradictoryFix(read.name));
+    if (contradictingFix(fixes, read) != nullptr) return complain(err, msg::contradictoryFix(read.name));
     fixes.push_back(read);
   }
   return true;
@@ -194,13 +195,22 @@ bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fix
 
 }  // namespace
 
+const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix) {
+  for (const NodeFix& earlier : fixes)
+    if (earlier.name == fix.name && earlier.value != fix.value) return &earlier;
+  return nullptr;
+}
+
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
   const Complaint complain{msg::kImportPrefix, nullptr};
   std::string format;
   Arguments files;
-  const CommandLine line = scanArguments(
-      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
-      complain, err);
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--map", &options.map},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
+                                         files, complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(oneModel(files, options.model, complain, err) &&
                      namedOutputs({{"--map", &options.map}}, complain, err) &&
@@ -246,7 +256,8 @@ CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, s
                                           {"--map", &options.map},
                                           {"--report", &options.report},
                                           {"--log", &options.log},
-                                          {"--quiet", nullptr, &options.quiet}},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;
@@ -414,3 +425,45 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
   options.start = std::move(start);
   return CommandLine::Run;
 }
+
+namespace {
+
+// Runs a reader of options with a complaint that keeps the bare message.
+template <typename Reader>
+bool withProblem(std::string& problem, const Reader& read) {
+  std::ostringstream err;
+  const bool right = read(Complaint{"", nullptr}, err);
+  problem = err.str();
+  if (!problem.empty() && problem.back() == '\n') problem.pop_back();
+  return right;
+}
+
+}  // namespace
+
+bool modelFormatOf(const std::string& model, const std::string& given, const char* option,
+                   model::ModelFormat& format, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return modelFormat(model, given, option, format, complain, err);
+  });
+}
+
+bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
+                    std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return exportChoice(format, form, choice, complain, err);
+  });
+}
+
+bool limitOf(const std::string& value, std::uint64_t& limit, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return readLimit(value, limit, complain, err);
+  });
+}
+
+bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return readFixes(values, fixes, complain, err);
+  });
+}
+
+}  // namespace gatekit

@@ -18,6 +18,8 @@
 #include "model/model_reader.h"
 #include "simulation/functions.h"
 
+namespace gatekit {
+
 enum class CommandLine { Run, Help, Version, Wrong };
 
 struct ImportOptions {
@@ -25,6 +27,7 @@ struct ImportOptions {
   std::string map;            // empty: no map is written
   model::ModelFormat format;  // from --format, or from the model's extension
   bool quiet = false;         // no summary on standard error
+  bool verbose = false;       // the summary names every free input
 };
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err);
 
@@ -52,6 +55,7 @@ struct ConvertOptions {
   std::string report;
   std::string log;
   bool quiet = false;
+  bool verbose = false;
 };
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
 
@@ -60,6 +64,10 @@ struct NodeFix {
   std::string name;
   bool value;
 };
+
+// The fix in `fixes` that holds `fix`'s node at the other value; null when
+// there is none. A name given twice must keep its value.
+const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix);
 
 struct FixpointsOptions {
   std::string model;
@@ -105,6 +113,18 @@ struct SimulateOptions {
 };
 CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
 
+// The same rules for callers without a command line (the Python module):
+// each returns false with the message, without a prefix, in `problem`.
+// `option` names the caller's way to give a format, for the message.
+bool modelFormatOf(const std::string& model, const std::string& given, const char* option,
+                   model::ModelFormat& format, std::string& problem);
+bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
+                    std::string& problem);
+// A positive whole number, as --limit takes it.
+bool limitOf(const std::string& value, std::uint64_t& limit, std::string& problem);
+// NAME=0 or NAME=1 each, as --fix takes them.
+bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem);
+
 // NETWORK REPORT LOG, --entries INPUT OUTPUT, or --model MODEL REPORT LOG
 // with --map MAP and --format as import takes it (files: MODEL REPORT LOG,
 // then MAP when given).
@@ -115,3 +135,5 @@ struct CheckArguments {
   Arguments files;
 };
 CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std::ostream& err);
+
+}  // namespace gatekit

@@ -18,6 +18,8 @@
 #include "runtime/text_sink.h"
 #include "simulation/simulate.h"
 
+namespace gatekit {
+
 namespace {
 
 // "run 2: step 9 repeats step 4: a cycle of 5".
@@ -116,3 +118,5 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -1,9 +1,11 @@
-// The summary names the first free inputs in node order, which is their
-// order of first use: a misspelt name shows up there.
+// The summary names the free inputs in node order, which is their order of
+// first use: a misspelt name shows up there, and one that is one edit away
+// from a target's name gets its own line.
 #include "gatekit/steps.h"
 
 #include <cstdio>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "gatekit/build_step.h"
@@ -13,14 +15,17 @@
 #include "help/gatekit.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/near_names.h"
 #include "results/report.h"
+
+namespace gatekit {
 
 int answerHelp(CommandLine line, const char* help, const char* prefix, std::ostream& out, std::ostream& err) {
   out << (line == CommandLine::Help ? help : help::gatekit::kVersion);
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
 
-int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, bool quiet,
+int readModelFile(InputFile& in, const std::string& path, model::ModelFormat format, ModelSummary summary,
                   const char* prefix, model::BooleanModel& model, std::ostream& err) {
   reading::ReadFailure failure;
   if (!model::readModel(in.stream(), format, model, failure)) {
@@ -28,15 +33,20 @@ int readModelFile(InputFile& in, const std::string& path, model::ModelFormat for
     err << reading::locate(failure) << '\n';
     return statusOf(failure.kind);
   }
-  if (!quiet) {
+  if (summary != ModelSummary::None) {
+    const bool full = summary == ModelSummary::Full;
     std::vector<std::string> named;
-    for (std::size_t node = model.targetCount; node < model.nodeCount() && named.size() < msg::kSummaryNames;
-         ++node)
+    for (std::size_t node = model.targetCount;
+         node < model.nodeCount() && (full || named.size() < msg::kSummaryNames); ++node)
       named.push_back(model.names[node]);
+    const std::vector<model::NearName> near = model::freeInputsNearTargets(model);
     err << prefix
         << msg::modelSummary(model.targetCount, named, model.nodeCount() - model.targetCount,
-                             model.constantsFolded)
+                             model.constantsFolded, full ? 0 : near.size())
         << '\n';
+    if (full)
+      for (const model::NearName& input : near)
+        err << prefix << msg::nearTarget(model.names[input.input], model.names[input.target]) << '\n';
   }
   return kStatusOk;
 }
@@ -87,12 +97,25 @@ int buildNetwork(std::string_view input, reading::TextFile& report, reading::Tex
 int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     model::writeGatewrightInput(inputOut, model);
   }
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
+}
+
+int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err) {
+  results::AndNotNetwork andNot;
+  if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
+  // The same nodes, literals and inversions in the analysis' own terms.
+  network = fixpoints::Network();
+  network.modelNodes = model.nodeCount();
+  network.inverted = std::move(andNot.inverted);
+  network.firstLiteral = std::move(andNot.firstLiteral);
+  network.literals.reserve(andNot.literals.size());
+  for (const results::AndNotLiteral& literal : andNot.literals)
+    network.literals.push_back({literal.node, literal.complemented});
+  return kStatusOk;
 }
 
 model::NameMap nameMapOf(const model::BooleanModel& model) {
@@ -114,3 +137,5 @@ int writeExport(const results::AndNotNetwork& network, const model::NameMap& map
   exporting::writeExport(out, *choice.format, choice.form, network, map);
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -17,6 +17,8 @@
 #include "runtime/text_sink.h"
 #include "trapspaces/trapspaces.h"
 
+namespace gatekit {
+
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   const char* prefix = msg::kTrapspacesPrefix;
@@ -31,7 +33,8 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusIo;
   }
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
@@ -59,3 +62,5 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

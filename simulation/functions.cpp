@@ -21,35 +21,38 @@ Functions::Functions(const model::BooleanModel& model) {
     walk.push_back({model.functions[node], 0});
     while (!walk.empty()) {
       auto& [id, done] = walk.back();
-      const ExprNode& expr = model.exprs[id];
+      const model::ExprNode& expr = model.exprs[id];
       const std::uint32_t operands =
-          expr.op == ExprOp::Not ? 1 : (expr.op == ExprOp::And || expr.op == ExprOp::Or ? expr.count : 0);
+          expr.op == model::ExprOp::Not
+              ? 1
+              : (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or ? expr.count : 0);
       if (done < operands) {
-        const std::uint32_t child = expr.op == ExprOp::Not ? expr.first : model.operands[expr.first + done];
+        const std::uint32_t child =
+            expr.op == model::ExprOp::Not ? expr.first : model.operands[expr.first + done];
         ++done;
         walk.push_back({child, 0});
         continue;
       }
       switch (expr.op) {
-        case ExprOp::False:
+        case model::ExprOp::False:
           code_.push_back({Op::False, 0});
           ++depth;
           break;
-        case ExprOp::True:
+        case model::ExprOp::True:
           code_.push_back({Op::True, 0});
           ++depth;
           break;
-        case ExprOp::Var:
+        case model::ExprOp::Var:
           code_.push_back({Op::Var, expr.first});
           reads[node].push_back(expr.first);
           ++depth;
           break;
-        case ExprOp::Not:
+        case model::ExprOp::Not:
           code_.push_back({Op::Not, 0});
           break;
-        case ExprOp::And:
-        case ExprOp::Or:
-          code_.push_back({expr.op == ExprOp::And ? Op::And : Op::Or, expr.count});
+        case model::ExprOp::And:
+        case model::ExprOp::Or:
+          code_.push_back({expr.op == model::ExprOp::And ? Op::And : Op::Or, expr.count});
           depth -= expr.count - 1;
           break;
       }

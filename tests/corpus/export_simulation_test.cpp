@@ -46,11 +46,11 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
 
   auto exported = [&](const char* format) {
     std::ostringstream out, err;
-    EXPECT_EQ(
-        runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
+    EXPECT_EQ(gatekit::runExport(
+                  {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
                    "--log", (work / "Gatewright.log").string(), "--format", format},
                   out, err),
-        0)
+              0)
         << err.str();
     return out.str();
   };

@@ -47,9 +47,10 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
     return testing::AssertionFailure() << "no run of " << name << " in " << CORPUS_WORK_DIR
                                        << ": corpus.models (tools/corpus_run.sh) makes it";
   std::ostringstream out, err;
-  if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
-                 "--log", (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
-                out, err) != 0)
+  if (gatekit::runExport(
+          {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(), "--log",
+           (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
+          out, err) != 0)
     return testing::AssertionFailure() << format << ": " << err.str();
   text = out.str();
   return testing::AssertionSuccess();

@@ -88,9 +88,10 @@ TEST_P(SbmlExport, ReadsBackAsTheBnetExport) {
   // Export in `format` and read the result back.
   auto exported = [&](const char* format, model::ModelFormat readAs, model::BooleanModel& model) {
     std::ostringstream out, err;
-    if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
-                   "--log", (work / "Gatewright.log").string(), "--format", format},
-                  out, err) != 0)
+    if (gatekit::runExport(
+            {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(), "--log",
+             (work / "Gatewright.log").string(), "--format", format},
+            out, err) != 0)
       return testing::AssertionFailure() << format << ": " << err.str();
     std::istringstream in(out.str());
     reading::ReadFailure failure;

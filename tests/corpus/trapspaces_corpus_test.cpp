@@ -74,7 +74,8 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
   }
 
   std::ostringstream out, err;
-  ASSERT_EQ(runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0) << err.str();
+  ASSERT_EQ(gatekit::runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0)
+      << err.str();
   const std::vector<Space> states = rowsOf(out.str());
   if (complete) {
     std::vector<Space> starFree;

@@ -16,14 +16,14 @@ namespace attractors_testing {
 
 namespace {
 
-BooleanModel readOrFail(std::istream& in) {
-  BooleanModel model;
+model::BooleanModel readOrFail(std::istream& in) {
+  model::BooleanModel model;
   reading::ReadFailure failure;
   EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << failure.message;
   return model;
 }
 
-CommandRun run(int (*command)(const Arguments&, std::ostream&, std::ostream&),
+CommandRun run(int (*command)(const gatekit::Arguments&, std::ostream&, std::ostream&),
                const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int status = command(args, out, err);
@@ -43,12 +43,12 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 }  // namespace
 
-BooleanModel modelFromText(const std::string& bnet) {
+model::BooleanModel modelFromText(const std::string& bnet) {
   std::istringstream in(bnet);
   return readOrFail(in);
 }
 
-BooleanModel modelFromFile(const std::string& path) {
+model::BooleanModel modelFromFile(const std::string& path) {
   std::ifstream in(path);
   return readOrFail(in);
 }
@@ -96,9 +96,9 @@ std::string randomNetwork(std::size_t nodes, std::uint64_t seed) {
   return text;
 }
 
-CommandRun runAttractors(const std::vector<std::string>& args) { return run(::runAttractors, args); }
-CommandRun runSimulate(const std::vector<std::string>& args) { return run(::runSimulate, args); }
-CommandRun runFixpoints(const std::vector<std::string>& args) { return run(::runFixpoints, args); }
+CommandRun runAttractors(const std::vector<std::string>& args) { return run(gatekit::runAttractors, args); }
+CommandRun runSimulate(const std::vector<std::string>& args) { return run(gatekit::runSimulate, args); }
+CommandRun runFixpoints(const std::vector<std::string>& args) { return run(gatekit::runFixpoints, args); }
 
 Listing parseListing(const std::string& out) {
   Listing listing;
@@ -163,7 +163,7 @@ bool inside(std::uint32_t state, const std::string& subspace) {
   return true;
 }
 
-std::vector<std::string> minimalTrapSpaces(const BooleanModel& model) {
+std::vector<std::string> minimalTrapSpaces(const model::BooleanModel& model) {
   const std::size_t nodes = model.nodeCount();
   EXPECT_LE(nodes, 10u);  // 3^n subspaces, each against 2^n states
   // Every state's successor, from the reference simulator.

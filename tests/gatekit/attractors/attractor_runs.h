@@ -19,8 +19,8 @@ using model::kTrueExpr;
 
 using gatekit_testing::Attractor;  // states as numbers, bit i for node i, ascending
 
-BooleanModel modelFromText(const std::string& bnet);
-BooleanModel modelFromFile(const std::string& path);
+model::BooleanModel modelFromText(const std::string& bnet);
+model::BooleanModel modelFromFile(const std::string& path);
 // Writes `text` under the tests' work folder; returns its path.
 std::string writeFile(const std::string& name, const std::string& text);
 
@@ -58,7 +58,7 @@ std::vector<Attractor> asStateSets(const Listing& listing);
 
 // Every trap space of the model that holds no smaller one, as "01*"
 // strings (at most 10 nodes), from every subspace tried.
-std::vector<std::string> minimalTrapSpaces(const BooleanModel& model);
+std::vector<std::string> minimalTrapSpaces(const model::BooleanModel& model);
 bool inside(std::uint32_t state, const std::string& subspace);
 
 }  // namespace attractors_testing

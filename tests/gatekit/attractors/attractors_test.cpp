@@ -77,8 +77,8 @@ TEST(Attractors, SizeIsExactBeyondSixtyFourBits) {
 
 TEST(Attractors, FixHoldsANode) {
   const std::string path = writeFile("ring_fix.bnet", kRing);
-  BooleanModel held = modelFromText(kRing);
-  held.functions[0] = kTrueExpr;
+  model::BooleanModel held = modelFromText(kRing);
+  held.functions[0] = model::kTrueExpr;
   for (const char* update : {"sync", "async"}) {
     const CommandRun run = runAttractors({path, "--update", update, "--fix", "a=1", "--quiet"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -109,7 +109,7 @@ TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
     carry += " & " + bit;
   }
   const CommandRun run = runAttractors({writeFile("counter.bnet", text), "--update", "sync"});
-  EXPECT_EQ(run.status, kStatusIncomplete);
+  EXPECT_EQ(run.status, gatekit::kStatusIncomplete);
   EXPECT_EQ(parseListing(run.out).attractors.size(), 0u);
   EXPECT_NE(
       run.err.find("Gatekit attractors: INCOMPLETE: stopped at a cycle longer than the cycle limit; more "

@@ -32,12 +32,12 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << ATTRACTORS_MODELS_DIR;
   const std::string path = std::string(ATTRACTORS_MODELS_DIR) + "/" + GetParam();
-  const BooleanModel model = modelFromFile(path);
+  const model::BooleanModel model = modelFromFile(path);
   const std::size_t n = model.nodeCount();
   if (n > 16) GTEST_SKIP() << n << " nodes";
-  BooleanModel held = model;
-  held.functions[0] = kTrueExpr;
-  held.functions[n - 1] = kFalseExpr;
+  model::BooleanModel held = model;
+  held.functions[0] = model::kTrueExpr;
+  held.functions[n - 1] = model::kFalseExpr;
   const std::vector<std::string> fixes = {"--fix", model.names[0] + "=1", "--fix", model.names[n - 1] + "=0"};
   for (const bool fixed : {false, true})
     for (const char* update : {"sync", "async"}) {
@@ -45,7 +45,7 @@ TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
       if (fixed) args.insert(args.end(), fixes.begin(), fixes.end());
       const CommandRun run = runAttractors(args);
       ASSERT_EQ(run.status, 0) << run.err;
-      const BooleanModel& expected = fixed ? held : model;
+      const model::BooleanModel& expected = fixed ? held : model;
       EXPECT_EQ(asStateSets(parseListing(run.out)), update[0] == 's'
                                                         ? gatekit_testing::synchronousAttractors(expected)
                                                         : gatekit_testing::asynchronousAttractors(expected))

@@ -16,7 +16,7 @@ using namespace attractors_testing;
 
 // Every sync attractor's rows follow the functions, cyclically, from the
 // smallest state.
-void expectCycleOrder(const BooleanModel& model, const Listing& listing) {
+void expectCycleOrder(const model::BooleanModel& model, const Listing& listing) {
   const std::size_t nodes = model.nodeCount();
   for (const Listed& listed : listing.attractors) {
     std::vector<std::uint32_t> states;
@@ -55,13 +55,14 @@ std::set<std::uint32_t> steadyStates(const std::vector<std::string>& args) {
 void checkNetwork(const std::string& name, const std::string& text, const std::vector<std::string>& fixes) {
   SCOPED_TRACE(name + ":\n" + text);
   const std::string path = writeFile(name + ".bnet", text);
-  BooleanModel model = modelFromText(text);
+  model::BooleanModel model = modelFromText(text);
   std::vector<std::string> fixArgs;
   for (const std::string& fix : fixes) {
     fixArgs.insert(fixArgs.end(), {"--fix", fix});
     const std::string node = fix.substr(0, fix.find('='));
     for (std::size_t k = 0; k < model.nodeCount(); ++k)
-      if (model.names[k] == node) model.functions[k] = fix.back() == '1' ? kTrueExpr : kFalseExpr;
+      if (model.names[k] == node)
+        model.functions[k] = fix.back() == '1' ? model::kTrueExpr : model::kFalseExpr;
   }
   const auto args = [&](const char* update) {
     std::vector<std::string> all = {path, "--update", update, "--quiet", "--max-states", "100000"};
@@ -164,7 +165,7 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
     SCOPED_TRACE(name);
     // The fixture is what it claims: an attractor of the state graph that
     // no minimal trap space holds.
-    const BooleanModel model = modelFromText(text);
+    const model::BooleanModel model = modelFromText(text);
     const std::vector<std::string> traps = minimalTrapSpaces(model);
     std::size_t outside = 0;
     for (const Attractor& attractor : gatekit_testing::asynchronousAttractors(model)) {

@@ -84,7 +84,7 @@ std::vector<Row> rowsOf(const std::string& out) {
   return rows;
 }
 
-std::uint32_t image(const BooleanModel& model, std::uint32_t state) {
+std::uint32_t image(const model::BooleanModel& model, std::uint32_t state) {
   gatekit_testing::State words(model.nodeCount(), 0);
   for (std::size_t i = 0; i < words.size(); ++i) words[i] = (state >> i) & 1;
   const gatekit_testing::State next = gatekit_testing::nextState(model, words);
@@ -98,7 +98,7 @@ TEST(Simulate, RowsFollowTheUpdates) {
     const std::size_t nodes = 1 + seed % 10;
     const std::string text = randomNetwork(nodes, seed + 1000);
     SCOPED_TRACE(text);
-    const BooleanModel model = modelFromText(text);
+    const model::BooleanModel model = modelFromText(text);
     const std::string path = writeFile("sim" + std::to_string(seed) + ".bnet", text);
     for (const char* update : {"sync", "async"}) {
       const CommandRun run = runSimulate({path, "--update", update, "--init", "random", "--runs", "4",

@@ -164,7 +164,7 @@ std::vector<SpaceText> parseSpaces(const std::string& out) {
 
 CommandRun runTrapspacesCommand(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = runTrapspaces(args, out, err);
+  const int status = gatekit::runTrapspaces(args, out, err);
   return {out.str(), err.str(), status};
 }
 
