@@ -1,12 +1,8 @@
 #include "fixpoints/cut_bdds.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <numeric>
 #include <string>
@@ -37,43 +33,12 @@ void collecting(int before, bddGbcStat* stat) {
   pollStop(gStop);
 }
 
-// Whose turn it is: one holder at a time, and the number of threads waiting.
-std::mutex gTurnMutex;
-std::condition_variable gTurnFree;
-bool gTurnTaken = false;
-std::atomic<int> gWaiting{0};
-
-void takeTurn(const StopFlag* stop) {
-  std::unique_lock<std::mutex> lock(gTurnMutex);
-  if (gTurnTaken) {
-    gWaiting.fetch_add(1);
-    // Woken when the package is free, or every so often to see the flag.
-    while (gTurnTaken) {
-      if (stop != nullptr && stop->load()) {
-        gWaiting.fetch_sub(1);
-        throw Stopped();
-      }
-      gTurnFree.wait_for(lock, std::chrono::milliseconds(20));
-    }
-    gWaiting.fetch_sub(1);
-  }
-  gTurnTaken = true;
-}
-
-void giveTurn() {
-  {
-    const std::lock_guard<std::mutex> lock(gTurnMutex);
-    gTurnTaken = false;
-  }
-  gTurnFree.notify_one();
-}
-
 }  // namespace
 
-bool packageWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+bool packageWanted() { return bddTurnWanted(); }
 
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop) {
-  takeTurn(stop);
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop) : turn_(stop) {
+  if (!turn_.taken()) throw Stopped();
   gStop = stop;
   gMade = 0;
   gAllowed =
@@ -81,7 +46,7 @@ BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopF
   try {
     bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
   } catch (...) {
-    giveTurn();
+    gStop = nullptr;
     throw;
   }
   try {
@@ -96,7 +61,7 @@ BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopF
     bdd_setvarnum(variables > 0 ? variables : 1);
   } catch (...) {
     bdd_done();
-    giveTurn();
+    gStop = nullptr;
     throw;
   }
 }
@@ -104,7 +69,6 @@ BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopF
 BddPackage::~BddPackage() {
   bdd_done();
   gStop = nullptr;
-  giveTurn();
 }
 
 void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }

@@ -14,6 +14,7 @@
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
 #include "fixpoints/stop.h"
+#include "runtime/bdd_turn.h"
 
 namespace fixpoints {
 
@@ -34,6 +35,9 @@ class BddPackage {
   void lift();
   BddPackage(const BddPackage&) = delete;
   BddPackage& operator=(const BddPackage&) = delete;
+
+ private:
+  BddTurn turn_;  // given back after the package is shut down
 };
 
 struct BddLimit : std::runtime_error {

@@ -23,6 +23,7 @@
 #include <bdd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -31,6 +32,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/bdd_turn.h"
 
 namespace trapspaces {
 
@@ -182,11 +185,13 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
   throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
 }
 
-// BuDDy is one global package: this object starts it, with one variable per
-// model node, and shuts it down.
+// BuDDy is one global package: this object takes the process's turn
+// (runtime/bdd_turn.h), starts it with one variable per model node, and
+// shuts it down.
 class BddPackage {
  public:
-  explicit BddPackage(std::size_t nodes) {
+  BddPackage(std::size_t nodes, const std::atomic<bool>* stop) : turn_(stop) {
+    if (!turn_.taken()) return;
     bdd_init(1 << 16, 1 << 14);
     bdd_error_hook(bddFailed);
     bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
@@ -194,9 +199,15 @@ class BddPackage {
     bdd_setcacheratio(4);
     bdd_setvarnum(nodes > 0 ? static_cast<int>(nodes) : 1);
   }
-  ~BddPackage() { bdd_done(); }
+  ~BddPackage() {
+    if (turn_.taken()) bdd_done();
+  }
   BddPackage(const BddPackage&) = delete;
   BddPackage& operator=(const BddPackage&) = delete;
+  bool started() const { return turn_.taken(); }
+
+ private:
+  BddTurn turn_;
 };
 
 // The BDD of expression `root`, whose expressions `reached` lists.
@@ -302,7 +313,8 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   bool anyBothSigns = false;
   for (std::size_t node = 0; node < n; ++node) anyBothSigns = anyBothSigns || !oneSign[node];
   if (!anyBothSigns) return true;
-  BddPackage package(n);
+  BddPackage package(n, stop);
+  if (!package.started()) return false;
   for (std::size_t node = 0; node < n; ++node) {
     if (oneSign[node]) continue;
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
