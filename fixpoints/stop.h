@@ -17,7 +17,7 @@ struct Stopped : std::runtime_error {
 };
 
 // True while a thread waits for the BDD package that another holds (BuDDy
-// is one per process, runtime/bdd_turn.h): a listing that holds it gives it
+// is one per process, bdds/turn.h): a listing that holds it gives it
 // up and goes on with the solver, and a sink that would block should hand
 // its state on instead, so that the listing gets there.
 bool packageWanted();

@@ -100,7 +100,7 @@ void registerExceptions(py::module_& module) {
     } catch (const UnknownName& name) {
       PyErr_SetString(PyExc_KeyError, name.what());
     } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, msg::kCountGivesUp);
+      PyErr_SetString(PyExc_MemoryError, gatekit::msg::kCountGivesUp);
     }
   });
 }
@@ -131,15 +131,16 @@ model::ModelFormat formatOf(const std::string& path, const std::optional<std::st
 }
 
 Model load(const std::string& path, const std::optional<std::string>& format) {
-  if (format && format->empty()) throw UsageProblem(msg::unknownFormat("", model::modelFormatChoices()));
+  if (format && format->empty())
+    throw UsageProblem(gatekit::msg::unknownFormat("", model::modelFormatChoices()));
   const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
   runReleased([&](const fixpoints::StopFlag&) {
-    InputFile in;
-    if (path == kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
-    result.model =
-        std::make_shared<model::BooleanModel>(readFrom(in.stream(), chosen, files::shownName(path), path));
+    gatekit::InputFile in;
+    if (path == gatekit::kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
+    result.model = std::make_shared<model::BooleanModel>(
+        readFrom(in.stream(), chosen, gatekit::files::shownName(path), path));
   });
   return result;
 }
@@ -147,10 +148,10 @@ Model load(const std::string& path, const std::optional<std::string>& format) {
 Model parse(const std::string& text, const std::string& format) {
   model::ModelFormat chosen;
   if (!model::modelFormatFromName(format, chosen))
-    throw UsageProblem(msg::unknownFormat(format, model::modelFormatChoices()));
+    throw UsageProblem(gatekit::msg::unknownFormat(format, model::modelFormatChoices()));
   Model result;
   runReleased([&](const fixpoints::StopFlag&) {
-    TextInBuf buffer(text);
+    gatekit::TextInBuf buffer(text);
     std::istream in(&buffer);
     result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
   });
@@ -183,12 +184,12 @@ std::vector<std::string> fixTexts(const py::object& fix) {
 std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
   const std::vector<std::string> texts = fixTexts(fix);
   if (texts.empty()) return model.model;
-  std::vector<NodeFix> fixes;
+  std::vector<gatekit::NodeFix> fixes;
   std::string problem;
   if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
   auto fixed = std::make_shared<model::BooleanModel>(*model.model);
   std::ostringstream err;
-  if (applyFixes(*fixed, fixes, "", err) != kStatusOk) throw UnknownName(messageOf(err));
+  if (gatekit::applyFixes(*fixed, fixes, "", err) != gatekit::kStatusOk) throw UnknownName(messageOf(err));
   return fixed;
 }
 
@@ -205,7 +206,7 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  if (steadyStateNetwork(model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
+  if (steadyStateNetwork(model, network, err) != gatekit::kStatusOk) throw std::runtime_error(messageOf(err));
   return network;
 }
 
@@ -271,17 +272,19 @@ py::int_ countOf(const Model& model, const py::object& fix) {
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {
-  ExportChoice choice;
+  gatekit::ExportChoice choice;
   std::string problem;
   if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
   std::string text;
   runReleased([&](const fixpoints::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
-    if (buildNetwork(*model.model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
-    TextOutBuf buffer(text);
+    if (gatekit::buildNetwork(*model.model, network, err) != gatekit::kStatusOk)
+      throw std::runtime_error(messageOf(err));
+    gatekit::TextOutBuf buffer(text);
     std::ostream out(&buffer);
-    if (writeExport(network, nameMapOf(*model.model), msg::kMapName, choice, out, err) != kStatusOk)
+    if (gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
+                             err) != gatekit::kStatusOk)
       throw std::runtime_error(messageOf(err));
   });
   // AIGER's binary form is bytes; every other format is text.
@@ -310,8 +313,8 @@ std::string reprOf(const Model& model) {
   const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
   if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
-  return text + ": " + msg::counted(m.nodeCount(), "node", "nodes") + ", " +
-         msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
+  return text + ": " + gatekit::msg::counted(m.nodeCount(), "node", "nodes") + ", " +
+         gatekit::msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ std::set<std::uint32_t> steadyStates(const std::vector<std::string>& args) {
 
 // One network through both updates against the reference, and the
 // cross-checks that hold for every network.
-void checkNetwork(const std::string& name, const std::string& text,
-                         const std::vector<std::string>& fixes) {
+void checkNetwork(const std::string& name, const std::string& text, const std::vector<std::string>& fixes) {
   SCOPED_TRACE(name + ":\n" + text);
   const std::string path = writeFile(name + ".bnet", text);
   model::BooleanModel model = modelFromText(text);

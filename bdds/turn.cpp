@@ -1,8 +1,10 @@
-#include "runtime/bdd_turn.h"
+#include "bdds/turn.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+
+namespace bdds {
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::chrono::milliseconds kStopCheck{20};
 
 }  // namespace
 
-BddTurn::BddTurn(const std::atomic<bool>* stop) {
+Turn::Turn(const std::atomic<bool>* stop) {
   std::unique_lock<std::mutex> lock(gMutex);
   if (gTaken) {
     gWaiting.fetch_add(1);
@@ -29,7 +31,7 @@ BddTurn::BddTurn(const std::atomic<bool>* stop) {
   taken_ = true;
 }
 
-BddTurn::~BddTurn() {
+Turn::~Turn() {
   if (!taken_) return;
   {
     const std::lock_guard<std::mutex> lock(gMutex);
@@ -38,4 +40,6 @@ BddTurn::~BddTurn() {
   gFree.notify_one();
 }
 
-bool bddTurnWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+bool turnWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+
+}  // namespace bdds

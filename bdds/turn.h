@@ -6,14 +6,18 @@
 
 #include <atomic>
 
-class BddTurn {
+namespace bdds {
+
+// Take it before a Package (bdds/package.h), so that it is given back after
+// the package is shut down.
+class Turn {
  public:
   // Waits for the turn; gives up waiting once `stop` is set, and then holds
   // no turn.
-  explicit BddTurn(const std::atomic<bool>* stop = nullptr);
-  ~BddTurn();
-  BddTurn(const BddTurn&) = delete;
-  BddTurn& operator=(const BddTurn&) = delete;
+  explicit Turn(const std::atomic<bool>* stop = nullptr);
+  ~Turn();
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
   bool taken() const { return taken_; }
 
  private:
@@ -22,4 +26,6 @@ class BddTurn {
 
 // True while a thread waits for the turn that another holds: a holder that
 // can go on without BDDs gives the package up.
-bool bddTurnWanted();
+bool turnWanted();
+
+}  // namespace bdds
