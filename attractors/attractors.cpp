@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "attractors/state_sets.h"
+#include "bdds/package.h"
+#include "bdds/turn.h"
 #include "fixpoints/cut_bdds.h"
 #include "simulation/simulate.h"
 #include "trapspaces/trapspaces.h"
@@ -336,14 +338,15 @@ void markOutsiders(const model::BooleanModel& model, Result& result) {
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   {
-    fixpoints::BddPackage package(static_cast<int>(model.nodeCount()), settings.nodeLimit, false);
+    const bdds::Turn turn;  // the package is one per process
+    bdds::Package package(static_cast<int>(model.nodeCount()), settings.nodeLimit);
     try {
       Search search(model, settings, result);
       search.run();
     } catch (const Stop&) {
-    } catch (const fixpoints::BddLimit&) {
+    } catch (const bdds::TableFull& full) {
       result.outcome = Outcome::ResourceLimit;
-      result.limitReached = "the BDD node limit";
+      result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
     }
   }
   std::sort(result.attractors.begin(), result.attractors.end(),
