@@ -15,7 +15,7 @@
 namespace model {
 
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
-  TextSink sink(out);
+  runtime::TextSink sink(out);
   sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
   sink.put('\n');
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {

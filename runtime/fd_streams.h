@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace runtime {
+
 class FdInBuf : public std::streambuf {
  public:
   explicit FdInBuf(int fd, std::size_t bufferSize = 1 << 20);
@@ -55,3 +57,5 @@ bool readLine(std::istream& in, std::string& line);
 // "Is a directory" and the like for a stream whose buffer is one of the above;
 // a generic text otherwise.
 std::string streamErrorText(const std::ios& stream);
+
+}  // namespace runtime

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace runtime {
+
 // Exit status when memory (heap or stack) is exhausted, with one of these
 // messages after the program's name and ": ".
 constexpr int kStatusOutOfMemory = 6;
@@ -28,3 +30,5 @@ void prepareForLimits(const char* program);
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
 int runOnLargeStack(const char* program, const std::function<int()>& work);
+
+}  // namespace runtime
