@@ -16,12 +16,6 @@ namespace fixpoints {
 
 namespace {
 
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_MEMORY) throw std::bad_alloc();
-  if (code == BDD_NODENUM) throw BddLimit();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
-
 // The nodes made since the package started, as counted at each garbage
 // collection (the table's size then), against the package's allowance.
 std::uint64_t gMade = 0;
@@ -33,7 +27,7 @@ const StopFlag* gStop = nullptr;
 void collecting(int before, bddGbcStat* stat) {
   if (!before) return;
   gMade += static_cast<std::uint64_t>(stat->nodes);
-  if (gMade > gAllowed) throw BddLimit();
+  if (gMade > gAllowed) throw BddLimit(false);
   pollStop(gStop);
 }
 
@@ -72,40 +66,20 @@ void giveTurn() {
 
 bool packageWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
 
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop) {
-  takeTurn(stop);
+BddPackage::Turn::Turn(const StopFlag* stop) { takeTurn(stop); }
+BddPackage::Turn::~Turn() { giveTurn(); }
+
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop)
+    : turn_(stop), package_(variables, nodeLimit) {
   gStop = stop;
+  // The allowance of work follows the caller's limit, whatever the table.
   gMade = 0;
   gAllowed =
       boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
-  try {
-    bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
-  } catch (...) {
-    giveTurn();
-    throw;
-  }
-  try {
-    bdd_error_hook(bddFailed);
-    bdd_gbc_hook(collecting);  // silent, but keeps count
-    bdd_resize_hook(nullptr);
-    bdd_setmaxincrease(1 << 22);
-    // The operation cache grows with the table: a cache far smaller than the
-    // BDDs makes an operation redo its subproblems without end.
-    bdd_setcacheratio(4);
-    bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(variables > 0 ? variables : 1);
-  } catch (...) {
-    bdd_done();
-    giveTurn();
-    throw;
-  }
+  bdd_gbc_hook(collecting);  // silent, but keeps count
 }
 
-BddPackage::~BddPackage() {
-  bdd_done();
-  gStop = nullptr;
-  giveTurn();
-}
+BddPackage::~BddPackage() { gStop = nullptr; }
 
 void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
 

@@ -64,14 +64,16 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     runtime::TextSink sink(out);
+    // A model without nodes has an empty header and one empty state.
     writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
           for (std::size_t column = 0; column < state.size(); ++column) {
+            if (column != 0) sink.put('\t');
             sink.put(state[column] ? '1' : '0');
-            sink.put(column + 1 == state.size() ? '\n' : '\t');
           }
+          sink.put('\n');
           return static_cast<bool>(out);
         },
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);

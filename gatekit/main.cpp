@@ -42,6 +42,10 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+// Before the libraries' initialisers, which allocate (runtime/large_stack.h).
+__attribute__((section(".preinit_array"),
+               used)) void (*const gBeforeLibraries)(int, char**, char**) = prepareBeforeLibraries;
+
 int main(int argc, char** argv) {
   holdStandardStreams();
   runtime::prepareForLimits("Gatekit");

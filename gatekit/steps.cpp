@@ -97,8 +97,7 @@ int buildNetwork(std::string_view input, reading::TextFile& report, reading::Tex
 int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     model::writeGatewrightInput(inputOut, model);
   }
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};

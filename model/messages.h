@@ -102,6 +102,10 @@ namespace sbml {
 
 inline std::string libsbmlRefuses(const std::string& reason) { return "libSBML refuses the file: " + reason; }
 inline const char* noModel() { return "the document holds no model"; }
+inline std::string declarationInDoctype(const std::string& keyword) {
+  return "the document type declaration holds a declaration <!" + keyword +
+         ", which SBML files do not use: remove it";
+}
 inline const char* noQual() {
   return "the model does not use the qual package (no qualitative species can be read)";
 }

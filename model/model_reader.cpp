@@ -16,6 +16,7 @@
 #include "model/messages.h"
 #include "model/name_table.h"
 #include "model/sbml_reader.h"
+#include "runtime/fd_streams.h"
 
 namespace model {
 
@@ -258,7 +259,8 @@ std::uint32_t Reader::symbolOf(const Token& token) {
 }
 
 bool Reader::read(std::istream& in) {
-  while (std::getline(in, line_)) {
+  // readLine lets exhausted memory through as std::bad_alloc, not as a failed read.
+  while (readLine(in, line_)) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     // A byte-order mark, as some editors put before UTF-8 text.

@@ -53,6 +53,9 @@ class FdOutBuf : public std::streambuf {
 // then bad). Exhausted memory while the line grows is not a failed read: the
 // std::bad_alloc goes on to the caller.
 bool readLine(std::istream& in, std::string& line);
+// The rest of the stream appended to `text`, with readLine's distinctions:
+// false after a failed read, std::bad_alloc where memory runs out.
+bool readRest(std::istream& in, std::string& text);
 
 // "Is a directory" and the like for a stream whose buffer is one of the above;
 // a generic text otherwise.

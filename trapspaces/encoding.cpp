@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include "bdds/package.h"
+
 namespace trapspaces {
 
 namespace {
@@ -177,28 +179,6 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
 
 // --- both signs: a BDD of the function --------------------------------------
 
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_MEMORY || code == BDD_NODENUM) throw std::bad_alloc();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
-
-// BuDDy is one global package: this object starts it, with one variable per
-// model node, and shuts it down.
-class BddPackage {
- public:
-  explicit BddPackage(std::size_t nodes) {
-    bdd_init(1 << 16, 1 << 14);
-    bdd_error_hook(bddFailed);
-    bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
-    bdd_resize_hook(nullptr);
-    bdd_setcacheratio(4);
-    bdd_setvarnum(nodes > 0 ? static_cast<int>(nodes) : 1);
-  }
-  ~BddPackage() { bdd_done(); }
-  BddPackage(const BddPackage&) = delete;
-  BddPackage& operator=(const BddPackage&) = delete;
-};
-
 // The BDD of expression `root`, whose expressions `reached` lists.
 bdd functionBdd(const model::BooleanModel& model, std::vector<std::uint32_t> reached) {
   std::sort(reached.begin(), reached.end());
@@ -302,12 +282,16 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   bool anyBothSigns = false;
   for (std::size_t node = 0; node < n; ++node) anyBothSigns = anyBothSigns || !oneSign[node];
   if (!anyBothSigns) return true;
-  BddPackage package(n);
-  for (std::size_t node = 0; node < n; ++node) {
-    if (oneSign[node]) continue;
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    encodeBdd(functionBdd(model, bothSigns[node]), node, writer);
-    std::vector<std::uint32_t>().swap(bothSigns[node]);
+  try {
+    bdds::Package package(static_cast<int>(n), 0);  // one variable per model node
+    for (std::size_t node = 0; node < n; ++node) {
+      if (oneSign[node]) continue;
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+      encodeBdd(functionBdd(model, bothSigns[node]), node, writer);
+      std::vector<std::uint32_t>().swap(bothSigns[node]);
+    }
+  } catch (const bdds::TableFull&) {
+    throw std::bad_alloc();  // the table has no limit but memory
   }
   return true;
 }

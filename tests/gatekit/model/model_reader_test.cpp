@@ -4,10 +4,13 @@
 // exactly (checked by truth tables), and nesting far deeper than real models.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/name_map.h"
 #include "simulation.h"
 #include "tests/support/random.h"
 
@@ -224,3 +227,60 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives `text`, then fails the next read as `failure` says: exhausted memory,
+// or a read error of the file.
+class FailingBuf : public std::streambuf {
+ public:
+  FailingBuf(std::string text, bool outOfMemory) : text_(std::move(text)), outOfMemory_(outOfMemory) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (outOfMemory_) throw std::bad_alloc();
+    throw std::system_error(EIO, std::generic_category());
+  }
+
+ private:
+  std::string text_;
+  bool outOfMemory_;
+};
+
+}  // namespace
+
+TEST(ModelReader, ExhaustedMemoryIsNoReadError) {
+  // Memory that runs out while a reader takes its input goes on as
+  // std::bad_alloc (status 6); a failed read is the file's read error.
+  const std::pair<model::ModelFormat, const char*> inputs[] = {
+      {model::ModelFormat::Bnet, "A, B\nB, A"},
+      {model::ModelFormat::BooleanNet, "A* = B\nB* = A"},
+      {model::ModelFormat::BoolNet, "targets, factors\nA, B"},
+      {model::ModelFormat::Sbml, "<?xml version=\"1.0\"?><sbml"},
+  };
+  for (const auto& [format, text] : inputs) {
+    SCOPED_TRACE(text);
+    {
+      FailingBuf buf(text, true);
+      std::istream in(&buf);
+      model::BooleanModel model;
+      reading::ReadFailure failure;
+      EXPECT_THROW(static_cast<void>(model::readModel(in, format, model, failure)), std::bad_alloc);
+    }
+    FailingBuf buf(text, false);
+    std::istream in(&buf);
+    model::BooleanModel model;
+    reading::ReadFailure failure;
+    EXPECT_FALSE(model::readModel(in, format, model, failure));
+    EXPECT_EQ(failure.kind, reading::FailureKind::Unreadable);
+    EXPECT_EQ(failure.message, "read error: the input could not be read to its end");
+  }
+  // And the name map, read the same way.
+  FailingBuf buf("node\tname\tkind\n1\tA\tdefined\n", true);
+  std::istream in(&buf);
+  model::NameMap map;
+  reading::ReadFailure failure;
+  EXPECT_THROW(static_cast<void>(model::readNameMap(in, map, failure)), std::bad_alloc);
+}
