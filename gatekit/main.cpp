@@ -44,7 +44,7 @@ constexpr Command kCommands[] = {
 
 // Before the libraries' initialisers, which allocate (runtime/large_stack.h).
 __attribute__((section(".preinit_array"),
-               used)) void (*const gBeforeLibraries)(int, char**, char**) = prepareBeforeLibraries;
+               used)) void (*const gBeforeLibraries)(int, char**, char**) = runtime::prepareBeforeLibraries;
 
 int main(int argc, char** argv) {
   holdStandardStreams();

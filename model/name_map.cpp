@@ -53,8 +53,8 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
                                    std::move(message)};
     return false;
   };
-  NameTable seen;               // the names so far; name k is in row k + 1, line k + 2
-  while (readLine(in, line)) {  // exhausted memory is no failed read
+  NameTable seen;                        // the names so far; name k is in row k + 1, line k + 2
+  while (runtime::readLine(in, line)) {  // exhausted memory is no failed read
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNumber == 1 && line.rfind(reading::msg::kByteOrderMark, 0) == 0)
