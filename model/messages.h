@@ -49,6 +49,14 @@ inline std::string expectedTarget(const std::string& found) {
 inline std::string expectedComma(const std::string& found) {
   return "expected ',' after the target name but found " + found;
 }
+// Added to the first error of a .bnet or BoolNet file whose first rule line
+// reads as another format.
+inline const char* looksLikeBooleanNet() {
+  return "; the line looks like BooleanNet (--format booleannet, or convert's --from booleannet)";
+}
+inline const char* looksLikeXml() {
+  return "; the line looks like XML (SBML-qual: --format sbml, or convert's --from sbml)";
+}
 inline std::string definedTwice(const std::string& target, std::size_t line) {
   return reading::msg::quoted(target) + " is already defined in line " + std::to_string(line);
 }

@@ -84,6 +84,18 @@ TEST(ModelReader, ReportsLocatedErrors) {
        "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
       {model::ModelFormat::Bnet, "A B\n",
        "error 1:3: expected ',' after the target name but found the name 'B'"},
+      // A first rule line in another format gets a hint; later lines do not.
+      {model::ModelFormat::Bnet, "# rules\nA* = B and not C\n",
+       "error 2:2: expected ',' after the target name but found '*'; the line looks like BooleanNet "
+       "(--format booleannet, or convert's --from booleannet)"},
+      {model::ModelFormat::BoolNet, "1: A *= B\n",
+       "error 1:1: a BoolNet file starts with the header 'targets, factors'; the line looks like "
+       "BooleanNet (--format booleannet, or convert's --from booleannet)"},
+      {model::ModelFormat::Bnet, "<?xml version=\"1.0\"?>\n",
+       "error 1:1: unexpected character '<'; the line looks like XML (SBML-qual: --format sbml, or "
+       "convert's --from sbml)"},
+      {model::ModelFormat::Bnet, "A, B\nB* = A\n",
+       "error 2:2: expected ',' after the target name but found '*'"},
       {model::ModelFormat::Bnet, "A, B + C\n", "error 1:6: unexpected character '+'"},
       {model::ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
       {model::ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
