@@ -1,12 +1,8 @@
 #include "fixpoints/cut_bdds.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <numeric>
 #include <string>
@@ -31,43 +27,13 @@ void collecting(int before, bddGbcStat* stat) {
   pollStop(gStop);
 }
 
-// Whose turn it is: one holder at a time, and the number of threads waiting.
-std::mutex gTurnMutex;
-std::condition_variable gTurnFree;
-bool gTurnTaken = false;
-std::atomic<int> gWaiting{0};
-
-void takeTurn(const StopFlag* stop) {
-  std::unique_lock<std::mutex> lock(gTurnMutex);
-  if (gTurnTaken) {
-    gWaiting.fetch_add(1);
-    // Woken when the package is free, or every so often to see the flag.
-    while (gTurnTaken) {
-      if (stop != nullptr && stop->load()) {
-        gWaiting.fetch_sub(1);
-        throw Stopped();
-      }
-      gTurnFree.wait_for(lock, std::chrono::milliseconds(20));
-    }
-    gWaiting.fetch_sub(1);
-  }
-  gTurnTaken = true;
-}
-
-void giveTurn() {
-  {
-    const std::lock_guard<std::mutex> lock(gTurnMutex);
-    gTurnTaken = false;
-  }
-  gTurnFree.notify_one();
-}
-
 }  // namespace
 
-bool packageWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+bool packageWanted() { return bdds::turnWanted(); }
 
-BddPackage::Turn::Turn(const StopFlag* stop) { takeTurn(stop); }
-BddPackage::Turn::~Turn() { giveTurn(); }
+BddPackage::Turn::Turn(const StopFlag* stop) : turn(stop) {
+  if (!turn.taken()) throw Stopped();
+}
 
 BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop)
     : turn_(stop), package_(variables, nodeLimit) {

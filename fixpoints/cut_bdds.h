@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bdds/package.h"
+#include "bdds/turn.h"
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
 #include "fixpoints/stop.h"
@@ -38,10 +39,8 @@ class BddPackage {
  private:
   // Taken before the package starts, given back after it is shut down.
   struct Turn {
-    explicit Turn(const StopFlag* stop);
-    ~Turn();
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
+    explicit Turn(const StopFlag* stop);  // throws Stopped when `stop` ends the wait
+    bdds::Turn turn;
   };
   Turn turn_;
   bdds::Package package_;

@@ -110,6 +110,9 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (result.outcome == attractors::Outcome::Limit)
       summary += std::string(", ") + msg::kStoppedAtLimit + ",";
     err << summary << " in " << secondsSince(start) << " s\n";
+    for (std::size_t k = 0; k < result.attractors.size(); ++k)
+      if (result.attractors[k].outsideMinimalTrapSpaces)
+        err << prefix << msg::outsideMinimalTrapSpaces(k + 1) << '\n';
   }
   if (result.outcome == attractors::Outcome::ResourceLimit) {
     err << prefix << msg::stoppedAtResource(result.limitReached) << '\n';

@@ -29,7 +29,9 @@
 #include "model/model_reader.h"
 #include "python/listing.h"
 #include "python/work.h"
+#include "reading/messages.h"
 #include "reading/read_failure.h"
+#include "trapspaces/trapspaces.h"
 
 namespace pygatekit {
 
@@ -211,7 +213,17 @@ fixpoints::Network networkOf(const model::BooleanModel& model) {
 py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
-  if (!asArray) return py::cast(std::make_unique<Listing>(std::move(fixed), most));
+  if (!asArray) {
+    Listing::Producer producer = [fixed, most](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+      fixpoints::enumerateSteadyStates(
+          networkOf(*fixed), most,
+          [&](const fixpoints::State& state) {
+            return emit(reinterpret_cast<const std::uint8_t*>(state.data()));
+          },
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
+    };
+    return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false));
+  }
   StateRows rows;
   runReleased([&](const fixpoints::StopFlag& stop) {
     const fixpoints::Network network = networkOf(*fixed);
@@ -225,6 +237,27 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
   });
   return arrayOf(std::move(rows), fixed->nodeCount());
+}
+
+std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kind, const py::object& fix,
+                                      const py::object& limit) {
+  if (kind != "min" && kind != "max")
+    throw UsageProblem("kind= takes 'min' or 'max', not " + reading::msg::quoted(kind));
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  trapspaces::Options options;
+  options.kind = kind == "max" ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
+  options.limit = limitOf(limit);
+  Listing::Producer producer = [fixed, options](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+    trapspaces::Options search = options;
+    search.stop = &stop;
+    std::vector<std::uint8_t> row(fixed->nodeCount());
+    trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
+      for (std::size_t column = 0; column < row.size(); ++column)
+        row[column] = space[column] == '*' ? kFree : static_cast<std::uint8_t>(space[column] - '0');
+      return emit(row.data());
+    });
+  };
+  return std::make_unique<Listing>(fixed, std::move(producer), true);
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
@@ -292,27 +325,31 @@ PYBIND11_MODULE(_gatekit, module) {
       "convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
 
-  py::class_<Listing>(
-      module, "Fixpoints",
-      "The steady states of a model, in the order Gatekit fixpoints lists them, one dict "
-      "{node: 0 or 1} at a time. They are listed on a thread of their own a few batches ahead "
-      "of the caller, so breaking off early costs little.")
+  py::class_<Listing>(module, "Listing",
+                      "Steady states or trap spaces of a model, in the order Gatekit fixpoints or Gatekit "
+                      "trapspaces lists them, one dict {node: 0, 1 or '*'} at a time. They are listed on a "
+                      "thread of their own a few batches ahead of the caller, so breaking off early costs "
+                      "little.")
       .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
       .def("__next__", &Listing::next)
       .def(
           "as_array", [](Listing& listing) { return arrayOf(listing.rest(), listing.model().nodeCount()); },
-          "The states not yet taken as a NumPy uint8 array, one row per state and one column per node "
-          "(in the order of Model.nodes). Takes them all.")
+          "The rows not yet taken as a NumPy uint8 array, one row per state or trap space and one column "
+          "per node (in the order of Model.nodes); 2 stands for a node that a trap space leaves free. "
+          "Takes them all.")
       .def(
           "as_dataframe",
           [](Listing& listing) {
             const py::module_ pandas = py::module_::import("pandas");
             const model::BooleanModel& m = listing.model();
             py::array rows = arrayOf(listing.rest(), m.nodeCount());
-            return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
+            py::object frame = pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
+            if (listing.free()) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+            return frame;
           },
-          "The states not yet taken as a pandas DataFrame with one column per node (named as in "
-          "Model.nodes) and one row per state. Takes them all.")
+          "The rows not yet taken as a pandas DataFrame with one column per node (named as in "
+          "Model.nodes) and one row per state or trap space: 0, 1, and '*' for a node that a trap space "
+          "leaves free. Takes them all.")
       .def(
           "close",
           [](Listing& listing) {
@@ -350,10 +387,15 @@ limit: at most this many states (a positive int); None for all.
 as_array: instead of an iterator, a NumPy uint8 array of shape (states, nodes),
     built without a Python object per state.
 
-Returns a Fixpoints iterator of dicts {node: 0 or 1}, with .as_dataframe() and
+Returns a Listing: an iterator of dicts {node: 0 or 1}, with .as_dataframe() and
 .as_array() for the states it has not yet handed out. Raises KeyError for a fixed
 name that is no node, ValueError for a bad value, a node fixed at both values or a
 bad limit. Ctrl-C stops the work with KeyboardInterrupt.)")
+      .def("trap_spaces", &trapSpacesOf, "kind"_a = "min", "fix"_a = py::none(), "limit"_a = py::none(),
+           R"(The minimal (kind="min") or maximal (kind="max") trap spaces, in the order and with the
+values Gatekit trapspaces writes: a Listing of dicts {node: 0, 1 or '*'}, '*' for a
+node the trap space leaves free, with .as_dataframe() and .as_array(). fix= and limit=
+as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
       .def("count_fixpoints", &countOf, "fix"_a = py::none(),
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
 any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bdds/package.h"
+#include "bdds/turn.h"
 
 namespace trapspaces {
 
@@ -282,6 +283,8 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   bool anyBothSigns = false;
   for (std::size_t node = 0; node < n; ++node) anyBothSigns = anyBothSigns || !oneSign[node];
   if (!anyBothSigns) return true;
+  const bdds::Turn turn(stop);  // the package is one per process
+  if (!turn.taken()) return false;
   try {
     bdds::Package package(static_cast<int>(n), 0);  // one variable per model node
     for (std::size_t node = 0; node < n; ++node) {

@@ -1,6 +1,6 @@
 """On the shared corpus, the module's results equal the commands' outputs:
-steady states (the first ones, with and without a fix), counts and
-conversions. Skipped with a message without the shared models. The work is
+steady states (the first ones, with and without a fix), counts, minimal
+trap spaces (the first ones) and conversions. Skipped with a message without the shared models. The work is
 bounded so that the whole corpus stays within a few minutes: the first
 states only, fewer of them and no count past LARGE nodes (some of those
 counts take many seconds in both); GATE_PYTHON_CORPUS=small keeps to the
@@ -49,6 +49,8 @@ def test_corpus_model(path):
             else:
                 with pytest.raises(MemoryError):
                     model.count_fixpoints(fix=fix)
+    spaces = command_states(path, "--limit", str(listed), command="trapspaces")[1]
+    assert model.trap_spaces(limit=listed).as_dataframe().values.tolist() == spaces
     for fmt, form in [("bnet", "network"), ("bnet", "model"), ("sif", "model"), ("aig", "network")]:
         text = model.convert(fmt, form=form)
         expected = run_gatekit("convert", path, "--format", fmt, "--form", form, "--quiet")
