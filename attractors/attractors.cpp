@@ -320,6 +320,9 @@ class Search {
 // space when its enclosing subspace does. Runs after the search, since both
 // use the one BuDDy package.
 void markOutsiders(const model::BooleanModel& model, Result& result) {
+  // Each attractor against each trap space: for at most kMostCompared of them.
+  constexpr std::size_t kMostCompared = 10000;
+  if (result.attractors.size() > kMostCompared) return;
   std::vector<trapspaces::Subspace> minimal;
   trapspaces::Options options;
   options.limit = result.attractors.size() + 1;
@@ -348,7 +351,11 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   Result result;
   {
     const bdds::Turn turn;  // the package is one per process
-    bdds::Package package(static_cast<int>(model.nodeCount()), settings.nodeLimit);
+    // Variable k is node k. BuDDy sizes its stack of temporary results by
+    // the number of variables, twice it, which composition (an ITE inside
+    // each step, a negation inside that) overruns; the variables past the
+    // nodes are never used and only make that stack large enough.
+    bdds::Package package(static_cast<int>(4 * model.nodeCount() + 4), settings.nodeLimit);
     try {
       Search search(model, settings, result);
       search.run();
