@@ -59,12 +59,12 @@ void ignoreError(int) {}
 void resizing(int, int newSize) {
   const std::size_t needed =
       static_cast<std::size_t>(newSize) * (kNodeBytes + kCacheBytesPerNode) + kResizeMargin;
-  if (addressSpaceLeft() < needed) throw TableFull(true);
+  if (runtime::addressSpaceLeft() < needed) throw TableFull(true);
 }
 
 // The most nodes the tables can grow to in what the address space leaves.
 int affordableNodes() {
-  const std::size_t nodes = addressSpaceLeft() / kBytesPerNode;
+  const std::size_t nodes = runtime::addressSpaceLeft() / kBytesPerNode;
   return static_cast<int>(std::min<std::size_t>(nodes, std::numeric_limits<int>::max()));
 }
 
