@@ -22,26 +22,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  ModelFormat format;
-  if (!modelFormatFromPath(path, format)) {
+  model::ModelFormat format;
+  if (!model::modelFormatFromPath(path, format)) {
     std::cerr << "fixpoints_asp: unknown extension of " << path << "\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
-  BooleanModel model;
+  model::BooleanModel model;
   reading::ReadFailure failure;
-  if (!in || !readModel(in, format, model, failure)) {
+  if (!in || !model::readModel(in, format, model, failure)) {
     failure.file = path;
     std::cerr << reading::locate(failure) << "\n";
     return 1;
   }
-  std::vector<NodeFix> fixes;
+  std::vector<gatekit::NodeFix> fixes;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string fix = argv[i + 1];
     const std::size_t equals = fix.rfind('=');
     fixes.push_back({fix.substr(0, equals), fix.substr(equals + 1) == "1"});
   }
-  if (applyFixes(model, fixes, "fixpoints_asp: ", std::cerr) != kStatusOk) return 2;
+  if (gatekit::applyFixes(model, fixes, "fixpoints_asp: ", std::cerr) != gatekit::kStatusOk) return 2;
 
   std::string text;
   // Only the subformulas that some function uses. The rules are the peer's
@@ -49,31 +49,31 @@ int main(int argc, char** argv) {
   // the comparison measures the peer on its usual input.
   std::vector<bool> roots(model.exprs.size(), false);
   for (const std::uint32_t root : model.functions) roots[root] = true;
-  const std::vector<bool> used = expressionsReached(model, std::move(roots));
+  const std::vector<bool> used = model::expressionsReached(model, std::move(roots));
   const auto atom = [](std::uint32_t id) { return "e(" + std::to_string(id) + ")"; };
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     if (!used[id]) continue;
-    const ExprNode& node = model.exprs[id];
+    const model::ExprNode& node = model.exprs[id];
     const std::string head = atom(static_cast<std::uint32_t>(id));
     switch (node.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         text += head + ".\n";
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         text += head + " :- x(" + std::to_string(node.first + 1) + ").\n";
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         text += head + " :- not " + atom(node.first) + ".\n";
         break;
-      case ExprOp::And:
+      case model::ExprOp::And:
         text += head + " :- ";
         for (std::uint32_t k = 0; k < node.count; ++k)
           text += (k ? ", " : "") + atom(model.operands[node.first + k]);
         text += ".\n";
         break;
-      case ExprOp::Or:
+      case model::ExprOp::Or:
         for (std::uint32_t k = 0; k < node.count; ++k)
           text += head + " :- " + atom(model.operands[node.first + k]) + ".\n";
         break;

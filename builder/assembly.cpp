@@ -143,7 +143,7 @@ std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   return number;
 }
 
-void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
+void NetworkAssembly::completeNode(std::size_t i, runtime::TextSink& edges) {
   assert(i == completed_);  // once per node, in node order
   ++completed_;
   std::size_t index;
@@ -162,7 +162,7 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
              });
 }
 
-void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
+void NetworkAssembly::writeTree(runtime::TextSink& out, std::size_t i) const {
   assert(i < completed_);
   std::size_t index;
   const PackedTrees& store = storeOf(i, index);

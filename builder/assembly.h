@@ -19,7 +19,9 @@
 #include "tree/node.h"
 #include "tree/packed.h"
 
+namespace runtime {
 class TextSink;
+}
 
 class NetworkAssembly {
  public:
@@ -46,9 +48,9 @@ class NetworkAssembly {
   // visit: complements and renames the literals that read an inverted node
   // and gives the literals of created nodes their final names. Once per node,
   // in node order.
-  void completeNode(std::size_t i, TextSink& edges);
+  void completeNode(std::size_t i, runtime::TextSink& edges);
   // Writes the function of a completed node in infix.
-  void writeTree(TextSink& out, std::size_t i) const;
+  void writeTree(runtime::TextSink& out, std::size_t i) const;
 
   // Complete once finish() has returned true.
   std::vector<bool> Negatives;      // one flag per node: its function was inverted

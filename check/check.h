@@ -14,6 +14,8 @@
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
+namespace check {
+
 enum class CheckOutcome { Proven, Different, Refused };
 
 // How many differing nodes (or lines) are shown before the search stops.
@@ -30,10 +32,12 @@ CheckOutcome checkNetwork(const reading::TextFile& network, const reading::TextF
 // `Gatekit check --model MODEL REPORT LOG [--map MAP]`: `map`, when given,
 // names the model node of each node of the network; without it node k is the
 // model's node k, as import numbers them.
-CheckOutcome checkModel(const reading::TextFile& model, ModelFormat format, const reading::TextFile& report,
-                        const reading::TextFile& log, const reading::TextFile* map, std::ostream& out,
-                        reading::ReadFailure& refusal);
+CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat format,
+                        const reading::TextFile& report, const reading::TextFile& log,
+                        const reading::TextFile* map, std::ostream& out, reading::ReadFailure& refusal);
 
 // `Gatekit check --entries INPUT OUTPUT`.
 CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFile& output, std::ostream& out,
                           reading::ReadFailure& refusal);
+
+}  // namespace check

@@ -9,10 +9,12 @@
 #include "results/messages.h"
 #include "tree/names.h"
 
+namespace check {
+
 bool LogEncoding::read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
                        reading::ReadFailure& refusal) {
-  if (!readGatewrightReport(reportFile, Strictness::Lenient, report, refusal) ||
-      !readTreeLog(logFile, report, Strictness::Lenient, treeLog, refusal))
+  if (!results::readGatewrightReport(reportFile, results::Strictness::Lenient, report, refusal) ||
+      !results::readTreeLog(logFile, report, results::Strictness::Lenient, treeLog, refusal))
     return false;
   n = static_cast<std::int64_t>(report.initialCount);
   N = static_cast<std::int64_t>(report.nodeCount);
@@ -23,10 +25,11 @@ bool LogEncoding::read(const reading::TextFile& reportFile, const reading::TextF
 
 bool LogEncoding::orderAppended(reading::ReadFailure& refusal) {
   std::vector<std::uint32_t> loop;
-  if (orderDependencies(treeLog.appendedReads, order, loop)) return true;
+  if (results::orderDependencies(treeLog.appendedReads, order, loop)) return true;
   std::vector<std::size_t> nodes;
   for (const std::uint32_t a : loop) nodes.push_back(a + static_cast<std::size_t>(n) + 1);
-  refusal = reading::ReadFailure{reading::FailureKind::Malformed, logName, 0, 0, msg::appendedLoop(nodes)};
+  refusal =
+      reading::ReadFailure{reading::FailureKind::Malformed, logName, 0, 0, results::msg::appendedLoop(nodes)};
   return false;
 }
 
@@ -44,10 +47,10 @@ int LogEncoding::logVariable(Cnf& cnf, std::string_view nameView) {
 
 void LogEncoding::encode(Cnf& cnf) {
   logLiteral.assign(static_cast<std::size_t>(N) + 1, Cnf::kTrue);
-  const auto resolve = [&](const InfixTerm& term) { return logVariable(cnf, term.name); };
+  const auto resolve = [&](const results::InfixTerm& term) { return logVariable(cnf, term.name); };
   const auto encodeNode = [&](std::size_t t) {
     if (isConstant(t)) return;  // a node without inputs: the empty AND, true
-    readInfix(log[t - 1], line);
+    results::readInfix(log[t - 1], line);
     logLiteral[t] = encodeInfix(cnf, line, resolve, scratch);
   };
   for (const std::uint32_t a : order) encodeNode(a + static_cast<std::size_t>(n) + 1);
@@ -68,9 +71,9 @@ void LogEncoding::collectReads(std::size_t k, Reads& reads) {
     const std::size_t t = pending.back();
     pending.pop_back();
     if (isConstant(t)) continue;
-    readInfix(log[t - 1], line);
-    for (const InfixTerm& term : line.terms) {
-      if (term.kind != InfixTerm::Literal) continue;
+    results::readInfix(log[t - 1], line);
+    for (const results::InfixTerm& term : line.terms) {
+      if (term.kind != results::InfixTerm::Literal) continue;
       std::int32_t j = 0;
       switch (roleOf(term.name, j)) {
         case NameRole::Original:
@@ -95,3 +98,5 @@ void LogEncoding::collectReads(std::size_t k, Reads& reads) {
   tidy(reads.appended);
   tidy(reads.frees);
 }
+
+}  // namespace check

@@ -20,6 +20,8 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace check {
+
 struct LogEncoding {
   explicit LogEncoding(const reading::TextFile& logFile)
       : logName(logFile.name), log(reading::splitLines(logFile.text, reading::LineEnds::CrLfToo)) {}
@@ -27,8 +29,8 @@ struct LogEncoding {
   const std::string& logName;
   std::vector<std::string_view> log;  // the log's lines, node k at k - 1
 
-  GatewrightReport report;
-  TreeLog treeLog;
+  results::GatewrightReport report;
+  results::TreeLog treeLog;
   std::int64_t n = 0;                // functions read
   std::int64_t N = 0;                // nodes, appended ones included
   std::vector<bool> inverted;        // by node number
@@ -36,7 +38,7 @@ struct LogEncoding {
 
   int firstNodeVariable = 0;    // node k's value is firstNodeVariable + k - 1, made by the caller
   std::vector<int> logLiteral;  // by node number, appended ones included
-  InfixLine line;
+  results::InfixLine line;
   std::vector<int> scratch;
 
   // Reads the report and the log against each other; false with `refusal`.
@@ -70,3 +72,5 @@ struct LogEncoding {
   };
   void collectReads(std::size_t k, Reads& reads);
 };
+
+}  // namespace check

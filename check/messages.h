@@ -11,6 +11,8 @@
 
 #include "reading/messages.h"
 
+namespace check {
+
 namespace msg {
 
 inline constexpr const char* kCheckPrefix = "Gatekit check: ";
@@ -91,3 +93,5 @@ inline constexpr const char* kNoVariables = " (no variables)";
 inline constexpr const char* kMoreDifferences = "more differences were not searched for\n";
 
 }  // namespace msg
+
+}  // namespace check

@@ -25,6 +25,8 @@
 #include "model/name_map.h"
 #include "tree/names.h"
 
+namespace check {
+
 namespace {
 
 // Both sides are encoded as trees of ANDs and ORs with the negations pushed
@@ -96,11 +98,11 @@ int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
 // The model's functions as such a tree: a node is an expression id, its
 // NOTs resolved when it is classified.
 struct ModelTree {
-  const BooleanModel& model;
+  const model::BooleanModel& model;
   const std::vector<int>& variableOf;  // model node -> its variable
 
   std::uint32_t resolve(std::uint32_t id, bool& negated) const {
-    while (model.exprs[id].op == ExprOp::Not) {
+    while (model.exprs[id].op == model::ExprOp::Not) {
       id = model.exprs[id].first;
       negated = !negated;
     }
@@ -108,16 +110,16 @@ struct ModelTree {
   }
   Kind kind(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
-    const ExprOp op = model.exprs[id].op;
-    if (op != ExprOp::And && op != ExprOp::Or) return Kind::Leaf;
-    return (op == ExprOp::And) != negated ? Kind::And : Kind::Or;
+    const model::ExprOp op = model.exprs[id].op;
+    if (op != model::ExprOp::And && op != model::ExprOp::Or) return Kind::Leaf;
+    return (op == model::ExprOp::And) != negated ? Kind::And : Kind::Or;
   }
   int leaf(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
-    const ExprNode& expr = model.exprs[id];
-    const int value = expr.op == ExprOp::Var    ? variableOf[expr.first]
-                      : expr.op == ExprOp::True ? Cnf::kTrue
-                                                : Cnf::kFalse;
+    const model::ExprNode& expr = model.exprs[id];
+    const int value = expr.op == model::ExprOp::Var    ? variableOf[expr.first]
+                      : expr.op == model::ExprOp::True ? Cnf::kTrue
+                                                       : Cnf::kFalse;
     return negated ? -value : value;
   }
   std::size_t count(std::uint32_t id) const {
@@ -150,9 +152,9 @@ struct LogTree {
     for (std::size_t t = 1; t <= static_cast<std::size_t>(run.N); ++t) {
       first[t] = literals.size();
       if (run.isConstant(t)) continue;
-      readInfix(run.log[t - 1], run.line);
-      for (const InfixTerm& term : run.line.terms) {
-        if (term.kind != InfixTerm::Literal) continue;
+      results::readInfix(run.log[t - 1], run.line);
+      for (const results::InfixTerm& term : run.line.terms) {
+        if (term.kind != results::InfixTerm::Literal) continue;
         const std::int32_t j = nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});
@@ -188,23 +190,23 @@ struct ModelCheck {
   LogEncoding run;
   std::ostream& out;
 
-  BooleanModel model;
+  model::BooleanModel model;
   std::vector<std::uint32_t> modelNodeOf;  // by node number: the model node (index)
   std::vector<int> variableOf;             // model node -> the variable of its node in the network
   Cnf cnf;
 
-  bool readModelFile(const reading::TextFile& file, ModelFormat format, reading::ReadFailure& refusal);
+  bool readModelFile(const reading::TextFile& file, model::ModelFormat format, reading::ReadFailure& refusal);
   bool pairNodes(const reading::TextFile& modelFile, const reading::TextFile* mapFile,
                  reading::ReadFailure& refusal);
   CheckOutcome prove();
   void showDifference(std::size_t k, const LogTree& logTree, std::ostream& text);
 };
 
-bool ModelCheck::readModelFile(const reading::TextFile& file, ModelFormat format,
+bool ModelCheck::readModelFile(const reading::TextFile& file, model::ModelFormat format,
                                reading::ReadFailure& refusal) {
   std::istringstream in(file.text);
   refusal.file = file.name;
-  return readModel(in, format, model, refusal);
+  return model::readModel(in, format, model, refusal);
 }
 
 // Node k of the network and its model node: the same number, or the map's
@@ -224,10 +226,10 @@ bool ModelCheck::pairNodes(const reading::TextFile& modelFile, const reading::Te
     for (std::size_t k = 1; k <= n; ++k) modelNodeOf[k] = static_cast<std::uint32_t>(k - 1);
     return true;
   }
-  NameMap map;
+  model::NameMap map;
   std::istringstream in(mapFile->text);
   refusal.file = mapFile->name;
-  if (!readNameMap(in, map, refusal)) return false;
+  if (!model::readNameMap(in, map, refusal)) return false;
   if (map.names.size() != n) {
     refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
                                    msg::mapReportCount(map.names.size(), n)};
@@ -251,11 +253,11 @@ bool ModelCheck::pairNodes(const reading::TextFile& modelFile, const reading::Te
   // The nodes that a listed node's function reads.
   std::vector<bool> reached(model.exprs.size(), false);
   for (std::size_t k = 1; k <= n; ++k) reached[model.functions[modelNodeOf[k]]] = true;
-  const std::vector<bool> read = nodesRead(model, std::move(reached));
+  const std::vector<bool> read = model::nodesRead(model, std::move(reached));
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     if (listed[node]) continue;
-    const ExprNode& function = model.exprs[model.functions[node]];
-    const bool keepsItsValue = function.op == ExprOp::Var && function.first == node;
+    const model::ExprNode& function = model.exprs[model.functions[node]];
+    const bool keepsItsValue = function.op == model::ExprOp::Var && function.first == node;
     if (!keepsItsValue || read[node]) {
       refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
                                      msg::notInTheMap(model.names[node])};
@@ -275,7 +277,7 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
   const std::uint32_t node = modelNodeOf[k];
   std::vector<bool> reached(model.exprs.size(), false);
   reached[model.functions[node]] = true;
-  std::vector<bool> read = nodesRead(model, std::move(reached));
+  std::vector<bool> read = model::nodesRead(model, std::move(reached));
   LogEncoding::Reads reads;
   run.collectReads(k, reads);
   for (const std::int32_t j : reads.originals) read[modelNodeOf[static_cast<std::size_t>(j)]] = true;
@@ -300,13 +302,13 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
     stored[a + static_cast<std::size_t>(n) + 1] = storedValue(a + n + 1);
   stored[k] = storedValue(k);
   // The model's function on the solver's assignment, as one of 64 states.
-  std::vector<StateWord> state(model.nodeCount());
+  std::vector<model::StateWord> state(model.nodeCount());
   for (std::size_t m = 0; m < model.nodeCount(); ++m) state[m] = cnf.value(variableOf[m]) ? 1 : 0;
-  const std::vector<StateWord> value = expressionValues(model, state);
+  const std::vector<model::StateWord> value = model::expressionValues(model, state);
 
   const bool isInverted = run.inverted[k];
   text << msg::modelNodeDiffers(model.names[node]);
-  text << msg::kModelLabel << modelFunctionText(model, node) << '\n';
+  text << msg::kModelLabel << model::modelFunctionText(model, node) << '\n';
   text << msg::kLogLabel << run.log[k - 1] << '\n';
   text << msg::kInvertedLabel << (isInverted ? "yes" : "no") << '\n';
   text << msg::kCounterexampleLabel;
@@ -353,9 +355,9 @@ CheckOutcome ModelCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkModel(const reading::TextFile& model, ModelFormat format, const reading::TextFile& report,
-                        const reading::TextFile& log, const reading::TextFile* map, std::ostream& out,
-                        reading::ReadFailure& refusal) {
+CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat format,
+                        const reading::TextFile& report, const reading::TextFile& log,
+                        const reading::TextFile* map, std::ostream& out, reading::ReadFailure& refusal) {
   ModelCheck check(log, out);
   if (!check.readModelFile(model, format, refusal) || !check.run.read(report, log, refusal) ||
       !check.pairNodes(model, map, refusal) || !check.run.orderAppended(refusal))
@@ -364,3 +366,5 @@ CheckOutcome checkModel(const reading::TextFile& model, ModelFormat format, cons
   for (std::int64_t k = 2; k <= check.run.n; ++k) check.cnf.newVariable();
   return check.prove();
 }
+
+}  // namespace check

@@ -27,6 +27,8 @@
 #include "check/log_encoding.h"
 #include "check/messages.h"
 
+namespace check {
+
 namespace {
 
 // A reference of a network function to a node number in n+1..N: in the log,
@@ -187,3 +189,5 @@ CheckOutcome checkNetwork(const reading::TextFile& network, const reading::TextF
   check.run.encode(check.cnf);
   return check.prove();
 }
+
+}  // namespace check

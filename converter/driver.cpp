@@ -24,10 +24,10 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   boolstuff::BoolExprParser parser;
   std::string line;
   bool rejected = false;
-  TextSink text(out);
+  runtime::TextSink text(out);
   LineTrees entries;
 
-  while (readLine(in, line)) {
+  while (runtime::readLine(in, line)) {
     std::unique_ptr<ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
@@ -44,7 +44,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       text.append(kStops.messageOf(Stop::NotOverVariable));
       text.put('\n');
       if (text.flush()) return kStops.statusOf(Stop::NotOverVariable);
-      return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
+      return kStops.stopRun(err, Stop::WriteFailed, runtime::streamErrorText(out));
     }
     // The list grows while it is walked: the entries that converting an
     // entry appends are converted in their turn.
@@ -65,7 +65,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
     if (flushEveryLine) text.flush();
     if (!out) break;
   }
-  if (!text.flush()) return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
-  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, streamErrorText(in));
+  if (!text.flush()) return kStops.stopRun(err, Stop::WriteFailed, runtime::streamErrorText(out));
+  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, runtime::streamErrorText(in));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }

@@ -10,6 +10,8 @@
 
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 constexpr std::uint32_t kFalseLit = 0;
@@ -97,7 +99,7 @@ class AigBuilder {
   GateTable gates_;
 };
 
-void writeSymbols(TextSink& text, const std::vector<std::string>& names) {
+void writeSymbols(runtime::TextSink& text, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     text.put('l');
     text.number(i);
@@ -111,7 +113,7 @@ void writeSymbols(TextSink& text, const std::vector<std::string>& names) {
   text.append(comment.data(), comment.size());
 }
 
-void writeHeader(TextSink& text, const char* magic, const Aig& aig) {
+void writeHeader(runtime::TextSink& text, const char* magic, const Aig& aig) {
   text.append(magic, 3);
   text.put(' ');
   text.number(aig.maxVariable());
@@ -122,7 +124,7 @@ void writeHeader(TextSink& text, const char* magic, const Aig& aig) {
   text.put('\n');
 }
 
-void appendVarint(TextSink& text, std::uint32_t value) {
+void appendVarint(runtime::TextSink& text, std::uint32_t value) {
   while (value >= 0x80) {
     text.put(static_cast<char>((value & 0x7f) | 0x80));
     value >>= 7;
@@ -168,7 +170,7 @@ void dropUnusedGates(Aig& aig) {
 
 }  // namespace
 
-Aig buildAig(const AndNotNetwork& network) {
+Aig buildAig(const results::AndNotNetwork& network) {
   Aig aig;
   const std::size_t initial = network.initialCount;
   aig.latchCount = static_cast<std::uint32_t>(initial);
@@ -180,7 +182,7 @@ Aig buildAig(const AndNotNetwork& network) {
   std::vector<std::uint32_t> lits;
   auto functionLit = [&](std::size_t node) {
     lits.clear();
-    for (const AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
+    for (const results::AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
       lits.push_back(valueLit[l->node] ^ (l->complemented ? 1u : 0u));
     return builder.andTree(lits);
   };
@@ -193,7 +195,7 @@ Aig buildAig(const AndNotNetwork& network) {
 }
 
 void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   writeHeader(text, "aag", aig);
   for (std::uint32_t i = 0; i < aig.latchCount; ++i) {
     text.number(2 * (i + 1));
@@ -213,7 +215,7 @@ void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>&
 }
 
 void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   writeHeader(text, "aig", aig);
   for (std::uint32_t i = 0; i < aig.latchCount; ++i) {
     text.number(aig.next[i]);
@@ -227,3 +229,5 @@ void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>&
   }
   writeSymbols(text, latchNames);
 }
+
+}  // namespace exporting

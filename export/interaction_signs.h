@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "export/model_function.h"
@@ -19,6 +20,8 @@
 namespace CaDiCaL {
 class Solver;
 }
+
+namespace exporting {
 
 // How a regulator acts: activates, inhibits, or both (dual).
 enum : std::uint8_t { kActivates = 1, kInhibits = 2, kDual = kActivates | kInhibits };
@@ -30,31 +33,36 @@ struct Regulator {
 
 class InteractionSigns {
  public:
-  explicit InteractionSigns(const AndNotNetwork& network);
+  explicit InteractionSigns(const results::AndNotNetwork& network);
   ~InteractionSigns();
   InteractionSigns(const InteractionSigns&) = delete;
   InteractionSigns& operator=(const InteractionSigns&) = delete;
 
   // The regulators of model node `node`, in the order its written function
-  // first reads them; valid until the next call. Each sign is decided
-  // exactly, by a satisfiability query over two copies of the function that
-  // differ in j alone, and only where the written function reads j with
-  // that polarity (a function that reads j without a NOT only is
-  // increasing in j).
+  // first reads them; valid until the next call. A sign that random states
+  // do not show is decided by a satisfiability query over two copies of the
+  // function that differ in j alone, and only where the written function
+  // reads j with that polarity (a function that reads j without a NOT only
+  // is increasing in j).
   const std::vector<Regulator>& of(std::size_t node);
 
  private:
   // The solver literal of `literal` in copy `copy` (0 or 1) of the function.
-  int literalIn(AndNotLiteral literal, int copy) const;
+  int literalIn(results::AndNotLiteral literal, int copy) const;
   // Both copies of `node`'s function; returns the variable of copy 0's value
   // (copy 1's is the next).
   int encode(std::size_t node);
   // Copy `copy` of the clauses of gate <-> the AND of [begin, end), and marks
   // the nodes read that have no variables yet.
-  void addGate(int gate, const AndNotLiteral* begin, const AndNotLiteral* end, int copy);
+  void addGate(int gate, const results::AndNotLiteral* begin, const results::AndNotLiteral* end, int copy);
   void giveVariables(std::uint32_t node);
+  // The signs that 64 random states show, per input, into shown_.
+  void simulate(std::size_t node, const std::vector<ModelInput>& inputs);
+  // `node`'s function on the states in value_, the cone_ recomputed.
+  std::uint64_t evaluate(std::size_t node);
+  std::uint64_t randomWord();
 
-  const AndNotNetwork& network_;
+  const results::AndNotNetwork& network_;
   ModelFunctions functions_;
   std::unique_ptr<CaDiCaL::Solver> solver_;  // a fresh one per node; owned
   int variables_ = 0;
@@ -63,4 +71,15 @@ class InteractionSigns {
   std::vector<std::uint32_t> stack_;  // appended nodes whose gates are still to add
   std::vector<int> switches_;         // per input: the switch that makes both copies agree on it
   std::vector<Regulator> regulators_;
+
+  // Simulation: per node, what it stores in each of 64 states.
+  std::vector<std::uint64_t> value_;
+  std::vector<std::uint32_t> cone_;  // the appended nodes read, each after those it reads
+  std::vector<std::uint32_t> seen_;  // node -> the stamp of the last walk that met it
+  std::uint32_t stamp_ = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> walk_;  // (node, next literal)
+  std::vector<std::uint8_t> shown_;                            // per input: the signs seen
+  std::uint64_t random_ = 0;
 };
+
+}  // namespace exporting

@@ -1,6 +1,8 @@
 // The inputs of a model function, gathered by one walk.
 #include "export/model_function.h"
 
+namespace exporting {
+
 namespace {
 
 struct InputCollector {
@@ -31,3 +33,5 @@ const std::vector<ModelInput>& ModelFunctions::inputsOf(std::size_t node) {
   walk(node, collector);
   return inputs_;
 }
+
+}  // namespace exporting

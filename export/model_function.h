@@ -17,6 +17,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // The model nodes that a function reads, each with the signs of its literals
 // in the written function (the interaction signs, which depend on the
 // function and not on how it is written, are in export/interaction_signs.h).
@@ -30,7 +32,7 @@ enum class ModelOperator : std::uint8_t { And, Or };
 
 class ModelFunctions {
  public:
-  explicit ModelFunctions(const AndNotNetwork& network) : network_(network) {}
+  explicit ModelFunctions(const results::AndNotNetwork& network) : network_(network) {}
 
   // Walks model node `node`'s function, calling on `visitor`:
   //   constant(value)      the whole function, or an inlined AND of no literals
@@ -69,9 +71,9 @@ class ModelFunctions {
   }
   // `literal` read under `complemented` NOTs, inside `top` (null at the top).
   template <typename Visitor>
-  void term(AndNotLiteral literal, bool complemented, const Frame* top, Visitor& visitor);
+  void term(results::AndNotLiteral literal, bool complemented, const Frame* top, Visitor& visitor);
 
-  const AndNotNetwork& network_;
+  const results::AndNotNetwork& network_;
   std::vector<Frame> stack_;
   std::vector<bool> started_;  // per opened operator: a term is written
   std::vector<ModelInput> inputs_;
@@ -79,11 +81,12 @@ class ModelFunctions {
 };
 
 template <typename Visitor>
-void ModelFunctions::term(AndNotLiteral literal, bool complemented, const Frame* top, Visitor& visitor) {
+void ModelFunctions::term(results::AndNotLiteral literal, bool complemented, const Frame* top,
+                          Visitor& visitor) {
   // An appended node of one literal is that literal, complemented once more
   // when read complemented.
   while (isAppended(literal.node) && count(literal.node) == 1) {
-    const AndNotLiteral inner = *network_.literalsBegin(literal.node);
+    const results::AndNotLiteral inner = *network_.literalsBegin(literal.node);
     literal = {inner.node, inner.complemented != literal.complemented};
   }
   const bool negated = complemented != literal.complemented;
@@ -139,3 +142,5 @@ void ModelFunctions::walk(std::size_t node, Visitor& visitor) {
     term(network_.literalsBegin(top.node)[top.next], top.complemented, &top, visitor);
   }
 }
+
+}  // namespace exporting

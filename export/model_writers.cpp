@@ -11,14 +11,16 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
-void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
+void write(runtime::TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
 // A function in .bnet syntax: an operator is parenthesised below the top.
 class BnetFunction {
  public:
-  BnetFunction(TextSink& text, const NameMap& map) : text_(text), map_(map) {}
+  BnetFunction(runtime::TextSink& text, const model::NameMap& map) : text_(text), map_(map) {}
 
   void constant(bool value) { text_.put(value ? '1' : '0'); }
   void literal(std::uint32_t node, bool negated) {
@@ -36,15 +38,15 @@ class BnetFunction {
   void separator() { write(text_, open_.back() == ModelOperator::And ? " & " : " | "); }
 
  private:
-  TextSink& text_;
-  const NameMap& map_;
+  runtime::TextSink& text_;
+  const model::NameMap& map_;
   std::vector<ModelOperator> open_;
 };
 
 }  // namespace
 
-void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  TextSink text(out);
+void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  runtime::TextSink text(out);
   write(text,
         "# Model written by Gatekit export from its AND-NOT network: every function is\n"
         "# the model's, with the network's intermediate nodes inlined.\n"
@@ -59,8 +61,8 @@ void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameM
   }
 }
 
-void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  TextSink text(out);
+void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  runtime::TextSink text(out);
   InteractionSigns signs(network);
   for (std::size_t node = 0; node < network.initialCount; ++node)
     for (const Regulator& regulator : signs.of(node))
@@ -73,7 +75,7 @@ void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMa
       }
 }
 
-void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   // The edges first, for the layout's size.
   InteractionSigns signs(network);
   std::vector<std::vector<Regulator>> regulators(network.initialCount);
@@ -82,7 +84,7 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
     regulators[node] = signs.of(node);
     edges += regulators[node].size();
   }
-  TextSink text(out);
+  runtime::TextSink text(out);
   write(text,
         "digraph model {\n"
         "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
@@ -108,3 +110,5 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

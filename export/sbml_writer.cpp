@@ -17,6 +17,8 @@
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 // The id of the one compartment: "network", with more underscores while a node
@@ -129,7 +131,7 @@ class SbmlDocumentWriter {
     if (complemented) text.append("</apply>");
   }
 
-  TextSink text;
+  runtime::TextSink text;
 
  private:
   const std::vector<std::string>& names_;
@@ -183,7 +185,7 @@ class MathmlFunction {
 
 }  // namespace
 
-void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+void writeSbml(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
   SbmlDocumentWriter document(out, names.names);
   document.head("AND-NOT network written by Gatekit export.\n     " + names.invertedPrefix +
                 "<name> holds the complement of model node <name>; " + names.appendedPrefix +
@@ -192,13 +194,13 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
   // literals: dual when the function reads it both ways.
   std::vector<std::uint32_t> inputAt(network.nodeCount(), 0);  // node -> place in inputs + 1
   std::vector<SbmlInput> inputs;
-  TextSink& text = document.text;
+  runtime::TextSink& text = document.text;
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
-    const AndNotLiteral* begin = network.literalsBegin(node);
-    const AndNotLiteral* end = network.literalsEnd(node);
+    const results::AndNotLiteral* begin = network.literalsBegin(node);
+    const results::AndNotLiteral* end = network.literalsEnd(node);
     for (const SbmlInput& input : inputs) inputAt[input.species] = 0;
     inputs.clear();
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+    for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
       if (inputAt[literal->node] == 0) {
         inputs.push_back({literal->node, 0});
         inputAt[literal->node] = static_cast<std::uint32_t>(inputs.size());
@@ -211,7 +213,7 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
     const char* indent = conjunction ? "                " : "              ";
     if (begin == end) text.append("              <true/>\n");
     if (conjunction) text.append("              <apply>\n                <and/>\n");
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+    for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
       text.append(indent);
       document.literal(literal->node, literal->complemented);
       text.put('\n');
@@ -222,7 +224,7 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
   document.tail();
 }
 
-void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   std::vector<std::string> names(map.names.begin(), map.names.begin() + network.initialCount);
   SbmlDocumentWriter document(out, names);
   document.head(
@@ -243,3 +245,5 @@ void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameM
   }
   document.tail();
 }
+
+}  // namespace exporting

@@ -12,47 +12,40 @@ namespace fixpoints {
 
 namespace {
 
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_MEMORY) throw std::bad_alloc();
-  if (code == BDD_NODENUM) throw BddLimit();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
-
 // The nodes made since the package started, as counted at each garbage
 // collection (the table's size then), against the package's allowance.
 std::uint64_t gMade = 0;
 std::uint64_t gAllowed = 0;
 
+// The holder's stop flag, polled at every garbage collection.
+const StopFlag* gStop = nullptr;
+
 void collecting(int before, bddGbcStat* stat) {
   if (!before) return;
   gMade += static_cast<std::uint64_t>(stat->nodes);
-  if (gMade > gAllowed) throw BddLimit();
+  if (gMade > gAllowed) throw BddLimit(false);
+  pollStop(gStop);
 }
 
 }  // namespace
 
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
+bool packageWanted() { return bdds::turnWanted(); }
+
+BddPackage::Turn::Turn(const StopFlag* stop) : turn(stop) {
+  if (!turn.taken()) throw Stopped();
+}
+
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop)
+    : turn_(stop), package_(variables, nodeLimit) {
+  gStop = stop;
+  // The allowance of work follows the caller's limit, whatever the table.
   gMade = 0;
   gAllowed =
       boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
-  bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
-  try {
-    bdd_error_hook(bddFailed);
-    bdd_gbc_hook(collecting);  // silent, but keeps count
-    bdd_resize_hook(nullptr);
-    bdd_setmaxincrease(1 << 22);
-    // The operation cache grows with the table: a cache far smaller than the
-    // BDDs makes an operation redo its subproblems without end.
-    bdd_setcacheratio(4);
-    bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(variables > 0 ? variables : 1);
-  } catch (...) {
-    bdd_done();
-    throw;
-  }
+  bdd_gbc_hook(collecting);  // silent, but keeps count
 }
 
-BddPackage::~BddPackage() { bdd_done(); }
+BddPackage::~BddPackage() { gStop = nullptr; }
 
 void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
 
@@ -94,10 +87,10 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
   }
 }
 
-void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit) {
+void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, const StopFlag* stop) {
   std::vector<std::vector<std::uint32_t>> edges;
   {
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true);
+    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true, stop);
     for (const bdd& c : CutBdds(network, cut).conditions) {
       edges.emplace_back();
       for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
@@ -168,6 +161,7 @@ bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std
         bestScore = score;
       }
     }
+    pollStop(gStop);
     used[best] = 1;
     std::vector<int> merged;
     std::set_union(have.begin(), have.end(), supports[best].begin(), supports[best].end(),

@@ -9,10 +9,13 @@
 #include "builder/messages.h"
 #include "gatekit/text_streams.h"
 
+namespace gatekit {
+
 bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err) {
   TextInBuf inBuf(input);
-  TextOutBuf reportBuf(report), logBuf(log);
   std::istream in(&inBuf);
-  std::ostream reportOut(&reportBuf), logOut(&logBuf);
+  TextOut reportOut(report), logOut(log);
   return runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
 }
+
+}  // namespace gatekit

@@ -18,8 +18,10 @@
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
 
+namespace gatekit {
+
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-  const char* prefix = msg::kCheckPrefix;
+  const char* prefix = check::msg::kCheckPrefix;
   CheckArguments check;
   const CommandLine line = readCheckArguments(args, check, err);
   if (line == CommandLine::Wrong) return kStatusUsage;
@@ -34,11 +36,14 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
   }
   reading::ReadFailure refusal;
-  const CheckOutcome outcome = check.model     ? checkModel(texts[0], check.modelFormat, texts[1], texts[2],
-                                                        texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
-                               : check.entries ? checkEntries(texts[0], texts[1], out, refusal)
-                                               : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  const check::CheckOutcome outcome =
+      check.model     ? check::checkModel(texts[0], check.modelFormat, texts[1], texts[2],
+                                      texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
+      : check.entries ? check::checkEntries(texts[0], texts[1], out, refusal)
+                      : check::checkNetwork(texts[0], texts[1], texts[2], out, refusal);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-  if (outcome == CheckOutcome::Refused) err << prefix << reading::locate(refusal) << '\n';
+  if (outcome == check::CheckOutcome::Refused) err << prefix << reading::locate(refusal) << '\n';
   return statusOf(outcome);
 }
+
+}  // namespace gatekit

@@ -19,6 +19,8 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 int failed(const reading::ReadFailure& failure, std::ostream& err) {
@@ -53,23 +55,23 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
 
   reading::ReadFailure failure;
-  GatewrightReport report;
+  results::GatewrightReport report;
   {
     reading::TextFile text;
     if (!readWhole(reportIn, options.report, "the report", text, failure) ||
-        !readGatewrightReport(text, Strictness::Strict, report, failure))
+        !results::readGatewrightReport(text, results::Strictness::Strict, report, failure))
       return failed(failure, err);
   }
-  AndNotNetwork network;
+  results::AndNotNetwork network;
   {
     reading::TextFile text;
     if (!readWhole(logIn, options.log, "the log", text, failure) ||
-        !readAndNotNetwork(text, report, network, failure))
+        !results::readAndNotNetwork(text, report, network, failure))
       return failed(failure, err);
   }
-  NameMap map;
+  model::NameMap map;
   const std::string mapName = files::shownName(options.map);
-  if (!readNameMap(mapIn.stream(), map, failure)) {
+  if (!model::readNameMap(mapIn.stream(), map, failure)) {
     failure.file = mapName;
     return failed(failure, err);
   }
@@ -77,3 +79,5 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return status;
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
+
+}  // namespace gatekit

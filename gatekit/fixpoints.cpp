@@ -1,6 +1,6 @@
 // `Gatekit fixpoints`: the steady states of a model. Reads the model as
 // import does, applies --fix, builds the AND-NOT network in this process as
-// convert does (buildNetwork, gatekit/steps.h) and hands that
+// convert does (steadyStateNetwork, gatekit/steps.h) and hands that
 // network to the analysis in fixpoints/, which lists the states in order or
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
@@ -20,22 +20,7 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
-namespace {
-
-// Gatewright's network in the analysis' own terms: the same nodes, literals
-// and inversions; the model's nodes are the first ones.
-fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t modelNodes) {
-  fixpoints::Network result;
-  result.modelNodes = modelNodes;
-  result.inverted = network.inverted;
-  result.firstLiteral = network.firstLiteral;
-  result.literals.reserve(network.literals.size());
-  for (const AndNotLiteral& literal : network.literals)
-    result.literals.push_back({literal.node, literal.complemented});
-  return result;
-}
-
-}  // namespace
+namespace gatekit {
 
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
@@ -50,18 +35,15 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  model::BooleanModel model;
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
 
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
-  {
-    AndNotNetwork andNot;
-    if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
-    network = analysisNetwork(andNot, model.nodeCount());
-  }
+  if (const int status = steadyStateNetwork(model, network, err); status != kStatusOk) return status;
 
   if (options.count) {
     std::string number;
@@ -69,7 +51,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       number = fixpoints::countSteadyStates(network).decimal();
     } catch (const fixpoints::CountTooLarge&) {
       err << prefix << msg::kCountGivesUp << '\n';
-      return kStatusOutOfMemory;
+      return runtime::kStatusOutOfMemory;
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
@@ -81,15 +63,17 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   // The header of model names, then one line of 0/1 columns per state.
   fixpoints::EnumerationResult result;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
+    // A model without nodes has an empty header and one empty state.
     writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
           for (std::size_t column = 0; column < state.size(); ++column) {
+            if (column != 0) sink.put('\t');
             sink.put(state[column] ? '1' : '0');
-            sink.put(column + 1 == state.size() ? '\n' : '\t');
           }
+          sink.put('\n');
           return static_cast<bool>(out);
         },
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
@@ -102,3 +86,5 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -31,34 +31,41 @@ void holdStandardStreams() {
 
 struct Command {
   const char* name;
-  int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
+  int (*run)(const gatekit::Arguments& args, std::ostream& out, std::ostream& err);
 };
 constexpr Command kCommands[] = {
-    {"import", runImport}, {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},   {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
+    {"import", gatekit::runImport},         {"export", gatekit::runExport},
+    {"convert", gatekit::runConvert},       {"check", gatekit::runCheck},
+    {"fixpoints", gatekit::runFixpoints},   {"trapspaces", gatekit::runTrapspaces},
+    {"attractors", gatekit::runAttractors}, {"simulate", gatekit::runSimulate},
 };
 
 }  // namespace
 
+// Before the libraries' initialisers, which allocate (runtime/large_stack.h).
+__attribute__((section(".preinit_array"),
+               used)) void (*const gBeforeLibraries)(int, char**, char**) = runtime::prepareBeforeLibraries;
+
 int main(int argc, char** argv) {
   holdStandardStreams();
-  prepareForLimits("Gatekit");
+  runtime::prepareForLimits("Gatekit");
   // Everything that allocates runs on the large stack, whose runner turns
   // exhausted memory into status 6.
-  return runOnLargeStack("Gatekit", [&] {
-    FdOutBuf outBuf(1);
-    FdOutBuf errBuf(2, 0);
+  return runtime::runOnLargeStack("Gatekit", [&] {
+    runtime::FdOutBuf outBuf(1);
+    runtime::FdOutBuf errBuf(2, 0);
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);
     if (argc < 2) {
       err << help::gatekit::kUsage;
-      return kStatusUsage;
+      return gatekit::kStatusUsage;
     }
     const std::string command = argv[1];
-    const Arguments args(argv + 2, argv + argc);
+    const gatekit::Arguments args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "--version") {
       out << (command == "--version" ? help::gatekit::kVersion : help::gatekit::kHelp);
-      return files::flushStandardOutput(out, msg::kGatekitPrefix, err) ? kStatusOk : kStatusIo;
+      return gatekit::files::flushStandardOutput(out, gatekit::msg::kGatekitPrefix, err) ? gatekit::kStatusOk
+                                                                                         : gatekit::kStatusIo;
     }
     for (const Command& known : kCommands)
       if (command == known.name) {
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
         out.flush();
         return status;
       }
-    err << msg::unknownCommand(command) << help::gatekit::kUsage;
-    return kStatusUsage;
+    err << gatekit::msg::unknownCommand(command) << help::gatekit::kUsage;
+    return gatekit::kStatusUsage;
   });
 }

@@ -14,6 +14,8 @@
 
 #include "reading/messages.h"
 
+namespace gatekit {
+
 namespace msg {
 
 inline constexpr const char* kGatekitPrefix = "Gatekit: ";
@@ -22,6 +24,8 @@ inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
+inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
+inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -70,6 +74,7 @@ inline std::string cannotWrite(const std::string& path, const std::string& reaso
   return "cannot write " + reading::msg::quoted(path) + ": " + reason;
 }
 inline const char* standardOutput() { return "standard output"; }
+inline const char* standardError() { return "standard error"; }
 inline const char* standardInput() { return "standard input"; }
 inline std::string cannotRead(const std::string& path) {
   return "cannot read " + reading::msg::escaped(path);
@@ -79,15 +84,27 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
          reading::msg::quoted(input);
 }
+inline std::string outputsShareFile(const std::string& option, const std::string& output,
+                                    const std::string& otherOption, const std::string& otherOutput) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
+         otherOption + " " + reading::msg::quoted(otherOutput);
+}
+inline std::string outputIsStream(const std::string& option, const std::string& output, const char* stream) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file " + stream +
+         " writes to";
+}
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
-// 1 constant folded". At most kSummaryNames free inputs are named.
+// 1 constant folded". At most kSummaryNames free inputs are named, and the
+// number of those one edit away from a target's name is given; --verbose
+// names every free input instead, and writes a line for each such one.
 inline constexpr std::size_t kSummaryNames = 5;
 inline std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
-                                std::size_t freeInputCount, std::size_t constantsFolded) {
+                                std::size_t freeInputCount, std::size_t constantsFolded,
+                                std::size_t nearTargets) {
   std::string text =
       counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
   if (freeInputCount > 0) {
@@ -96,7 +113,16 @@ inline std::string modelSummary(std::size_t targets, const std::vector<std::stri
       text += (i == 0 ? "" : ", ") + reading::msg::escaped(freeInputs[i]);
     text += freeInputCount > freeInputs.size() ? ", ...)" : ")";
   }
-  return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
+  text += ", " + counted(constantsFolded, "constant folded", "constants folded");
+  if (nearTargets > 0)
+    text += "; " + counted(nearTargets, "free input is", "free inputs are") +
+            " one edit from a target's name (--verbose names them)";
+  return text;
+}
+
+inline std::string nearTarget(const std::string& input, const std::string& target) {
+  return "the free input " + reading::msg::quoted(input) + " is no target: did you mean " +
+         reading::msg::quoted(target) + "?";
 }
 
 // What the texts of the steps between are called in a message about them.
@@ -120,8 +146,10 @@ inline std::string contradictoryFix(const std::string& name) {
 inline std::string unknownNode(const std::string& name) {
   return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model";
 }
-inline std::string badLimit(const std::string& value) {
-  return "--limit takes a positive whole number, not " + reading::msg::quoted(value);
+inline std::string badNumber(const char* option, const std::string& value, bool zero) {
+  return std::string(option) +
+         (zero ? " takes a whole number, not " : " takes a positive whole number, not ") +
+         reading::msg::quoted(value);
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline std::string fixedPoints(const std::string& number) {
@@ -149,4 +177,28 @@ inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool al
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
+// Attractors and simulate.
+inline std::string badUpdate(const std::string& value) {
+  return "--update takes sync or async, not " + reading::msg::quoted(value);
+}
+inline std::string badInit(const std::string& value) {
+  return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
+}
+inline std::string unknownInitNode(const std::string& name) {
+  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+inline std::string attractorsFound(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " attractor" : " attractors");
+}
+inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
+inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
+  return "attractor " + std::to_string(attractor) + " lies outside every minimal trap space";
+}
+inline std::string stoppedAtResource(const std::string& limit) {
+  return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+}
+
 }  // namespace msg
+
+}  // namespace gatekit

@@ -17,6 +17,8 @@
 #include "runtime/text_sink.h"
 #include "trapspaces/trapspaces.h"
 
+namespace gatekit {
+
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   const char* prefix = msg::kTrapspacesPrefix;
@@ -30,8 +32,9 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  model::BooleanModel model;
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
@@ -41,7 +44,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   search.limit = options.limit;
   trapspaces::Result result;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     writeNameHeader(model, sink);
     if (!sink.flush()) return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
     result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {
@@ -59,3 +62,5 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -8,6 +8,8 @@
 
 #include "reading/messages.h"
 
+namespace model {
+
 namespace msg {
 
 // Model readers.
@@ -46,6 +48,14 @@ inline std::string expectedTarget(const std::string& found) {
 }
 inline std::string expectedComma(const std::string& found) {
   return "expected ',' after the target name but found " + found;
+}
+// Added to the first error of a .bnet or BoolNet file whose first rule line
+// reads as another format.
+inline const char* looksLikeBooleanNet() {
+  return "; the line looks like BooleanNet (--format booleannet, or convert's --from booleannet)";
+}
+inline const char* looksLikeXml() {
+  return "; the line looks like XML (SBML-qual: --format sbml, or convert's --from sbml)";
 }
 inline std::string definedTwice(const std::string& target, std::size_t line) {
   return reading::msg::quoted(target) + " is already defined in line " + std::to_string(line);
@@ -100,6 +110,10 @@ namespace sbml {
 
 inline std::string libsbmlRefuses(const std::string& reason) { return "libSBML refuses the file: " + reason; }
 inline const char* noModel() { return "the document holds no model"; }
+inline std::string declarationInDoctype(const std::string& keyword) {
+  return "the document type declaration holds a declaration <!" + keyword +
+         ", which SBML files do not use: remove it";
+}
 inline const char* noQual() {
   return "the model does not use the qual package (no qualitative species can be read)";
 }
@@ -202,3 +216,5 @@ inline std::string truthValue(const std::string& species, const std::string& val
 }  // namespace sbml
 
 }  // namespace msg
+
+}  // namespace model

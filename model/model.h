@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace model {
+
 enum class ExprOp : std::uint8_t { False, True, Var, Not, And, Or };
 
 // One expression node. Operands are always created before the node that uses
@@ -107,3 +109,5 @@ inline std::vector<StateWord> expressionValues(const BooleanModel& model,
   }
   return value;
 }
+
+}  // namespace model

@@ -12,6 +12,8 @@
 #include "model/model.h"
 #include "reading/read_failure.h"
 
+namespace model {
+
 enum class ModelFormat { Bnet, BooleanNet, BoolNet, Sbml };
 
 // "bnet", "booleannet", "boolnet" or "sbml"; false for anything else.
@@ -29,3 +31,5 @@ std::string modelFormatExtensions();
 // and must not be used. The caller owns both.
 [[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model,
                              reading::ReadFailure& failure);
+
+}  // namespace model

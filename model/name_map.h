@@ -11,6 +11,8 @@
 #include "model/model.h"
 #include "reading/read_failure.h"
 
+namespace model {
+
 struct NameMap {
   std::vector<std::string> names;  // node index -> model name
   std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"
@@ -29,3 +31,5 @@ bool readsAsConstant(const std::string& name);
 // must be distinct identifiers. The failure's file is left for the caller to
 // name. The caller owns `map` and `failure`.
 [[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure);
+
+}  // namespace model

@@ -11,6 +11,8 @@
 #include "model/fold.h"
 #include "model/sbml_document.h"
 
+namespace model {
+
 namespace {
 
 class ModelBuilder {
@@ -153,3 +155,5 @@ bool readSbmlModel(std::istream& in, BooleanModel& model, reading::ReadFailure& 
   ModelBuilder(document, model).build();
   return true;
 }
+
+}  // namespace model

@@ -7,6 +7,8 @@
 #include "results/messages.h"
 #include "results/numbers.h"
 
+namespace results {
+
 std::string entryName(std::size_t k) { return (k == 1 ? "F" : "N") + std::to_string(k); }
 
 std::size_t entryNumberOf(std::string_view name, std::size_t count) {
@@ -97,3 +99,5 @@ bool readEntries(const reading::TextFile& output, const EntryBlock& block, std::
                                  0, msg::entryLoop(entryName(entry + 1), block.inputLine)};
   return false;
 }
+
+}  // namespace results

@@ -16,6 +16,8 @@
 #include "reading/text_file.h"
 #include "results/infix.h"
 
+namespace results {
+
 // "F1" for entry 1, "N<k>" for the others.
 std::string entryName(std::size_t k);
 // The entry number that `name` is in a block of `count` entries, 0 if none:
@@ -67,3 +69,5 @@ class EntryListReader {
 [[nodiscard]] bool readEntries(const reading::TextFile& output, const EntryBlock& block,
                                std::vector<InfixLine>& functions, std::vector<std::uint32_t>& order,
                                reading::ReadFailure& failure);
+
+}  // namespace results

@@ -5,6 +5,8 @@
 
 #include "results/messages.h"
 
+namespace results {
+
 namespace {
 
 bool isNameCharacter(char c) {
@@ -68,3 +70,5 @@ bool readInfix(std::string_view text, InfixLine& line) {
     }
   }
 }
+
+}  // namespace results

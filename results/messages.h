@@ -11,6 +11,8 @@
 
 #include "reading/messages.h"
 
+namespace results {
+
 namespace msg {
 
 // What a report line holds, as each reading names it in its messages.
@@ -139,3 +141,5 @@ inline const char* outputAfterStop() { return "output after the converter's stop
 inline const char* unaccountedEntry() { return "an entry that no input line accounts for"; }
 
 }  // namespace msg
+
+}  // namespace results

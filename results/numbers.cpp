@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+namespace results {
+
 namespace {
 
 template <typename Int>
@@ -21,3 +23,5 @@ bool readUnsigned(std::string_view text, std::uint64_t& value) {
 }
 
 bool readSigned32(std::string_view text, std::int32_t& value) { return readWhole(text, value); }
+
+}  // namespace results

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace results {
+
 // The largest node number: node numbers fit a signed 32-bit integer.
 inline constexpr std::uint64_t kMaxNodeNumber = 0x7fffffff;
 
@@ -14,3 +16,5 @@ inline constexpr std::uint64_t kMaxNodeNumber = 0x7fffffff;
 bool readUnsigned(std::string_view text, std::uint64_t& value);
 // The same with one optional leading '-', fitting a signed 32-bit integer.
 bool readSigned32(std::string_view text, std::int32_t& value);
+
+}  // namespace results

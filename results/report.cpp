@@ -12,6 +12,8 @@
 #include "results/messages.h"
 #include "results/numbers.h"
 
+namespace results {
+
 namespace {
 
 class ReportReader {
@@ -179,3 +181,5 @@ bool readGatewrightReport(const reading::TextFile& file, Strictness strictness, 
   ReportReader reader(file, strictness, report, failure);
   return reader.read();
 }
+
+}  // namespace results

@@ -22,6 +22,8 @@
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
+namespace results {
+
 enum class Strictness { Strict, Lenient };
 
 struct ReportEdge {
@@ -43,3 +45,5 @@ struct GatewrightReport {
 // set (in `file`); `report` then holds a partial read.
 [[nodiscard]] bool readGatewrightReport(const reading::TextFile& file, Strictness strictness,
                                         GatewrightReport& report, reading::ReadFailure& failure);
+
+}  // namespace results

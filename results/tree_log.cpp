@@ -15,6 +15,8 @@
 #include "results/numbers.h"
 #include "tree/names.h"
 
+namespace results {
+
 namespace {
 
 // One strictly read log line: "0", or literals x<k>/s<k> (with ~) joined by
@@ -236,3 +238,5 @@ bool readAndNotNetwork(const reading::TextFile& log, const GatewrightReport& rep
   network.literals = std::move(treeLog.literals);
   return true;
 }
+
+}  // namespace results

@@ -29,6 +29,8 @@
 #include "results/dependency_order.h"
 #include "results/report.h"
 
+namespace results {
+
 // A literal of a final function: it reads the value that node `node` holds
 // (0-based index), complemented or not. A literal named s<k> reads node k
 // just as x<k> does; the letter only tells that node k is inverted.
@@ -78,3 +80,5 @@ struct AndNotNetwork {
 // of the log.
 [[nodiscard]] bool readAndNotNetwork(const reading::TextFile& log, const GatewrightReport& report,
                                      AndNotNetwork& network, reading::ReadFailure& failure);
+
+}  // namespace results

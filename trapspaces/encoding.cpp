@@ -72,7 +72,7 @@ class ClauseWriter {
 
 // The expressions of `root` and the signs under which each is reached: bit 0
 // positive, bit 1 negative. Returns false when some node is read with both.
-bool readsWithOneSign(const BooleanModel& model, std::uint32_t root, std::vector<std::uint8_t>& signs,
+bool readsWithOneSign(const model::BooleanModel& model, std::uint32_t root, std::vector<std::uint8_t>& signs,
                       std::vector<std::uint32_t>& reached) {
   std::vector<std::pair<std::uint32_t, std::uint8_t>> stack = {{root, 1}};
   std::unordered_map<std::uint32_t, std::uint8_t> nodeSigns;
@@ -83,14 +83,14 @@ bool readsWithOneSign(const BooleanModel& model, std::uint32_t root, std::vector
     if (signs[id] & sign) continue;
     if (signs[id] == 0) reached.push_back(id);
     signs[id] = static_cast<std::uint8_t>(signs[id] | sign);
-    const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Var) {
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Var) {
       std::uint8_t& seen = nodeSigns[expr.first];
       seen = static_cast<std::uint8_t>(seen | sign);
       if (seen == 3) oneSign = false;
-    } else if (expr.op == ExprOp::Not) {
+    } else if (expr.op == model::ExprOp::Not) {
       stack.push_back({expr.first, static_cast<std::uint8_t>(sign ^ 3)});
-    } else if (expr.op == ExprOp::And || expr.op == ExprOp::Or) {
+    } else if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
       for (std::uint32_t k = 0; k < expr.count; ++k) stack.push_back({model.operands[expr.first + k], sign});
     }
   }
@@ -99,7 +99,7 @@ bool readsWithOneSign(const BooleanModel& model, std::uint32_t root, std::vector
 
 // can[v][id]: the literal of "expression id can be v", for every expression
 // that the functions marked in `wanted` read (both values at the roots).
-void threeValued(const BooleanModel& model, const std::vector<bool>& wanted, ClauseWriter& writer,
+void threeValued(const model::BooleanModel& model, const std::vector<bool>& wanted, ClauseWriter& writer,
                  std::vector<int> (&can)[2]) {
   // Which values of which expressions are read: operands have smaller ids
   // than their users, so one sweep down from the highest id marks them all.
@@ -108,11 +108,11 @@ void threeValued(const BooleanModel& model, const std::vector<bool>& wanted, Cla
     if (wanted[node]) want[model.functions[node]] = 3;
   for (std::size_t id = model.exprs.size(); id-- > 0;) {
     if (want[id] == 0) continue;
-    const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Not) {
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) {
       const std::uint8_t swapped = static_cast<std::uint8_t>(((want[id] & 1) << 1) | ((want[id] >> 1) & 1));
       want[expr.first] = static_cast<std::uint8_t>(want[expr.first] | swapped);
-    } else if (expr.op == ExprOp::And || expr.op == ExprOp::Or) {
+    } else if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
       for (std::uint32_t k = 0; k < expr.count; ++k) {
         std::uint8_t& operand = want[model.operands[expr.first + k]];
         operand = static_cast<std::uint8_t>(operand | want[id]);
@@ -124,29 +124,29 @@ void threeValued(const BooleanModel& model, const std::vector<bool>& wanted, Cla
   std::vector<int> premises;
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     if (want[id] == 0) continue;
-    const ExprNode& expr = model.exprs[id];
+    const model::ExprNode& expr = model.exprs[id];
     switch (expr.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         can[0][id] = kAlways;
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         can[1][id] = kAlways;
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         can[0][id] = hitVariable(expr.first, 0);
         can[1][id] = hitVariable(expr.first, 1);
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         can[0][id] = can[1][expr.first];
         can[1][id] = can[0][expr.first];
         break;
-      case ExprOp::And:
-      case ExprOp::Or:
+      case model::ExprOp::And:
+      case model::ExprOp::Or:
         // An AND can be 1 when all operands can (0 when one can); an OR the
         // other way round.
         for (int value = 0; value < 2; ++value) {
           if ((want[id] & (1 << value)) == 0) continue;
-          const bool all = (expr.op == ExprOp::And) == (value == 1);
+          const bool all = (expr.op == model::ExprOp::And) == (value == 1);
           premises.clear();
           bool decided = false;
           for (std::uint32_t k = 0; k < expr.count && !decided; ++k) {
@@ -223,45 +223,45 @@ class BddPackage {
 // their expressions' ids, which is the order of their first appearance in
 // the model's text: nodes that stand together in the text then stand
 // together in the BDD's order.
-void supportOf(const BooleanModel& model, const std::vector<std::uint32_t>& reached,
+void supportOf(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
                std::vector<std::uint32_t>& support) {
   support.clear();
   for (const std::uint32_t id : reached)
-    if (model.exprs[id].op == ExprOp::Var &&
+    if (model.exprs[id].op == model::ExprOp::Var &&
         std::find(support.begin(), support.end(), model.exprs[id].first) == support.end())
       support.push_back(model.exprs[id].first);
 }
 
 // The BDD of the function whose expressions `reached` lists, sorted, root
 // last; BDD variable k is support[k].
-bdd functionBdd(const BooleanModel& model, const std::vector<std::uint32_t>& reached,
+bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
                 const std::vector<std::uint32_t>& support) {
   std::unordered_map<std::uint32_t, bdd> of;
   of.reserve(reached.size());
   std::unordered_map<std::uint32_t, int> variableOf;
   for (std::size_t k = 0; k < support.size(); ++k) variableOf.emplace(support[k], static_cast<int>(k));
   for (const std::uint32_t id : reached) {
-    const ExprNode& expr = model.exprs[id];
+    const model::ExprNode& expr = model.exprs[id];
     bdd f;
     switch (expr.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         f = bddfalse;
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         f = bddtrue;
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         f = bdd_ithvar(variableOf.at(expr.first));
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         f = bdd_not(of.at(expr.first));
         break;
-      case ExprOp::And:
-      case ExprOp::Or:
+      case model::ExprOp::And:
+      case model::ExprOp::Or:
         f = of.at(model.operands[expr.first]);
         for (std::uint32_t k = 1; k < expr.count; ++k) {
           const bdd& operand = of.at(model.operands[expr.first + k]);
-          f = expr.op == ExprOp::And ? (f & operand) : (f | operand);
+          f = expr.op == model::ExprOp::And ? (f & operand) : (f | operand);
         }
         break;
     }
@@ -305,16 +305,17 @@ void encodeBdd(const bdd& root, const std::vector<std::uint32_t>& support, std::
 
 // The atoms that three-valued evaluation of these expressions would make:
 // two per AND or OR.
-std::size_t threeValuedCost(const BooleanModel& model, const std::vector<std::uint32_t>& reached) {
+std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached) {
   std::size_t cost = 0;
   for (const std::uint32_t id : reached)
-    if (model.exprs[id].op == ExprOp::And || model.exprs[id].op == ExprOp::Or) cost += 2;
+    if (model.exprs[id].op == model::ExprOp::And || model.exprs[id].op == model::ExprOp::Or) cost += 2;
   return cost;
 }
 
 }  // namespace
 
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const BooleanModel& model, const std::atomic<bool>* stop) {
+bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+                         const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
   ClauseWriter writer(solver, static_cast<int>(2 * n));
   // Every node takes at least one value.

@@ -20,6 +20,7 @@ inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 
 
 // Adds the clauses of every node to `solver`. Returns false when `stop` was
 // set before the encoding was complete.
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const BooleanModel& model, const std::atomic<bool>* stop);
+bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+                         const std::atomic<bool>* stop);
 
 }  // namespace trapspaces

@@ -55,7 +55,7 @@ constexpr int kBranches = 3;
 
 class Search {
  public:
-  Search(const BooleanModel& model, const Options& options)
+  Search(const model::BooleanModel& model, const Options& options)
       : options_(options),
         maximal_(options.kind == Kind::Maximal),
         columns_(model.nodeCount()),
@@ -304,7 +304,7 @@ class Search {
 
 }  // namespace
 
-Result listTrapSpaces(const BooleanModel& model, const Options& options,
+Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
                       const std::function<bool(const Subspace&)>& sink) {
   Search search(model, options);
   return search.run(sink);

@@ -44,7 +44,7 @@ struct Result {
 // first, then 0, then 1. The same model always gives the same lines in the
 // same order. Uses BuDDy, which is one global package: do not run two
 // listings at once.
-Result listTrapSpaces(const BooleanModel& model, const Options& options,
+Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
                       const std::function<bool(const Subspace&)>& sink);
 
 }  // namespace trapspaces

@@ -1,7 +1,7 @@
 // The infix writer of the line form, for the converter's entries.
 #include "tree/infix.h"
 
-void printTree(TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter) {
+void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter) {
   if (root == kNoTree) return;
   const LineNode& n = line.nodes[root];
   if (n.kind == VAR) {

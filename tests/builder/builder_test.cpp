@@ -157,7 +157,7 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
     EXPECT_EQ(CountEdges(store, 0), c.count);
     std::ostringstream out;
     {
-      TextSink sink(out);
+      runtime::TextSink sink(out);
       PrintEdges(sink, store, 0, 3, [](const PackedTrees::Reader&, PackedNode& literal) {
         return literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
       });
@@ -217,7 +217,7 @@ TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
     network.finish();
   };
   std::ostringstream err, out;
-  TextSink edges(out);
+  runtime::TextSink edges(out);
   EXPECT_DEATH(
       {
         NetworkAssembly network(err);
@@ -250,7 +250,7 @@ TEST(Driver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
   const std::string line = testing_support::nestedAndOrLine(depth);
   BuilderRun run;
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     run = runOn(line);
     return run.status;
   });

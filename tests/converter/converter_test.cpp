@@ -221,7 +221,7 @@ TEST(ConverterDriver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
   const std::string line = testing_support::nestedAndOrLine(depth);
   ConverterRun run;
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     run = convert(line);
     return run.status;
   });

@@ -30,11 +30,13 @@ using corpus_testing::corpusModels;
 
 namespace fs = std::filesystem;
 
-testing::AssertionResult readFile(const fs::path& path, ModelFormat format, BooleanModel& model) {
+testing::AssertionResult readFile(const fs::path& path, model::ModelFormat format,
+                                  model::BooleanModel& model) {
   std::ifstream in(path, std::ios::binary);
   reading::ReadFailure failure;
   failure.file = path.string();
-  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << reading::locate(failure);
+  if (!model::readModel(in, format, model, failure))
+    return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 
@@ -45,9 +47,10 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
     return testing::AssertionFailure() << "no run of " << name << " in " << CORPUS_WORK_DIR
                                        << ": corpus.models (tools/corpus_run.sh) makes it";
   std::ostringstream out, err;
-  if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
-                 "--log", (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
-                out, err) != 0)
+  if (gatekit::runExport(
+          {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(), "--log",
+           (work / "Gatewright.log").string(), "--format", format, "--form", "model"},
+          out, err) != 0)
     return testing::AssertionFailure() << format << ": " << err.str();
   text = out.str();
   return testing::AssertionSuccess();
@@ -55,12 +58,13 @@ testing::AssertionResult exportModelForm(const std::string& name, const char* fo
 
 // On the large stack, as Gatekit reads: libSBML's MathML reader recurses, and
 // inlined functions nest as deep as the network's appended nodes chain.
-testing::AssertionResult readText(const std::string& text, ModelFormat format, BooleanModel& model) {
+testing::AssertionResult readText(const std::string& text, model::ModelFormat format,
+                                  model::BooleanModel& model) {
   std::istringstream in(text);
   reading::ReadFailure failure;
   bool read = false;
-  runOnLargeStack("model_form_test", [&] {
-    read = readModel(in, format, model, failure);
+  runtime::runOnLargeStack("model_form_test", [&] {
+    read = model::readModel(in, format, model, failure);
     return 0;
   });
   if (!read) return testing::AssertionFailure() << reading::locate(failure);
@@ -78,7 +82,7 @@ struct TriedSigns {
   std::set<std::string> untried;
 };
 
-TriedSigns triedSigns(const BooleanModel& model) {
+TriedSigns triedSigns(const model::BooleanModel& model) {
   using Word = std::uint64_t;
   // Bit b of kBitOfState[p] is bit p of b.
   constexpr Word kBitOfState[6] = {0xaaaaaaaaaaaaaaaaull, 0xccccccccccccccccull, 0xf0f0f0f0f0f0f0f0ull,
@@ -96,11 +100,11 @@ TriedSigns triedSigns(const BooleanModel& model) {
       const std::uint32_t id = pending.back();
       pending.pop_back();
       cone.push_back(id);
-      const ExprNode& expr = model.exprs[id];
+      const model::ExprNode& expr = model.exprs[id];
       std::vector<std::uint32_t> operands;
-      if (expr.op == ExprOp::Var && read.insert(expr.first).second) inputs.push_back(expr.first);
-      if (expr.op == ExprOp::Not) operands.push_back(expr.first);
-      if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
+      if (expr.op == model::ExprOp::Var && read.insert(expr.first).second) inputs.push_back(expr.first);
+      if (expr.op == model::ExprOp::Not) operands.push_back(expr.first);
+      if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
         operands.assign(model.operands.begin() + expr.first,
                         model.operands.begin() + expr.first + expr.count);
       for (const std::uint32_t operand : operands)
@@ -117,29 +121,29 @@ TriedSigns triedSigns(const BooleanModel& model) {
     std::vector<Word> table(words);
     for (std::size_t w = 0; w < words; ++w) {
       for (const std::uint32_t id : cone) {
-        const ExprNode& expr = model.exprs[id];
+        const model::ExprNode& expr = model.exprs[id];
         Word v = 0;
         switch (expr.op) {
-          case ExprOp::False:
+          case model::ExprOp::False:
             v = 0;
             break;
-          case ExprOp::True:
+          case model::ExprOp::True:
             v = ~Word{0};
             break;
-          case ExprOp::Var: {
+          case model::ExprOp::Var: {
             const std::size_t p = positionOf[expr.first];
             v = p < 6 ? kBitOfState[p] : ((w >> (p - 6)) & 1) != 0 ? ~Word{0} : 0;
             break;
           }
-          case ExprOp::Not:
+          case model::ExprOp::Not:
             v = ~value[expr.first];
             break;
-          case ExprOp::And:
-          case ExprOp::Or:
-            v = expr.op == ExprOp::And ? ~Word{0} : 0;
+          case model::ExprOp::And:
+          case model::ExprOp::Or:
+            v = expr.op == model::ExprOp::And ? ~Word{0} : 0;
             for (std::uint32_t k = 0; k < expr.count; ++k) {
               const Word operand = value[model.operands[expr.first + k]];
-              v = expr.op == ExprOp::And ? (v & operand) : (v | operand);
+              v = expr.op == model::ExprOp::And ? (v & operand) : (v | operand);
             }
             break;
         }
@@ -166,20 +170,57 @@ TriedSigns triedSigns(const BooleanModel& model) {
   return result;
 }
 
+// The deepest nesting of <apply> elements in a MathML text.
+std::size_t applyDepth(const std::string& text) {
+  std::size_t depth = 0, deepest = 0;
+  for (std::size_t at = text.find("apply>"); at != std::string::npos; at = text.find("apply>", at + 1)) {
+    if (text[at - 1] == '/')
+      --depth;
+    else
+      deepest = std::max(deepest, ++depth);
+  }
+  return deepest;
+}
+
+// The deepest nesting of ANDs and ORs in the model's functions, NOTs not
+// counted.
+std::size_t operatorDepth(const model::BooleanModel& model) {
+  std::vector<std::size_t> depth(model.exprs.size(), 0);  // operands come before their users
+  std::size_t deepest = 0;
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) depth[id] = depth[expr.first];
+    if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
+      for (std::uint32_t k = 0; k < expr.count; ++k)
+        depth[id] = std::max(depth[id], depth[model.operands[expr.first + k]]);
+      ++depth[id];
+    }
+    deepest = std::max(deepest, depth[id]);
+  }
+  return deepest;
+}
+
 class ModelForm : public testing::TestWithParam<std::string> {};
 
 TEST_P(ModelForm, HasExactlyTheModelsNodesAndFunctions) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
-  BooleanModel model;
-  ASSERT_TRUE(readFile(fs::path(CORPUS_MODELS_DIR) / (GetParam() + ".bnet"), ModelFormat::Bnet, model));
-  for (const auto& [format, readAs] : {std::pair{"bnet", ModelFormat::Bnet}, {"sbml", ModelFormat::Sbml}}) {
+  model::BooleanModel model;
+  ASSERT_TRUE(
+      readFile(fs::path(CORPUS_MODELS_DIR) / (GetParam() + ".bnet"), model::ModelFormat::Bnet, model));
+  for (const auto& [format, readAs] :
+       {std::pair{"bnet", model::ModelFormat::Bnet}, {"sbml", model::ModelFormat::Sbml}}) {
     SCOPED_TRACE(format);
     std::string text;
-    BooleanModel back;
+    model::BooleanModel back;
     ASSERT_TRUE(exportModelForm(GetParam(), format, text));
     ASSERT_TRUE(readText(text, readAs, back));
     EXPECT_EQ(back.names, model.names);
     EXPECT_TRUE(gatekit_testing::sameNetwork(model, back));
+    // MathML nests as the model's ANDs and ORs do, whatever their operand
+    // counts: a literal adds <eq/>, and <not/> over it.
+    if (std::string(format) == "sbml") {
+      EXPECT_LE(applyDepth(text), operatorDepth(model) + 2);
+    }
   }
   std::string sif;
   ASSERT_TRUE(exportModelForm(GetParam(), "sif", sif));
@@ -212,8 +253,8 @@ TEST(ModelForm, KeepsTheAttractorsOfBbm031) {
   const std::string name = "bbm-031_CELL-CYCLE-TRANSCRIPTION";
   const fs::path path = fs::path(CORPUS_MODELS_DIR) / (name + ".bnet");
   if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
-  BooleanModel model;
-  ASSERT_TRUE(readFile(path, ModelFormat::Bnet, model));
+  model::BooleanModel model;
+  ASSERT_TRUE(readFile(path, model::ModelFormat::Bnet, model));
   const std::size_t nodes = model.nodeCount();
   // Nodes v_ACE2 v_CLN3 v_HCM1 v_MBF v_SBF v_SFF v_SWI5 v_YHP1 v_YOX1: the
   // resting state, and under synchronous update the cycle of the cell cycle's
@@ -222,10 +263,11 @@ TEST(ModelForm, KeepsTheAttractorsOfBbm031) {
   const std::string asynchronous = shown(gatekit_testing::asynchronousAttractors(model), nodes);
   EXPECT_EQ(synchronous, "000000000 | 010000000 000110000 100000100 000001010 001010011 | ");
   EXPECT_EQ(asynchronous, "000000000 | ");
-  for (const auto& [format, readAs] : {std::pair{"bnet", ModelFormat::Bnet}, {"sbml", ModelFormat::Sbml}}) {
+  for (const auto& [format, readAs] :
+       {std::pair{"bnet", model::ModelFormat::Bnet}, {"sbml", model::ModelFormat::Sbml}}) {
     SCOPED_TRACE(format);
     std::string text;
-    BooleanModel back;
+    model::BooleanModel back;
     ASSERT_TRUE(exportModelForm(name, format, text));
     ASSERT_TRUE(readText(text, readAs, back));
     EXPECT_EQ(shown(gatekit_testing::synchronousAttractors(back), nodes), synchronous);

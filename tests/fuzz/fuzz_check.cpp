@@ -27,15 +27,15 @@ namespace {
 
 // A verdict on what the filters produced: proven, or only references taken
 // over, each reported on its own line.
-void requireProven(CheckOutcome outcome, const std::string& verdict, const char* what) {
-  if (outcome == CheckOutcome::Proven) return;
-  require(outcome == CheckOutcome::Different, what);
+void requireProven(check::CheckOutcome outcome, const std::string& verdict, const char* what) {
+  if (outcome == check::CheckOutcome::Proven) return;
+  require(outcome == check::CheckOutcome::Different, what);
   for (const std::string& line : splitLines(verdict))
     require(line.find(", so the reference is not kept apart") != std::string::npos, what);
 }
 
-void requireRefusalSaysWhy(CheckOutcome outcome, const reading::ReadFailure& refusal) {
-  if (outcome == CheckOutcome::Refused)
+void requireRefusalSaysWhy(check::CheckOutcome outcome, const reading::ReadFailure& refusal) {
+  if (outcome == check::CheckOutcome::Refused)
     require(refusal.kind == reading::FailureKind::Malformed && !refusal.message.empty(),
             "a refusal says why");
 }
@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reading::ReadFailure refusal;
   if (builderStatus == gatewright::kStatusOk || builderStatus == gatewright::kStatusLinesRejected) {
     std::ostringstream verdict;
-    const CheckOutcome outcome = checkNetwork(network, reading::TextFile{"report", report.str()},
-                                              reading::TextFile{"log", log.str()}, verdict, refusal);
+    const check::CheckOutcome outcome =
+        check::checkNetwork(network, reading::TextFile{"report", report.str()},
+                            reading::TextFile{"log", log.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatewright's report and log");
   }
 
@@ -65,18 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runConverter(converterIn, entries, converterErr, false);
   {
     std::ostringstream verdict;
-    const CheckOutcome outcome =
-        checkEntries(network, reading::TextFile{"entries", entries.str()}, verdict, refusal);
+    const check::CheckOutcome outcome =
+        check::checkEntries(network, reading::TextFile{"entries", entries.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatescribe's entries");
   }
 
   // Outputs of outside origin.
   if (size == network.text.size() || announcesMoreNodesThan(parts[1], size)) return 0;
   std::ostringstream verdict;
-  requireRefusalSaysWhy(checkNetwork(network, reading::TextFile{"report", parts[1]},
-                                     reading::TextFile{"log", parts[2]}, verdict, refusal),
+  requireRefusalSaysWhy(check::checkNetwork(network, reading::TextFile{"report", parts[1]},
+                                            reading::TextFile{"log", parts[2]}, verdict, refusal),
                         refusal);
-  requireRefusalSaysWhy(checkEntries(network, reading::TextFile{"entries", parts[3]}, verdict, refusal),
-                        refusal);
+  requireRefusalSaysWhy(
+      check::checkEntries(network, reading::TextFile{"entries", parts[3]}, verdict, refusal), refusal);
   return 0;
 }

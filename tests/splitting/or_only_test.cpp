@@ -119,7 +119,7 @@ TEST(NegateVar, OnOnePackedLiteralActsOnlyForAnInvertedNode) {
     for (int i = 0; i < c.times; ++i) NegateVar(literal, index, c.inverted);
     std::ostringstream out;
     {
-      TextSink sink(out);
+      runtime::TextSink sink(out);
       if (literal.numbered)
         writeLiteral(sink, literal.nega, literal.letter, literal.number);
       else

@@ -29,7 +29,7 @@ ImportedLine pushedLine(const std::string& infix, std::uint64_t& steps) {
 std::string render(const LineTrees& line, std::size_t root, char entryLetter) {
   std::ostringstream out;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     printTree(sink, line, root, entryLetter);
   }
   return out.str();

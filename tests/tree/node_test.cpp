@@ -83,7 +83,7 @@ TEST(DeepTree, PrintsAndDeletesAChainOfTwoMillionNodes) {
   std::size_t top = addLiteral(line, x1, false);
   for (int i = 0; i < depth; ++i) top = addOperator(line, i % 2 ? AND : OR, addLiteral(line, x2, true), top);
   appendEntry(line, top);
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     std::ostringstream bNodeText;
     printTree(bNodeText, root);
     const std::string lineText = render(line, top, 'N');

@@ -21,7 +21,7 @@ const auto kAsStored = [](PackedNode&) {};
 std::string printed(const PackedTrees& store, std::size_t i) {
   std::ostringstream out;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     store.print(sink, i, kAsStored);
   }
   return out.str();

@@ -18,8 +18,10 @@ namespace check_testing {
 
 namespace {
 
-CheckResult result(CheckOutcome outcome, const std::ostringstream& out, const reading::ReadFailure& refusal) {
-  return {outcome, out.str(), outcome == CheckOutcome::Refused ? reading::locate(refusal) : std::string()};
+CheckResult result(check::CheckOutcome outcome, const std::ostringstream& out,
+                   const reading::ReadFailure& refusal) {
+  return {outcome, out.str(),
+          outcome == check::CheckOutcome::Refused ? reading::locate(refusal) : std::string()};
 }
 
 }  // namespace
@@ -27,28 +29,28 @@ CheckResult result(CheckOutcome outcome, const std::ostringstream& out, const re
 CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log) {
   std::ostringstream out;
   reading::ReadFailure refusal;
-  const CheckOutcome outcome =
-      checkNetwork(reading::TextFile{"network.txt", network}, reading::TextFile{"report.txt", report},
-                   reading::TextFile{"Gatewright.log", log}, out, refusal);
+  const check::CheckOutcome outcome =
+      check::checkNetwork(reading::TextFile{"network.txt", network}, reading::TextFile{"report.txt", report},
+                          reading::TextFile{"Gatewright.log", log}, out, refusal);
   return result(outcome, out, refusal);
 }
 
-CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+CheckResult checkModelTexts(const std::string& model, model::ModelFormat format, const std::string& report,
                             const std::string& log, const char* map) {
   std::ostringstream out;
   reading::ReadFailure refusal;
   const reading::TextFile mapFile{"names.map", map != nullptr ? map : ""};
-  const CheckOutcome outcome =
-      checkModel(reading::TextFile{"model", model}, format, reading::TextFile{"report.txt", report},
-                 reading::TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
+  const check::CheckOutcome outcome = check::checkModel(
+      reading::TextFile{"model", model}, format, reading::TextFile{"report.txt", report},
+      reading::TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
   return result(outcome, out, refusal);
 }
 
 CheckResult checkEntriesTexts(const std::string& input, const std::string& output) {
   std::ostringstream out;
   reading::ReadFailure refusal;
-  const CheckOutcome outcome = checkEntries(reading::TextFile{"input.txt", input},
-                                            reading::TextFile{"output.txt", output}, out, refusal);
+  const check::CheckOutcome outcome = check::checkEntries(
+      reading::TextFile{"input.txt", input}, reading::TextFile{"output.txt", output}, out, refusal);
   return result(outcome, out, refusal);
 }
 

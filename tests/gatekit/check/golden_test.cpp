@@ -38,7 +38,8 @@ TEST(CheckGolden, EveryNetworkBuilderCaseIsProven) {
     SCOPED_TRACE(input.string());
     std::ostringstream out;
     reading::ReadFailure refusal;
-    EXPECT_EQ(checkNetwork(fileAt(input), fileAt(report), fileAt(log), out, refusal), CheckOutcome::Proven)
+    EXPECT_EQ(check::checkNetwork(fileAt(input), fileAt(report), fileAt(log), out, refusal),
+              check::CheckOutcome::Proven)
         << out.str() << reading::locate(refusal);
     ++proven;
   }
@@ -53,7 +54,7 @@ TEST(CheckGolden, EveryConverterCaseIsProven) {
     SCOPED_TRACE(input.string());
     std::ostringstream out;
     reading::ReadFailure refusal;
-    EXPECT_EQ(checkEntries(fileAt(input), fileAt(output), out, refusal), CheckOutcome::Proven)
+    EXPECT_EQ(check::checkEntries(fileAt(input), fileAt(output), out, refusal), check::CheckOutcome::Proven)
         << out.str() << reading::locate(refusal);
     ++proven;
   }

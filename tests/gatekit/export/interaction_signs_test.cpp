@@ -14,30 +14,30 @@
 namespace {
 
 // The value of `literal` in model state `state` (bit j: model node j).
-bool valueOf(const AndNotNetwork& net, AndNotLiteral literal, std::uint32_t state);
+bool valueOf(const results::AndNotNetwork& net, results::AndNotLiteral literal, std::uint32_t state);
 
 // A node's stored value: the AND of its literals.
-bool storedValue(const AndNotNetwork& net, std::uint32_t node, std::uint32_t state) {
+bool storedValue(const results::AndNotNetwork& net, std::uint32_t node, std::uint32_t state) {
   if (node < net.initialCount) return (((state >> node) & 1) != 0) != net.inverted[node];
-  for (const AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
+  for (const results::AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
     if (!valueOf(net, *l, state)) return false;
   return true;
 }
 
-bool valueOf(const AndNotNetwork& net, AndNotLiteral literal, std::uint32_t state) {
+bool valueOf(const results::AndNotNetwork& net, results::AndNotLiteral literal, std::uint32_t state) {
   return storedValue(net, literal.node, state) != literal.complemented;
 }
 
 // Model node i's function in `state`: its AND, complemented when inverted.
-bool functionValue(const AndNotNetwork& net, std::uint32_t node, std::uint32_t state) {
+bool functionValue(const results::AndNotNetwork& net, std::uint32_t node, std::uint32_t state) {
   bool value = true;
-  for (const AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
+  for (const results::AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
     value = value && valueOf(net, *l, state);
   return value != net.inverted[node];
 }
 
 // Regulator -> signs, by trying every state.
-std::map<std::uint32_t, std::uint8_t> bruteForceSigns(const AndNotNetwork& net, std::uint32_t node) {
+std::map<std::uint32_t, std::uint8_t> bruteForceSigns(const results::AndNotNetwork& net, std::uint32_t node) {
   std::map<std::uint32_t, std::uint8_t> signs;
   const std::uint32_t states = 1u << net.initialCount;
   for (std::uint32_t j = 0; j < net.initialCount; ++j)
@@ -45,14 +45,14 @@ std::map<std::uint32_t, std::uint8_t> bruteForceSigns(const AndNotNetwork& net, 
       if (((state >> j) & 1) != 0) continue;
       const bool low = functionValue(net, node, state);
       const bool high = functionValue(net, node, state | (1u << j));
-      if (low != high) signs[j] |= high ? kActivates : kInhibits;
+      if (low != high) signs[j] |= high ? exporting::kActivates : exporting::kInhibits;
     }
   return signs;
 }
 
 // Model nodes read any node; appended node a reads model nodes and the
 // appended nodes after it, so that appended nodes never loop.
-AndNotNetwork randomNetwork(testing_support::SeededRandom& random) {
+results::AndNotNetwork randomNetwork(testing_support::SeededRandom& random) {
   const std::size_t initial = random.between(1, 5);
   const std::size_t appended = random.between(0, 6);
   const std::size_t total = initial + appended;
@@ -68,7 +68,7 @@ AndNotNetwork randomNetwork(testing_support::SeededRandom& random) {
     if (random.chance(40)) row += "*";
     rows.push_back(row);
   }
-  AndNotNetwork net = gatekit_testing::network(initial, rows);
+  results::AndNotNetwork net = gatekit_testing::network(initial, rows);
   net.appendedOrder.assign(net.appendedOrder.rbegin(), net.appendedOrder.rend());
   return net;
 }
@@ -77,16 +77,16 @@ TEST(InteractionSigns, AreTheFunctionsOnRandomNetworks) {
   testing_support::SeededRandom random(18);
   std::size_t dual = 0, dropped = 0;  // that the cases reach both kinds of answer
   for (int round = 0; round < 1000; ++round) {
-    const AndNotNetwork net = randomNetwork(random);
-    InteractionSigns signs(net);
-    ModelFunctions functions(net);
+    const results::AndNotNetwork net = randomNetwork(random);
+    exporting::InteractionSigns signs(net);
+    exporting::ModelFunctions functions(net);
     for (std::uint32_t node = 0; node < net.initialCount; ++node) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", node " << node);
       std::map<std::uint32_t, std::uint8_t> found;
-      for (const Regulator& regulator : signs.of(node)) {
+      for (const exporting::Regulator& regulator : signs.of(node)) {
         EXPECT_NE(regulator.signs, 0);
         EXPECT_TRUE(found.emplace(regulator.node, regulator.signs).second);
-        dual += regulator.signs == kDual ? 1 : 0;
+        dual += regulator.signs == exporting::kDual ? 1 : 0;
       }
       EXPECT_EQ(found, bruteForceSigns(net, node));
       dropped += functions.inputsOf(node).size() - found.size();

@@ -23,8 +23,8 @@ const char* const kBnetHead =
     "# the model's, with the network's intermediate nodes inlined.\n"
     "targets, factors\n";
 
-NameMap namesAbc(std::size_t count) {
-  NameMap map;
+model::NameMap namesAbc(std::size_t count) {
+  model::NameMap map;
   for (std::size_t node = 0; node < count; ++node) {
     map.names.push_back(std::string(1, static_cast<char>('A' + node)));
     map.freeInput.push_back(false);
@@ -74,11 +74,11 @@ TEST(ModelForm, WritesTheModelsFunctions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const AndNotNetwork net = network(c.initial, c.rows);
-    const NameMap map = namesAbc(c.initial);
+    const results::AndNotNetwork net = network(c.initial, c.rows);
+    const model::NameMap map = namesAbc(c.initial);
     std::ostringstream bnet, sif;
-    writeBnetModel(bnet, net, map);
-    writeSifModel(sif, net, map);
+    exporting::writeBnetModel(bnet, net, map);
+    exporting::writeSifModel(sif, net, map);
     EXPECT_EQ(bnet.str(), kBnetHead + std::string(c.bnet));
     EXPECT_EQ(sif.str(), c.sif);
   }
@@ -86,11 +86,11 @@ TEST(ModelForm, WritesTheModelsFunctions) {
 
 // The picture of the interactions: a model input, and edges of each sign.
 TEST(ModelForm, DrawsTheInteractions) {
-  const AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
-  NameMap map = namesAbc(3);
+  const results::AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
+  model::NameMap map = namesAbc(3);
   map.freeInput[2] = true;
   std::ostringstream dot;
-  writeDotModel(dot, net, map);
+  exporting::writeDotModel(dot, net, map);
   EXPECT_EQ(dot.str(),
             "digraph model {\n"
             "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
@@ -133,7 +133,7 @@ TEST(DotLayout, BoundsTheSearchOfLargePictures) {
         "];\n"
         "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
         "  edge [arrowsize=0.7, penwidth=0.8];\n";
-    EXPECT_EQ(dotLayout(c.nodes, c.edges), expected);
+    EXPECT_EQ(exporting::dotLayout(c.nodes, c.edges), expected);
   }
 }
 
@@ -150,9 +150,9 @@ TEST(ModelForm, InlinesAChainFarDeeperThanRealNetworks) {
   rows.push_back("1 1");
   expected += depth % 2 == 0 ? "(A & A)" : "(!A | !A)";
   expected += std::string(depth - 2, ')');
-  const AndNotNetwork net = network(1, rows);
+  const results::AndNotNetwork net = network(1, rows);
   std::ostringstream bnet;
-  writeBnetModel(bnet, net, namesAbc(1));
+  exporting::writeBnetModel(bnet, net, namesAbc(1));
   EXPECT_TRUE(bnet.str() == kBnetHead + expected + "\n") << bnet.str().substr(0, 200);
 }
 

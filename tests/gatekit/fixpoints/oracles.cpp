@@ -22,31 +22,31 @@
 
 namespace fixpoints_testing {
 
-BooleanModel readModelFile(const std::string& path) {
+model::BooleanModel readModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  ModelFormat format = ModelFormat::Bnet;
-  EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
-  BooleanModel model;
+  model::ModelFormat format = model::ModelFormat::Bnet;
+  EXPECT_TRUE(model::modelFormatFromPath(path, format)) << path;
+  model::BooleanModel model;
   reading::ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << reading::locate(failure);
+  EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
   return model;
 }
 
-BooleanModel readModelText(const std::string& bnet) {
+model::BooleanModel readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
-  BooleanModel model;
+  model::BooleanModel model;
   reading::ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << reading::locate(failure);
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
 namespace {
 
 // The values of every expression of the arena in `state`.
-std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
-  std::vector<StateWord> words(state.size());
+std::vector<char> evaluate(const model::BooleanModel& model, const StateText& state) {
+  std::vector<model::StateWord> words(state.size());
   for (std::size_t node = 0; node < state.size(); ++node) words[node] = state[node] == '1' ? 1 : 0;
-  const std::vector<StateWord> values = expressionValues(model, words);
+  const std::vector<model::StateWord> values = model::expressionValues(model, words);
   std::vector<char> value(values.size());
   for (std::size_t id = 0; id < values.size(); ++id) value[id] = static_cast<char>(values[id] & 1);
   return value;
@@ -64,13 +64,13 @@ void collected(int before, bddGbcStat*) {
 
 // The model's nodes in depth-first post-order through the nodes each
 // function reads: a node comes right after the ones it reads.
-std::vector<int> readOrder(const BooleanModel& model) {
+std::vector<int> readOrder(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<std::vector<std::uint32_t>> reads(n);
   for (std::size_t node = 0; node < n; ++node) {
     std::vector<bool> reached(model.exprs.size(), false);
     reached[model.functions[node]] = true;
-    const std::vector<bool> read = nodesRead(model, std::move(reached));
+    const std::vector<bool> read = model::nodesRead(model, std::move(reached));
     for (std::uint32_t input = 0; input < n; ++input)
       if (read[input]) reads[node].push_back(input);
   }
@@ -105,7 +105,7 @@ class ModelBdd {
   static constexpr std::size_t kMaxExpressions = 20000;
 
  public:
-  explicit ModelBdd(const BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
+  explicit ModelBdd(const model::BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
     // Functions of tens of thousands of operations take minutes to build.
     if (model.exprs.size() > kMaxExpressions) throw BddTooLarge("the functions are too large");
     bdd_init(1 << 16, 1 << 14);
@@ -120,26 +120,26 @@ class ModelBdd {
     try {
       std::vector<bdd> expr(model.exprs.size());
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-        const ExprNode& node = model.exprs[id];
+        const model::ExprNode& node = model.exprs[id];
         switch (node.op) {
-          case ExprOp::False:
+          case model::ExprOp::False:
             expr[id] = bddfalse;
             break;
-          case ExprOp::True:
+          case model::ExprOp::True:
             expr[id] = bddtrue;
             break;
-          case ExprOp::Var:
+          case model::ExprOp::Var:
             expr[id] = bdd_ithvar(static_cast<int>(node.first));
             break;
-          case ExprOp::Not:
+          case model::ExprOp::Not:
             expr[id] = !expr[node.first];
             break;
-          case ExprOp::And:
-          case ExprOp::Or: {
-            bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;
+          case model::ExprOp::And:
+          case model::ExprOp::Or: {
+            bdd result = node.op == model::ExprOp::And ? bddtrue : bddfalse;
             for (std::uint32_t k = 0; k < node.count; ++k)
-              result = node.op == ExprOp::And ? (result & expr[model.operands[node.first + k]])
-                                              : (result | expr[model.operands[node.first + k]]);
+              result = node.op == model::ExprOp::And ? (result & expr[model.operands[node.first + k]])
+                                                     : (result | expr[model.operands[node.first + k]]);
             expr[id] = result;
           }
         }
@@ -209,14 +209,14 @@ class ModelBdd {
 
 }  // namespace
 
-bool isSteadyState(const BooleanModel& model, const StateText& state) {
+bool isSteadyState(const model::BooleanModel& model, const StateText& state) {
   const std::vector<char> value = evaluate(model, state);
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     if ((state[node] == '1') != (value[model.functions[node]] != 0)) return false;
   return true;
 }
 
-std::vector<StateText> bruteForceStates(const BooleanModel& model) {
+std::vector<StateText> bruteForceStates(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<StateText> states;
   StateText state(n, '0');
@@ -227,18 +227,23 @@ std::vector<StateText> bruteForceStates(const BooleanModel& model) {
   return states;
 }
 
-std::vector<StateText> bddStates(const BooleanModel& model) { return ModelBdd(model).states(); }
-std::string bddCount(const BooleanModel& model) { return ModelBdd(model).count().decimal(); }
+std::vector<StateText> bddStates(const model::BooleanModel& model) { return ModelBdd(model).states(); }
+std::string bddCount(const model::BooleanModel& model) { return ModelBdd(model).count().decimal(); }
 
-std::string listing(const BooleanModel& model, const std::vector<StateText>& states) {
+std::string listing(const model::BooleanModel& model, const std::vector<StateText>& states) {
+  // Every line ends, the empty header and the empty state of a model
+  // without nodes included.
   std::string text;
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");
-  for (const StateText& state : states)
+    text += (node == 0 ? "" : "\t") + model.names[node];
+  text += '\n';
+  for (const StateText& state : states) {
     for (std::size_t c = 0; c < state.size(); ++c) {
+      if (c != 0) text += '\t';
       text += state[c];
-      text += c + 1 == state.size() ? '\n' : '\t';
     }
+    text += '\n';
+  }
   return text;
 }
 
@@ -258,7 +263,7 @@ Listing parseListing(const std::string& text) {
 
 CommandRun runCommand(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = runFixpoints(args, out, err);
+  const int status = gatekit::runFixpoints(args, out, err);
   return {out.str(), err.str(), status};
 }
 

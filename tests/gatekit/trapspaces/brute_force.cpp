@@ -25,16 +25,16 @@ namespace trapspaces_testing {
 namespace {
 
 // Bit k of values[x] is f_k(x), bit k of x the value of node k.
-std::vector<std::uint32_t> functionValues(const BooleanModel& model) {
+std::vector<std::uint32_t> functionValues(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   const std::size_t states = std::size_t{1} << n;
   std::vector<std::uint32_t> values(states, 0);
   for (std::size_t base = 0; base < states; base += 64) {
-    std::vector<StateWord> words(n, 0);
+    std::vector<model::StateWord> words(n, 0);
     for (std::size_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t k = 0; k < n; ++k)
-        if (((base + b) >> k) & 1) words[k] |= StateWord{1} << b;
-    const std::vector<StateWord> value = expressionValues(model, words);
+        if (((base + b) >> k) & 1) words[k] |= model::StateWord{1} << b;
+    const std::vector<model::StateWord> value = model::expressionValues(model, words);
     for (std::size_t b = 0; b < 64 && base + b < states; ++b)
       for (std::size_t k = 0; k < n; ++k)
         if ((value[model.functions[k]] >> b) & 1) values[base + b] |= std::uint32_t{1} << k;
@@ -70,13 +70,13 @@ int rank(char symbol, bool maximal) {
 
 }  // namespace
 
-bool isTrapSpace(const BooleanModel& model, const SpaceText& space) {
+bool isTrapSpace(const model::BooleanModel& model, const SpaceText& space) {
   std::uint32_t fixed, ones;
   maskOf(space, fixed, ones);
   return trapsWith(functionValues(model), fixed, ones, model.nodeCount());
 }
 
-std::vector<SpaceText> bruteForceTrapSpaces(const BooleanModel& model, bool maximal) {
+std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bool maximal) {
   const std::size_t n = model.nodeCount();
   EXPECT_LE(n, 12u);
   const std::vector<std::uint32_t> values = functionValues(model);
@@ -135,7 +135,7 @@ std::vector<SpaceText> bruteForceTrapSpaces(const BooleanModel& model, bool maxi
   return spaces;
 }
 
-std::string listing(const BooleanModel& model, const std::vector<SpaceText>& spaces) {
+std::string listing(const model::BooleanModel& model, const std::vector<SpaceText>& spaces) {
   std::string text;
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");
@@ -164,7 +164,7 @@ std::vector<SpaceText> parseSpaces(const std::string& out) {
 
 CommandRun runTrapspacesCommand(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = runTrapspaces(args, out, err);
+  const int status = gatekit::runTrapspaces(args, out, err);
   return {out.str(), err.str(), status};
 }
 

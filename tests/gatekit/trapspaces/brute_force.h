@@ -14,14 +14,14 @@ namespace trapspaces_testing {
 using SpaceText = std::string;
 
 // Every state of `space` gives each node it fixes that value back.
-bool isTrapSpace(const BooleanModel& model, const SpaceText& space);
+bool isTrapSpace(const model::BooleanModel& model, const SpaceText& space);
 
 // The minimal trap spaces, or the maximal ones other than the whole space,
 // of a model of at most 12 nodes, sorted in the command's order.
-std::vector<SpaceText> bruteForceTrapSpaces(const BooleanModel& model, bool maximal);
+std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bool maximal);
 
 // The command's expected output: the header of names, then the lines.
-std::string listing(const BooleanModel& model, const std::vector<SpaceText>& spaces);
+std::string listing(const model::BooleanModel& model, const std::vector<SpaceText>& spaces);
 // The lines of the command's output after its header.
 std::vector<SpaceText> parseSpaces(const std::string& out);
 

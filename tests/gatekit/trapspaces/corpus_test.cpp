@@ -43,31 +43,31 @@ std::vector<std::string> corpusModels() {
 // gives some fixed node the other value.
 class TrapCheck {
  public:
-  explicit TrapCheck(const BooleanModel& model) : model_(model) {
+  explicit TrapCheck(const model::BooleanModel& model) : model_(model) {
     solver_.set("quiet", 1);
     const int n = static_cast<int>(model.nodeCount());
     for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-      const ExprNode& e = model.exprs[id];
+      const model::ExprNode& e = model.exprs[id];
       const int x = n + 1 + static_cast<int>(id);
       auto operand = [&](std::uint32_t k) { return n + 1 + static_cast<int>(model.operands[e.first + k]); };
       switch (e.op) {
-        case ExprOp::False:
+        case model::ExprOp::False:
           clause({-x});
           break;
-        case ExprOp::True:
+        case model::ExprOp::True:
           clause({x});
           break;
-        case ExprOp::Var:
+        case model::ExprOp::Var:
           clause({-x, static_cast<int>(e.first) + 1});
           clause({x, -(static_cast<int>(e.first) + 1)});
           break;
-        case ExprOp::Not:
+        case model::ExprOp::Not:
           clause({-x, -(n + 1 + static_cast<int>(e.first))});
           clause({x, n + 1 + static_cast<int>(e.first)});
           break;
-        case ExprOp::And:
-        case ExprOp::Or: {
-          const int sign = e.op == ExprOp::And ? 1 : -1;  // an OR is the AND of the complements
+        case model::ExprOp::And:
+        case model::ExprOp::Or: {
+          const int sign = e.op == model::ExprOp::And ? 1 : -1;  // an OR is the AND of the complements
           std::vector<int> all = {sign * x};
           for (std::uint32_t k = 0; k < e.count; ++k) {
             clause({-sign * x, sign * operand(k)});
@@ -103,7 +103,7 @@ class TrapCheck {
     for (const int l : literals) solver_.add(l);
     solver_.add(0);
   }
-  const BooleanModel& model_;
+  const model::BooleanModel& model_;
   CaDiCaL::Solver solver_;
   int next_ = 0;
 };
@@ -119,13 +119,13 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, TrapSpacesAgreeWithTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << TRAPSPACES_MODELS_DIR;
   const std::string path = std::string(TRAPSPACES_MODELS_DIR) + "/" + GetParam();
-  const BooleanModel model = fixpoints_testing::readModelFile(path);
+  const model::BooleanModel model = fixpoints_testing::readModelFile(path);
   const std::size_t n = model.nodeCount();
 
   if (n <= 10) {
-    BooleanModel fixed = model;
-    fixed.functions[0] = kTrueExpr;
-    fixed.functions[n - 1] = kFalseExpr;
+    model::BooleanModel fixed = model;
+    fixed.functions[0] = model::kTrueExpr;
+    fixed.functions[n - 1] = model::kFalseExpr;
     const std::vector<std::string> fixes = {"--fix", model.names[0] + "=1", "--fix",
                                             model.names[n - 1] + "=0"};
     for (const bool maximal : {false, true}) {

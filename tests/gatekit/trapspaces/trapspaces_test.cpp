@@ -56,7 +56,7 @@ TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    BooleanModel model = readModelText(text);
+    model::BooleanModel model = readModelText(text);
     for (const bool maximal : {false, true}) {
       std::vector<std::string> args = {path, "--quiet"};
       if (maximal) args.push_back("--max");
@@ -64,7 +64,7 @@ TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
     }
     const std::size_t fixed = random.below(model.nodeCount());
     const bool value = random.chance(50);
-    model.functions[fixed] = value ? kTrueExpr : kFalseExpr;
+    model.functions[fixed] = value ? model::kTrueExpr : model::kFalseExpr;
     const std::string fix = model.names[fixed] + (value ? "=1" : "=0");
     for (const bool maximal : {false, true}) {
       std::vector<std::string> args = {path, "--quiet", "--fix", fix};
@@ -97,7 +97,7 @@ TEST(Trapspaces, SmallModels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     const std::string path = writeFile("small.bnet", c.model);
-    const BooleanModel model = readModelText(c.model);
+    const model::BooleanModel model = readModelText(c.model);
     std::string header;
     for (std::size_t k = 0; k < model.nodeCount(); ++k)
       header += model.names[k] + (k + 1 == model.nodeCount() ? "\n" : "\t");
@@ -151,7 +151,7 @@ TEST(Trapspaces, SummaryLimitAndStatuses) {
 TEST(Trapspaces, SinkAndStopFlag) {
   std::string text;
   for (int k = 0; k < 40; ++k) text += "x" + std::to_string(k) + ", x" + std::to_string(k) + "\n";
-  const BooleanModel model = readModelText(text);
+  const model::BooleanModel model = readModelText(text);
   trapspaces::Options options;
   std::uint64_t seen = 0;
   trapspaces::Result result =
