@@ -16,7 +16,7 @@
 namespace model {
 
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
-  TextSink sink(out);
+  runtime::TextSink sink(out);
   sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
   sink.put('\n');
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
@@ -53,8 +53,8 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
                                    std::move(message)};
     return false;
   };
-  NameTable seen;               // the names so far; name k is in row k + 1, line k + 2
-  while (readLine(in, line)) {  // exhausted memory is no failed read
+  NameTable seen;                        // the names so far; name k is in row k + 1, line k + 2
+  while (runtime::readLine(in, line)) {  // exhausted memory is no failed read
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNumber == 1 && line.rfind(reading::msg::kByteOrderMark, 0) == 0)
