@@ -352,10 +352,11 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   {
     const bdds::Turn turn;  // the package is one per process
     // Variable k is node k. BuDDy sizes its stack of temporary results by
-    // the number of variables, twice it, which composition (an ITE inside
-    // each step, a negation inside that) overruns; the variables past the
-    // nodes are never used and only make that stack large enough.
-    bdds::Package package(static_cast<int>(4 * model.nodeCount() + 4), settings.nodeLimit);
+    // the number of variables, and composition (an if-then-else inside each
+    // step, a negation inside that) needs three times what the plain
+    // operations do: spare variables, never used, make the room.
+    const int nodes = static_cast<int>(model.nodeCount());
+    bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
     try {
       Search search(model, settings, result);
       search.run();

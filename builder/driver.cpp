@@ -25,11 +25,11 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   bool rejected = false;
 
   while (runtime::readLine(in, line)) {
-    std::unique_ptr<ParserTree> expr;
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
-      writeParseError(err, e);
+      filters::writeParseError(err, e);
       rejected = true;
       continue;
     }

@@ -8,12 +8,12 @@
 
 #include "runtime/text_sink.h"
 
-std::int32_t CountEdges(const PackedTrees& store, std::size_t tree) {
+std::int32_t CountEdges(const filters::PackedTrees& store, std::size_t tree) {
   std::int32_t edges = 0;
-  PackedTrees::Reader reader = store.read(tree);
-  PackedNode literal;
+  filters::PackedTrees::Reader reader = store.read(tree);
+  filters::PackedNode literal;
   while (reader.next(literal))
-    if (literal.kind == VAR && isEdge(literal)) ++edges;
+    if (literal.kind == filters::VAR && isEdge(literal)) ++edges;
   return edges;
 }
 

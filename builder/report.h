@@ -19,10 +19,10 @@ class TextSink;
 // one-character literal (a constant) reads no node, at the root or below it,
 // so the edge count always equals the edge lines written. A numbered literal
 // (x12, or the provisional name of a created node) has two characters or more.
-inline bool isEdge(const PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
+inline bool isEdge(const filters::PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
 
 // The edges of packed tree `tree` of `store`.
-std::int32_t CountEdges(const PackedTrees& store, std::size_t tree);
+std::int32_t CountEdges(const filters::PackedTrees& store, std::size_t tree);
 
 // The target of an edge line, whose number is written out once for the many
 // edges of one node: a blank and the number.
@@ -41,13 +41,13 @@ void writeEdgeLine(runtime::TextSink& out, std::int32_t source, const EdgeTarget
 // `complete(reader, literal)`, which gives the node it reads and may change
 // its name and flag.
 template <typename Complete>
-void PrintEdges(runtime::TextSink& out, PackedTrees& store, std::size_t tree, std::int32_t NodeId,
+void PrintEdges(runtime::TextSink& out, filters::PackedTrees& store, std::size_t tree, std::int32_t NodeId,
                 Complete&& complete) {
   const EdgeTarget target(NodeId);
-  PackedTrees::Reader reader = store.read(tree);
-  PackedNode literal;
+  filters::PackedTrees::Reader reader = store.read(tree);
+  filters::PackedNode literal;
   while (reader.next(literal)) {
-    if (literal.kind != VAR || !isEdge(literal)) continue;
+    if (literal.kind != filters::VAR || !isEdge(literal)) continue;
     const std::int32_t source = complete(reader, literal);
     writeEdgeLine(out, source, target, literal.nega);
   }

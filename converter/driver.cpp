@@ -25,21 +25,21 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   std::string line;
   bool rejected = false;
   runtime::TextSink text(out);
-  LineTrees entries;
+  filters::LineTrees entries;
 
   while (runtime::readLine(in, line)) {
-    std::unique_ptr<ParserTree> expr;
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
       if (!text.flush()) break;
-      writeParseError(err, e);
+      filters::writeParseError(err, e);
       rejected = true;
       continue;
     }
     try {
-      CloneTree(expr.get(), entries, err);
-    } catch (const NotOverVariable&) {
+      filters::CloneTree(expr.get(), entries, err);
+    } catch (const filters::NotOverVariable&) {
       // This stop's message goes to standard output, after the entries before.
       text.append(kStops.messageOf(Stop::NotOverVariable));
       text.put('\n');
@@ -59,7 +59,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       text.append(" : ", 3);
       while (convertAndNot(entries, entries.Functions[i])) {
       }
-      printTree(text, entries, entries.Functions[i], 'N');
+      filters::printTree(text, entries, entries.Functions[i], 'N');
       text.put('\n');
     }
     if (flushEveryLine) text.flush();

@@ -1,6 +1,8 @@
 // The infix writer of the line form, for the converter's entries.
 #include "tree/infix.h"
 
+namespace filters {
+
 void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter) {
   if (root == kNoTree) return;
   const LineNode& n = line.nodes[root];
@@ -17,3 +19,5 @@ void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, 
   printTree(OUT, line, n.right, entryLetter);
   writeClose(OUT);
 }
+
+}  // namespace filters

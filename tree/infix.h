@@ -15,6 +15,8 @@
 #include "runtime/text_sink.h"
 #include "tree/node.h"
 
+namespace filters {
+
 inline void writeOpen(runtime::TextSink& out) { out.put('('); }
 inline void writeOperator(runtime::TextSink& out, int kind) { out.append(kind == OR ? " | " : " & ", 3); }
 inline void writeClose(runtime::TextSink& out) { out.put(')'); }
@@ -39,3 +41,5 @@ inline void writeLiteral(runtime::TextSink& out, bool nega, char letter, Number 
 // literal that reads entry k is written as `entryLetter` and k. Recursive
 // over the height of the tree; the programs run on a large stack.
 void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter);
+
+}  // namespace filters

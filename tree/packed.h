@@ -19,6 +19,8 @@
 #include "tree/infix.h"
 #include "tree/node.h"
 
+namespace filters {
+
 // One node of a packed tree: `kind` is OR, AND or VAR. A literal has its
 // complement flag and its name: either `letter` followed by `number` in
 // decimal (`numbered`: a name such as x12, the number from 1 to 2^31-1
@@ -187,3 +189,5 @@ void PackedTrees::print(runtime::TextSink& out, std::size_t i, Complete&& comple
     }
   }
 }
+
+}  // namespace filters
