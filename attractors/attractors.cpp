@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "attractors/state_sets.h"
+#include "bdds/package.h"
+#include "bdds/turn.h"
 #include "fixpoints/cut_bdds.h"
 #include "simulation/simulate.h"
 #include "trapspaces/trapspaces.h"
@@ -146,19 +148,28 @@ class Search {
       return bdd_ite(bdd_ithvar(var), bdd_restrict(set, bdd_nithvar(var)),
                      bdd_restrict(set, bdd_ithvar(var)));
     };
-    const auto forward = [&](bdd reached) {
-      for (bdd before = bddfalse; before != reached;) {
-        before = reached;
-        for (std::size_t k = 0; k < free.size(); ++k) reached |= flipped(reached & canFlip[k], k);
-      }
+    // Reachability by saturation: the flips of the lowest variables first,
+    // to a fixed point, then one variable more at a time, so that the sets
+    // between stay close to the structure of the final one.
+    const auto saturate = [&](bdd reached, const auto& step) {
+      for (std::size_t low = free.size(); low-- > 0;)
+        for (bool grew = true; grew;) {
+          grew = false;
+          for (std::size_t k = low; k < free.size(); ++k) {
+            const bdd more = step(reached, k);
+            if ((more & !reached) == bddfalse) continue;
+            reached |= more;
+            grew = true;
+          }
+        }
       return reached;
     };
-    const auto backward = [&](bdd reached, const bdd& within) {
-      for (bdd before = bddfalse; before != reached;) {
-        before = reached;
-        for (std::size_t k = 0; k < free.size(); ++k) reached |= canFlip[k] & flipped(reached, k) & within;
-      }
-      return reached;
+    const auto forward = [&](const bdd& from) {
+      return saturate(from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip[k], k); });
+    };
+    const auto backward = [&](const bdd& from, const bdd& within) {
+      return saturate(from,
+                      [&](const bdd& set, std::size_t k) { return canFlip[k] & flipped(set, k) & within; });
     };
 
     // The candidates are the states of the leaf that reach no attractor
@@ -336,14 +347,17 @@ void markOutsiders(const model::BooleanModel& model, Result& result) {
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   {
-    fixpoints::BddPackage package(static_cast<int>(model.nodeCount()), settings.nodeLimit, false);
+    const bdds::Turn turn;  // the package is one per process
+    // Spare variables for bdd_veccompose's deeper stack (the sync predecessors).
+    const int nodes = static_cast<int>(model.nodeCount());
+    bdds::Package package(nodes, settings.nodeLimit, nodes + 1);
     try {
       Search search(model, settings, result);
       search.run();
     } catch (const Stop&) {
-    } catch (const fixpoints::BddLimit&) {
+    } catch (const bdds::TableFull& full) {
       result.outcome = Outcome::ResourceLimit;
-      result.limitReached = "the BDD node limit";
+      result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
     }
   }
   std::sort(result.attractors.begin(), result.attractors.end(),

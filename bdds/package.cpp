@@ -25,8 +25,13 @@ constexpr std::size_t kBytesPerNode = 2 * (kNodeBytes + kCacheBytesPerNode);
 constexpr std::size_t kResizeMargin = std::size_t{8} << 20;
 // A table that the address space holds below this many nodes is of no use.
 constexpr int kFewestNodes = 1 << 12;
-// The first table and caches, before they grow.
+// The first table and caches, before they grow: a few hundred nodes per
+// variable, within these bounds. BuDDy touches every node and cache entry
+// as it starts, which a small network's whole count would otherwise spend
+// its time on.
 constexpr int kFirstNodes = 1 << 16;
+constexpr int kFewestFirstNodes = 1 << 10;
+constexpr int kFirstNodesPerVariable = 1 << 8;
 constexpr int kFirstCache = 1 << 14;
 
 // The node table was held below the caller's limit by the address space.
@@ -54,18 +59,18 @@ void ignoreError(int) {}
 void resizing(int, int newSize) {
   const std::size_t needed =
       static_cast<std::size_t>(newSize) * (kNodeBytes + kCacheBytesPerNode) + kResizeMargin;
-  if (addressSpaceLeft() < needed) throw TableFull(true);
+  if (runtime::addressSpaceLeft() < needed) throw TableFull(true);
 }
 
 // The most nodes the tables can grow to in what the address space leaves.
 int affordableNodes() {
-  const std::size_t nodes = addressSpaceLeft() / kBytesPerNode;
+  const std::size_t nodes = runtime::addressSpaceLeft() / kBytesPerNode;
   return static_cast<int>(std::min<std::size_t>(nodes, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
-Package::Package(int variables, int nodeLimit) {
+Package::Package(int variables, int nodeLimit, int spareVariables) {
   if (gBroken) throw std::bad_alloc();
   const int affordable = affordableNodes();
   if (nodeLimit <= 0) nodeLimit = std::numeric_limits<int>::max();
@@ -75,8 +80,10 @@ Package::Package(int variables, int nodeLimit) {
   // No handler of ours while BuDDy sets up: it reports a failure by its
   // result, after releasing what it took.
   bdd_error_hook(nullptr);
-  const int started =
-      bdd_init(std::min(kFirstNodes, nodeLimit), std::max(1, std::min(kFirstCache, nodeLimit / 4)));
+  const long perVariable = static_cast<long>(std::max(variables, 1)) * kFirstNodesPerVariable;
+  const int first = static_cast<int>(std::clamp<long>(perVariable, kFewestFirstNodes, kFirstNodes));
+  const int nodes = std::min(first, nodeLimit);
+  const int started = bdd_init(nodes, std::max(1, std::min(kFirstCache, nodes / 4)));
   if (started == BDD_MEMORY) throw std::bad_alloc();
   if (started < 0) throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(started));
   try {
@@ -89,7 +96,7 @@ Package::Package(int variables, int nodeLimit) {
     bdd_setcacheratio(4);
     if (nodeLimit < std::numeric_limits<int>::max())
       bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(std::max(variables, 1));
+    bdd_setvarnum(std::max(variables, 1) + std::max(spareVariables, 0));
   } catch (...) {
     if (!gBroken) bdd_done();
     throw;

@@ -188,7 +188,7 @@ class SbmlDocumentWriter {
 
   bool isConstant(std::size_t species) const { return !notes_.empty() && notes_[species].constantLevel >= 0; }
 
-  TextSink text;
+  runtime::TextSink text;
 
  private:
   void compartment(const std::string& id) {
@@ -259,7 +259,7 @@ void writeSbml(std::ostream& out, const results::AndNotNetwork& network, const E
   // literals: dual when the function reads it both ways.
   std::vector<std::uint32_t> inputAt(network.nodeCount(), 0);  // node -> place in inputs + 1
   std::vector<SbmlInput> inputs;
-  TextSink& text = document.text;
+  runtime::TextSink& text = document.text;
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     const results::AndNotLiteral* begin = network.literalsBegin(node);
     const results::AndNotLiteral* end = network.literalsEnd(node);

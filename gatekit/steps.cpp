@@ -65,7 +65,7 @@ int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, co
   return kStatusOk;
 }
 
-void writeNameHeader(const model::BooleanModel& model, TextSink& sink) {
+void writeNameHeader(const model::BooleanModel& model, runtime::TextSink& sink) {
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     sink.append(model.names[node]);
     if (node + 1 < model.nodeCount()) sink.put('\t');

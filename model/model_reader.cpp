@@ -263,7 +263,7 @@ std::uint32_t Reader::symbolOf(const Token& token) {
 
 bool Reader::read(std::istream& in) {
   // readLine lets exhausted memory through as std::bad_alloc, not as a failed read.
-  while (readLine(in, line_)) {
+  while (runtime::readLine(in, line_)) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     // A byte-order mark, as some editors put before UTF-8 text.

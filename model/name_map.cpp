@@ -19,7 +19,7 @@ void writeNameMap(std::ostream& out, const BooleanModel& model) {
   const std::vector<SbmlNote>& notes = model.sbmlNotes;
   bool columns = false;  // the label and compartment columns
   for (const SbmlNote& note : notes) columns = columns || !note.label.empty() || !note.compartment.empty();
-  TextSink sink(out);
+  runtime::TextSink sink(out);
   const char* header = columns ? msg::mapHeaderWithNotes() : msg::mapHeader();
   sink.append(header, std::strlen(header));
   sink.put('\n');
@@ -62,11 +62,11 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
                                    std::move(message)};
     return false;
   };
-  NameTable seen;               // the names so far; name k is in row k + 1, line k + 2
-  bool columns = false;         // the header with the label and compartment columns
-  std::vector<SbmlNote> notes;  // per row
-  bool noted = false;           // some row has a note
-  while (readLine(in, line)) {  // exhausted memory is no failed read
+  NameTable seen;                        // the names so far; name k is in row k + 1, line k + 2
+  bool columns = false;                  // the header with the label and compartment columns
+  std::vector<SbmlNote> notes;           // per row
+  bool noted = false;                    // some row has a note
+  while (runtime::readLine(in, line)) {  // exhausted memory is no failed read
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNumber == 1 && line.rfind(reading::msg::kByteOrderMark, 0) == 0)

@@ -225,7 +225,7 @@ class DocumentReader {
 
 bool DocumentReader::read(std::istream& in) {
   std::string text;
-  if (!readRest(in, text)) {
+  if (!runtime::readRest(in, text)) {
     failure_ = reading::ReadFailure{reading::FailureKind::Unreadable, failure_.file, 0, 0,
                                     reading::msg::readError("the input")};
     return false;

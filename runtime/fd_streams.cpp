@@ -7,6 +7,8 @@
 #include <new>
 #include <system_error>
 
+namespace runtime {
+
 FdInBuf::FdInBuf(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {}
 
 FdInBuf::int_type FdInBuf::underflow() {
@@ -117,3 +119,5 @@ std::string streamErrorText(const std::ios& stream) {
   if (auto* out = dynamic_cast<const FdOutBuf*>(stream.rdbuf())) error = out->error();
   return error != 0 ? std::string(std::strerror(error)) : std::string("input/output error");
 }
+
+}  // namespace runtime

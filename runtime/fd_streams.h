@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace runtime {
+
 class FdInBuf : public std::streambuf {
  public:
   explicit FdInBuf(int fd, std::size_t bufferSize = 1 << 20);
@@ -58,3 +60,5 @@ bool readRest(std::istream& in, std::string& text);
 // "Is a directory" and the like for a stream whose buffer is one of the above;
 // a generic text otherwise.
 std::string streamErrorText(const std::ios& stream);
+
+}  // namespace runtime

@@ -27,6 +27,8 @@
 
 #include "runtime/file_replacement.h"
 
+namespace runtime {
+
 // jemalloc's control call, defined when the program links jemalloc (it comes
 // with malloc itself), null otherwise.
 extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
@@ -236,3 +238,5 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   ::munmap(base, size + guard);
   return job.status;
 }
+
+}  // namespace runtime

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace runtime {
+
 // Exit status when memory (heap or stack) is exhausted, with one of these
 // messages after the program's name and ": ".
 constexpr int kStatusOutOfMemory = 6;
@@ -44,3 +46,5 @@ void prepareBeforeLibraries(int argc, char** argv, char** envp);
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
 int runOnLargeStack(const char* program, const std::function<int()>& work);
+
+}  // namespace runtime

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <string>
 
+namespace runtime {
+
 class TextSink {
  public:
   explicit TextSink(std::ostream& out)
@@ -75,3 +77,5 @@ class TextSink {
   char* next_;
   char* end_;
 };
+
+}  // namespace runtime

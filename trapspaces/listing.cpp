@@ -105,25 +105,26 @@ class Search {
         ++result.found;
         if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) return result;
         exclude();
-        if (depth == 0) break;
-        --depth;
-        continue;
-      }
-      bool advanced = false;
-      while (next_[depth] < kBranches) {
-        const int branch = next_[depth]++;
-        if (tryBranch(depth, branch)) {
-          taken_[depth] = branch;
-          ++depth;
-          next_[depth] = 0;
-          advanced = true;
-          break;
+      } else {
+        bool advanced = false;
+        while (next_[depth] < kBranches && !advanced && !stopped_) {
+          const int branch = next_[depth]++;
+          if (tryBranch(depth, branch)) {
+            taken_[depth] = branch;
+            ++depth;
+            next_[depth] = 0;
+            advanced = true;
+          }
         }
-        if (stopped_) break;
+        if (advanced || stopped_) continue;
       }
-      if (advanced || stopped_) continue;
-      if (depth == 0) break;
-      --depth;
+      // No trap space is left with the prefix [0, depth): move up to the
+      // deepest column that still has one, and on to its next branch.
+      if (!deepestOpen(depth, depth)) {
+        if (!stopped_) break;
+        result.stopped = true;
+        return result;
+      }
     }
     result.complete = true;
     return result;
@@ -210,6 +211,45 @@ class Search {
       slot = (slot + 1) % kReasonsKept;
     }
     return false;
+  }
+
+  // Finds the deepest column below `closed` whose prefix still has a trap
+  // space left; `closed`'s own prefix has none. Whether a prefix has one is
+  // monotone (a shorter prefix assumes less), so the search gallops up from
+  // `closed` and then halves: after a trap space is listed, the next one
+  // usually branches off a few columns up, and the columns in between
+  // cost no call each.
+  bool deepestOpen(std::size_t closed, std::size_t& column) {
+    std::size_t open = 0, step = 1;
+    bool found = false;
+    while (!found) {
+      const std::size_t probe = closed > step ? closed - step : 0;
+      if (prefixHasTrapSpace(probe)) {
+        open = probe;
+        found = true;
+      } else {
+        if (probe == 0 || stopped_) return false;
+        closed = probe;
+        step *= 2;
+      }
+    }
+    while (closed - open > 1) {
+      const std::size_t middle = open + (closed - open) / 2;
+      if (prefixHasTrapSpace(middle))
+        open = middle;
+      else if (stopped_)
+        return false;
+      else
+        closed = middle;
+    }
+    column = open;
+    return true;
+  }
+
+  bool prefixHasTrapSpace(std::size_t column) {
+    assumed_.clear();
+    for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
+    return solve(assumed_);
   }
 
   // Solves under `assumptions`; on success the model becomes the witness.

@@ -152,14 +152,15 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
     delete root;
 
     const testing_support::ImportedLine imported = importedLine(c.function);
-    PackedTrees store;
+    filters::PackedTrees store;
     store.add(imported.line, imported.line.Functions[0], 'x', 0);
     EXPECT_EQ(CountEdges(store, 0), c.count);
     std::ostringstream out;
     {
-      TextSink sink(out);
-      PrintEdges(sink, store, 0, 3, [](const PackedTrees::Reader&, PackedNode& literal) {
-        return literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
+      runtime::TextSink sink(out);
+      PrintEdges(sink, store, 0, 3, [](const filters::PackedTrees::Reader&, filters::PackedNode& literal) {
+        return literal.numbered ? static_cast<std::int32_t>(literal.number)
+                                : filters::nodeNumberOf(literal.name);
       });
     }
     EXPECT_EQ(out.str(), c.lines);
@@ -210,14 +211,14 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
 }
 
 TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
-  const std::unique_ptr<ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
+  const std::unique_ptr<filters::ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
   const auto assembled = [&](NetworkAssembly& network) {
     network.importFunction(expr.get());
     network.addImported();
     network.finish();
   };
   std::ostringstream err, out;
-  TextSink edges(out);
+  runtime::TextSink edges(out);
   EXPECT_DEATH(
       {
         NetworkAssembly network(err);
@@ -250,7 +251,7 @@ TEST(Driver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
   const std::string line = testing_support::nestedAndOrLine(depth);
   BuilderRun run;
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     run = runOn(line);
     return run.status;
   });
@@ -311,17 +312,20 @@ TEST(Driver, TheOutputNetworkComputesTheInputNetwork) {
       // Stored value of node k: the inverted value for an inverted original.
       std::function<bool(int)> stored = [&](int k) -> bool {
         if (k <= n) return inputValue(k) != inverted[k];
-        return evaluate(final[k - 1], [&](const std::string& name) { return stored(nodeNumberOf(name)); });
+        return evaluate(final[k - 1],
+                        [&](const std::string& name) { return stored(filters::nodeNumberOf(name)); });
       };
-      auto read = [&](const std::string& name) { return name.size() > 1 && stored(nodeNumberOf(name)); };
+      auto read = [&](const std::string& name) {
+        return name.size() > 1 && stored(filters::nodeNumberOf(name));
+      };
       for (int k = 1; k <= n; ++k) {
-        const bool expected = functions[k - 1]->kind == VAR && functions[k - 1]->name.size() == 1
+        const bool expected = functions[k - 1]->kind == filters::VAR && functions[k - 1]->name.size() == 1
                                   ? functions[k - 1]->name == "1"
                                   : evaluate(functions[k - 1], [&](const std::string& name) {
-                                      return inputValue(nodeNumberOf(name));
+                                      return inputValue(filters::nodeNumberOf(name));
                                     });
         // A node without inputs (the root 0) is an AND of no literals: true.
-        const bool constant = final[k - 1]->kind == VAR && final[k - 1]->name == "0";
+        const bool constant = final[k - 1]->kind == filters::VAR && final[k - 1]->name == "0";
         const bool value = constant || evaluate(final[k - 1], read);
         ASSERT_EQ(value != inverted[k], expected) << "node " << k;
       }

@@ -63,7 +63,7 @@ testing::AssertionResult readText(const std::string& text, model::ModelFormat fo
   std::istringstream in(text);
   reading::ReadFailure failure;
   bool read = false;
-  runOnLargeStack("model_form_test", [&] {
+  runtime::runOnLargeStack("model_form_test", [&] {
     read = model::readModel(in, format, model, failure);
     return 0;
   });

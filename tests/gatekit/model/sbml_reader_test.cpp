@@ -305,7 +305,7 @@ TEST(SbmlImport, ReadsDeepMathml) {
     bnet += "))";
   }
   std::string fromSbml, fromBnet;
-  runOnLargeStack("sbml_test", [&] {
+  runtime::runOnLargeStack("sbml_test", [&] {
     fromSbml = imported(documentOfA(defaultTerm(0) + term(1, math)));
     std::istringstream in("A, " + bnet + "\nB, B\nC, C\n");
     model::BooleanModel model;
