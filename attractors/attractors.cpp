@@ -348,7 +348,9 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   Result result;
   {
     const bdds::Turn turn;  // the package is one per process
-    bdds::Package package(static_cast<int>(model.nodeCount()), settings.nodeLimit);
+    // Spare variables for bdd_veccompose's deeper stack (the sync predecessors).
+    const int nodes = static_cast<int>(model.nodeCount());
+    bdds::Package package(nodes, settings.nodeLimit, nodes + 1);
     try {
       Search search(model, settings, result);
       search.run();

@@ -70,7 +70,7 @@ int affordableNodes() {
 
 }  // namespace
 
-Package::Package(int variables, int nodeLimit) {
+Package::Package(int variables, int nodeLimit, int spareVariables) {
   if (gBroken) throw std::bad_alloc();
   const int affordable = affordableNodes();
   if (nodeLimit <= 0) nodeLimit = std::numeric_limits<int>::max();
@@ -96,7 +96,7 @@ Package::Package(int variables, int nodeLimit) {
     bdd_setcacheratio(4);
     if (nodeLimit < std::numeric_limits<int>::max())
       bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(std::max(variables, 1));
+    bdd_setvarnum(std::max(variables, 1) + std::max(spareVariables, 0));
   } catch (...) {
     if (!gBroken) bdd_done();
     throw;

@@ -25,9 +25,15 @@ struct TableFull : std::runtime_error {
 // collections; shuts it down. Past the table's size an operation throws
 // TableFull; where memory runs out, the constructor or an operation throws
 // std::bad_alloc, and no package can start again.
+//
+// BuDDy sizes its stack of intermediate results by the number of variables,
+// enough for one operation at a time; bdd_veccompose runs an if-then-else
+// inside its own descent and can need twice that, past which it writes
+// beyond the stack. A caller that composes declares `spareVariables` (as many
+// as it uses) that it never reads, which only make that stack deep enough.
 class Package {
  public:
-  Package(int variables, int nodeLimit);
+  Package(int variables, int nodeLimit, int spareVariables = 0);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;

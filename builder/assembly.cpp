@@ -37,8 +37,8 @@ bool NetworkAssembly::finishRoot(std::size_t root) {
   static const std::string kZero = "0";
   filters::LineNode& node = work_.nodes[root];
   if (node.kind == filters::OR) {
-    if (CheckORonly(work_, root))
-      NegateAllVar(work_, root);
+    if (splitting::CheckORonly(work_, root))
+      splitting::NegateAllVar(work_, root);
     else
       firstStageFailed_ = true;
     return true;
@@ -64,7 +64,7 @@ void NetworkAssembly::addImported() {
   std::size_t negateFailures = 0;
   for (std::size_t i = 0; i < work_.Functions.size(); ++i) {
     const std::size_t root = work_.Functions[i];
-    while (convertAndNot2(work_, root, true, negateFailures)) {
+    while (splitting::convertAndNot2(work_, root, true, negateFailures)) {
     }
     // The entries appended just now were split off entry i + 1, one level
     // further down.
@@ -139,7 +139,7 @@ std::int32_t NetworkAssembly::complete(filters::PackedNode& literal) const {
   }
   const bool inverted =
       number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1];
-  NegateVar(literal, number, inverted);
+  splitting::NegateVar(literal, number, inverted);
   return number;
 }
 

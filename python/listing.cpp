@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <utility>
 
 namespace pygatekit {
@@ -13,7 +14,21 @@ namespace {
 constexpr std::size_t kBatchStates = 4096;
 constexpr std::size_t kBatchesAhead = 4;
 
+// The listings that exist, for closeEveryListing.
+std::mutex gListingsMutex;
+std::set<Listing*> gListings;
+
 }  // namespace
+
+void closeEveryListing() {
+  std::set<Listing*> open;
+  {
+    const std::lock_guard<std::mutex> lock(gListingsMutex);
+    open = gListings;
+  }
+  py::gil_scoped_release release;
+  for (Listing* listing : open) listing->close();
+}
 
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   auto* cells = new std::vector<std::uint8_t>(std::move(rows.cells));
@@ -32,9 +47,15 @@ Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer prod
       values_{py::int_(0), py::int_(1), py::str("*")} {
   keys_.reserve(columns_);
   for (const std::string& name : model_->names) keys_.emplace_back(name);
+  const std::lock_guard<std::mutex> lock(gListingsMutex);
+  gListings.insert(this);
 }
 
 Listing::~Listing() {
+  {
+    const std::lock_guard<std::mutex> lock(gListingsMutex);
+    gListings.erase(this);
+  }
   py::gil_scoped_release release;
   close();
 }

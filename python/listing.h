@@ -37,6 +37,10 @@ struct StateRows {
 // A NumPy array of shape states x columns that owns the rows.
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns);
 
+// Stops every listing's worker, for the interpreter's exit: a worker must
+// not run on while the process ends.
+void closeEveryListing();
+
 class Listing {
  public:
   // Hands each row to `emit`, which returns false when no more are wanted;

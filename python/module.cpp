@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -115,6 +116,11 @@ model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const 
                              const std::optional<std::string>& path) {
   model::BooleanModel model;
   reading::ReadFailure failure;
+  // libSBML and its XML parser set themselves up on their first use, which
+  // is not safe on two threads at once.
+  static std::mutex sbmlMutex;
+  std::unique_lock<std::mutex> lock(sbmlMutex, std::defer_lock);
+  if (format == model::ModelFormat::Sbml) lock.lock();
   if (!model::readModel(in, format, model, failure)) {
     failure.file = shownAs;
     if (failure.kind == reading::FailureKind::Unreadable) throw Unreadable(reading::locate(failure));
@@ -133,12 +139,15 @@ model::ModelFormat formatOf(const std::string& path, const std::optional<std::st
 Model load(const std::string& path, const std::optional<std::string>& format) {
   if (format && format->empty())
     throw UsageProblem(gatekit::msg::unknownFormat("", model::modelFormatChoices()));
+  // A command reads standard input for "-"; here a text is given to parse().
+  if (path == gatekit::kStandardInputName)
+    throw UsageProblem("load() reads a file; give the text to parse()");
   const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
   runReleased([&](const fixpoints::StopFlag&) {
     gatekit::InputFile in;
-    if (path == gatekit::kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
+    if (!in.open(path)) throw FileFailure{errno, path};
     result.model = std::make_shared<model::BooleanModel>(
         readFrom(in.stream(), chosen, gatekit::files::shownName(path), path));
   });
@@ -324,6 +333,7 @@ PYBIND11_MODULE(_gatekit, module) {
       "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
       "convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
+  py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
   py::class_<Listing>(module, "Listing",
                       "Steady states or trap spaces of a model, in the order Gatekit fixpoints or Gatekit "

@@ -2,6 +2,8 @@
 // OR-only, so its flag goes with it.
 #include "splitting/or_only.h"
 
+namespace splitting {
+
 bool NegateAllVar(filters::LineTrees& line, std::size_t root) {
   if (root == filters::kNoTree) return false;
   filters::LineNode& node = line.nodes[root];
@@ -23,3 +25,5 @@ bool NegateAllVar(filters::LineTrees& line, std::size_t root) {
   }
   return false;
 }
+
+}  // namespace splitting

@@ -11,6 +11,8 @@
 #include "tree/node.h"
 #include "tree/packed.h"
 
+namespace splitting {
+
 // True when every operator node below `root` is an OR (a lone literal
 // counts); false for kNoTree. Read from the node's orOnly flag, which the
 // line form keeps for every subtree, so no walk is needed.
@@ -34,3 +36,5 @@ inline void NegateVar(filters::PackedNode& literal, std::int32_t index, bool inv
   literal.number = inverted ? static_cast<std::uint32_t>(index) : literal.number;
   literal.numbered |= inverted;
 }
+
+}  // namespace splitting

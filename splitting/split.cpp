@@ -9,6 +9,8 @@
 #include "splitting/or_only.h"
 #include "tree/node.h"
 
+namespace splitting {
+
 bool convertAndNot2(filters::LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures) {
   if (Fi == filters::kNoTree) return false;
   const filters::LineNode& node = line.nodes[Fi];
@@ -32,3 +34,5 @@ bool convertAndNot2(filters::LineTrees& line, std::size_t Fi, bool isroot, std::
   filters::moveOperatorChildrenOut(line, Fi);
   return true;
 }
+
+}  // namespace splitting

@@ -10,6 +10,8 @@ namespace filters {
 struct LineTrees;
 }
 
+namespace splitting {
+
 // One step on node `Fi` of `line` (the root of an entry when `isroot`). A
 // node that splitting creates becomes the next entry of `line`, and the
 // literal left in its place reads that entry. True when an operator child of
@@ -18,3 +20,5 @@ struct LineTrees;
 // disagreed with CheckORonly, which the caller reports; trees that this
 // system builds give none.
 bool convertAndNot2(filters::LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures);
+
+}  // namespace splitting

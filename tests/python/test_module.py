@@ -99,6 +99,10 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "positive"),
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
+    (lambda: gatekit.load("-"), ValueError, "parse()"),
+    # An AND of 20,000 free inputs: the count gives up as the command does.
+    (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
+     MemoryError, "gives up"),
 ]
 
 

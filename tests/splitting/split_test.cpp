@@ -61,7 +61,7 @@ TEST(ConvertAndNot2, OneCallOnTheRootOfNodeOne) {
     std::size_t failures = 0;
     for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot2(lists.Functions[0], true, lists.Functions, lists.Names), expected);
-      EXPECT_EQ(convertAndNot2(line, line.Functions[0], true, failures), expected);
+      EXPECT_EQ(splitting::convertAndNot2(line, line.Functions[0], true, failures), expected);
       EXPECT_EQ(lineFault(line), "");
     }
     std::vector<std::string> after = {render(lists.Functions[0])};
@@ -79,7 +79,7 @@ TEST(ConvertAndNot2, OneCallOnTheRootOfNodeOne) {
   EXPECT_FALSE(convertAndNot2(nullptr, true, none, noNames));
   filters::LineTrees empty;
   std::size_t failures = 0;
-  EXPECT_FALSE(convertAndNot2(empty, filters::kNoTree, true, failures));
+  EXPECT_FALSE(splitting::convertAndNot2(empty, filters::kNoTree, true, failures));
 }
 
 TEST(ConvertAndNot2, TheWorkedNetworkEndsWithNineNodes) {
@@ -129,7 +129,7 @@ TEST(ConvertAndNot2, LineFormFollowsTheBNodeStepOnGeneratedFunctions) {
       bool again;
       do {
         again = convertAndNot2(lists.Functions[i], true, lists.Functions, lists.Names);
-        ASSERT_EQ(convertAndNot2(line, line.Functions[i], true, failures), again);
+        ASSERT_EQ(splitting::convertAndNot2(line, line.Functions[i], true, failures), again);
         ASSERT_EQ(lineFault(line), "");
       } while (again);
       EXPECT_EQ(splitFault(line, line.Functions[i], true), "");
