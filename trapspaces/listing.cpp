@@ -88,7 +88,11 @@ class Search {
     }
   }
 
-  ~Search() { solver_->disconnect_terminator(); }
+  // A solver that exhausted memory left in the middle of a solve takes no
+  // call but its deletion.
+  ~Search() {
+    if (solver_->state() & CaDiCaL::VALID) solver_->disconnect_terminator();
+  }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
