@@ -5,7 +5,9 @@ bounded so that the whole corpus stays within a few minutes: the first
 states only, fewer of them and no count past LARGE nodes (some of those
 counts take many seconds in both); GATE_PYTHON_CORPUS=small keeps to the
 models of at most 40 nodes."""
+import _thread
 import os
+import threading
 
 import pytest
 
@@ -55,3 +57,17 @@ def test_corpus_model(path):
         text = model.convert(fmt, form=form)
         expected = run_gatekit("convert", path, "--format", fmt, "--form", form, "--quiet")
         assert (text if isinstance(text, bytes) else text.encode()) == expected, (fmt, form)
+
+
+def test_a_long_count_is_interrupted():
+    path = os.path.join(SHARED_MODELS, "bbm-261_SARS-COV-2-HOST-INTERACTION.bnet")
+    if not os.path.exists(path):
+        pytest.skip(f"no {path}")
+    model = gatekit.load(path)
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        model.count_fixpoints()
+    timer.join()
+    assert model.count_fixpoints(fix={model.inputs[0]: 0}) == int(
+        run_gatekit("fixpoints", path, "--count", "--quiet", "--fix", model.inputs[0] + "=0"))
