@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+#include "bdds/turn.h"
+
 namespace trapspaces {
 
 namespace {
@@ -333,6 +335,9 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   std::vector<bool> threeValuedNodes(n, false);
   std::vector<std::uint8_t> signs(model.exprs.size(), 0);
   std::vector<std::uint32_t> reached, support;
+  // BuDDy is one package per process: the turn is taken before the first
+  // package starts and given back after the last one is shut down.
+  std::unique_ptr<bdds::Turn> turn;
   std::unique_ptr<BddPackage> package;
   bool packageLimited = true;
   int variables = 0;  // of the package
@@ -353,6 +358,10 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
       try {
         if (package != nullptr && packageLimited != limited) package.reset();
         supportOf(model, reached, support);
+        if (turn == nullptr) {
+          turn = std::make_unique<bdds::Turn>(stop);
+          if (!turn->taken()) return false;
+        }
         if (package == nullptr) {
           variables = static_cast<int>(support.size());
           package = std::make_unique<BddPackage>(variables, limited);
