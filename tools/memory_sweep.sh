@@ -68,6 +68,8 @@ cases=(
   "Gatekit fixpoints|$gatekit|/dev/null|fixpoints $gut --quiet"
   "Gatekit fixpoints --count|$gatekit|/dev/null|fixpoints $gut --count --quiet"
   "Gatekit trapspaces|$gatekit|/dev/null|trapspaces $gut --quiet"
+  "Gatekit attractors|$gatekit|/dev/null|attractors $gut --update async --quiet"
+  "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
   # Absent models (the shared corpus is not everywhere) skip the sweep.

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "bdds/package.h"
 #include "bdds/turn.h"
 
 namespace trapspaces {
@@ -188,37 +189,18 @@ constexpr int kBddNodeLimit = 1 << 20;
 // BDDs of more nodes than this have their variables sifted.
 constexpr int kSiftAbove = 2048;
 
-struct BddTooLarge {};
-
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_NODENUM) throw BddTooLarge();
-  if (code == BDD_MEMORY) throw std::bad_alloc();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
-
-// BuDDy is one global package: this object starts it and shuts it down.
-// `limited` caps its node table at kBddNodeLimit; past the cap an operation
-// throws BddTooLarge, and the package must then be shut down.
+// BuDDy's package (bdds/package.h), started with `variables` variables;
+// `limited` caps its node table at kBddNodeLimit. Past the cap, or past what
+// a limit on the address space leaves, an operation throws bdds::TableFull,
+// and the package must then be shut down.
 class BddPackage {
  public:
-  BddPackage(int variables, bool limited) {
-    bdd_init(1 << 14, 1 << 12);
-    try {
-      bdd_error_hook(bddFailed);
-      bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
-      bdd_resize_hook(nullptr);
-      bdd_setcacheratio(4);
-      if (limited) bdd_setmaxnodenum(kBddNodeLimit);
-      bdd_setvarnum(variables > 0 ? variables : 1);
-      bdd_varblockall();  // every variable may be moved on its own when sifting
-    } catch (...) {
-      bdd_done();
-      throw;
-    }
+  BddPackage(int variables, bool limited) : package_(variables, limited ? kBddNodeLimit : 0) {
+    bdd_varblockall();  // every variable may be moved on its own when sifting
   }
-  ~BddPackage() { bdd_done(); }
-  BddPackage(const BddPackage&) = delete;
-  BddPackage& operator=(const BddPackage&) = delete;
+
+ private:
+  bdds::Package package_;
 };
 
 // The nodes that the expressions `reached` (sorted) read, in the order of
@@ -335,9 +317,8 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   std::vector<bool> threeValuedNodes(n, false);
   std::vector<std::uint8_t> signs(model.exprs.size(), 0);
   std::vector<std::uint32_t> reached, support;
-  // BuDDy is one package per process: the turn is taken before the first
-  // package starts and given back after the last one is shut down.
-  std::unique_ptr<bdds::Turn> turn;
+  const bdds::Turn turn(stop);  // the package is one per process
+  if (!turn.taken()) return false;
   std::unique_ptr<BddPackage> package;
   bool packageLimited = true;
   int variables = 0;  // of the package
@@ -358,10 +339,6 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
       try {
         if (package != nullptr && packageLimited != limited) package.reset();
         supportOf(model, reached, support);
-        if (turn == nullptr) {
-          turn = std::make_unique<bdds::Turn>(stop);
-          if (!turn->taken()) return false;
-        }
         if (package == nullptr) {
           variables = static_cast<int>(support.size());
           package = std::make_unique<BddPackage>(variables, limited);
@@ -387,8 +364,9 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
         // The next function starts from the order of first appearance again.
         if (sifted) package.reset();
         break;
-      } catch (const BddTooLarge&) {
+      } catch (const bdds::TableFull&) {
         package.reset();
+        if (!limited) throw std::bad_alloc();  // that table has no limit but memory
       }
     }
     if (!encoded) threeValuedNodes[node] = true;

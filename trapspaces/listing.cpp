@@ -25,10 +25,15 @@
 // A branch that has no trap space under a prefix still has none when the
 // prefix holds more, and none after more clauses: the failed assumptions of
 // such a call are kept as a reason, and the branch is ruled out without a
-// call wherever the reason holds again.
+// call wherever the reason holds again. When a prefix has no trap space
+// left, the deepest column of its failed assumptions is as far down as one
+// can still be: the search jumps there instead of walking up column by
+// column.
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,7 +88,11 @@ class Search {
     }
   }
 
-  ~Search() { solver_->disconnect_terminator(); }
+  // A solver that exhausted memory left in the middle of a solve takes no
+  // call but its deletion.
+  ~Search() {
+    if (solver_->state() & CaDiCaL::VALID) solver_->disconnect_terminator();
+  }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
@@ -215,35 +224,30 @@ class Search {
 
   // Finds the deepest column below `closed` whose prefix still has a trap
   // space left; `closed`'s own prefix has none. Whether a prefix has one is
-  // monotone (a shorter prefix assumes less), so the search gallops up from
-  // `closed` and then halves: after a trap space is listed, the next one
-  // usually branches off a few columns up, and the columns in between
-  // cost no call each.
+  // monotone (a shorter prefix assumes less), and a prefix that has none
+  // names, in its failed assumptions, a part that has none either: no
+  // prefix that holds that part has one, so the search jumps straight above
+  // the deepest column of that part. After a trap space is listed, the next
+  // one is then usually a few calls away, however far up it branches off.
   bool deepestOpen(std::size_t closed, std::size_t& column) {
-    std::size_t open = 0, step = 1;
-    bool found = false;
-    while (!found) {
-      const std::size_t probe = closed > step ? closed - step : 0;
+    std::size_t probe = closed;
+    while (true) {
       if (prefixHasTrapSpace(probe)) {
-        open = probe;
-        found = true;
-      } else {
-        if (probe == 0 || stopped_) return false;
-        closed = probe;
-        step *= 2;
+        column = probe;
+        return true;
       }
+      if (stopped_) return false;
+      // The deepest column whose assumption took part in the refutation.
+      std::size_t deepest = 0;
+      bool any = false;
+      for (const int literal : assumed_)
+        if (solver_->failed(literal)) {
+          deepest = std::max(deepest, static_cast<std::size_t>((std::abs(literal) - 1) / 2));
+          any = true;
+        }
+      if (!any) return false;  // no trap space is left at all
+      probe = deepest;
     }
-    while (closed - open > 1) {
-      const std::size_t middle = open + (closed - open) / 2;
-      if (prefixHasTrapSpace(middle))
-        open = middle;
-      else if (stopped_)
-        return false;
-      else
-        closed = middle;
-    }
-    column = open;
-    return true;
   }
 
   bool prefixHasTrapSpace(std::size_t column) {
