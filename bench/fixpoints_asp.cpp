@@ -9,8 +9,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gatekit/exit_status.h"
+#include "gatekit/steps.h"
 #include "model/model_reader.h"
 
 int main(int argc, char** argv) {
@@ -19,62 +22,58 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  ModelFormat format;
-  if (!modelFormatFromPath(path, format)) {
+  model::ModelFormat format;
+  if (!model::modelFormatFromPath(path, format)) {
     std::cerr << "fixpoints_asp: unknown extension of " << path << "\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
-  BooleanModel model;
-  ReadFailure failure;
-  if (!in || !readModel(in, format, model, failure)) {
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!in || !model::readModel(in, format, model, failure)) {
     failure.file = path;
-    std::cerr << locate(failure) << "\n";
+    std::cerr << reading::locate(failure) << "\n";
     return 1;
   }
+  std::vector<gatekit::NodeFix> fixes;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string fix = argv[i + 1];
     const std::size_t equals = fix.rfind('=');
-    for (std::size_t node = 0; node < model.nodeCount(); ++node)
-      if (model.names[node] == fix.substr(0, equals))
-        model.functions[node] = fix.substr(equals + 1) == "1" ? kTrueExpr : kFalseExpr;
+    fixes.push_back({fix.substr(0, equals), fix.substr(equals + 1) == "1"});
   }
+  if (gatekit::applyFixes(model, fixes, "fixpoints_asp: ", std::cerr) != gatekit::kStatusOk) return 2;
 
   std::string text;
-  // Only the subformulas that some function uses.
-  std::vector<char> used(model.exprs.size(), 0);
-  for (const std::uint32_t root : model.functions) used[root] = 1;
-  for (std::size_t id = model.exprs.size(); id-- > 0;) {
-    if (!used[id]) continue;
-    const ExprNode& node = model.exprs[id];
-    if (node.op == ExprOp::Not) used[node.first] = 1;
-    if (node.op == ExprOp::And || node.op == ExprOp::Or)
-      for (std::uint32_t k = 0; k < node.count; ++k) used[model.operands[node.first + k]] = 1;
-  }
+  // Only the subformulas that some function uses. The rules are the peer's
+  // own encoding of each operator, written here apart from Gatekit's, so that
+  // the comparison measures the peer on its usual input.
+  std::vector<bool> roots(model.exprs.size(), false);
+  for (const std::uint32_t root : model.functions) roots[root] = true;
+  const std::vector<bool> used = model::expressionsReached(model, std::move(roots));
   const auto atom = [](std::uint32_t id) { return "e(" + std::to_string(id) + ")"; };
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
     if (!used[id]) continue;
-    const ExprNode& node = model.exprs[id];
+    const model::ExprNode& node = model.exprs[id];
     const std::string head = atom(static_cast<std::uint32_t>(id));
     switch (node.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         text += head + ".\n";
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         text += head + " :- x(" + std::to_string(node.first + 1) + ").\n";
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         text += head + " :- not " + atom(node.first) + ".\n";
         break;
-      case ExprOp::And:
+      case model::ExprOp::And:
         text += head + " :- ";
         for (std::uint32_t k = 0; k < node.count; ++k)
           text += (k ? ", " : "") + atom(model.operands[node.first + k]);
         text += ".\n";
         break;
-      case ExprOp::Or:
+      case model::ExprOp::Or:
         for (std::uint32_t k = 0; k < node.count; ++k)
           text += head + " :- " + atom(model.operands[node.first + k]) + ".\n";
         break;

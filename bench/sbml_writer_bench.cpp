@@ -28,25 +28,26 @@ int main(int argc, char** argv) {
     std::ifstream mapIn(argv[2], std::ios::binary);
     auto whole = [](const char* path) {
       std::ifstream in(path, std::ios::binary);
-      return TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
+      return reading::TextFile{path, std::string(std::istreambuf_iterator<char>(in), {})};
     };
-    ReadFailure failure;
-    GatewrightReport report;
-    AndNotNetwork network;
-    NameMap map;
-    if (!readGatewrightReport(whole(argv[3]), Strictness::Strict, report, failure) ||
-        !readAndNotNetwork(whole(argv[4]), report, network, failure) || !readNameMap(mapIn, map, failure)) {
-      std::cerr << locate(failure) << '\n';
+    reading::ReadFailure failure;
+    results::GatewrightReport report;
+    results::AndNotNetwork network;
+    model::NameMap map;
+    if (!results::readGatewrightReport(whole(argv[3]), results::Strictness::Strict, report, failure) ||
+        !results::readAndNotNetwork(whole(argv[4]), report, network, failure) ||
+        !model::readNameMap(mapIn, map, failure)) {
+      std::cerr << reading::locate(failure) << '\n';
       return 1;
     }
-    const ExportNames names = exportNames(map, network);
+    const exporting::ExportNames names = exporting::exportNames(map, network);
     if (std::strcmp(argv[1], "text") == 0) {
-      writeSbml(std::cout, network, names);
+      exporting::writeSbml(std::cout, network, names);
     } else {
       std::vector<std::vector<SbmlLiteral>> functions(network.nodeCount());
       for (std::size_t node = 0; node < network.nodeCount(); ++node)
-        for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
-             ++literal)
+        for (const results::AndNotLiteral* literal = network.literalsBegin(node);
+             literal != network.literalsEnd(node); ++literal)
           functions[node].push_back({literal->node, literal->complemented});
       writeSbmlWithLibsbml(std::cout, names.names, functions);
     }

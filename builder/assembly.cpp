@@ -51,7 +51,7 @@ bool NetworkAssembly::finishRoot(std::size_t root) {
 }
 
 std::uint64_t NetworkAssembly::importFunction(const ParserTree* expr) {
-  return CloneTreePushingNOTs(expr, work_);
+  return CloneTreePushingNOTs(expr, work_, err_);
 }
 
 void NetworkAssembly::addImported() {

@@ -16,15 +16,6 @@
 #include "runtime/text_sink.h"
 #include "tree/import.h"
 
-namespace gatewright {
-
-int stopRun(std::ostream& err, Stop stop, const std::string& reason) {
-  err << messageOf(stop) << reason << std::endl;
-  return statusOf(stop);
-}
-
-}  // namespace gatewright
-
 using namespace gatewright;
 
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
@@ -48,23 +39,23 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     // NOTtest is called once, then up to kNotRetries times while it makes a
     // step, then once more as the final check: a line needing at most
     // kNotRetries + 1 steps is accepted.
-    if (network.importFunction(expr.get()) > kNotRetries + 1) return stopRun(err, Stop::NotProblems);
+    if (network.importFunction(expr.get()) > kNotRetries + 1) return kStops.stopRun(err, Stop::NotProblems);
     network.addImported();
   }
-  if (in.bad()) return stopRun(err, Stop::ReadFailed, streamErrorText(in));
+  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, streamErrorText(in));
 
-  if (!network.finish()) return stopRun(err, Stop::FirstStage);
+  if (!network.finish()) return kStops.stopRun(err, Stop::FirstStage);
 
   TextSink report(out);
   writeReport(report, network.size(), network.NumEdges, network.nitial_n_nodes, network.Negatives,
               [&network](TextSink& edges, std::size_t i) { network.completeNode(i, edges); });
-  if (!report.flush()) return stopRun(err, Stop::WriteFailed, streamErrorText(out));
+  if (!report.flush()) return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
 
   TextSink logText(log);
   for (std::size_t i = 0; i < network.size(); ++i) {
     network.writeTree(logText, i);
     logText.put('\n');
   }
-  if (!logText.flush()) return stopRun(err, Stop::LogWriteFailed, streamErrorText(log));
+  if (!logText.flush()) return kStops.stopRun(err, Stop::LogWriteFailed, streamErrorText(log));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }

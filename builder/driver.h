@@ -5,7 +5,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
 
 #include "builder/exit_status.h"
 #include "builder/messages.h"
@@ -19,9 +18,5 @@ namespace gatewright {
 
 // How many retries of the negation push-down a line is given.
 constexpr unsigned kNotRetries = 1000;
-
-// Writes the message of `stop` to `err`, followed by `reason` (the system's
-// reason of a failed read or write) and a line end; returns its status.
-int stopRun(std::ostream& err, Stop stop, const std::string& reason = std::string());
 
 }  // namespace gatewright

@@ -1,34 +1,34 @@
-// The exit statuses of the network builder, as the README lists them; its
-// main and its driver return nothing else.
+// The exit statuses of the network builder, as the README lists them, and
+// the table of the ways a run stops before its end; its main and its driver
+// return nothing else.
 #pragma once
 
 #include "builder/messages.h"
 #include "runtime/large_stack.h"
+#include "tree/stops.h"
 
 namespace gatewright {
 
-constexpr int kStatusOk = 0;
+constexpr int kStatusOk = filters::kStatusOk;
 constexpr int kStatusLogUnavailable = 1;
-constexpr int kStatusLinesRejected = 2;  // a complete run in which the parser rejected lines
+constexpr int kStatusLinesRejected = filters::kStatusLinesRejected;
 constexpr int kStatusNotProblems = 3;
 constexpr int kStatusFirstStage = 4;
-constexpr int kStatusIoError = 5;
+constexpr int kStatusIoError = filters::kStatusIoError;
 constexpr int kStatusOutOfMemory = ::kStatusOutOfMemory;  // ends the run from runtime/large_stack.cpp
 
-constexpr int statusOf(Stop stop) {
-  switch (stop) {
-    case Stop::LogUnavailable:
-      return kStatusLogUnavailable;
-    case Stop::NotProblems:
-      return kStatusNotProblems;
-    case Stop::FirstStage:
-      return kStatusFirstStage;
-    case Stop::ReadFailed:
-    case Stop::WriteFailed:
-    case Stop::LogWriteFailed:
-      return kStatusIoError;
-  }
-  return kStatusIoError;
-}
+// The stops of a run. A failed read or write is followed by the system's
+// reason in its message.
+enum class Stop { LogUnavailable, NotProblems, FirstStage, ReadFailed, WriteFailed, LogWriteFailed };
+
+inline constexpr filters::StopTable<Stop, 6> kStops{{{
+    {Stop::LogUnavailable, {kLogUnavailable, kStatusLogUnavailable}},
+    {Stop::NotProblems, {kNotProblems, kStatusNotProblems}},
+    {Stop::FirstStage, {kFirstStage, kStatusFirstStage}},
+    {Stop::ReadFailed, filters::kReadFailedStop},
+    {Stop::WriteFailed, filters::kWriteFailedStop},
+    {Stop::LogWriteFailed, {kLogWriteFailed.data(), kStatusIoError}},
+}}};
+static_assert(kStops.inOrder(), "one row per stop, in the order of Stop");
 
 }  // namespace gatewright

@@ -14,6 +14,8 @@
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
+namespace check {
+
 enum class CheckOutcome { Proven, Different, Refused };
 
 // How many differing nodes (or lines) are shown before the search stops.
@@ -24,15 +26,18 @@ constexpr std::size_t kMaxDifferences = 20;
 constexpr std::size_t kBatchSize = 100;
 
 // `Gatekit check NETWORK REPORT LOG`.
-CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
-                          std::ostream& out, ReadFailure& refusal);
+CheckOutcome checkNetwork(const reading::TextFile& network, const reading::TextFile& report,
+                          const reading::TextFile& log, std::ostream& out, reading::ReadFailure& refusal);
 
 // `Gatekit check --model MODEL REPORT LOG [--map MAP]`: `map`, when given,
 // names the model node of each node of the network; without it node k is the
 // model's node k, as import numbers them.
-CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
-                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal);
+CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat format,
+                        const reading::TextFile& report, const reading::TextFile& log,
+                        const reading::TextFile* map, std::ostream& out, reading::ReadFailure& refusal);
 
 // `Gatekit check --entries INPUT OUTPUT`.
-CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,
-                          ReadFailure& refusal);
+CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFile& output, std::ostream& out,
+                          reading::ReadFailure& refusal);
+
+}  // namespace check

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace check {
+
 namespace {
 
 std::uint64_t keyOf(int a, int b) {
@@ -180,3 +182,5 @@ bool Cnf::value(int literal) const {
   const bool positive = solver_->val(v) > 0;
   return literal < 0 ? !positive : positive;
 }
+
+}  // namespace check

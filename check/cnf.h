@@ -17,6 +17,8 @@ namespace CaDiCaL {
 class Solver;
 }
 
+namespace check {
+
 // A literal is a variable, negative when complemented (never 0).
 class Cnf {
  public:
@@ -76,3 +78,5 @@ class Cnf {
   int solverVariables_ = 0;
   int switchedOn_ = 0;  // the switch of the last satisfiable call, still on
 };
+
+}  // namespace check

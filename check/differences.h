@@ -18,6 +18,8 @@
 #include "check/cnf.h"
 #include "check/messages.h"
 
+namespace check {
+
 // miters[i] is the expected and the found literal of node miterNodes[i];
 // `show(node, text)` writes a node's difference while the assignment that
 // shows it is current. Writes the differences in node order (and the note
@@ -65,3 +67,5 @@ bool writeDifferences(Cnf& cnf, const std::vector<std::pair<int, int>>& miters,
   if (unsearched) out << msg::kMoreDifferences;
   return true;
 }
+
+}  // namespace check

@@ -1,6 +1,8 @@
 // Walks over parser trees shared by both checks.
 #include "check/encode.h"
 
+namespace check {
+
 void collectNames(const ParserTree* expr, std::vector<std::string>& names) {
   if (expr == nullptr) return;
   if (expr->getType() == ParserTree::VALUE) {
@@ -19,3 +21,5 @@ bool hasNotOverOperator(const ParserTree* expr) {
   const bool r = hasNotOverOperator(expr->getRight());
   return l || r;
 }
+
+}  // namespace check

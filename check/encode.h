@@ -11,6 +11,8 @@
 #include "results/infix.h"
 #include "tree/import.h"
 
+namespace check {
+
 // The literal of `expr`, whose variables `resolve(name)` gives. Recursive over
 // the height of the parser tree, which the parser's own recursion reached
 // first; Gatekit runs its commands on a large stack. Frames hold no locals but
@@ -41,14 +43,14 @@ int encodeParserTree(Cnf& cnf, const ParserTree* expr, Resolve& resolve) {
 // The literal of a read line; `resolve(term)` gives a literal's variable (its
 // complement flag is applied here). `scratch` is reused between calls.
 template <typename Resolve>
-int encodeInfix(Cnf& cnf, const InfixLine& line, Resolve& resolve, std::vector<int>& scratch) {
+int encodeInfix(Cnf& cnf, const results::InfixLine& line, Resolve& resolve, std::vector<int>& scratch) {
   scratch.resize(line.terms.size());
   for (std::size_t i = 0; i < line.terms.size(); ++i) {
-    const InfixTerm& term = line.terms[i];
-    if (term.kind == InfixTerm::Literal) {
+    const results::InfixTerm& term = line.terms[i];
+    if (term.kind == results::InfixTerm::Literal) {
       const int v = resolve(term);
       scratch[i] = term.nega ? -v : v;
-    } else if (term.kind == InfixTerm::And) {
+    } else if (term.kind == results::InfixTerm::And) {
       scratch[i] = cnf.andOf(scratch[term.left], scratch[term.right]);
     } else {
       scratch[i] = cnf.orOf(scratch[term.left], scratch[term.right]);
@@ -64,3 +66,5 @@ void collectNames(const ParserTree* expr, std::vector<std::string>& names);
 // True when some NOT of `expr` stands over anything but a variable, the case
 // that stops the converter. Recursive like encodeParserTree.
 bool hasNotOverOperator(const ParserTree* expr);
+
+}  // namespace check

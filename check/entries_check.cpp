@@ -25,6 +25,8 @@
 #include "results/entry_list.h"
 #include "results/infix.h"
 
+namespace check {
+
 namespace {
 
 struct EntriesCheck {
@@ -33,24 +35,25 @@ struct EntriesCheck {
   std::ostream& out;
 
   Cnf cnf;
-  std::vector<InfixLine> lines;   // the current block's entries, read
-  std::vector<int> entryLiteral;  // by entry number
+  std::vector<results::InfixLine> lines;  // the current block's entries, read
+  std::vector<int> entryLiteral;          // by entry number
   std::vector<int> scratch;
   std::size_t entryCount = 0;
 
   int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
-  void showDifference(const EntryBlock& block, const std::string& inputText, int inputLiteral);
+  void showDifference(const results::EntryBlock& block, const std::string& inputText, int inputLiteral);
 };
 
-void EntriesCheck::showDifference(const EntryBlock& block, const std::string& inputText, int inputLiteral) {
+void EntriesCheck::showDifference(const results::EntryBlock& block, const std::string& inputText,
+                                  int inputLiteral) {
   boolstuff::BoolExprParser parser;
   std::vector<std::string> names;
   const std::unique_ptr<ParserTree> expr(parser.parse(inputText));
   collectNames(expr.get(), names);
-  for (const InfixLine& line : lines)
-    for (const InfixTerm& term : line.terms)
-      if (term.kind == InfixTerm::Literal && entryNumberOf(term.name, entryCount) == 0)
+  for (const results::InfixLine& line : lines)
+    for (const results::InfixTerm& term : line.terms)
+      if (term.kind == results::InfixTerm::Literal && results::entryNumberOf(term.name, entryCount) == 0)
         names.emplace_back(term.name);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -58,23 +61,23 @@ void EntriesCheck::showDifference(const EntryBlock& block, const std::string& in
   out << msg::lineDiffers(block.inputLine);
   out << msg::kInputLabel << inputText << '\n';
   for (std::size_t k = 1; k <= entryCount; ++k)
-    out << "  " << entryName(k) << kEntrySeparator << block.entries[k - 1] << '\n';
+    out << "  " << results::entryName(k) << results::kEntrySeparator << block.entries[k - 1] << '\n';
   out << msg::kCounterexampleLabel;
   for (const std::string& name : names) out << ' ' << name << '=' << cnf.value(freeInput(name));
   if (names.empty()) out << msg::kNoVariables;
   out << '\n';
   out << msg::kEntriesLabel;
   for (std::size_t k = 1; k <= entryCount; ++k)
-    out << ' ' << entryName(k) << '=' << cnf.value(entryLiteral[k]);
+    out << ' ' << results::entryName(k) << '=' << cnf.value(entryLiteral[k]);
   out << '\n';
   out << msg::entriesVerdict(cnf.value(inputLiteral), cnf.value(entryLiteral[1]));
 }
 
 }  // namespace
 
-CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::ostream& out,
-                          ReadFailure& refusal) {
-  EntryListReader entries(output);
+CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFile& output, std::ostream& out,
+                          reading::ReadFailure& refusal) {
+  results::EntryListReader entries(output);
   if (!entries.checkEnding(refusal)) return CheckOutcome::Refused;
   // The verdict waits here until the whole entry list has been read: a fault
   // further on refuses the list, differences found before it included.
@@ -85,8 +88,8 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
   bool stopped = false;
   bool truncated = false;  // lines left unproven after kMaxDifferences
   std::vector<std::uint32_t> order;
-  EntryBlock block;
-  LineCursor inputLines(input.text);
+  results::EntryBlock block;
+  reading::LineCursor inputLines(input.text);
   for (std::string_view line; !stopped && inputLines.next(line);) {
     // Past kMaxDifferences the lines are only read, not proven.
     truncated = truncated || shown == kMaxDifferences;
@@ -111,23 +114,23 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
     std::vector<std::string> names;
     collectNames(expr.get(), names);
     const auto clash = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-      return entryNumberOf(name, check.entryCount) != 0;
+      return results::entryNumberOf(name, check.entryCount) != 0;
     });
     if (clash != names.end()) {
-      if (!readEntryFunctions(output, block, check.lines, refusal)) return CheckOutcome::Refused;
+      if (!results::readEntryFunctions(output, block, check.lines, refusal)) return CheckOutcome::Refused;
       if (truncated) continue;
       verdict << msg::entryNameClash(inputLine, *clash);
       ++shown;
       continue;
     }
-    if (!readEntries(output, block, check.lines, order, refusal)) return CheckOutcome::Refused;
+    if (!results::readEntries(output, block, check.lines, order, refusal)) return CheckOutcome::Refused;
     if (truncated) continue;
 
     const auto resolveInput = [&](const std::string& name) { return check.freeInput(name); };
     const int inputLiteral = encodeParserTree(check.cnf, expr.get(), resolveInput);
     check.entryLiteral.assign(check.entryCount + 1, Cnf::kFalse);
-    const auto resolveEntry = [&](const InfixTerm& term) {
-      const std::size_t k = entryNumberOf(term.name, check.entryCount);
+    const auto resolveEntry = [&](const results::InfixTerm& term) {
+      const std::size_t k = results::entryNumberOf(term.name, check.entryCount);
       return k != 0 ? check.entryLiteral[k] : check.freeInput(std::string(term.name));
     };
     for (const std::uint32_t a : order)
@@ -153,3 +156,5 @@ CheckOutcome checkEntries(const TextFile& input, const TextFile& output, std::os
   out << msg::entriesProven(proven, entryTotal);
   return CheckOutcome::Proven;
 }
+
+}  // namespace check

@@ -20,15 +20,17 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace check {
+
 struct LogEncoding {
-  explicit LogEncoding(const TextFile& logFile)
-      : logName(logFile.name), log(splitLines(logFile.text, LineEnds::CrLfToo)) {}
+  explicit LogEncoding(const reading::TextFile& logFile)
+      : logName(logFile.name), log(reading::splitLines(logFile.text, reading::LineEnds::CrLfToo)) {}
 
   const std::string& logName;
   std::vector<std::string_view> log;  // the log's lines, node k at k - 1
 
-  GatewrightReport report;
-  TreeLog treeLog;
+  results::GatewrightReport report;
+  results::TreeLog treeLog;
   std::int64_t n = 0;                // functions read
   std::int64_t N = 0;                // nodes, appended ones included
   std::vector<bool> inverted;        // by node number
@@ -36,14 +38,15 @@ struct LogEncoding {
 
   int firstNodeVariable = 0;    // node k's value is firstNodeVariable + k - 1, made by the caller
   std::vector<int> logLiteral;  // by node number, appended ones included
-  InfixLine line;
+  results::InfixLine line;
   std::vector<int> scratch;
 
   // Reads the report and the log against each other; false with `refusal`.
-  bool read(const TextFile& reportFile, const TextFile& logFile, ReadFailure& refusal);
+  bool read(const reading::TextFile& reportFile, const reading::TextFile& logFile,
+            reading::ReadFailure& refusal);
   // A loop would let the solver pick any value for the nodes on it, so it is
   // refused.
-  bool orderAppended(ReadFailure& refusal);
+  bool orderAppended(reading::ReadFailure& refusal);
   // Encodes every node's log function (the caller has made the variables).
   void encode(Cnf& cnf);
 
@@ -53,34 +56,21 @@ struct LogEncoding {
   // identified by its whole name.
   int logVariable(Cnf& cnf, std::string_view name);
 
-  // Calls `literal(name)` for every literal that node k's log line reads, the
-  // lines of the appended nodes it expands included (each once); `isAppended`
-  // tells which of the names it is given are appended nodes to follow.
-  template <typename Literal, typename IsAppended>
-  void forEachRead(std::size_t k, Literal literal, IsAppended isAppendedName);
+  // What a name of the run stands for: node j of those read, appended node
+  // j, or a free input (named by the whole name, as a one-letter name always
+  // is). `number` is the node number the name spells.
+  enum class NameRole { Original, Appended, Free };
+  NameRole roleOf(std::string_view name, std::int32_t& number) const;
+
+  // Everything node k's log line reads, the lines of the appended nodes it
+  // expands included (each once), added to `reads`; every list comes back
+  // sorted and without repeats.
+  struct Reads {
+    std::vector<std::int32_t> originals;
+    std::vector<std::int32_t> appended;
+    std::vector<std::string> frees;
+  };
+  void collectReads(std::size_t k, Reads& reads);
 };
 
-template <typename Literal, typename IsAppended>
-void LogEncoding::forEachRead(std::size_t k, Literal literal, IsAppended isAppendedName) {
-  std::vector<std::size_t> pending{k};
-  std::vector<bool> seen(static_cast<std::size_t>(N) + 1, false);
-  std::vector<std::size_t> reached;
-  while (!pending.empty()) {
-    const std::size_t t = pending.back();
-    pending.pop_back();
-    if (isConstant(t)) continue;
-    readInfix(log[t - 1], line);
-    reached.clear();
-    for (const InfixTerm& term : line.terms) {
-      if (term.kind != InfixTerm::Literal) continue;
-      const std::string name(term.name);
-      literal(name);
-      std::size_t j = 0;
-      if (isAppendedName(name, j)) reached.push_back(j);
-    }
-    for (const std::size_t j : reached) {
-      if (!seen[j]) pending.push_back(j);
-      seen[j] = true;
-    }
-  }
-}
+}  // namespace check

@@ -11,6 +11,8 @@
 
 #include "reading/messages.h"
 
+namespace check {
+
 namespace msg {
 
 inline constexpr const char* kCheckPrefix = "Gatekit check: ";
@@ -49,12 +51,15 @@ inline std::string mapReportCount(std::size_t rows, std::size_t initial) {
          std::to_string(initial);
 }
 inline std::string notAModelNode(std::string_view name) {
-  return quoted(name) + " names no node of the model";
+  return reading::msg::quoted(name) + " names no node of the model";
 }
 inline std::string notInTheMap(std::string_view name) {
-  return "the model's node " + quoted(name) + " is not in the map, but the model reads it or defines it";
+  return "the model's node " + reading::msg::quoted(name) +
+         " is not in the map, but the model reads it or defines it";
 }
-inline std::string modelNodeDiffers(std::string_view name) { return "node " + quoted(name) + " differs\n"; }
+inline std::string modelNodeDiffers(std::string_view name) {
+  return "node " + reading::msg::quoted(name) + " differs\n";
+}
 inline constexpr const char* kModelLabel = "  model:          ";
 inline std::string modelVerdict(bool model, bool log, bool expected) {
   return std::string("  the model gives ") + (model ? "1" : "0") + ", the log " + (log ? "1" : "0") +
@@ -88,3 +93,5 @@ inline constexpr const char* kNoVariables = " (no variables)";
 inline constexpr const char* kMoreDifferences = "more differences were not searched for\n";
 
 }  // namespace msg
+
+}  // namespace check

@@ -23,7 +23,9 @@
 #include "check/messages.h"
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
-#include "results/numbers.h"
+#include "tree/names.h"
+
+namespace check {
 
 namespace {
 
@@ -96,11 +98,11 @@ int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
 // The model's functions as such a tree: a node is an expression id, its
 // NOTs resolved when it is classified.
 struct ModelTree {
-  const BooleanModel& model;
+  const model::BooleanModel& model;
   const std::vector<int>& variableOf;  // model node -> its variable
 
   std::uint32_t resolve(std::uint32_t id, bool& negated) const {
-    while (model.exprs[id].op == ExprOp::Not) {
+    while (model.exprs[id].op == model::ExprOp::Not) {
       id = model.exprs[id].first;
       negated = !negated;
     }
@@ -108,16 +110,16 @@ struct ModelTree {
   }
   Kind kind(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
-    const ExprOp op = model.exprs[id].op;
-    if (op != ExprOp::And && op != ExprOp::Or) return Kind::Leaf;
-    return (op == ExprOp::And) != negated ? Kind::And : Kind::Or;
+    const model::ExprOp op = model.exprs[id].op;
+    if (op != model::ExprOp::And && op != model::ExprOp::Or) return Kind::Leaf;
+    return (op == model::ExprOp::And) != negated ? Kind::And : Kind::Or;
   }
   int leaf(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
-    const ExprNode& expr = model.exprs[id];
-    const int value = expr.op == ExprOp::Var    ? variableOf[expr.first]
-                      : expr.op == ExprOp::True ? Cnf::kTrue
-                                                : Cnf::kFalse;
+    const model::ExprNode& expr = model.exprs[id];
+    const int value = expr.op == model::ExprOp::Var    ? variableOf[expr.first]
+                      : expr.op == model::ExprOp::True ? Cnf::kTrue
+                                                       : Cnf::kFalse;
     return negated ? -value : value;
   }
   std::size_t count(std::uint32_t id) const {
@@ -150,10 +152,10 @@ struct LogTree {
     for (std::size_t t = 1; t <= static_cast<std::size_t>(run.N); ++t) {
       first[t] = literals.size();
       if (run.isConstant(t)) continue;
-      readInfix(run.log[t - 1], run.line);
-      for (const InfixTerm& term : run.line.terms) {
-        if (term.kind != InfixTerm::Literal) continue;
-        const std::int32_t j = nodeOfName(term.name);
+      results::readInfix(run.log[t - 1], run.line);
+      for (const results::InfixTerm& term : run.line.terms) {
+        if (term.kind != results::InfixTerm::Literal) continue;
+        const std::int32_t j = nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});
         else
@@ -183,51 +185,54 @@ struct LogTree {
 };
 
 struct ModelCheck {
-  ModelCheck(const TextFile& logFile, std::ostream& outStream) : run(logFile), out(outStream) {}
+  ModelCheck(const reading::TextFile& logFile, std::ostream& outStream) : run(logFile), out(outStream) {}
 
   LogEncoding run;
   std::ostream& out;
 
-  BooleanModel model;
+  model::BooleanModel model;
   std::vector<std::uint32_t> modelNodeOf;  // by node number: the model node (index)
   std::vector<int> variableOf;             // model node -> the variable of its node in the network
   Cnf cnf;
 
-  bool readModelFile(const TextFile& file, ModelFormat format, ReadFailure& refusal);
-  bool pairNodes(const TextFile& modelFile, const TextFile* mapFile, ReadFailure& refusal);
+  bool readModelFile(const reading::TextFile& file, model::ModelFormat format, reading::ReadFailure& refusal);
+  bool pairNodes(const reading::TextFile& modelFile, const reading::TextFile* mapFile,
+                 reading::ReadFailure& refusal);
   CheckOutcome prove();
   void showDifference(std::size_t k, const LogTree& logTree, std::ostream& text);
 };
 
-bool ModelCheck::readModelFile(const TextFile& file, ModelFormat format, ReadFailure& refusal) {
+bool ModelCheck::readModelFile(const reading::TextFile& file, model::ModelFormat format,
+                               reading::ReadFailure& refusal) {
   std::istringstream in(file.text);
   refusal.file = file.name;
-  return readModel(in, format, model, refusal);
+  return model::readModel(in, format, model, refusal);
 }
 
 // Node k of the network and its model node: the same number, or the map's
 // row. A model node that the map leaves out is no part of the network: it may
 // only be an input that keeps its value (its function is itself) and that no
 // listed node reads, as model files list such unread inputs or leave them out.
-bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, ReadFailure& refusal) {
+bool ModelCheck::pairNodes(const reading::TextFile& modelFile, const reading::TextFile* mapFile,
+                           reading::ReadFailure& refusal) {
   const std::size_t n = static_cast<std::size_t>(run.n);
   modelNodeOf.assign(n + 1, 0);
   if (mapFile == nullptr) {
     if (model.nodeCount() != n) {
-      refusal = ReadFailure{FailureKind::Malformed, modelFile.name, 0, 0,
-                            msg::modelNodeCount(model.nodeCount(), n)};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, modelFile.name, 0, 0,
+                                     msg::modelNodeCount(model.nodeCount(), n)};
       return false;
     }
     for (std::size_t k = 1; k <= n; ++k) modelNodeOf[k] = static_cast<std::uint32_t>(k - 1);
     return true;
   }
-  NameMap map;
+  model::NameMap map;
   std::istringstream in(mapFile->text);
   refusal.file = mapFile->name;
-  if (!readNameMap(in, map, refusal)) return false;
+  if (!model::readNameMap(in, map, refusal)) return false;
   if (map.names.size() != n) {
-    refusal =
-        ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::mapReportCount(map.names.size(), n)};
+    refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
+                                   msg::mapReportCount(map.names.size(), n)};
     return false;
   }
   std::unordered_map<std::string, std::uint32_t> nodeNamed;
@@ -238,8 +243,8 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
     const auto found = nodeNamed.find(map.names[k - 1]);
     if (found == nodeNamed.end()) {
       // Row k of the map is line k + 1, after the header.
-      refusal =
-          ReadFailure{FailureKind::Malformed, mapFile->name, k + 1, 0, msg::notAModelNode(map.names[k - 1])};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, k + 1, 0,
+                                     msg::notAModelNode(map.names[k - 1])};
       return false;
     }
     modelNodeOf[k] = found->second;
@@ -248,13 +253,14 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
   // The nodes that a listed node's function reads.
   std::vector<bool> reached(model.exprs.size(), false);
   for (std::size_t k = 1; k <= n; ++k) reached[model.functions[modelNodeOf[k]]] = true;
-  const std::vector<bool> read = nodesRead(model, std::move(reached));
+  const std::vector<bool> read = model::nodesRead(model, std::move(reached));
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     if (listed[node]) continue;
-    const ExprNode& function = model.exprs[model.functions[node]];
-    const bool keepsItsValue = function.op == ExprOp::Var && function.first == node;
+    const model::ExprNode& function = model.exprs[model.functions[node]];
+    const bool keepsItsValue = function.op == model::ExprOp::Var && function.first == node;
     if (!keepsItsValue || read[node]) {
-      refusal = ReadFailure{FailureKind::Malformed, mapFile->name, 0, 0, msg::notInTheMap(model.names[node])};
+      refusal = reading::ReadFailure{reading::FailureKind::Malformed, mapFile->name, 0, 0,
+                                     msg::notInTheMap(model.names[node])};
       return false;
     }
   }
@@ -269,47 +275,15 @@ bool ModelCheck::pairNodes(const TextFile& modelFile, const TextFile* mapFile, R
 // good a value as any).
 void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostream& text) {
   const std::uint32_t node = modelNodeOf[k];
-  std::vector<bool> read(model.nodeCount(), false);
-  std::vector<std::string> frees;
-  std::vector<std::int32_t> appended;
-  {
-    std::vector<std::uint32_t> pending{model.functions[node]};
-    std::vector<bool> seen(model.exprs.size(), false);
-    while (!pending.empty()) {
-      const std::uint32_t id = pending.back();
-      pending.pop_back();
-      if (seen[id]) continue;
-      seen[id] = true;
-      const ExprNode& expr = model.exprs[id];
-      if (expr.op == ExprOp::Var) read[expr.first] = true;
-      if (expr.op == ExprOp::Not) pending.push_back(expr.first);
-      if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
-        for (std::uint32_t i = 0; i < expr.count; ++i) pending.push_back(model.operands[expr.first + i]);
-    }
-  }
+  std::vector<bool> reached(model.exprs.size(), false);
+  reached[model.functions[node]] = true;
+  std::vector<bool> read = model::nodesRead(model, std::move(reached));
+  LogEncoding::Reads reads;
+  run.collectReads(k, reads);
+  for (const std::int32_t j : reads.originals) read[modelNodeOf[static_cast<std::size_t>(j)]] = true;
+  const std::vector<std::string>& frees = reads.frees;
+  const std::vector<std::int32_t>& appended = reads.appended;
   const auto n = run.n;
-  run.forEachRead(
-      k,
-      [&](const std::string& name) {
-        const std::int32_t j = nodeOfName(name);
-        if (name.size() > 1 && j >= 1 && j <= n)
-          read[modelNodeOf[static_cast<std::size_t>(j)]] = true;
-        else if (name.size() > 1 && run.isAppended(j))
-          appended.push_back(j);
-        else
-          frees.push_back(name);
-      },
-      [&](const std::string& name, std::size_t& j) {
-        const std::int32_t number = nodeOfName(name);
-        j = static_cast<std::size_t>(number);
-        return name.size() > 1 && run.isAppended(number);
-      });
-  const auto tidy = [](auto& list) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-  };
-  tidy(frees);
-  tidy(appended);
 
   // The stored value of every node of the network: the appended ones in
   // dependency order, then the original ones.
@@ -327,39 +301,14 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
   for (const std::uint32_t a : run.order)
     stored[a + static_cast<std::size_t>(n) + 1] = storedValue(a + n + 1);
   stored[k] = storedValue(k);
-  // The model's function, one sweep over its arena.
-  std::vector<bool> value(model.exprs.size(), false);
-  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-    const ExprNode& expr = model.exprs[id];
-    switch (expr.op) {
-      case ExprOp::False:
-        value[id] = false;
-        break;
-      case ExprOp::True:
-        value[id] = true;
-        break;
-      case ExprOp::Var:
-        value[id] = cnf.value(variableOf[expr.first]);
-        break;
-      case ExprOp::Not:
-        value[id] = !value[expr.first];
-        break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        const bool conjunction = expr.op == ExprOp::And;
-        bool result = conjunction;
-        for (std::uint32_t i = 0; i < expr.count; ++i)
-          result = conjunction ? result && value[model.operands[expr.first + i]]
-                               : result || value[model.operands[expr.first + i]];
-        value[id] = result;
-        break;
-      }
-    }
-  }
+  // The model's function on the solver's assignment, as one of 64 states.
+  std::vector<model::StateWord> state(model.nodeCount());
+  for (std::size_t m = 0; m < model.nodeCount(); ++m) state[m] = cnf.value(variableOf[m]) ? 1 : 0;
+  const std::vector<model::StateWord> value = model::expressionValues(model, state);
 
   const bool isInverted = run.inverted[k];
   text << msg::modelNodeDiffers(model.names[node]);
-  text << msg::kModelLabel << modelFunctionText(model, node) << '\n';
+  text << msg::kModelLabel << model::modelFunctionText(model, node) << '\n';
   text << msg::kLogLabel << run.log[k - 1] << '\n';
   text << msg::kInvertedLabel << (isInverted ? "yes" : "no") << '\n';
   text << msg::kCounterexampleLabel;
@@ -377,7 +326,7 @@ void ModelCheck::showDifference(std::size_t k, const LogTree& logTree, std::ostr
     for (const std::int32_t j : appended) text << " x" << j << '=' << stored[static_cast<std::size_t>(j)];
     text << '\n';
   }
-  const bool modelValue = value[model.functions[node]];
+  const bool modelValue = (value[model.functions[node]] & 1) != 0;
   text << msg::modelVerdict(modelValue, stored[k], modelValue != isInverted);
 }
 
@@ -406,8 +355,9 @@ CheckOutcome ModelCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFile& report,
-                        const TextFile& log, const TextFile* map, std::ostream& out, ReadFailure& refusal) {
+CheckOutcome checkModel(const reading::TextFile& model, model::ModelFormat format,
+                        const reading::TextFile& report, const reading::TextFile& log,
+                        const reading::TextFile* map, std::ostream& out, reading::ReadFailure& refusal) {
   ModelCheck check(log, out);
   if (!check.readModelFile(model, format, refusal) || !check.run.read(report, log, refusal) ||
       !check.pairNodes(model, map, refusal) || !check.run.orderAppended(refusal))
@@ -416,3 +366,5 @@ CheckOutcome checkModel(const TextFile& model, ModelFormat format, const TextFil
   for (std::int64_t k = 2; k <= check.run.n; ++k) check.cnf.newVariable();
   return check.prove();
 }
+
+}  // namespace check

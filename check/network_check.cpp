@@ -26,7 +26,8 @@
 #include "check/encode.h"
 #include "check/log_encoding.h"
 #include "check/messages.h"
-#include "results/numbers.h"
+
+namespace check {
 
 namespace {
 
@@ -38,10 +39,11 @@ struct Capture {
 };
 
 struct NetworkCheck {
-  NetworkCheck(const TextFile& networkFile, const TextFile& logFile, std::ostream& outStream)
+  NetworkCheck(const reading::TextFile& networkFile, const reading::TextFile& logFile,
+               std::ostream& outStream)
       : network(networkFile), run(logFile), out(outStream) {}
 
-  const TextFile& network;
+  const reading::TextFile& network;
   LogEncoding run;  // the report and the log
   std::ostream& out;
 
@@ -54,7 +56,7 @@ struct NetworkCheck {
 
   int freeInput(const std::string& name) { return cnf.variableNamed(name); }
 
-  bool readNetwork(ReadFailure& refusal);
+  bool readNetwork(reading::ReadFailure& refusal);
   CheckOutcome prove();
   void showDifference(std::size_t k, boolstuff::BoolExprParser& parser, std::ostream& shown);
 };
@@ -63,13 +65,13 @@ struct NetworkCheck {
 // builder's: a line the parser rejects is no node; a function that is one
 // name of one character is a constant, 0 for "0" and 1 for any other, with
 // any NOTs over it ignored.
-bool NetworkCheck::readNetwork(ReadFailure& refusal) {
+bool NetworkCheck::readNetwork(reading::ReadFailure& refusal) {
   boolstuff::BoolExprParser parser;
   run.firstNodeVariable = cnf.newVariable();
   for (std::int64_t k = 2; k <= n; ++k) cnf.newVariable();
   networkLiteral.assign(static_cast<std::size_t>(n) + 1, Cnf::kFalse);
   std::size_t k = 0;
-  LineCursor lines(network.text);
+  reading::LineCursor lines(network.text);
   for (std::string_view text; lines.next(text);) {
     std::unique_ptr<ParserTree> expr;
     try {
@@ -88,34 +90,26 @@ bool NetworkCheck::readNetwork(ReadFailure& refusal) {
       continue;
     }
     const auto resolve = [&](const std::string& name) {
-      const std::int32_t j = nodeOfName(name);
-      if (name.size() > 1 && j >= 1 && j <= n) return run.firstNodeVariable + j - 1;
-      if (name.size() > 1 && run.isAppended(j)) captures.push_back({k, name});
+      std::int32_t j = 0;
+      const LogEncoding::NameRole role = run.roleOf(name, j);
+      if (role == LogEncoding::NameRole::Original) return run.firstNodeVariable + j - 1;
+      if (role == LogEncoding::NameRole::Appended) captures.push_back({k, name});
       return freeInput(name);
     };
     networkLiteral[k] = encodeParserTree(cnf, expr.get(), resolve);
   }
   if (static_cast<std::int64_t>(k) == n) return true;
-  refusal = ReadFailure{FailureKind::Malformed, network.name, 0, 0,
-                        msg::functionCount(k, static_cast<std::size_t>(n))};
+  refusal = reading::ReadFailure{reading::FailureKind::Malformed, network.name, 0, 0,
+                                 msg::functionCount(k, static_cast<std::size_t>(n))};
   return false;
 }
 
 // Node k's variables and the appended nodes it expands, with their values in
 // the solver's current model.
 void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& parser, std::ostream& text) {
-  std::vector<std::int32_t> nodes;
-  std::vector<std::string> frees;
-  std::vector<std::int32_t> appended;
-  const auto classify = [&](const std::string& name, bool inLog) {
-    const std::int32_t j = nodeOfName(name);
-    if (name.size() > 1 && j >= 1 && j <= n)
-      nodes.push_back(j);
-    else if (inLog && name.size() > 1 && run.isAppended(j))
-      appended.push_back(j);
-    else
-      frees.push_back(name);
-  };
+  // A name of the network line that spells an appended node's number is a
+  // free input there: the network has no appended nodes.
+  LogEncoding::Reads reads;
   {
     std::vector<std::string> names;
     const std::unique_ptr<ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
@@ -123,22 +117,18 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
     while (core->getType() == ParserTree::NOT) core = core->getRight();
     if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1))
       collectNames(expr.get(), names);
-    for (const std::string& name : names) classify(name, false);
+    for (std::string& name : names) {
+      std::int32_t j = 0;
+      if (run.roleOf(name, j) == LogEncoding::NameRole::Original)
+        reads.originals.push_back(j);
+      else
+        reads.frees.push_back(std::move(name));
+    }
   }
-  run.forEachRead(
-      k, [&](const std::string& name) { classify(name, true); },
-      [&](const std::string& name, std::size_t& j) {
-        const std::int32_t number = nodeOfName(name);
-        j = static_cast<std::size_t>(number);
-        return name.size() > 1 && run.isAppended(number);
-      });
-  const auto tidy = [](auto& list) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-  };
-  tidy(nodes);
-  tidy(frees);
-  tidy(appended);
+  run.collectReads(k, reads);
+  const std::vector<std::int32_t>& nodes = reads.originals;
+  const std::vector<std::string>& frees = reads.frees;
+  const std::vector<std::int32_t>& appended = reads.appended;
 
   const bool isInverted = run.inverted[k];
   text << msg::nodeDiffers(k);
@@ -178,8 +168,8 @@ CheckOutcome NetworkCheck::prove() {
 
 }  // namespace
 
-CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const TextFile& log,
-                          std::ostream& out, ReadFailure& refusal) {
+CheckOutcome checkNetwork(const reading::TextFile& network, const reading::TextFile& report,
+                          const reading::TextFile& log, std::ostream& out, reading::ReadFailure& refusal) {
   NetworkCheck check(network, log, out);
   if (!check.run.read(report, log, refusal)) return CheckOutcome::Refused;
   check.n = check.run.n;
@@ -199,3 +189,5 @@ CheckOutcome checkNetwork(const TextFile& network, const TextFile& report, const
   check.run.encode(check.cnf);
   return check.prove();
 }
+
+}  // namespace check

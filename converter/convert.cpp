@@ -26,11 +26,7 @@ bool convertAndNot(LineTrees& line, std::size_t Fi) {
     moveToEntry(line, Fi, AND, true);
     return false;
   }
-  // Move the operator children out, left first, each into an entry of its
-  // own kind; the next call rewrites the OR, which is left with two literal
-  // operands, and so OR-only.
-  if (l.kind != VAR) moveToEntry(line, FLeft, l.kind, false);
-  if (line.nodes[FRight].kind != VAR) moveToEntry(line, FRight, line.nodes[FRight].kind, false);
-  line.nodes[Fi].orOnly = true;
+  // The next call rewrites the OR, left with two literal operands.
+  moveOperatorChildrenOut(line, Fi);
   return true;
 }

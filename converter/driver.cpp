@@ -20,15 +20,6 @@
 
 using namespace gatescribe;
 
-namespace {
-
-int stopRun(std::ostream& err, Stop stop, const std::string& reason) {
-  err << messageOf(stop) << reason << std::endl;
-  return statusOf(stop);
-}
-
-}  // namespace
-
 int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
   boolstuff::BoolExprParser parser;
   std::string line;
@@ -47,13 +38,13 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       continue;
     }
     try {
-      CloneTree(expr.get(), entries);
+      CloneTree(expr.get(), entries, err);
     } catch (const NotOverVariable&) {
       // This stop's message goes to standard output, after the entries before.
-      text.append(messageOf(Stop::NotOverVariable));
+      text.append(kStops.messageOf(Stop::NotOverVariable));
       text.put('\n');
-      if (text.flush()) return statusOf(Stop::NotOverVariable);
-      return stopRun(err, Stop::WriteFailed, streamErrorText(out));
+      if (text.flush()) return kStops.statusOf(Stop::NotOverVariable);
+      return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
     }
     // The list grows while it is walked: the entries that converting an
     // entry appends are converted in their turn.
@@ -74,7 +65,7 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
     if (flushEveryLine) text.flush();
     if (!out) break;
   }
-  if (!text.flush()) return stopRun(err, Stop::WriteFailed, streamErrorText(out));
-  if (in.bad()) return stopRun(err, Stop::ReadFailed, streamErrorText(in));
+  if (!text.flush()) return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
+  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, streamErrorText(in));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
                                help::gatescribe::kUsage,
                                help::gatescribe::kHelp,
                                help::gatescribe::kVersion,
-                               gatescribe::messageOf(gatescribe::Stop::WriteFailed),
-                               gatescribe::statusOf(gatescribe::Stop::WriteFailed)};
+                               gatescribe::kStops.messageOf(gatescribe::Stop::WriteFailed),
+                               gatescribe::kStops.statusOf(gatescribe::Stop::WriteFailed)};
   if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
   return runOnLargeStack("Gatescribe", [] {
     FdInBuf inBuf(0);

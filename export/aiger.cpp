@@ -10,6 +10,8 @@
 
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 constexpr std::uint32_t kFalseLit = 0;
@@ -168,7 +170,7 @@ void dropUnusedGates(Aig& aig) {
 
 }  // namespace
 
-Aig buildAig(const AndNotNetwork& network) {
+Aig buildAig(const results::AndNotNetwork& network) {
   Aig aig;
   const std::size_t initial = network.initialCount;
   aig.latchCount = static_cast<std::uint32_t>(initial);
@@ -180,7 +182,7 @@ Aig buildAig(const AndNotNetwork& network) {
   std::vector<std::uint32_t> lits;
   auto functionLit = [&](std::size_t node) {
     lits.clear();
-    for (const AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
+    for (const results::AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
       lits.push_back(valueLit[l->node] ^ (l->complemented ? 1u : 0u));
     return builder.andTree(lits);
   };
@@ -227,3 +229,5 @@ void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>&
   }
   writeSymbols(text, latchNames);
 }
+
+}  // namespace exporting

@@ -13,6 +13,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 struct Aig {
   std::uint32_t latchCount = 0;     // variables 1..latchCount are the latches
   std::vector<std::uint32_t> next;  // latch index -> literal of its next state
@@ -28,8 +30,10 @@ struct Aig {
 // Builds the AIG with structural hashing: a gate over the same two literals is
 // made once, and gates with a constant or with equal or opposite fanins are
 // not made at all (as logic tools do when they read the file).
-Aig buildAig(const AndNotNetwork& network);
+Aig buildAig(const results::AndNotNetwork& network);
 
 // ASCII (aag) and binary (aig) AIGER; `latchNames` gives the symbol table.
 void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames);
 void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames);
+
+}  // namespace exporting

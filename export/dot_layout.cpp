@@ -5,6 +5,8 @@
 // are straight lines, which cost no routing.
 #include "export/dot_layout.h"
 
+namespace exporting {
+
 std::string dotLayout(std::size_t nodes, std::size_t edges) {
   std::string text = "  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2";
   if (edges > kDotDetailedEdges) {
@@ -22,3 +24,5 @@ std::string dotLayout(std::size_t nodes, std::size_t edges) {
          "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
          "  edge [arrowsize=0.7, penwidth=0.8];\n";
 }
+
+}  // namespace exporting

@@ -9,8 +9,12 @@
 #include <cstddef>
 #include <string>
 
+namespace exporting {
+
 inline constexpr std::size_t kDotDetailedEdges = 400;
 
 // The graph, node and edge attribute lines for a picture of `nodes` nodes
 // and `edges` edges, each line indented by two blanks.
 std::string dotLayout(std::size_t nodes, std::size_t edges);
+
+}  // namespace exporting

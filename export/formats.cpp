@@ -10,33 +10,35 @@
 #include "export/sbml_writer.h"
 #include "export/shared_gates.h"
 
+namespace exporting {
+
 namespace {
 
 // The readable network forms write each gate once (export/shared_gates.h).
-void bnetNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  AndNotNetwork storage;
-  const AndNotNetwork& shared = shareGates(network, storage);
+void bnetNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  results::AndNotNetwork storage;
+  const results::AndNotNetwork& shared = shareGates(network, storage);
   writeBnet(out, shared, exportNames(map, shared));
 }
-void sifNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  AndNotNetwork storage;
-  const AndNotNetwork& shared = shareGates(network, storage);
+void sifNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  results::AndNotNetwork storage;
+  const results::AndNotNetwork& shared = shareGates(network, storage);
   writeSif(out, shared, exportNames(map, shared));
 }
-void dotNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  AndNotNetwork storage;
-  const AndNotNetwork& shared = shareGates(network, storage);
+void dotNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  results::AndNotNetwork storage;
+  const results::AndNotNetwork& shared = shareGates(network, storage);
   writeDot(out, shared, exportNames(map, shared), map);
 }
-void aagNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void aagNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   writeAag(out, buildAig(network), map.names);
 }
-void aigNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void aigNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   writeAig(out, buildAig(network), map.names);
 }
-void sbmlNetwork(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
-  AndNotNetwork storage;
-  const AndNotNetwork& shared = shareGates(network, storage);
+void sbmlNetwork(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
+  results::AndNotNetwork storage;
+  const results::AndNotNetwork& shared = shareGates(network, storage);
   writeSbml(out, shared, exportNames(map, shared));
 }
 
@@ -82,9 +84,11 @@ std::string exportFormatNames(ExportForm form) {
   return text;
 }
 
-void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
-                 const NameMap& map) {
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
+                 const results::AndNotNetwork& network, const model::NameMap& map) {
   const ExportWriter writer = form == ExportForm::Model ? format.model : format.network;
   assert(writer != nullptr);
   writer(out, network, map);
 }
+
+}  // namespace exporting

@@ -14,10 +14,13 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 enum class ExportForm : std::uint8_t { Network, Model };
 
 // `map` has one row per model node of `network` (the caller has checked it).
-using ExportWriter = void (*)(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+using ExportWriter = void (*)(std::ostream& out, const results::AndNotNetwork& network,
+                              const model::NameMap& map);
 
 struct ExportFormat {
   const char* name;
@@ -34,5 +37,7 @@ bool exportFormFromName(std::string_view name, ExportForm& form);
 std::string exportFormatNames(ExportForm form);
 
 // Writes `network` in `format` and `form` (a form the format has).
-void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form, const AndNotNetwork& network,
-                 const NameMap& map);
+void writeExport(std::ostream& out, const ExportFormat& format, ExportForm form,
+                 const results::AndNotNetwork& network, const model::NameMap& map);
+
+}  // namespace exporting

@@ -1,6 +1,8 @@
 // The inputs of a model function, gathered by one walk.
 #include "export/model_function.h"
 
+namespace exporting {
+
 namespace {
 
 struct InputCollector {
@@ -8,15 +10,15 @@ struct InputCollector {
   std::vector<std::uint32_t>& inputAt;
 
   void constant(bool) {}
-  void literal(std::uint32_t node, bool, bool sign) {
+  void literal(std::uint32_t node, bool negated) {
     if (inputAt[node] == 0) {
       inputs.push_back({node, false, false});
       inputAt[node] = static_cast<std::uint32_t>(inputs.size());
     }
     ModelInput& input = inputs[inputAt[node] - 1];
-    (sign ? input.negative : input.positive) = true;
+    (negated ? input.negative : input.positive) = true;
   }
-  void open(bool, std::size_t) {}
+  void open(ModelOperator) {}
   void close() {}
   void separator() {}
 };
@@ -31,3 +33,5 @@ const std::vector<ModelInput>& ModelFunctions::inputsOf(std::size_t node) {
   walk(node, collector);
   return inputs_;
 }
+
+}  // namespace exporting

@@ -1,5 +1,5 @@
-// Writers of the model form in .bnet and SIF, over one walk per model node
-// (ModelFunctions), through a TextSink.
+// Writers of the model form in .bnet (one walk per model node, ModelFunctions),
+// SIF and DOT (the exact interaction signs, InteractionSigns), through a TextSink.
 #include "export/model_writers.h"
 
 #include <ostream>
@@ -7,45 +7,45 @@
 #include <vector>
 
 #include "export/dot_layout.h"
+#include "export/interaction_signs.h"
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
+
+namespace exporting {
 
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
-// A function in .bnet syntax: an AND is parenthesised below the top, and
-// under a NOT always.
+// A function in .bnet syntax: an operator is parenthesised below the top.
 class BnetFunction {
  public:
-  BnetFunction(TextSink& text, const NameMap& map) : text_(text), map_(map) {}
+  BnetFunction(TextSink& text, const model::NameMap& map) : text_(text), map_(map) {}
 
   void constant(bool value) { text_.put(value ? '1' : '0'); }
-  void literal(std::uint32_t node, bool negated, bool) {
+  void literal(std::uint32_t node, bool negated) {
     if (negated) text_.put('!');
     write(text_, map_.names[node]);
   }
-  void open(bool negated, std::size_t) {
-    const bool parenthesised = negated || !closing_.empty();
-    if (negated) text_.put('!');
-    if (parenthesised) text_.put('(');
-    closing_.push_back(parenthesised);
+  void open(ModelOperator op) {
+    if (!open_.empty()) text_.put('(');
+    open_.push_back(op);
   }
   void close() {
-    if (closing_.back()) text_.put(')');
-    closing_.pop_back();
+    open_.pop_back();
+    if (!open_.empty()) text_.put(')');
   }
-  void separator() { write(text_, " & "); }
+  void separator() { write(text_, open_.back() == ModelOperator::And ? " & " : " | "); }
 
  private:
   TextSink& text_;
-  const NameMap& map_;
-  std::vector<bool> closing_;  // per open AND: whether it wrote '('
+  const model::NameMap& map_;
+  std::vector<ModelOperator> open_;
 };
 
 }  // namespace
 
-void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
   write(text,
         "# Model written by Gatekit export from its AND-NOT network: every function is\n"
@@ -61,34 +61,34 @@ void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameM
   }
 }
 
-void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   TextSink text(out);
-  ModelFunctions functions(network);
+  InteractionSigns signs(network);
   for (std::size_t node = 0; node < network.initialCount; ++node)
-    for (const ModelInput& input : functions.inputsOf(node))
-      for (const bool inhibits : {false, true}) {
-        if (!(inhibits ? input.negative : input.positive)) continue;
-        write(text, map.names[input.node]);
-        write(text, inhibits ? "\tinhibits\t" : "\tactivates\t");
+    for (const Regulator& regulator : signs.of(node))
+      for (const std::uint8_t sign : {kActivates, kInhibits}) {
+        if ((regulator.signs & sign) == 0) continue;
+        write(text, map.names[regulator.node]);
+        write(text, sign == kInhibits ? "\tinhibits\t" : "\tactivates\t");
         write(text, map.names[node]);
         text.put('\n');
       }
 }
 
-void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   // The edges first, for the layout's size.
-  ModelFunctions functions(network);
-  std::vector<std::vector<ModelInput>> inputs(network.initialCount);
+  InteractionSigns signs(network);
+  std::vector<std::vector<Regulator>> regulators(network.initialCount);
   std::size_t edges = 0;
   for (std::size_t node = 0; node < network.initialCount; ++node) {
-    inputs[node] = functions.inputsOf(node);
-    edges += inputs[node].size();
+    regulators[node] = signs.of(node);
+    edges += regulators[node].size();
   }
   TextSink text(out);
   write(text,
         "digraph model {\n"
         "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
-        "  // green arrow: activates; red bar: inhibits; orange diamond: both\n");
+        "  // green arrow: activates; red bar: inhibits; orange diamond: both (dual)\n");
   write(text, dotLayout(network.initialCount, edges));
   for (std::size_t node = 0; node < network.initialCount; ++node) {
     write(text, "  \"");
@@ -96,17 +96,19 @@ void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMa
     write(text, map.freeInput[node] ? "\" [shape=ellipse, peripheries=2];\n" : "\" [shape=ellipse];\n");
   }
   for (std::size_t node = 0; node < network.initialCount; ++node)
-    for (const ModelInput& input : inputs[node]) {
+    for (const Regulator& regulator : regulators[node]) {
       write(text, "  \"");
-      write(text, map.names[input.node]);
+      write(text, map.names[regulator.node]);
       write(text, "\" -> \"");
       write(text, map.names[node]);
-      if (input.positive && input.negative)
+      if (regulator.signs == kDual)
         write(text, "\" [arrowhead=odiamond, color=darkorange2];\n");
-      else if (input.negative)
+      else if (regulator.signs == kInhibits)
         write(text, "\" [arrowhead=tee, color=firebrick];\n");
       else
         write(text, "\" [arrowhead=normal, color=forestgreen];\n");
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

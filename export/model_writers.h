@@ -12,15 +12,20 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // `map` has one row per model node of `network` (the caller has checked it).
-// .bnet: "name, function" in model order; an inverted node X is written
-// "X, !(...)"; a node without inputs is 1, or 0 when inverted.
-void writeBnetModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
-// SIF: "source TAB activates|inhibits TAB target" for every model node that a
-// function reads, in model order of the targets; a source read with both
-// signs has both lines.
-void writeSifModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+// .bnet: "name, function" in model order, with NOTs on literals only and
+// n-ary ANDs and ORs, each parenthesised below the top; a node without
+// inputs is 1 or 0.
+void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map);
+// SIF: "source TAB activates|inhibits TAB target" for every regulator of
+// every model node (export/interaction_signs.h), in model order of the
+// targets; a dual regulator has both lines, activates first.
+void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map);
 // Graphviz DOT: the signed interaction graph, one node per model node (a
-// double ellipse for a model input) and one edge j -> k for every model node j
-// that k's function reads, drawn as an activation, an inhibition or both.
-void writeDotModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+// double ellipse for a model input) and one edge j -> k for every regulator j
+// of k, drawn as an activation, an inhibition or, when dual, both.
+void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map);
+
+}  // namespace exporting

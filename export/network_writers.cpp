@@ -11,15 +11,19 @@
 #include "export/dot_layout.h"
 #include "runtime/text_sink.h"
 
+namespace exporting {
+
 namespace {
 
 void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
-bool isAppended(const AndNotNetwork& network, std::size_t node) { return node >= network.initialCount; }
+bool isAppended(const results::AndNotNetwork& network, std::size_t node) {
+  return node >= network.initialCount;
+}
 
 }  // namespace
 
-ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
+ExportNames exportNames(const model::NameMap& map, const results::AndNotNetwork& network) {
   ExportNames result;
   std::string separator = "_";
   for (;;) {
@@ -62,7 +66,7 @@ ExportNames exportNames(const NameMap& map, const AndNotNetwork& network) {
   }
 }
 
-void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+void writeBnet(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
   TextSink text(out);
   write(text, "# AND-NOT network written by Gatekit export.\n# ");
   write(text, names.invertedPrefix);
@@ -75,10 +79,10 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     write(text, names.names[node]);
     write(text, ", ");
-    const AndNotLiteral* begin = network.literalsBegin(node);
-    const AndNotLiteral* end = network.literalsEnd(node);
+    const results::AndNotLiteral* begin = network.literalsBegin(node);
+    const results::AndNotLiteral* end = network.literalsEnd(node);
     if (begin == end) text.put('1');  // the empty AND
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+    for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
       if (literal != begin) write(text, " & ");
       if (literal->complemented) text.put('!');
       write(text, names.names[literal->node]);
@@ -87,11 +91,11 @@ void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportName
   }
 }
 
-void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+void writeSif(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
   TextSink text(out);
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
-         ++literal) {
+    for (const results::AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal) {
       write(text, names.names[literal->node]);
       write(text, literal->complemented ? "\tinhibits\t" : "\tactivates\t");
       write(text, names.names[node]);
@@ -99,7 +103,8 @@ void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames
     }
 }
 
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map) {
+void writeDot(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names,
+              const model::NameMap& map) {
   TextSink text(out);
   write(text,
         "digraph network {\n"
@@ -120,8 +125,8 @@ void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames
     write(text, "];\n");
   }
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
-    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
-         ++literal) {
+    for (const results::AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal) {
       write(text, "  \"");
       write(text, names.names[literal->node]);
       write(text, "\" -> \"");
@@ -131,3 +136,5 @@ void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames
     }
   write(text, "}\n");
 }
+
+}  // namespace exporting

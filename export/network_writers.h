@@ -10,6 +10,8 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // Node names for the export: a model node keeps its model name, an inverted
 // model node is named invertedPrefix + name, an appended node k (its number in
 // the network) appendedPrefix + k, and an inverted appended node
@@ -23,8 +25,11 @@ struct ExportNames {
 };
 
 // `map` has one row per model node of `network` (the caller has checked it).
-ExportNames exportNames(const NameMap& map, const AndNotNetwork& network);
+ExportNames exportNames(const model::NameMap& map, const results::AndNotNetwork& network);
 
-void writeBnet(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
-void writeSif(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
-void writeDot(std::ostream& out, const AndNotNetwork& network, const ExportNames& names, const NameMap& map);
+void writeBnet(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names);
+void writeSif(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names);
+void writeDot(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names,
+              const model::NameMap& map);
+
+}  // namespace exporting

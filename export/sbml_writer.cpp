@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "export/interaction_signs.h"
 #include "export/model_function.h"
 #include "runtime/text_sink.h"
+
+namespace exporting {
 
 namespace {
 
@@ -37,7 +40,7 @@ std::string compartmentId(const std::vector<std::string>& names) {
 // An input of a transition: the species' index and how the function reads it.
 struct SbmlInput {
   std::uint32_t species;
-  std::uint8_t signs;  // 1 positive, 2 negative, 3 both
+  std::uint8_t signs;  // kActivates (positive), kInhibits (negative) or kDual
 };
 
 class SbmlDocumentWriter {
@@ -136,44 +139,35 @@ class SbmlDocumentWriter {
 };
 
 // A model function as MathML in the layout of the network form: <apply> on
-// a line of its own, then the operator (<and/>, <not/>) and the operands
-// two blanks further in, one term a line. The indentation follows the
-// nesting for the first levels only, so that a function nested thousands
+// a line of its own, then the operator (<and/>, <or/>) and the operands two
+// blanks further in, one term a line. Each AND and OR is one n-ary apply, so
+// the depth is the function's nesting of operators. The indentation follows
+// the nesting for the first levels only, so that a function nested thousands
 // deep is not written in space quadratic in its depth.
 class MathmlFunction {
  public:
   explicit MathmlFunction(SbmlDocumentWriter& document) : document_(document) {}
 
   void constant(bool value) { line(value ? "<true/>" : "<false/>"); }
-  void literal(std::uint32_t node, bool negated, bool) {
+  void literal(std::uint32_t node, bool negated) {
     indent();
     document_.literal(node, negated);
     document_.text.put('\n');
   }
-  void open(bool negated, std::size_t terms) {
-    std::uint8_t applies = 0;
-    if (negated) apply("<not/>", applies);
-    if (terms > 1) apply("<and/>", applies);
-    closing_.push_back(applies);
+  void open(ModelOperator op) {
+    line("<apply>");
+    ++depth_;
+    line(op == ModelOperator::And ? "<and/>" : "<or/>");
   }
   void close() {
-    for (std::uint8_t i = closing_.back(); i > 0; --i) {
-      --depth_;
-      line("</apply>");
-    }
-    closing_.pop_back();
+    --depth_;
+    line("</apply>");
   }
   void separator() {}
 
  private:
   static constexpr std::size_t kIndentedLevels = 16;
 
-  void apply(const char* op, std::uint8_t& applies) {
-    line("<apply>");
-    ++depth_;
-    line(op);
-    ++applies;
-  }
   void indent() {
     static const std::string blanks(14 + 2 * kIndentedLevels, ' ');
     const std::size_t levels = depth_ < kIndentedLevels ? depth_ : kIndentedLevels;
@@ -186,13 +180,12 @@ class MathmlFunction {
   }
 
   SbmlDocumentWriter& document_;
-  std::size_t depth_ = 0;              // <apply> elements open
-  std::vector<std::uint8_t> closing_;  // per open AND: how many <apply> it opened
+  std::size_t depth_ = 0;  // <apply> elements open
 };
 
 }  // namespace
 
-void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportNames& names) {
+void writeSbml(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
   SbmlDocumentWriter document(out, names.names);
   document.head("AND-NOT network written by Gatekit export.\n     " + names.invertedPrefix +
                 "<name> holds the complement of model node <name>; " + names.appendedPrefix +
@@ -203,11 +196,11 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
   std::vector<SbmlInput> inputs;
   TextSink& text = document.text;
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
-    const AndNotLiteral* begin = network.literalsBegin(node);
-    const AndNotLiteral* end = network.literalsEnd(node);
+    const results::AndNotLiteral* begin = network.literalsBegin(node);
+    const results::AndNotLiteral* end = network.literalsEnd(node);
     for (const SbmlInput& input : inputs) inputAt[input.species] = 0;
     inputs.clear();
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+    for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
       if (inputAt[literal->node] == 0) {
         inputs.push_back({literal->node, 0});
         inputAt[literal->node] = static_cast<std::uint32_t>(inputs.size());
@@ -220,7 +213,7 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
     const char* indent = conjunction ? "                " : "              ";
     if (begin == end) text.append("              <true/>\n");
     if (conjunction) text.append("              <apply>\n                <and/>\n");
-    for (const AndNotLiteral* literal = begin; literal != end; ++literal) {
+    for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
       text.append(indent);
       document.literal(literal->node, literal->complemented);
       text.put('\n');
@@ -231,23 +224,26 @@ void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportName
   document.tail();
 }
 
-void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map) {
+void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   std::vector<std::string> names(map.names.begin(), map.names.begin() + network.initialCount);
   SbmlDocumentWriter document(out, names);
   document.head(
       "Model written by Gatekit export from its AND-NOT network: every function is\n"
       "     the model's, with the network's intermediate nodes inlined.");
   ModelFunctions functions(network);
+  InteractionSigns signs(network);
   MathmlFunction function(document);
   std::vector<SbmlInput> inputs;
   for (std::size_t node = 0; node < network.initialCount; ++node) {
+    // The inputs are the regulators, signed by the function (a node that the
+    // text reads but the function does not depend on is no input).
     inputs.clear();
-    for (const ModelInput& input : functions.inputsOf(node))
-      inputs.push_back(
-          {input.node, static_cast<std::uint8_t>((input.positive ? 1 : 0) + (input.negative ? 2 : 0))});
+    for (const Regulator& regulator : signs.of(node)) inputs.push_back({regulator.node, regulator.signs});
     document.beginTransition(node, inputs);
     functions.walk(node, function);
     document.endTransition();
   }
   document.tail();
 }
+
+}  // namespace exporting

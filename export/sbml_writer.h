@@ -12,10 +12,14 @@
 #include "model/name_map.h"
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // The AND-NOT network: a species per node of the network, named as the bnet
 // export names them (exportNames); the function is the node's AND.
-void writeSbml(std::ostream& out, const AndNotNetwork& network, const ExportNames& names);
+void writeSbml(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names);
 
 // The model form (export/model_writers.h): a species per model node, named by
 // `map`, whose function is the model's, the appended nodes inlined.
-void writeSbmlModel(std::ostream& out, const AndNotNetwork& network, const NameMap& map);
+void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map);
+
+}  // namespace exporting

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace exporting {
+
 namespace {
 
 class GateTable {
@@ -62,7 +64,8 @@ class GateTable {
 
 }  // namespace
 
-const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& shared) {
+const results::AndNotNetwork& shareGates(const results::AndNotNetwork& network,
+                                         results::AndNotNetwork& shared) {
   const std::size_t nodes = network.nodeCount();
   // gateOf[j]: the first node, in dependency order, of the gate that j is.
   std::vector<std::uint32_t> gateOf(nodes);
@@ -72,7 +75,7 @@ const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& sha
   bool merged = false;
   for (const std::uint32_t node : network.appendedOrder) {
     key.clear();
-    for (const AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
+    for (const results::AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
       key.push_back((std::uint64_t{gateOf[l->node]} << 1) | (l->complemented ? 1u : 0u));
     std::sort(key.begin(), key.end());
     key.erase(std::unique(key.begin(), key.end()), key.end());
@@ -90,13 +93,13 @@ const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& sha
   for (std::size_t j = 0; j < nodes; ++j)
     if (isWritten(j)) number[j] = written++;
 
-  shared = AndNotNetwork();
+  shared = results::AndNotNetwork();
   shared.initialCount = network.initialCount;
   shared.firstLiteral.push_back(0);
   for (std::size_t j = 0; j < nodes; ++j) {
     if (!isWritten(j)) continue;
     shared.inverted.push_back(network.inverted[j]);
-    for (const AndNotLiteral* l = network.literalsBegin(j); l != network.literalsEnd(j); ++l)
+    for (const results::AndNotLiteral* l = network.literalsBegin(j); l != network.literalsEnd(j); ++l)
       shared.literals.push_back({number[writtenAs[gateOf[l->node]]], l->complemented});
     shared.firstLiteral.push_back(shared.literals.size());
   }
@@ -105,3 +108,5 @@ const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& sha
     if (gateOf[node] == node) shared.appendedOrder.push_back(number[writtenAs[node]]);
   return shared;
 }
+
+}  // namespace exporting

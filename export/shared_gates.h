@@ -6,6 +6,8 @@
 
 #include "results/tree_log.h"
 
+namespace exporting {
+
 // Two appended nodes are one gate when their literals, with every appended
 // node read through the gate that stands for it, are the same set (order and
 // repeats aside); the gate is written as its lowest-numbered node, with that
@@ -13,4 +15,7 @@
 // written are numbered densely after the model nodes, in their order in
 // `network`. Returns `network` itself when no two appended nodes are one
 // gate, and otherwise `shared`, filled with the network of shared gates.
-const AndNotNetwork& shareGates(const AndNotNetwork& network, AndNotNetwork& shared);
+const results::AndNotNetwork& shareGates(const results::AndNotNetwork& network,
+                                         results::AndNotNetwork& shared);
+
+}  // namespace exporting

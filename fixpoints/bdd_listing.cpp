@@ -21,8 +21,12 @@ constexpr double kPieceCells = 1 << 22;
 
 class BddLister {
  public:
-  BddLister(const Network& network, const CycleCut& cut)
-      : network_(network), cut_(cut), columns_(network.modelNodes), variables_(cut.cutNodes.size()) {}
+  BddLister(const Network& network, const CycleCut& cut, const StopFlag* stop)
+      : network_(network),
+        cut_(cut),
+        columns_(network.modelNodes),
+        variables_(cut.cutNodes.size()),
+        stop_(stop) {}
 
   // False when the conjunction outgrows its budget; nothing is handed out then.
   bool build() {
@@ -35,7 +39,8 @@ class BddLister {
     return true;
   }
 
-  void run(std::uint64_t limit, const std::function<bool(const State&)>& sink, EnumerationResult& result) {
+  // False when it gave the package up to another thread before the end.
+  bool run(std::uint64_t limit, const std::function<bool(const State&)>& sink, EnumerationResult& result) {
     // (A package has one variable at least, which a cut without any doubles.)
     const double total = variables_ == 0 ? (set_ == bddtrue ? 1.0 : 0.0) : bdd_satcount(set_);
     const double piece =
@@ -48,6 +53,8 @@ class BddLister {
     std::vector<Frame> stack;
     stack.push_back({set_, 0, false});
     while (!stack.empty()) {
+      pollStop(stop_);
+      if (packageWanted()) return false;
       Frame& frame = stack.back();
       if (frame.zeroDone) {
         const bdd one = frame.set & column_[frame.column];
@@ -61,7 +68,7 @@ class BddLister {
       if (frame.column == columns_ || bdd_satcount(frame.set) <= piece) {
         if (!emit(frame.set, limit, sink, result)) {
           result.complete = static_cast<double>(result.found) == total;
-          return;
+          return true;
         }
         stack.pop_back();
         continue;
@@ -76,6 +83,7 @@ class BddLister {
       stack.push_back({zero, next, false});
     }
     result.complete = true;
+    return true;
   }
 
  private:
@@ -149,23 +157,23 @@ class BddLister {
   std::vector<std::uint64_t> batch_;  // variable -> its values in the batch, one bit per state
   std::size_t filled_ = 0;            // states in the batch
   std::vector<std::uint64_t> word_;   // node -> its stored values in the batch
+  const StopFlag* stop_;
 };
 
 }  // namespace
 
 bool listFromBdds(const Network& network, std::uint64_t limit, const std::function<bool(const State&)>& sink,
-                  EnumerationResult& result) {
+                  EnumerationResult& result, const StopFlag* stop) {
   CycleCut cut = findCycleCut(network, kMaxCut);
   if (!cut.complete) return false;
   try {
-    placeForConditions(network, cut, kNodeLimit);
+    placeForConditions(network, cut, kNodeLimit, stop);
     // Building has the bounded allowance of work; listing may take longer.
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), kNodeLimit, true);
-    BddLister lister(network, cut);
+    BddPackage package(static_cast<int>(cut.cutNodes.size()), kNodeLimit, true, stop);
+    BddLister lister(network, cut, stop);
     if (!lister.build()) return false;
     package.lift();
-    lister.run(limit, sink, result);
-    return true;
+    return lister.run(limit, sink, result);
   } catch (const BddLimit&) {
     return false;
   }

@@ -17,9 +17,10 @@
 namespace fixpoints {
 
 // Hands the states to `sink` as enumerateSteadyStates does and returns true,
-// or returns false when the network's BDDs do not fit, with `result.found`
-// the number of states already handed out (the first ones in order).
+// or returns false when the network's BDDs do not fit, or when another
+// thread waits for the BDD package, with `result.found` the number of
+// states already handed out (the first ones in order).
 bool listFromBdds(const Network& network, std::uint64_t limit, const std::function<bool(const State&)>& sink,
-                  EnumerationResult& result);
+                  EnumerationResult& result, const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

@@ -85,8 +85,8 @@ std::size_t readBy(const std::vector<bdd>& conditions) {
 class PartCounter {
  public:
   // `headed[v]`: variable v has a condition of its own (it is no free input).
-  PartCounter(int variables, std::vector<char> headed)
-      : headed_(std::move(headed)), rank_(static_cast<std::size_t>(variables), 0) {}
+  PartCounter(int variables, std::vector<char> headed, const StopFlag* stop)
+      : headed_(std::move(headed)), rank_(static_cast<std::size_t>(variables), 0), stop_(stop) {}
 
   // The assignments of the variables that `conditions` read under which all
   // of them hold.
@@ -137,6 +137,7 @@ class PartCounter {
     std::sort(part.begin(), part.end(), [](const bdd& a, const bdd& b) { return a.id() < b.id(); });
     const auto known = memo_.find(part);
     if (known != memo_.end()) return known->second;
+    pollStop(stop_);
     if (++parts_ > kPartLimit) throw BddLimit();
     BigCount result;
     bdd all;
@@ -192,21 +193,23 @@ class PartCounter {
   std::map<std::vector<bdd>, BigCount, IdsLess> memo_;
   std::size_t parts_ = 0;
   std::uint64_t work_ = 0;  // nodes of every conjunction step and every half's condition
+  const StopFlag* stop_;
 };
 
 }  // namespace
 
-BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t rebuildBelow) {
+BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t rebuildBelow,
+                           const StopFlag* stop) {
   CycleCut cut = findCycleCut(network);
   const int variables = static_cast<int>(cut.cutNodes.size());
   try {
-    BddPackage package(variables, nodeLimit, true);
+    BddPackage package(variables, nodeLimit, true, stop);
     std::vector<bdd> conditions = placedConditions(network, cut, rebuildBelow);
     const std::size_t read = readBy(conditions);
     std::vector<char> headed(static_cast<std::size_t>(variables), 0);
     for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
       headed[k] = !network.readsOnlyItself(cut.cutNodes[k]);
-    PartCounter counter(variables, headed);
+    PartCounter counter(variables, headed, stop);
     BigCount count = counter.count(conditions);
     return count.shiftLeft(static_cast<std::size_t>(variables) - read);
   } catch (const BddLimit&) {

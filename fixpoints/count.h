@@ -8,6 +8,7 @@
 
 #include "fixpoints/big_count.h"
 #include "fixpoints/network.h"
+#include "fixpoints/stop.h"
 
 namespace fixpoints {
 
@@ -23,7 +24,9 @@ struct CountTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws Stopped once `stop` is set. Counts on several threads take the BDD
+// package in turn.
 BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
-                           std::uint64_t rebuildBelow = kCountRebuildBelow);
+                           std::uint64_t rebuildBelow = kCountRebuildBelow, const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

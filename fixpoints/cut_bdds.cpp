@@ -1,8 +1,12 @@
 #include "fixpoints/cut_bdds.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <numeric>
 #include <string>
@@ -23,19 +27,63 @@ namespace {
 std::uint64_t gMade = 0;
 std::uint64_t gAllowed = 0;
 
+// The holder's stop flag, polled at every garbage collection.
+const StopFlag* gStop = nullptr;
+
 void collecting(int before, bddGbcStat* stat) {
   if (!before) return;
   gMade += static_cast<std::uint64_t>(stat->nodes);
   if (gMade > gAllowed) throw BddLimit();
+  pollStop(gStop);
+}
+
+// Whose turn it is: one holder at a time, and the number of threads waiting.
+std::mutex gTurnMutex;
+std::condition_variable gTurnFree;
+bool gTurnTaken = false;
+std::atomic<int> gWaiting{0};
+
+void takeTurn(const StopFlag* stop) {
+  std::unique_lock<std::mutex> lock(gTurnMutex);
+  if (gTurnTaken) {
+    gWaiting.fetch_add(1);
+    // Woken when the package is free, or every so often to see the flag.
+    while (gTurnTaken) {
+      if (stop != nullptr && stop->load()) {
+        gWaiting.fetch_sub(1);
+        throw Stopped();
+      }
+      gTurnFree.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    gWaiting.fetch_sub(1);
+  }
+  gTurnTaken = true;
+}
+
+void giveTurn() {
+  {
+    const std::lock_guard<std::mutex> lock(gTurnMutex);
+    gTurnTaken = false;
+  }
+  gTurnFree.notify_one();
 }
 
 }  // namespace
 
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
+bool packageWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop) {
+  takeTurn(stop);
+  gStop = stop;
   gMade = 0;
   gAllowed =
       boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
-  bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
+  try {
+    bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
+  } catch (...) {
+    giveTurn();
+    throw;
+  }
   try {
     bdd_error_hook(bddFailed);
     bdd_gbc_hook(collecting);  // silent, but keeps count
@@ -48,11 +96,16 @@ BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork) {
     bdd_setvarnum(variables > 0 ? variables : 1);
   } catch (...) {
     bdd_done();
+    giveTurn();
     throw;
   }
 }
 
-BddPackage::~BddPackage() { bdd_done(); }
+BddPackage::~BddPackage() {
+  bdd_done();
+  gStop = nullptr;
+  giveTurn();
+}
 
 void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
 
@@ -94,10 +147,10 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
   }
 }
 
-void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit) {
+void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, const StopFlag* stop) {
   std::vector<std::vector<std::uint32_t>> edges;
   {
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true);
+    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true, stop);
     for (const bdd& c : CutBdds(network, cut).conditions) {
       edges.emplace_back();
       for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
@@ -168,6 +221,7 @@ bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std
         bestScore = score;
       }
     }
+    pollStop(gStop);
     used[best] = 1;
     std::vector<int> merged;
     std::set_union(have.begin(), have.end(), supports[best].begin(), supports[best].end(),

@@ -13,6 +13,7 @@
 
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
+#include "fixpoints/stop.h"
 
 namespace fixpoints {
 
@@ -20,11 +21,14 @@ namespace fixpoints {
 // Its node table never holds more than `nodeLimit` nodes, and with
 // `boundWork` it makes at most kWorkPerNode times as many nodes in all (which
 // bounds the time too); past either an operation throws BddLimit, and the
-// package must then be shut down.
+// package must then be shut down. One thread at a time holds the package:
+// the constructor waits for its turn (throwing Stopped when `stop` is set
+// meanwhile), and while it runs, every garbage collection throws Stopped once
+// `stop` is set.
 constexpr int kWorkPerNode = 8;
 class BddPackage {
  public:
-  BddPackage(int variables, int nodeLimit, bool boundWork);
+  BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop = nullptr);
   ~BddPackage();
   // From now on the package may make any number of nodes.
   void lift();
@@ -52,8 +56,8 @@ struct CutBdds {
 
 // Reorders cut.cutNodes so that the variables each condition reads lie close
 // together (placeTogether), as a first build of the conditions in a package
-// of its own shows them. Call it while no package runs.
-void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit);
+// of its own shows them. Call it while this thread holds no package.
+void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, const StopFlag* stop = nullptr);
 
 // The conditions with their variables placed as placeForConditions places
 // them, in the running package (with kWorkPerNode's allowance). When their

@@ -62,10 +62,22 @@ void addSteadyStateClauses(CaDiCaL::Solver& solver, const Network& network) {
   }
 }
 
+// Ends a solver call once the stop flag is set; the search then throws.
+class StopTerminator : public CaDiCaL::Terminator {
+ public:
+  explicit StopTerminator(const StopFlag* stop) : stop_(stop) {}
+  bool terminate() override { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+
+ private:
+  const StopFlag* stop_;
+};
+
 class LexicographicSearch {
  public:
-  explicit LexicographicSearch(const Network& network)
+  LexicographicSearch(const Network& network, const StopFlag* stop)
       : network_(network),
+        stop_(stop),
+        terminator_(stop),
         columns_(network.modelNodes),
         value_(columns_, 0),
         witness_(columns_, 0),
@@ -74,6 +86,7 @@ class LexicographicSearch {
         nextReason_(2 * columns_, 0) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
     solver_.set("quiet", 1);    // the solver's messages would go to standard output
+    if (stop != nullptr) solver_.connect_terminator(&terminator_);
     addSteadyStateClauses(solver_, network);
     for (std::size_t column = 0; column < columns_; ++column) {
       solver_.freeze(variableOf(column));
@@ -84,7 +97,7 @@ class LexicographicSearch {
 
   // Finds the smallest state; false when there is none.
   bool first() {
-    if (solver_.solve() != 10) return false;
+    if (solve() != 10) return false;
     readWitness(0);
     completeFrom(0);
     return true;
@@ -96,6 +109,13 @@ class LexicographicSearch {
   const State& state() const { return value_; }
 
  private:
+  // The solver's answer: 10 (a state) or 20 (none); an interrupted call throws.
+  int solve() {
+    const int answer = solver_.solve();
+    if (answer == 0) pollStop(stop_);
+    return answer;
+  }
+
   // A column and its value as one number: 2 * column + value.
   using Setting = std::uint32_t;
   // Reasons kept per column and value; older ones make way for new ones.
@@ -134,7 +154,7 @@ class LexicographicSearch {
   bool tryValue(std::size_t column, char value, bool keep) {
     for (const std::uint32_t c : choices_) solver_.assume(literalOf(c, value_[c]));
     solver_.assume(literalOf(column, value));
-    if (solver_.solve() == 10) {
+    if (solve() == 10) {
       if (keep) readWitness(column + 1);
       return true;
     }
@@ -189,6 +209,8 @@ class LexicographicSearch {
   }
 
   const Network& network_;
+  const StopFlag* stop_;
+  StopTerminator terminator_;
   const std::size_t columns_;
   CaDiCaL::Solver solver_;
   State value_;    // the current state, or the prefix under search
@@ -206,13 +228,15 @@ class LexicographicSearch {
 LexicographicSearch* gKept = nullptr;
 
 EnumerationResult list(LexicographicSearch& search, const Network& network, std::uint64_t limit,
-                       const std::function<bool(const State&)>& sink, ListingMethod method) {
+                       const std::function<bool(const State&)>& sink, ListingMethod method,
+                       const StopFlag* stop) {
   EnumerationResult result;
   bool more = search.first();
   // Hands out the solver's states from its current one on, skipping the
   // first `skip` in order; stops after `most` of them (0: no bound).
   const auto fromSolver = [&](std::uint64_t skip, std::uint64_t most) {
     while (more && (most == 0 || result.found < most)) {
+      pollStop(stop);
       ++result.found;
       if (result.found > skip && !sink(search.state())) return false;
       if (limit != 0 && result.found == limit) {
@@ -235,9 +259,11 @@ EnumerationResult list(LexicographicSearch& search, const Network& network, std:
   const std::uint64_t listed = result.found;
   std::uint64_t seen = 0;
   if (listFromBdds(
-          network, limit, [&](const State& state) { return ++seen <= listed || sink(state); }, fromBdds))
+          network, limit, [&](const State& state) { return ++seen <= listed || sink(state); }, fromBdds,
+          stop))
     return fromBdds;
-  // The BDDs did not fit: the solver goes on, past any state they handed out.
+  // The BDDs did not fit, or another thread wanted them: the solver goes on,
+  // past any state they handed out.
   fromSolver(std::max(listed, fromBdds.found), 0);
   return result;
 }
@@ -246,9 +272,9 @@ EnumerationResult list(LexicographicSearch& search, const Network& network, std:
 
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink, ListingMethod method,
-                                        SolverMemory memory) {
-  auto search = std::make_unique<LexicographicSearch>(network);
-  const EnumerationResult result = list(*search, network, limit, sink, method);
+                                        SolverMemory memory, const StopFlag* stop) {
+  auto search = std::make_unique<LexicographicSearch>(network, stop);
+  const EnumerationResult result = list(*search, network, limit, sink, method, stop);
   if (memory == SolverMemory::KeptToExit) {
     delete gKept;
     gKept = search.release();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fixpoints/network.h"
+#include "fixpoints/stop.h"
 
 namespace fixpoints {
 
@@ -27,10 +28,14 @@ enum class ListingMethod { Mixed, Solver, Bdds };
 enum class SolverMemory { Freed, KeptToExit };
 
 // Hands every steady state, in order, to `sink`, which returns false to stop.
-// Stops after `limit` states when `limit` is not 0.
+// Stops after `limit` states when `limit` is not 0. Throws Stopped once
+// `stop` is set (fixpoints/stop.h). Listings may run on several threads at
+// once: the BDDs are one package for the process, which a listing gives up
+// to a thread that waits for it and goes on with the solver.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink,
                                         ListingMethod method = ListingMethod::Mixed,
-                                        SolverMemory memory = SolverMemory::Freed);
+                                        SolverMemory memory = SolverMemory::Freed,
+                                        const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

@@ -9,6 +9,8 @@
 #include "builder/messages.h"
 #include "gatekit/text_streams.h"
 
+namespace gatekit {
+
 bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err) {
   TextInBuf inBuf(input);
   TextOutBuf reportBuf(report), logBuf(log);
@@ -16,3 +18,5 @@ bool buildAndNotNetwork(std::string_view input, std::string& report, std::string
   std::ostream reportOut(&reportBuf), logOut(&logBuf);
   return runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
 }
+
+}  // namespace gatekit

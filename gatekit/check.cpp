@@ -18,13 +18,15 @@
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
 
+namespace gatekit {
+
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-  const char* prefix = msg::kCheckPrefix;
+  const char* prefix = check::msg::kCheckPrefix;
   CheckArguments check;
   const CommandLine line = readCheckArguments(args, check, err);
   if (line == CommandLine::Wrong) return kStatusUsage;
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kCheckHelp, prefix, out, err);
-  std::vector<TextFile> texts(check.files.size());
+  std::vector<reading::TextFile> texts(check.files.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     InputFile in;
     texts[i].name = files::shownName(check.files[i]);
@@ -33,12 +35,15 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
       return kStatusIo;
     }
   }
-  ReadFailure refusal;
-  const CheckOutcome outcome = check.model     ? checkModel(texts[0], check.modelFormat, texts[1], texts[2],
-                                                        texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
-                               : check.entries ? checkEntries(texts[0], texts[1], out, refusal)
-                                               : checkNetwork(texts[0], texts[1], texts[2], out, refusal);
+  reading::ReadFailure refusal;
+  const check::CheckOutcome outcome =
+      check.model     ? check::checkModel(texts[0], check.modelFormat, texts[1], texts[2],
+                                      texts.size() > 3 ? &texts[3] : nullptr, out, refusal)
+      : check.entries ? check::checkEntries(texts[0], texts[1], out, refusal)
+                      : check::checkNetwork(texts[0], texts[1], texts[2], out, refusal);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-  if (outcome == CheckOutcome::Refused) err << prefix << locate(refusal) << '\n';
+  if (outcome == check::CheckOutcome::Refused) err << prefix << reading::locate(refusal) << '\n';
   return statusOf(outcome);
 }
+
+}  // namespace gatekit

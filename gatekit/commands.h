@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gatekit {
+
 using Arguments = std::vector<std::string>;
 
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err);
@@ -15,3 +17,8 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConvert(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
+int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
+int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace gatekit

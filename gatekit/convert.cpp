@@ -22,6 +22,8 @@
 #include "reading/text_file.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
 // One of the files of the steps between, with the text it is to hold.
@@ -50,31 +52,32 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
 
   // Import.
   std::string input, mapText;
-  NameMap map;
+  model::NameMap map;
   {
-    BooleanModel model;
-    if (const int status = readModelFile(in, options.model, options.from, options.quiet, prefix, model, err);
+    model::BooleanModel model;
+    if (const int status = readModelFile(in, options.model, options.from,
+                                         summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
     TextOutBuf inputBuf(input);
     std::ostream inputOut(&inputBuf);
-    writeGatewrightInput(inputOut, model);
+    model::writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
       TextOutBuf mapBuf(mapText);
       std::ostream mapOut(&mapBuf);
-      writeNameMap(mapOut, model);
+      model::writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);
   }
 
   // Gatewright, read back as export reads its outputs.
-  TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
-  AndNotNetwork network;
+  reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
+  results::AndNotNetwork network;
   if (const int status = buildNetwork(input, report, log, network, err); status != kStatusOk) return status;
   std::string().swap(input);
 
@@ -104,3 +107,5 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!toStandardOutput && !files::commit(result, options.output, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

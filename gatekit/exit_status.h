@@ -7,12 +7,18 @@
 #include "check/check.h"
 #include "reading/read_failure.h"
 
+namespace gatekit {
+
 // Import, export and convert.
 constexpr int kStatusOk = 0;
 constexpr int kStatusBadInput = 1;  // a model, report, log or map that is malformed or does not fit
 
 // Convert: Gatewright's step, run in-process, did not build the network.
 constexpr int kStatusBuildFailed = 4;
+
+// Attractors: the search stopped at a resource limit, and what it wrote is
+// a part of the answer only.
+constexpr int kStatusIncomplete = 5;
 
 // Check.
 constexpr int kStatusProven = 0;
@@ -24,18 +30,20 @@ constexpr int kStatusUsage = 2;  // wrong command line, or an output that is one
 constexpr int kStatusIo = 3;     // a file that cannot be opened or read, or a failed write
 
 // Import's and export's status for a file that a reader turned away.
-constexpr int statusOf(FailureKind kind) {
-  return kind == FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
+constexpr int statusOf(reading::FailureKind kind) {
+  return kind == reading::FailureKind::Unreadable ? kStatusIo : kStatusBadInput;
 }
 
-constexpr int statusOf(CheckOutcome outcome) {
+constexpr int statusOf(check::CheckOutcome outcome) {
   switch (outcome) {
-    case CheckOutcome::Proven:
+    case check::CheckOutcome::Proven:
       return kStatusProven;
-    case CheckOutcome::Different:
+    case check::CheckOutcome::Different:
       return kStatusDifferent;
-    case CheckOutcome::Refused:
+    case check::CheckOutcome::Refused:
       return kStatusRefused;
   }
   return kStatusRefused;
 }
+
+}  // namespace gatekit

@@ -19,19 +19,22 @@
 #include "results/report.h"
 #include "results/tree_log.h"
 
+namespace gatekit {
+
 namespace {
 
-int failed(const ReadFailure& failure, std::ostream& err) {
-  err << locate(failure) << '\n';
+int failed(const reading::ReadFailure& failure, std::ostream& err) {
+  err << reading::locate(failure) << '\n';
   return statusOf(failure.kind);
 }
 
 // Reads an opened file whole; `what` names it in the read error.
-bool readWhole(InputFile& in, const std::string& path, const char* what, TextFile& file,
-               ReadFailure& failure) {
+bool readWhole(InputFile& in, const std::string& path, const char* what, reading::TextFile& file,
+               reading::ReadFailure& failure) {
   file.name = files::shownName(path);
   if (in.readAll(file.text)) return true;
-  failure = ReadFailure{FailureKind::Unreadable, file.name, 0, 0, msg::readError(what)};
+  failure =
+      reading::ReadFailure{reading::FailureKind::Unreadable, file.name, 0, 0, reading::msg::readError(what)};
   return false;
 }
 
@@ -51,24 +54,24 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
       return kStatusIo;
     }
 
-  ReadFailure failure;
-  GatewrightReport report;
+  reading::ReadFailure failure;
+  results::GatewrightReport report;
   {
-    TextFile text;
+    reading::TextFile text;
     if (!readWhole(reportIn, options.report, "the report", text, failure) ||
-        !readGatewrightReport(text, Strictness::Strict, report, failure))
+        !results::readGatewrightReport(text, results::Strictness::Strict, report, failure))
       return failed(failure, err);
   }
-  AndNotNetwork network;
+  results::AndNotNetwork network;
   {
-    TextFile text;
+    reading::TextFile text;
     if (!readWhole(logIn, options.log, "the log", text, failure) ||
-        !readAndNotNetwork(text, report, network, failure))
+        !results::readAndNotNetwork(text, report, network, failure))
       return failed(failure, err);
   }
-  NameMap map;
+  model::NameMap map;
   const std::string mapName = files::shownName(options.map);
-  if (!readNameMap(mapIn.stream(), map, failure)) {
+  if (!model::readNameMap(mapIn.stream(), map, failure)) {
     failure.file = mapName;
     return failed(failure, err);
   }
@@ -76,3 +79,5 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return status;
   return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
 }
+
+}  // namespace gatekit

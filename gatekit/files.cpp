@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "gatekit/messages.h"
+
+namespace gatekit {
 
 InputFile::~InputFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
@@ -78,85 +79,22 @@ bool InputFile::isFile(const std::string& path) const {
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
-namespace {
-
-// The permissions a file created now gets.
-mode_t creationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
-OutputFile::~OutputFile() {
-  stream_.reset();
-  buffer_.reset();
-  if (fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-}
-
 bool OutputFile::open(const std::string& path) {
-  path_ = path;
-  struct stat status {};
-  const bool exists = ::stat(path.c_str(), &status) == 0;
-  // A device, a pipe or a terminal has nothing to rename over; /dev/stdout
-  // and its kin stand for a stream that is already open, whatever it is.
-  if ((exists && !S_ISREG(status.st_mode)) || path.rfind("/dev/", 0) == 0) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  } else {
-    // A symbolic link keeps pointing where it did: the file it names is
-    // replaced.
-    struct stat link {};
-    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      char target[PATH_MAX];
-      if (::realpath(path.c_str(), target) != nullptr) path_ = target;
-    }
-    const std::size_t slash = path_.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string name = folder + "." + base + ".XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ >= 0) {
-      temporary_ = buffer.data();
-      // The new file keeps the permissions of the one it replaces.
-      ::fchmod(fd_, exists ? (status.st_mode & 07777) : creationMode());
-    }
-  }
-  if (fd_ < 0) {
-    error_ = errno;
-    return false;
-  }
-  buffer_ = std::make_unique<FdOutBuf>(fd_);
+  if (!file_.open(path)) return false;
+  buffer_ = std::make_unique<FdOutBuf>(file_.fd());
   stream_ = std::make_unique<std::ostream>(buffer_.get());
   return true;
 }
 
 bool OutputFile::close() {
-  if (fd_ < 0) return error_ == 0;
-  if (!stream_->flush()) return false;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) == 0) return true;
-  error_ = errno;
-  return false;
+  if (stream_ && file_.fd() >= 0 && !stream_->flush()) return false;
+  return file_.close();
 }
 
-bool OutputFile::commit() {
-  if (!close()) return false;
-  if (temporary_.empty()) return true;
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    error_ = errno;
-    return false;
-  }
-  temporary_.clear();
-  return true;
-}
+bool OutputFile::commit() { return close() && file_.commit(); }
 
 std::string OutputFile::reason() const {
-  if (error_ != 0 || !stream_) return std::strerror(error_);
+  if (file_.error() != 0 || !stream_) return std::strerror(file_.error());
   return streamErrorText(*stream_);
 }
 
@@ -166,13 +104,37 @@ std::string shownName(const std::string& path) {
   return path == kStandardInputName ? msg::standardInput() : path;
 }
 
-bool outputsApart(std::initializer_list<NamedOutput> outputs, const InputFile& input,
-                  const std::string& inputPath, const char* prefix, std::ostream& err) {
-  for (const NamedOutput& output : outputs)
-    if (!output.path->empty() && *output.path != kStandardInputName && input.isFile(*output.path)) {
+bool outputsApart(std::initializer_list<NamedOutput> outputs, bool writesStandardOutput,
+                  const InputFile& input, const std::string& inputPath, const char* prefix,
+                  std::ostream& err) {
+  // Only files that are replaced can lose one output to another: devices,
+  // FIFOs and sockets take whatever is written to them, as a shell's
+  // redirections do.
+  const FileDestination standardOutput = writesStandardOutput ? destinationOf(1) : FileDestination();
+  const FileDestination standardError = destinationOf(2);
+  std::vector<std::pair<const NamedOutput*, FileDestination>> earlier;
+  for (const NamedOutput& output : outputs) {
+    if (output.path->empty() || *output.path == kStandardInputName) continue;
+    if (input.isFile(*output.path)) {
       err << prefix << msg::outputIsInput(output.option, *output.path, shownName(inputPath)) << '\n';
       return false;
     }
+    const FileDestination destination = destinationOf(*output.path);
+    if (!destination.regular) continue;
+    for (const auto& [other, otherDestination] : earlier)
+      if (destination == otherDestination) {
+        err << prefix << msg::outputsShareFile(output.option, *output.path, other->option, *other->path)
+            << '\n';
+        return false;
+      }
+    for (const auto& [stream, streamDestination] :
+         {std::pair{msg::standardOutput(), standardOutput}, std::pair{msg::standardError(), standardError}})
+      if (streamDestination.regular && destination == streamDestination) {
+        err << prefix << msg::outputIsStream(output.option, *output.path, stream) << '\n';
+        return false;
+      }
+    earlier.emplace_back(&output, destination);
+  }
   return true;
 }
 
@@ -201,3 +163,5 @@ bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& er
 }
 
 }  // namespace files
+
+}  // namespace gatekit

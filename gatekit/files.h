@@ -5,10 +5,10 @@
 //
 // An input named "-" is standard input. An output that is a regular file (or
 // names no file yet) is written to a temporary file in its folder and renamed
-// over it only when the command commits it, so a failed run leaves the old
-// file, or none, and never a part of a new one; anything else (/dev/null,
-// /dev/stdout, a pipe) is written directly. Every command writes its named
-// outputs through OutputFile.
+// over it only when the command commits it, so a failed run, or one that a
+// signal ends, leaves the old file, or none, and never a part of a new one; a
+// device, a FIFO or a socket is written directly (runtime/file_replacement.h).
+// Every command writes its named outputs through OutputFile.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +20,9 @@
 #include <string>
 
 #include "runtime/fd_streams.h"
+#include "runtime/file_replacement.h"
+
+namespace gatekit {
 
 // The file argument that stands for standard input.
 inline constexpr const char* kStandardInputName = "-";
@@ -56,8 +59,8 @@ class InputFile {
 class OutputFile {
  public:
   OutputFile() = default;
-  // Removes the temporary file of an output that was never committed.
-  ~OutputFile();
+  // The temporary file of an output that was never committed is removed.
+  ~OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
@@ -74,10 +77,7 @@ class OutputFile {
   std::string reason() const;
 
  private:
-  std::string path_;       // the file to replace (a symbolic link's target)
-  std::string temporary_;  // empty when writing `path_` directly
-  int fd_ = -1;
-  int error_ = 0;  // of the failed open, close or rename
+  FileReplacement file_{FileReplacement::Unfinished::Discarded};
   std::unique_ptr<FdOutBuf> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };
@@ -95,10 +95,13 @@ struct NamedOutput {
   const std::string* path;  // empty: not asked for
 };
 
-// Refuses every output that is the file `input` reads (named `inputPath`),
-// before anything is written.
-bool outputsApart(std::initializer_list<NamedOutput> outputs, const InputFile& input,
-                  const std::string& inputPath, const char* prefix, std::ostream& err);
+// Refuses, before anything is written, every output that is the file
+// `input` reads (named `inputPath`), that an earlier output names too, or
+// that is the regular file standard error writes to, or standard output when
+// the command writes to it (`writesStandardOutput`).
+bool outputsApart(std::initializer_list<NamedOutput> outputs, bool writesStandardOutput,
+                  const InputFile& input, const std::string& inputPath, const char* prefix,
+                  std::ostream& err);
 bool open(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
 bool close(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
 bool commit(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
@@ -106,3 +109,5 @@ bool commit(OutputFile& file, const std::string& path, const char* prefix, std::
 bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err);
 
 }  // namespace files
+
+}  // namespace gatekit

@@ -1,11 +1,10 @@
 // `Gatekit fixpoints`: the steady states of a model. Reads the model as
 // import does, applies --fix, builds the AND-NOT network in this process as
-// convert does (buildNetwork, gatekit/steps.h) and hands that
+// convert does (steadyStateNetwork, gatekit/steps.h) and hands that
 // network to the analysis in fixpoints/, which lists the states in order or
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -21,29 +20,7 @@
 #include "runtime/large_stack.h"
 #include "runtime/text_sink.h"
 
-namespace {
-
-// Gatewright's network in the analysis' own terms: the same nodes, literals
-// and inversions; the model's nodes are the first ones.
-fixpoints::Network analysisNetwork(const AndNotNetwork& network, std::size_t modelNodes) {
-  fixpoints::Network result;
-  result.modelNodes = modelNodes;
-  result.inverted = network.inverted;
-  result.firstLiteral = network.firstLiteral;
-  result.literals.reserve(network.literals.size());
-  for (const AndNotLiteral& literal : network.literals)
-    result.literals.push_back({literal.node, literal.complemented});
-  return result;
-}
-
-std::string seconds(std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", elapsed);
-  return text;
-}
-
-}  // namespace
+namespace gatekit {
 
 int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
@@ -58,18 +35,15 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  model::BooleanModel model;
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
 
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
-  {
-    AndNotNetwork andNot;
-    if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
-    network = analysisNetwork(andNot, model.nodeCount());
-  }
+  if (const int status = steadyStateNetwork(model, network, err); status != kStatusOk) return status;
 
   if (options.count) {
     std::string number;
@@ -81,7 +55,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-    if (!options.quiet) err << msg::fixedPoints(number) << " (counted) in " << seconds(start) << " s\n";
+    if (!options.quiet)
+      err << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, secondsSince(start)) << '\n';
     return kStatusOk;
   }
 
@@ -89,10 +64,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   fixpoints::EnumerationResult result;
   {
     TextSink sink(out);
-    for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-      sink.append(model.names[node]);
-      sink.put(node + 1 == model.nodeCount() ? '\n' : '\t');
-    }
+    writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
@@ -106,7 +78,11 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::fixedPoints(std::to_string(result.found))
-        << (result.complete ? " (all)" : " (stopped at --limit)") << " in " << seconds(start) << " s\n";
+    err << msg::fixpointsSummary(std::to_string(result.found),
+                                 result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit,
+                                 secondsSince(start))
+        << '\n';
   return kStatusOk;
 }
+
+}  // namespace gatekit

@@ -15,6 +15,8 @@
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
 
+namespace gatekit {
+
 int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
   const char* prefix = msg::kImportPrefix;
   ImportOptions options;
@@ -27,20 +29,24 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  if (!files::outputsApart({{"--map", &options.map}}, in, options.model, prefix, err)) return kStatusUsage;
-  BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, options.quiet, prefix, model, err);
+  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err))
+    return kStatusUsage;
+  model::BooleanModel model;
+  if (const int status = readModelFile(in, options.model, options.format,
+                                       summaryOf(options.quiet, options.verbose), prefix, model, err);
       status != kStatusOk)
     return status;
 
   OutputFile map;
   if (!options.map.empty()) {
     if (!files::open(map, options.map, prefix, err)) return kStatusIo;
-    writeNameMap(map.stream(), model);
+    model::writeNameMap(map.stream(), model);
     if (!files::close(map, options.map, prefix, err)) return kStatusIo;
   }
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.map.empty() && !files::commit(map, options.map, prefix, err)) return kStatusIo;
   return kStatusOk;
 }
+
+}  // namespace gatekit

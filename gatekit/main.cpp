@@ -31,11 +31,13 @@ void holdStandardStreams() {
 
 struct Command {
   const char* name;
-  int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
+  int (*run)(const gatekit::Arguments& args, std::ostream& out, std::ostream& err);
 };
 constexpr Command kCommands[] = {
-    {"import", runImport}, {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},   {"fixpoints", runFixpoints},
+    {"import", gatekit::runImport},         {"export", gatekit::runExport},
+    {"convert", gatekit::runConvert},       {"check", gatekit::runCheck},
+    {"fixpoints", gatekit::runFixpoints},   {"trapspaces", gatekit::runTrapspaces},
+    {"attractors", gatekit::runAttractors}, {"simulate", gatekit::runSimulate},
 };
 
 }  // namespace
@@ -52,13 +54,14 @@ int main(int argc, char** argv) {
     std::ostream err(&errBuf);
     if (argc < 2) {
       err << help::gatekit::kUsage;
-      return kStatusUsage;
+      return gatekit::kStatusUsage;
     }
     const std::string command = argv[1];
-    const Arguments args(argv + 2, argv + argc);
+    const gatekit::Arguments args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "--version") {
       out << (command == "--version" ? help::gatekit::kVersion : help::gatekit::kHelp);
-      return files::flushStandardOutput(out, msg::kGatekitPrefix, err) ? kStatusOk : kStatusIo;
+      return gatekit::files::flushStandardOutput(out, gatekit::msg::kGatekitPrefix, err) ? gatekit::kStatusOk
+                                                                                         : gatekit::kStatusIo;
     }
     for (const Command& known : kCommands)
       if (command == known.name) {
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
         out.flush();
         return status;
       }
-    err << msg::unknownCommand(command) << help::gatekit::kUsage;
-    return kStatusUsage;
+    err << gatekit::msg::unknownCommand(command) << help::gatekit::kUsage;
+    return gatekit::kStatusUsage;
   });
 }

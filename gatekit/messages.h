@@ -8,10 +8,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "reading/messages.h"
+
+namespace gatekit {
 
 namespace msg {
 
@@ -20,21 +23,26 @@ inline constexpr const char* kImportPrefix = "Gatekit import: ";
 inline constexpr const char* kExportPrefix = "Gatekit export: ";
 inline constexpr const char* kConvertPrefix = "Gatekit convert: ";
 inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
+inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
+inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
+inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
 
 inline std::string unknownCommand(const std::string& command) {
-  return "Gatekit: unknown command " + quoted(command) + "\n";
+  return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
 }
 
 // Options.
-inline std::string unknownOption(const std::string& option) { return "unknown option " + quoted(option); }
+inline std::string unknownOption(const std::string& option) {
+  return "unknown option " + reading::msg::quoted(option);
+}
 inline std::string missingValue(const std::string& option) {
-  return "option " + quoted(option) + " needs a value";
+  return "option " + reading::msg::quoted(option) + " needs a value";
 }
 inline std::string unknownFormat(const std::string& format, const std::string& choices) {
-  return "unknown format " + quoted(format) + " (choose " + choices + ")";
+  return "unknown format " + reading::msg::quoted(format) + " (choose " + choices + ")";
 }
 inline std::string unknownForm(const std::string& form) {
-  return "unknown form " + quoted(form) + " (choose network or model)";
+  return "unknown form " + reading::msg::quoted(form) + " (choose network or model)";
 }
 // `choices` lists the formats that have a model form.
 inline std::string noModelForm(const std::string& format, const std::string& choices) {
@@ -42,8 +50,8 @@ inline std::string noModelForm(const std::string& format, const std::string& cho
 }
 inline std::string formatFromExtension(const std::string& path, const std::string& extensions,
                                        const char* option) {
-  return "cannot tell the format of " + quoted(path) + " from its extension (" + extensions + "): give " +
-         option;
+  return "cannot tell the format of " + reading::msg::quoted(path) + " from its extension (" + extensions +
+         "): give " + option;
 }
 inline std::string formatOfStandardInput(const char* option) {
   return std::string("give ") + option + " for a model read from standard input ('-')";
@@ -54,40 +62,67 @@ inline std::string missingOption(const char* option) {
 }
 inline const char* oneStandardInput() { return "standard input ('-') can be only one of the files read"; }
 inline std::string outputNotStandard(const std::string& option) {
-  return "option " + quoted(option) + " needs a file name: standard output ('-') carries the result";
+  return "option " + reading::msg::quoted(option) +
+         " needs a file name: standard output ('-') carries the result";
 }
 
 // Files.
 inline std::string cannotOpen(const std::string& path, const std::string& reason) {
-  return "cannot open " + quoted(path) + ": " + reason;
+  return "cannot open " + reading::msg::quoted(path) + ": " + reason;
 }
 inline std::string cannotWrite(const std::string& path, const std::string& reason) {
-  return "cannot write " + quoted(path) + ": " + reason;
+  return "cannot write " + reading::msg::quoted(path) + ": " + reason;
 }
 inline const char* standardOutput() { return "standard output"; }
+inline const char* standardError() { return "standard error"; }
 inline const char* standardInput() { return "standard input"; }
-inline std::string cannotRead(const std::string& path) { return "cannot read " + escaped(path); }
+inline std::string cannotRead(const std::string& path) {
+  return "cannot read " + reading::msg::escaped(path);
+}
 inline std::string outputIsInput(const std::string& option, const std::string& output,
                                  const std::string& input) {
-  return "will not write " + option + " " + quoted(output) + ": it is the file read as " + quoted(input);
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
+         reading::msg::quoted(input);
+}
+inline std::string outputsShareFile(const std::string& option, const std::string& output,
+                                    const std::string& otherOption, const std::string& otherOutput) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
+         otherOption + " " + reading::msg::quoted(otherOutput);
+}
+inline std::string outputIsStream(const std::string& option, const std::string& output, const char* stream) {
+  return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file " + stream +
+         " writes to";
 }
 
 // Import's summary of the model read: "12 targets, 2 free inputs (Bb, C),
-// 1 constant folded". At most kSummaryNames free inputs are named.
+// 1 constant folded". At most kSummaryNames free inputs are named, and the
+// number of those one edit away from a target's name is given; --verbose
+// names every free input instead, and writes a line for each such one.
 inline constexpr std::size_t kSummaryNames = 5;
 inline std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 inline std::string modelSummary(std::size_t targets, const std::vector<std::string>& freeInputs,
-                                std::size_t freeInputCount, std::size_t constantsFolded) {
+                                std::size_t freeInputCount, std::size_t constantsFolded,
+                                std::size_t nearTargets) {
   std::string text =
       counted(targets, "target", "targets") + ", " + counted(freeInputCount, "free input", "free inputs");
   if (freeInputCount > 0) {
     text += " (";
-    for (std::size_t i = 0; i < freeInputs.size(); ++i) text += (i == 0 ? "" : ", ") + escaped(freeInputs[i]);
+    for (std::size_t i = 0; i < freeInputs.size(); ++i)
+      text += (i == 0 ? "" : ", ") + reading::msg::escaped(freeInputs[i]);
     text += freeInputCount > freeInputs.size() ? ", ...)" : ")";
   }
-  return text + ", " + counted(constantsFolded, "constant folded", "constants folded");
+  text += ", " + counted(constantsFolded, "constant folded", "constants folded");
+  if (nearTargets > 0)
+    text += "; " + counted(nearTargets, "free input is", "free inputs are") +
+            " one edit from a target's name (--verbose names them)";
+  return text;
+}
+
+inline std::string nearTarget(const std::string& input, const std::string& target) {
+  return "the free input " + reading::msg::quoted(input) + " is no target: did you mean " +
+         reading::msg::quoted(target) + "?";
 }
 
 // What the texts of the steps between are called in a message about them.
@@ -103,23 +138,64 @@ inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
 
 // Fixpoints.
 inline std::string badFix(const std::string& value) {
-  return "--fix takes NAME=0 or NAME=1, not " + quoted(value);
+  return "--fix takes NAME=0 or NAME=1, not " + reading::msg::quoted(value);
 }
 inline std::string contradictoryFix(const std::string& name) {
-  return "--fix holds " + quoted(name) + " at both 0 and 1";
+  return "--fix holds " + reading::msg::quoted(name) + " at both 0 and 1";
 }
 inline std::string unknownNode(const std::string& name) {
-  return "--fix names " + quoted(name) + ", which is no node of the model";
+  return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model";
 }
-inline std::string badLimit(const std::string& value) {
-  return "--limit takes a positive whole number, not " + quoted(value);
+inline std::string badNumber(const char* option, const std::string& value, bool zero) {
+  return std::string(option) +
+         (zero ? " takes a whole number, not " : " takes a positive whole number, not ") +
+         reading::msg::quoted(value);
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
 }
 
+// The summary of a run: the number of states, how they were found, and the
+// time it took ("<seconds> s").
+enum class FixpointsEnd { Counted, All, StoppedAtLimit };
+inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end, const std::string& seconds) {
+  const char* how = end == FixpointsEnd::Counted ? " (counted)"
+                    : end == FixpointsEnd::All   ? " (all)"
+                                                 : " (stopped at --limit)";
+  return fixedPoints(number) + how + " in " + seconds + " s";
+}
+
+// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s".
+inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool all,
+                                     const std::string& seconds) {
+  return std::to_string(number) + (maximal ? " maximal" : " minimal") +
+         (number == 1 ? " trap space" : " trap spaces") + (all ? " (all)" : " (stopped at --limit)") +
+         " in " + seconds + " s";
+}
+
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
+// Attractors and simulate.
+inline std::string badUpdate(const std::string& value) {
+  return "--update takes sync or async, not " + reading::msg::quoted(value);
+}
+inline std::string badInit(const std::string& value) {
+  return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
+}
+inline std::string unknownInitNode(const std::string& name) {
+  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+inline std::string attractorsFound(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " attractor" : " attractors");
+}
+inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
+inline std::string stoppedAtResource(const std::string& limit) {
+  return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+}
+
 }  // namespace msg
+
+}  // namespace gatekit

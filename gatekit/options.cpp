@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "help/gatekit.h"
+
+namespace gatekit {
 
 namespace {
 
@@ -102,29 +105,30 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
 
 // A model format from --format (import) or --from (convert), or else from
 // the model's extension.
-bool modelFormat(const std::string& model, const std::string& given, const char* option, ModelFormat& format,
-                 const Complaint& complain, std::ostream& err) {
+bool modelFormat(const std::string& model, const std::string& given, const char* option,
+                 model::ModelFormat& format, const Complaint& complain, std::ostream& err) {
   if (!given.empty()) {
-    if (modelFormatFromName(given, format)) return true;
-    return complain(err, msg::unknownFormat(given, modelFormatChoices()));
+    if (model::modelFormatFromName(given, format)) return true;
+    return complain(err, msg::unknownFormat(given, model::modelFormatChoices()));
   }
   if (model == kStandardInputName) return complain(err, msg::formatOfStandardInput(option));
-  if (modelFormatFromPath(model, format)) return true;
-  return complain(err, msg::formatFromExtension(model, modelFormatExtensions(), option));
+  if (model::modelFormatFromPath(model, format)) return true;
+  return complain(err, msg::formatFromExtension(model, model::modelFormatExtensions(), option));
 }
 
 // The format and form that --format and --form name (`form` empty: the
 // network form); the form must be one the format has.
 bool exportChoice(const std::string& format, const std::string& form, ExportChoice& choice,
                   const Complaint& complain, std::ostream& err) {
-  choice.format = exportFormatNamed(format);
+  choice.format = exporting::exportFormatNamed(format);
   if (choice.format == nullptr)
-    return complain(err, msg::unknownFormat(format, exportFormatNames(ExportForm::Network)));
-  choice.form = ExportForm::Network;
+    return complain(err,
+                    msg::unknownFormat(format, exporting::exportFormatNames(exporting::ExportForm::Network)));
+  choice.form = exporting::ExportForm::Network;
   if (form.empty()) return true;
-  if (!exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
-  if (choice.form == ExportForm::Network || choice.format->model != nullptr) return true;
-  return complain(err, msg::noModelForm(format, exportFormatNames(ExportForm::Model)));
+  if (!exporting::exportFormFromName(form, choice.form)) return complain(err, msg::unknownForm(form));
+  if (choice.form == exporting::ExportForm::Network || choice.format->model != nullptr) return true;
+  return complain(err, msg::noModelForm(format, exporting::exportFormatNames(exporting::ExportForm::Model)));
 }
 
 // At most one of the files read is standard input.
@@ -152,6 +156,27 @@ bool oneModel(const Arguments& files, std::string& model, const Complaint& compl
 
 CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
 
+// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
+bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
+                 const Complaint& complain, std::ostream& err) {
+  bool digits = !text.empty() && text.size() <= 20;
+  for (const char c : text) digits = digits && c >= '0' && c <= '9';
+  std::uint64_t read = 0;
+  for (std::size_t i = 0; digits && i < text.size(); ++i) {
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    digits = read <= (~std::uint64_t{0} - digit) / 10;
+    read = read * 10 + digit;
+  }
+  if (!digits || (!zero && read == 0)) return complain(err, msg::badNumber(option, text, zero));
+  value = read;
+  return true;
+}
+
+// The value of --limit: a positive whole number; "" leaves `limit` at 0.
+bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err) {
+  return value.empty() || wholeNumber(value, "--limit", false, limit, complain, err);
+}
+
 // The --fix values, NAME=0 or NAME=1, in command-line order; a name given
 // twice must keep its value. The names are checked against the model once it
 // is read (applyFixes, gatekit/steps.h).
@@ -162,9 +187,7 @@ bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fix
     const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
     if (equals == 0 || (bit != "0" && bit != "1")) return complain(err, msg::badFix(fix));
     const NodeFix read{fix.substr(0, equals), bit == "1"};
-    for (const NodeFix& earlier : fixes)
-      if (earlier.name == read.name && earlier.value != read.value)
-        return complain(err, msg::contradictoryFix(read.name));
+    if (contradictingFix(fixes, read) != nullptr) return complain(err, msg::contradictoryFix(read.name));
     fixes.push_back(read);
   }
   return true;
@@ -172,13 +195,22 @@ bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fix
 
 }  // namespace
 
+const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix) {
+  for (const NodeFix& earlier : fixes)
+    if (earlier.name == fix.name && earlier.value != fix.value) return &earlier;
+  return nullptr;
+}
+
 CommandLine readImportOptions(const Arguments& args, ImportOptions& options, std::ostream& err) {
   const Complaint complain{msg::kImportPrefix, nullptr};
   std::string format;
   Arguments files;
-  const CommandLine line = scanArguments(
-      args, {{"--format", &format}, {"--map", &options.map}, {"--quiet", nullptr, &options.quiet}}, files,
-      complain, err);
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--map", &options.map},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
+                                         files, complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(oneModel(files, options.model, complain, err) &&
                      namedOutputs({{"--map", &options.map}}, complain, err) &&
@@ -224,7 +256,8 @@ CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, s
                                           {"--map", &options.map},
                                           {"--report", &options.report},
                                           {"--log", &options.log},
-                                          {"--quiet", nullptr, &options.quiet}},
+                                          {"--quiet", nullptr, &options.quiet},
+                                          {"--verbose", nullptr, &options.verbose}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   if (!oneModel(files, options.model, complain, err)) return CommandLine::Wrong;
@@ -259,14 +292,14 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
     return CommandLine::Wrong;
   }
   if (check.model) {
-    if (!modelFormat(model, format, "--format", check.modelFormat, {msg::kCheckPrefix, nullptr}, err))
+    if (!modelFormat(model, format, "--format", check.modelFormat, {check::msg::kCheckPrefix, nullptr}, err))
       return CommandLine::Wrong;
     check.files.insert(check.files.begin(), model);
     if (!map.empty()) check.files.push_back(map);
   }
   std::vector<const std::string*> inputs;
   for (const std::string& file : check.files) inputs.push_back(&file);
-  return wrongUnless(oneStandardInput(inputs, {msg::kCheckPrefix, nullptr}, err));
+  return wrongUnless(oneStandardInput(inputs, {check::msg::kCheckPrefix, nullptr}, err));
 }
 
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
@@ -286,12 +319,151 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
       !modelFormat(options.model, format, "--format", options.format, complain, err))
     return CommandLine::Wrong;
   if (!readFixes(fixes, options.fixes, complain, err)) return CommandLine::Wrong;
-  if (!limit.empty()) {
-    bool digits = limit.size() <= 19;
-    for (const char c : limit) digits = digits && c >= '0' && c <= '9';
-    if (digits) options.limit = std::stoull(limit);
-    if (!digits || options.limit == 0) return wrongUnless(complain(err, msg::badLimit(limit)));
-    if (options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
-  }
+  if (!readLimit(limit, options.limit, complain, err)) return CommandLine::Wrong;
+  if (!limit.empty() && options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
   return CommandLine::Run;
 }
+
+CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kTrapspacesPrefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--max", nullptr, &options.maximal},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err))
+    return CommandLine::Wrong;
+  return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
+                     readLimit(limit, options.limit, complain, err));
+}
+
+namespace {
+
+bool update(const std::string& value, simulation::Update& update, const Complaint& complain,
+            std::ostream& err) {
+  if (value.empty()) return complain(err, msg::missingOption("--update"));
+  if (value != "sync" && value != "async") return complain(err, msg::badUpdate(value));
+  update = value == "sync" ? simulation::Update::Sync : simulation::Update::Async;
+  return true;
+}
+
+}  // namespace
+
+CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kAttractorsPrefix, nullptr};
+  std::string format, updateName, limit, maxStates;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--update", &updateName},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--limit", &limit},
+                                          {"--max-states", &maxStates},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  return wrongUnless(
+      oneModel(files, options.model, complain, err) &&
+      modelFormat(options.model, format, "--format", options.format, complain, err) &&
+      update(updateName, options.update, complain, err) && readFixes(fixes, options.fixes, complain, err) &&
+      readLimit(limit, options.limit, complain, err) &&
+      (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
+}
+
+CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kSimulatePrefix, nullptr};
+  std::string format, updateName, init, steps, runs, seed;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--update", &updateName},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--init", &init},
+                                          {"--steps", &steps},
+                                          {"--runs", &runs},
+                                          {"--seed", &seed},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!oneModel(files, options.model, complain, err) ||
+      !modelFormat(options.model, format, "--format", options.format, complain, err) ||
+      !update(updateName, options.update, complain, err) || !readFixes(fixes, options.fixes, complain, err) ||
+      (!steps.empty() && !wholeNumber(steps, "--steps", true, options.steps, complain, err)) ||
+      (!runs.empty() && !wholeNumber(runs, "--runs", false, options.runs, complain, err)) ||
+      (!seed.empty() && !wholeNumber(seed, "--seed", true, options.seed, complain, err)))
+    return CommandLine::Wrong;
+  options.randomStart = init == "random";
+  if (init.empty() || options.randomStart) return CommandLine::Run;
+  // NAME=0|1 pairs, comma-separated, each name once; the names are checked
+  // against the model once it is read.
+  std::vector<std::string> pairs;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = init.find(',', begin);
+    pairs.push_back(init.substr(begin, comma - begin));
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  std::vector<NodeFix> start;
+  for (const std::string& pair : pairs) {
+    const std::size_t equals = pair.rfind('=');
+    const std::string bit = equals == std::string::npos ? "" : pair.substr(equals + 1);
+    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badInit(init)));
+    const NodeFix read{pair.substr(0, equals), bit == "1"};
+    for (const NodeFix& earlier : start)
+      if (earlier.name == read.name) return wrongUnless(complain(err, msg::badInit(init)));
+    start.push_back(read);
+  }
+  options.start = std::move(start);
+  return CommandLine::Run;
+}
+
+namespace {
+
+// Runs a reader of options with a complaint that keeps the bare message.
+template <typename Reader>
+bool withProblem(std::string& problem, const Reader& read) {
+  std::ostringstream err;
+  const bool right = read(Complaint{"", nullptr}, err);
+  problem = err.str();
+  if (!problem.empty() && problem.back() == '\n') problem.pop_back();
+  return right;
+}
+
+}  // namespace
+
+bool modelFormatOf(const std::string& model, const std::string& given, const char* option,
+                   model::ModelFormat& format, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return modelFormat(model, given, option, format, complain, err);
+  });
+}
+
+bool exportChoiceOf(const std::string& format, const std::string& form, ExportChoice& choice,
+                    std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return exportChoice(format, form, choice, complain, err);
+  });
+}
+
+bool limitOf(const std::string& value, std::uint64_t& limit, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return readLimit(value, limit, complain, err);
+  });
+}
+
+bool fixesOf(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, std::string& problem) {
+  return withProblem(problem, [&](const Complaint& complain, std::ostream& err) {
+    return readFixes(values, fixes, complain, err);
+  });
+}
+
+}  // namespace gatekit

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace gatekit {
+
 class TextInBuf : public std::streambuf {
  public:
   // `text` must outlive the buffer.
@@ -35,3 +37,5 @@ class TextOutBuf : public std::streambuf {
  private:
   std::string& text_;
 };
+
+}  // namespace gatekit

@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+namespace model {
+
 std::uint32_t makeVar(BooleanModel& model, std::uint32_t node) {
   model.exprs.push_back({ExprOp::Var, node, 0});
   return static_cast<std::uint32_t>(model.exprs.size() - 1);
@@ -52,3 +54,5 @@ std::uint32_t makeAnd(BooleanModel& model, const std::vector<std::uint32_t>& ope
 std::uint32_t makeOr(BooleanModel& model, const std::vector<std::uint32_t>& operands) {
   return makeJunction(model, ExprOp::Or, kTrueExpr, operands);
 }
+
+}  // namespace model

@@ -9,6 +9,8 @@
 
 #include "model/model.h"
 
+namespace model {
+
 // A variable that reads node `node` (0-based index).
 std::uint32_t makeVar(BooleanModel& model, std::uint32_t node);
 // !operand, folded: !0 is 1, !1 is 0, !!a is a.
@@ -18,3 +20,5 @@ std::uint32_t makeNot(BooleanModel& model, std::uint32_t operand);
 // gives the neutral constant, one operand left is returned itself.
 std::uint32_t makeAnd(BooleanModel& model, const std::vector<std::uint32_t>& operands);
 std::uint32_t makeOr(BooleanModel& model, const std::vector<std::uint32_t>& operands);
+
+}  // namespace model

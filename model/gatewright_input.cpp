@@ -11,6 +11,8 @@
 
 #include "runtime/text_sink.h"
 
+namespace model {
+
 namespace {
 
 struct Step {
@@ -96,3 +98,5 @@ std::string modelFunctionText(const BooleanModel& model, std::size_t node) {
   }
   return out.str();
 }
+
+}  // namespace model

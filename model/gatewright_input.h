@@ -9,6 +9,8 @@
 
 #include "model/model.h"
 
+namespace model {
+
 // Negations are pushed down to the variables while writing (De Morgan), so
 // that Gatewright has no NOT over an operator to rewrite, however long the
 // function. A constant function is written as 0 or 1.
@@ -17,3 +19,5 @@ void writeGatewrightInput(std::ostream& out, const BooleanModel& model);
 // Node `node`'s function as the line above, but over the model's names (as
 // .bnet writes them): how `Gatekit check --model` shows it.
 std::string modelFunctionText(const BooleanModel& model, std::size_t node);
+
+}  // namespace model

@@ -8,11 +8,13 @@
 
 #include "reading/messages.h"
 
+namespace model {
+
 namespace msg {
 
 // Model readers.
 inline std::string emptyFunction(const std::string& target) {
-  return "the function of " + quoted(target) + " is empty";
+  return "the function of " + reading::msg::quoted(target) + " is empty";
 }
 inline std::string expectedOperand(const std::string& found, bool words) {
   return std::string(words ? "expected a name, a constant, 'not' or '('"
@@ -26,18 +28,20 @@ inline std::string expectedOperator(const std::string& found, bool words) {
 }
 inline const char* unmatchedClose() { return "')' has no matching '('"; }
 inline const char* unclosedOpen() { return "'(' is never closed"; }
-inline std::string unexpectedCharacter(char c) { return "unexpected character " + quoted(std::string(1, c)); }
+inline std::string unexpectedCharacter(char c) {
+  return "unexpected character " + reading::msg::quoted(std::string(1, c));
+}
 inline std::string badName(const std::string& word) {
-  return "a name must start with a letter or '_': " + quoted(word);
+  return "a name must start with a letter or '_': " + reading::msg::quoted(word);
 }
 inline std::string nameCharacters(const std::string& word) {
   std::string suggested = word;
   for (char& c : suggested)
     if (c == '-' || c == '.') c = '_';
-  return quoted(word) +
+  return reading::msg::quoted(word) +
          " is not a name: names hold only letters, digits and '_' and start with a "
          "letter or '_' (such as " +
-         quoted(suggested) + ")";
+         reading::msg::quoted(suggested) + ")";
 }
 inline std::string expectedTarget(const std::string& found) {
   return "expected a target name but found " + found;
@@ -46,7 +50,7 @@ inline std::string expectedComma(const std::string& found) {
   return "expected ',' after the target name but found " + found;
 }
 inline std::string definedTwice(const std::string& target, std::size_t line) {
-  return quoted(target) + " is already defined in line " + std::to_string(line);
+  return reading::msg::quoted(target) + " is already defined in line " + std::to_string(line);
 }
 inline const char* boolnetHeaderMissing() {
   return "a BoolNet file starts with the header 'targets, factors'";
@@ -59,10 +63,11 @@ inline std::string unexpectedHeaderColumn(const std::string& found) {
 }
 inline const char* timeDelay() { return "time delays such as 'A[-2]' are not supported"; }
 inline std::string predicate(const std::string& name) {
-  return "predicates such as " + quoted(name + "(...)") + " are not supported";
+  return "predicates such as " + reading::msg::quoted(name + "(...)") + " are not supported";
 }
 inline std::string symbolInBooleanNet(char c) {
-  return "BooleanNet writes 'and', 'or', 'not' where this file has " + quoted(std::string(1, c));
+  return "BooleanNet writes 'and', 'or', 'not' where this file has " +
+         reading::msg::quoted(std::string(1, c));
 }
 inline std::string expectedRuleOrValue(const std::string& found) {
   return "expected '*=' (a rule) or '=' (an initial value) after the name but found " + found;
@@ -71,23 +76,23 @@ inline std::string expectedInitialValue(const std::string& found) {
   return "expected 'True', 'False' or 'Random' as an initial value but found " + found;
 }
 // How a name is shown in the messages above.
-inline std::string theName(const std::string& name) { return "the name " + quoted(name); }
+inline std::string theName(const std::string& name) { return "the name " + reading::msg::quoted(name); }
 
 // Name map.
 inline const char* mapHeader() { return "node\tname\tkind"; }
 inline const char* mapHeaderMissing() { return "expected the header 'node<TAB>name<TAB>kind'"; }
 inline const char* mapRowShape() { return "expected 'node<TAB>name<TAB>kind'"; }
 inline std::string mapNodeNumber(std::size_t expected, const std::string& found) {
-  return "expected node number " + std::to_string(expected) + " but found " + quoted(found);
+  return "expected node number " + std::to_string(expected) + " but found " + reading::msg::quoted(found);
 }
 inline std::string mapBadName(const std::string& name) {
-  return quoted(name) + " is not a name (letters, digits and '_', not starting with a digit)";
+  return reading::msg::quoted(name) + " is not a name (letters, digits and '_', not starting with a digit)";
 }
 inline std::string mapDuplicateName(const std::string& name, std::size_t line) {
-  return quoted(name) + " already names the node in line " + std::to_string(line);
+  return reading::msg::quoted(name) + " already names the node in line " + std::to_string(line);
 }
 inline std::string mapBadKind(const std::string& kind) {
-  return "kind must be 'defined' or 'input', not " + quoted(kind);
+  return "kind must be 'defined' or 'input', not " + reading::msg::quoted(kind);
 }
 
 // SBML-qual reader. The reader puts "FILE:LINE: " in front, the line being
@@ -104,87 +109,100 @@ inline const char* noQual() {
 // Qualitative species.
 inline const char* speciesWithoutId() { return "a qualitative species has no qual:id"; }
 inline std::string speciesIdNotAName(const std::string& id) {
-  return "the qual:id " + quoted(id) +
+  return "the qual:id " + reading::msg::quoted(id) +
          " is not a name: names hold only letters, digits and '_' and start with a letter or '_'";
 }
 inline std::string speciesTwice(const std::string& species, std::size_t line) {
-  return quoted(species) + " is already a qualitative species in line " + std::to_string(line);
+  return reading::msg::quoted(species) + " is already a qualitative species in line " + std::to_string(line);
+}
+inline std::string speciesIdConstant(const std::string& id) {
+  return "the qual:id " + reading::msg::quoted(id) +
+         " reads as a constant in the other formats: rename the species";
 }
 inline std::string maxLevel(const std::string& species, int level) {
-  return quoted(species) + " has maxLevel " + std::to_string(level) +
+  if (level < 1)
+    return reading::msg::quoted(species) + " has maxLevel " + std::to_string(level) +
+           ", but a Boolean species has maxLevel 1 (the levels 0 and 1)";
+  return reading::msg::quoted(species) + " has maxLevel " + std::to_string(level) +
          ", but Boolean import reads only the levels 0 and 1";
 }
 inline std::string initialLevel(const std::string& species, int level) {
-  return "the constant " + quoted(species) + " has initialLevel " + std::to_string(level) +
+  return "the constant " + reading::msg::quoted(species) + " has initialLevel " + std::to_string(level) +
          ", but Boolean import reads only the levels 0 and 1";
 }
 inline std::string noInitialLevel(const std::string& species) {
-  return "the constant " + quoted(species) + " has no initialLevel";
+  return "the constant " + reading::msg::quoted(species) + " has no initialLevel";
 }
 
 // Transitions.
 inline std::string outputCount(const std::vector<std::string>& outputs) {
   if (outputs.empty()) return "a transition has no output";
   std::string text = "a transition has " + std::to_string(outputs.size()) + " outputs (";
-  for (std::size_t i = 0; i < outputs.size(); ++i) text += (i == 0 ? "" : ", ") + quoted(outputs[i]);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    text += (i == 0 ? "" : ", ") + reading::msg::quoted(outputs[i]);
   return text + "), but Boolean import reads one output per transition";
 }
 inline std::string outputNotSpecies(const std::string& name) {
-  return "the output " + quoted(name) + " of a transition is not a qualitative species";
+  return "the output " + reading::msg::quoted(name) + " of a transition is not a qualitative species";
 }
 inline std::string outputConstant(const std::string& species) {
-  return quoted(species) + " is constant, so no transition may set it";
+  return reading::msg::quoted(species) + " is constant, so no transition may set it";
 }
 inline std::string outputProduction(const std::string& species) {
-  return "the transition of " + quoted(species) +
+  return "the transition of " + reading::msg::quoted(species) +
          " produces levels, but Boolean import reads only assignmentLevel outputs";
 }
 inline std::string outputTwice(const std::string& species, std::size_t line) {
-  return quoted(species) + " is already the output of the transition in line " + std::to_string(line);
+  return reading::msg::quoted(species) + " is already the output of the transition in line " +
+         std::to_string(line);
 }
 inline std::string noDefaultTerm(const std::string& species) {
-  return "the transition of " + quoted(species) + " has function terms but no default term";
+  return "the transition of " + reading::msg::quoted(species) + " has function terms but no default term";
 }
 inline std::string noResultLevel(const std::string& species) {
-  return "a term of the transition of " + quoted(species) + " has no resultLevel";
+  return "a term of the transition of " + reading::msg::quoted(species) + " has no resultLevel";
 }
 inline std::string resultLevel(const std::string& species, int level) {
-  return "a term of the transition of " + quoted(species) + " has resultLevel " + std::to_string(level) +
-         ", but Boolean import reads only the levels 0 and 1";
+  return "a term of the transition of " + reading::msg::quoted(species) + " has resultLevel " +
+         std::to_string(level) + ", but Boolean import reads only the levels 0 and 1";
 }
 inline std::string noMath(const std::string& species) {
-  return "a function term of " + quoted(species) + " has no math";
+  return "a function term of " + reading::msg::quoted(species) + " has no math";
 }
 
 // MathML of a function term.
 inline std::string unsupported(const std::string& species, const std::string& what) {
-  return "the function of " + quoted(species) + " uses " + what + ", which Boolean import does not read";
+  return "the function of " + reading::msg::quoted(species) + " uses " + what +
+         ", which Boolean import does not read";
 }
 inline std::string unknownElement(const std::string& species) {
-  return "the function of " + quoted(species) + " holds a MathML element that libSBML does not know";
+  return "the function of " + reading::msg::quoted(species) +
+         " holds a MathML element that libSBML does not know";
 }
 inline std::string notSpecies(const std::string& species, const std::string& name) {
-  return "the function of " + quoted(species) + " reads " + quoted(name) +
+  return "the function of " + reading::msg::quoted(species) + " reads " + reading::msg::quoted(name) +
          ", which is not a qualitative species";
 }
 inline std::string threshold(const std::string& species, const std::string& read, const std::string& value) {
-  return "the function of " + quoted(species) + " compares " + quoted(read) + " with " + value +
-         ", but Boolean import reads only the thresholds 0 and 1";
+  return "the function of " + reading::msg::quoted(species) + " compares " + reading::msg::quoted(read) +
+         " with " + value + ", but Boolean import reads only the thresholds 0 and 1";
 }
 inline std::string comparison(const std::string& species, const std::string& op) {
-  return "the function of " + quoted(species) + " uses <" + op +
+  return "the function of " + reading::msg::quoted(species) + " uses <" + op +
          "> on other operands than one species and a number";
 }
 inline std::string operands(const std::string& species, const std::string& op, std::size_t expected,
                             std::size_t found) {
-  return "the function of " + quoted(species) + " gives <" + op + "> " + std::to_string(found) +
+  return "the function of " + reading::msg::quoted(species) + " gives <" + op + "> " + std::to_string(found) +
          (found == 1 ? " operand" : " operands") + ", where it takes " + std::to_string(expected);
 }
 inline std::string truthValue(const std::string& species, const std::string& value) {
-  return "the function of " + quoted(species) + " uses the number " + value +
+  return "the function of " + reading::msg::quoted(species) + " uses the number " + value +
          " as a truth value, where only 0 and 1 can stand";
 }
 
 }  // namespace sbml
 
 }  // namespace msg
+
+}  // namespace model

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace model {
 
 enum class ExprOp : std::uint8_t { False, True, Var, Not, And, Or };
 
@@ -44,18 +47,67 @@ struct BooleanModel {
   bool isFreeInput(std::size_t node) const { return node >= targetCount; }
 };
 
-// The nodes that the expressions marked in `reached` (one flag per
-// expression id) read, directly or through their operands: one sweep from
-// the highest id down, since operands have smaller ids than their users.
-inline std::vector<bool> nodesRead(const BooleanModel& model, std::vector<bool> reached) {
-  std::vector<bool> read(model.nodeCount(), false);
+// The expressions marked in `reached` (one flag per expression id) and
+// every operand they reach, marked: one sweep from the highest id down,
+// since operands have smaller ids than their users.
+inline std::vector<bool> expressionsReached(const BooleanModel& model, std::vector<bool> reached) {
   for (std::size_t id = model.exprs.size(); id-- > 0;) {
     if (!reached[id]) continue;
     const ExprNode& expr = model.exprs[id];
-    if (expr.op == ExprOp::Var) read[expr.first] = true;
     if (expr.op == ExprOp::Not) reached[expr.first] = true;
     if (expr.op == ExprOp::And || expr.op == ExprOp::Or)
       for (std::uint32_t k = 0; k < expr.count; ++k) reached[model.operands[expr.first + k]] = true;
   }
+  return reached;
+}
+
+// The nodes that the expressions marked in `reached` read, directly or
+// through their operands.
+inline std::vector<bool> nodesRead(const BooleanModel& model, std::vector<bool> reached) {
+  reached = expressionsReached(model, std::move(reached));
+  std::vector<bool> read(model.nodeCount(), false);
+  for (std::size_t id = 0; id < model.exprs.size(); ++id)
+    if (reached[id] && model.exprs[id].op == ExprOp::Var) read[model.exprs[id].first] = true;
   return read;
 }
+
+// 64 states at once: bit b of a word is the value in state b.
+using StateWord = std::uint64_t;
+
+// The value of every expression of the arena on 64 states, state[k] holding
+// node k: one sweep in id order, since operands come before their users.
+inline std::vector<StateWord> expressionValues(const BooleanModel& model,
+                                               const std::vector<StateWord>& state) {
+  std::vector<StateWord> value(model.exprs.size());
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    const ExprNode& node = model.exprs[id];
+    switch (node.op) {
+      case ExprOp::False:
+        value[id] = 0;
+        break;
+      case ExprOp::True:
+        value[id] = ~StateWord{0};
+        break;
+      case ExprOp::Var:
+        value[id] = state[node.first];
+        break;
+      case ExprOp::Not:
+        value[id] = ~value[node.first];
+        break;
+      case ExprOp::And:
+      case ExprOp::Or: {
+        const bool isAnd = node.op == ExprOp::And;
+        StateWord v = isAnd ? ~StateWord{0} : 0;
+        for (std::uint32_t i = 0; i < node.count; ++i) {
+          const StateWord operand = value[model.operands[node.first + i]];
+          v = isAnd ? (v & operand) : (v | operand);
+        }
+        value[id] = v;
+        break;
+      }
+    }
+  }
+  return value;
+}
+
+}  // namespace model

@@ -17,6 +17,8 @@
 #include "model/name_table.h"
 #include "model/sbml_reader.h"
 
+namespace model {
+
 namespace {
 
 // The formats by name; the name is also the extension that tells it (and
@@ -177,15 +179,15 @@ struct Frame {
 
 class Reader {
  public:
-  Reader(ModelFormat format, BooleanModel& model, ReadFailure& failure)
+  Reader(ModelFormat format, BooleanModel& model, reading::ReadFailure& failure)
       : format_(format), words_(format == ModelFormat::BooleanNet), model_(model), failure_(failure) {}
 
   bool read(std::istream& in);
 
  private:
   bool fail(std::size_t column0, std::string message) {
-    failure_ =
-        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1, std::move(message)};
+    failure_ = reading::ReadFailure{reading::FailureKind::Malformed, failure_.file, lineNumber_, column0 + 1,
+                                    std::move(message)};
     return false;
   }
   std::string describe(const Token& token) const;
@@ -202,7 +204,7 @@ class Reader {
   ModelFormat format_;
   bool words_;
   BooleanModel& model_;
-  ReadFailure& failure_;
+  reading::ReadFailure& failure_;
   std::string line_;
   std::size_t lineNumber_ = 0;
   bool sawRule_ = false;  // a rule or header line has been read (header detection)
@@ -219,11 +221,11 @@ class Reader {
 std::string Reader::describe(const Token& token) const {
   switch (token.kind) {
     case Tok::End:
-      return msg::endOfLine();
+      return reading::msg::endOfLine();
     case Tok::Name:
       return msg::theName(text(token));
     default:
-      return msg::quoted(text(token));
+      return reading::msg::quoted(text(token));
   }
 }
 
@@ -260,8 +262,8 @@ bool Reader::read(std::istream& in) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     // A byte-order mark, as some editors put before UTF-8 text.
-    if (lineNumber_ == 1 && line_.rfind(msg::kByteOrderMark, 0) == 0)
-      line_.erase(0, msg::kByteOrderMark.size());
+    if (lineNumber_ == 1 && line_.rfind(reading::msg::kByteOrderMark, 0) == 0)
+      line_.erase(0, reading::msg::kByteOrderMark.size());
     std::size_t end = line_.find('#');
     if (end == std::string::npos) end = line_.size();
     std::size_t first = 0;
@@ -270,12 +272,13 @@ bool Reader::read(std::istream& in) {
     if (!(words_ ? booleanNetLine(end) : ruleLine(end))) return false;
   }
   if (in.bad()) {
-    failure_ = ReadFailure{FailureKind::Unreadable, failure_.file, 0, 0, msg::readError("the input")};
+    failure_ = reading::ReadFailure{reading::FailureKind::Unreadable, failure_.file, 0, 0,
+                                    reading::msg::readError("the input")};
     return false;
   }
   if (format_ == ModelFormat::BoolNet && !sawRule_) {
-    failure_ =
-        ReadFailure{FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0, msg::boolnetHeaderMissing()};
+    failure_ = reading::ReadFailure{reading::FailureKind::Malformed, failure_.file, lineNumber_ + 1, 0,
+                                    msg::boolnetHeaderMissing()};
     return false;
   }
   finish();
@@ -503,8 +506,10 @@ void Reader::finish() {
 
 }  // namespace
 
-bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, ReadFailure& failure) {
+bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, reading::ReadFailure& failure) {
   if (format == ModelFormat::Sbml) return readSbmlModel(in, model, failure);
   Reader reader(format, model, failure);
   return reader.read(in);
 }
+
+}  // namespace model

@@ -12,6 +12,8 @@
 #include "model/model.h"
 #include "reading/read_failure.h"
 
+namespace model {
+
 enum class ModelFormat { Bnet, BooleanNet, BoolNet, Sbml };
 
 // "bnet", "booleannet", "boolnet" or "sbml"; false for anything else.
@@ -27,4 +29,7 @@ std::string modelFormatExtensions();
 // Reads a whole model from `in`. On failure returns false with `failure` set
 // (its file left for the caller to name); `model` then holds a partial read
 // and must not be used. The caller owns both.
-[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model, ReadFailure& failure);
+[[nodiscard]] bool readModel(std::istream& in, ModelFormat format, BooleanModel& model,
+                             reading::ReadFailure& failure);
+
+}  // namespace model

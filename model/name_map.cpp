@@ -12,6 +12,8 @@
 #include "model/name_table.h"
 #include "runtime/text_sink.h"
 
+namespace model {
+
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
   TextSink sink(out);
   sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
@@ -35,18 +37,27 @@ bool isNodeName(const std::string& name) {
   return true;
 }
 
-bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
+bool readsAsConstant(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == "true" || lower == "false";
+}
+
+bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) {
   std::string line;
   std::size_t lineNumber = 0;
   auto fail = [&](std::string message) {
-    failure = ReadFailure{FailureKind::Malformed, failure.file, lineNumber, 0, std::move(message)};
+    failure = reading::ReadFailure{reading::FailureKind::Malformed, failure.file, lineNumber, 0,
+                                   std::move(message)};
     return false;
   };
   NameTable seen;  // the names so far; name k is in row k + 1, line k + 2
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNumber == 1 && line.rfind(msg::kByteOrderMark, 0) == 0) line.erase(0, msg::kByteOrderMark.size());
+    if (lineNumber == 1 && line.rfind(reading::msg::kByteOrderMark, 0) == 0)
+      line.erase(0, reading::msg::kByteOrderMark.size());
     if (lineNumber == 1) {
       if (line != msg::mapHeader()) return fail(msg::mapHeaderMissing());
       continue;
@@ -69,7 +80,8 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
   }
   if (in.bad()) {
     // A read error is about the file as a whole, wherever it struck.
-    failure = ReadFailure{FailureKind::Unreadable, failure.file, 0, 0, msg::readError("the map")};
+    failure = reading::ReadFailure{reading::FailureKind::Unreadable, failure.file, 0, 0,
+                                   reading::msg::readError("the map")};
     return false;
   }
   if (lineNumber == 0) {
@@ -78,3 +90,5 @@ bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure) {
   }
   return true;
 }
+
+}  // namespace model

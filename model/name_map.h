@@ -11,6 +11,8 @@
 #include "model/model.h"
 #include "reading/read_failure.h"
 
+namespace model {
+
 struct NameMap {
   std::vector<std::string> names;  // node index -> model name
   std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"
@@ -21,8 +23,13 @@ void writeNameMap(std::ostream& out, const BooleanModel& model);
 // Whether `name` is a name that the map (and every model format) holds:
 // letters, digits and '_', not starting with a digit.
 bool isNodeName(const std::string& name);
+// Whether .bnet and BooleanNet read `name` as a constant rather than a node:
+// true or false, in any case.
+bool readsAsConstant(const std::string& name);
 
 // Reads a map; rows must number the nodes 1, 2, ... in order and the names
 // must be distinct identifiers. The failure's file is left for the caller to
 // name. The caller owns `map` and `failure`.
-[[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, ReadFailure& failure);
+[[nodiscard]] bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure);
+
+}  // namespace model

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 
+namespace model {
+
 namespace {
 
 std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -50,3 +52,5 @@ void NameTable::grow() {
   }
   slots_.swap(slots);
 }
+
+}  // namespace model

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace model {
+
 class NameTable {
  public:
   // The number of `name`: the one it got first, or size() for a new name.
@@ -36,3 +38,5 @@ class NameTable {
   std::vector<std::size_t> starts_{0};  // name k is chars_[starts_[k], starts_[k + 1])
   std::vector<Slot> slots_;
 };
+
+}  // namespace model

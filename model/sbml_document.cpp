@@ -22,6 +22,8 @@
 #include <sstream>
 #include <unordered_map>
 
+namespace model {
+
 LIBSBML_CPP_NAMESPACE_USE
 
 namespace {
@@ -95,12 +97,12 @@ std::string describe(const ASTNode* node) {
   const std::string name = nameOf(node);
   switch (node->getType()) {
     case AST_FUNCTION:
-      return "a call of " + msg::quoted(name);
+      return "a call of " + reading::msg::quoted(name);
     case AST_NAME_TIME:
     case AST_NAME_AVOGADRO:
     case AST_FUNCTION_DELAY:
     case AST_FUNCTION_RATE_OF:
-      return "the csymbol " + msg::quoted(name);
+      return "the csymbol " + reading::msg::quoted(name);
     default:
       break;
   }
@@ -122,13 +124,15 @@ struct Pending {
 
 class DocumentReader {
  public:
-  DocumentReader(SbmlDocument& document, ReadFailure& failure) : document_(document), failure_(failure) {}
+  DocumentReader(SbmlDocument& document, reading::ReadFailure& failure)
+      : document_(document), failure_(failure) {}
 
   bool read(std::istream& in);
 
  private:
   bool fail(std::size_t line, std::string message) {
-    failure_ = ReadFailure{FailureKind::Malformed, failure_.file, line, 0, std::move(message)};
+    failure_ =
+        reading::ReadFailure{reading::FailureKind::Malformed, failure_.file, line, 0, std::move(message)};
     return false;
   }
   bool readErrors(const SBMLDocument& parsed);
@@ -144,7 +148,7 @@ class DocumentReader {
   void step(SbmlOp op, std::uint32_t value = 0) { document_.steps.push_back({op, value}); }
 
   SbmlDocument& document_;
-  ReadFailure& failure_;
+  reading::ReadFailure& failure_;
   std::unique_ptr<SBMLDocument> parsed_;  // declared before stack_, which goes first
   std::unordered_map<std::string, std::uint32_t> speciesIndex_;
   std::vector<std::size_t> transitionLine_;  // by species: its transition's line, 0 if none
@@ -159,7 +163,8 @@ class DocumentReader {
 bool DocumentReader::read(std::istream& in) {
   std::string text(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) {
-    failure_ = ReadFailure{FailureKind::Unreadable, failure_.file, 0, 0, msg::readError("the input")};
+    failure_ = reading::ReadFailure{reading::FailureKind::Unreadable, failure_.file, 0, 0,
+                                    reading::msg::readError("the input")};
     return false;
   }
   // libSBML puts a declaration line in front of text that does not start with
@@ -206,12 +211,14 @@ bool DocumentReader::readSpecies(const QualModelPlugin& qual) {
     // libSBML keeps an id that is no SId; the map and the other formats
     // could not hold it.
     if (!isNodeName(id)) return fail(read.getLine(), msg::sbml::speciesIdNotAName(id));
+    // Written into .bnet, such an id would read back as a constant.
+    if (readsAsConstant(id)) return fail(read.getLine(), msg::sbml::speciesIdConstant(id));
     const auto index = static_cast<std::uint32_t>(document_.species.size());
     const auto inserted = speciesIndex_.emplace(id, index);
     if (!inserted.second)
       return fail(read.getLine(),
                   msg::sbml::speciesTwice(id, document_.species[inserted.first->second].line));
-    if (read.isSetMaxLevel() && read.getMaxLevel() > 1)
+    if (read.isSetMaxLevel() && read.getMaxLevel() != 1)
       return fail(read.getLine(), msg::sbml::maxLevel(id, read.getMaxLevel()));
     SbmlSpecies species;
     species.id = id;
@@ -415,7 +422,9 @@ bool DocumentReader::comparison(const ASTNode* node) {
 
 }  // namespace
 
-bool readSbmlDocument(std::istream& in, SbmlDocument& document, ReadFailure& failure) {
+bool readSbmlDocument(std::istream& in, SbmlDocument& document, reading::ReadFailure& failure) {
   DocumentReader reader(document, failure);
   return reader.read(in);
 }
+
+}  // namespace model

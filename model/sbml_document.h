@@ -14,6 +14,8 @@
 
 #include "reading/read_failure.h"
 
+namespace model {
+
 // One step of a function in postfix: Level pushes the species' value (its
 // level is 1), Not replaces the top value by its complement, And, Or and Xor
 // replace the top `value` values by one, Implies the top two (a, then b) by
@@ -56,4 +58,6 @@ struct SbmlDocument {
 // Parses `in` with libSBML and fills `document`, or returns false with
 // `failure` set (a line, no column; the file left for the caller to name).
 // The caller owns both.
-[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document, ReadFailure& failure);
+[[nodiscard]] bool readSbmlDocument(std::istream& in, SbmlDocument& document, reading::ReadFailure& failure);
+
+}  // namespace model

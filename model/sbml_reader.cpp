@@ -11,6 +11,8 @@
 #include "model/fold.h"
 #include "model/sbml_document.h"
 
+namespace model {
+
 namespace {
 
 class ModelBuilder {
@@ -147,9 +149,11 @@ void ModelBuilder::build() {
 
 }  // namespace
 
-bool readSbmlModel(std::istream& in, BooleanModel& model, ReadFailure& failure) {
+bool readSbmlModel(std::istream& in, BooleanModel& model, reading::ReadFailure& failure) {
   SbmlDocument document;
   if (!readSbmlDocument(in, document, failure)) return false;
   ModelBuilder(document, model).build();
   return true;
 }
+
+}  // namespace model

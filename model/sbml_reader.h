@@ -19,7 +19,11 @@
 #include "model/model.h"
 #include "reading/read_failure.h"
 
+namespace model {
+
 // Reads a whole SBML document from `in`. On failure returns false with
 // `failure` set (a line, no column); `model` then holds a partial read and must
 // not be used. The caller owns both.
-[[nodiscard]] bool readSbmlModel(std::istream& in, BooleanModel& model, ReadFailure& failure);
+[[nodiscard]] bool readSbmlModel(std::istream& in, BooleanModel& model, reading::ReadFailure& failure);
+
+}  // namespace model

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace reading {
+
 namespace msg {
 
 // `text` with every byte outside printable ASCII written as an escape (\t,
@@ -46,3 +48,5 @@ inline std::string readError(const char* what) {
 }
 
 }  // namespace msg
+
+}  // namespace reading

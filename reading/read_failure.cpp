@@ -4,9 +4,13 @@
 
 #include "reading/messages.h"
 
+namespace reading {
+
 std::string locate(const ReadFailure& failure) {
   std::string text = failure.file;
   if (failure.line > 0) text += ":" + std::to_string(failure.line);
   if (failure.column > 0) text += ":" + std::to_string(failure.column);
   return msg::escaped(text + ": " + failure.message);
 }
+
+}  // namespace reading

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace reading {
+
 enum class FailureKind : std::uint8_t {
   Malformed,   // the text breaks its format's rules, or does not fit the other files
   Unreadable,  // the file could not be read to its end
@@ -26,3 +28,5 @@ struct ReadFailure {
 // "FILE:LINE:COLUMN: message", leaving out the line and column when they are 0,
 // escaped (msg::escaped).
 std::string locate(const ReadFailure& failure);
+
+}  // namespace reading

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace reading {
+
 std::vector<std::string_view> splitLines(std::string_view text, LineEnds ends) {
   std::vector<std::string_view> lines;
   LineCursor cursor(text, ends);
@@ -14,3 +16,5 @@ std::size_t countLines(std::string_view text) {
   const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   return ends + (lastLineEnded(text) ? 0 : 1);
 }
+
+}  // namespace reading

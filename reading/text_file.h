@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace reading {
+
 struct TextFile {
   std::string name;  // the file as the user named it, for messages
   std::string text;  // the whole file
@@ -51,3 +53,5 @@ std::vector<std::string_view> splitLines(std::string_view text, LineEnds ends = 
 std::size_t countLines(std::string_view text);
 // False when the last line has no line end.
 inline bool lastLineEnded(std::string_view text) { return text.empty() || text.back() == '\n'; }
+
+}  // namespace reading

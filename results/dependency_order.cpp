@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace results {
+
 bool orderDependencies(const Dependencies& dependencies, std::vector<std::uint32_t>& order,
                        std::vector<std::uint32_t>& loop) {
   enum : std::uint8_t { kNew, kOnPath, kOrdered };
@@ -39,3 +41,5 @@ bool orderDependencies(const Dependencies& dependencies, std::vector<std::uint32
   }
   return true;
 }
+
+}  // namespace results

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace results {
+
 // Which nodes each node reads: node a reads reads[begin[a]] up to
 // reads[begin[a + 1] - 1], in the order its line names them. Nodes are added
 // in order, each closed once its reads are in.
@@ -27,3 +29,5 @@ struct Dependencies {
 // first entry) to the node that reads it.
 [[nodiscard]] bool orderDependencies(const Dependencies& dependencies, std::vector<std::uint32_t>& order,
                                      std::vector<std::uint32_t>& loop);
+
+}  // namespace results

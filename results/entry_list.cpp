@@ -7,6 +7,8 @@
 #include "results/messages.h"
 #include "results/numbers.h"
 
+namespace results {
+
 std::string entryName(std::size_t k) { return (k == 1 ? "F" : "N") + std::to_string(k); }
 
 std::size_t entryNumberOf(std::string_view name, std::size_t count) {
@@ -17,19 +19,20 @@ std::size_t entryNumberOf(std::string_view name, std::size_t count) {
   return static_cast<std::size_t>(k);
 }
 
-EntryListReader::EntryListReader(const TextFile& output) : output_(output), lines_(splitLines(output.text)) {}
+EntryListReader::EntryListReader(const reading::TextFile& output)
+    : output_(output), lines_(reading::splitLines(output.text)) {}
 
-ReadFailure EntryListReader::failAt(std::size_t line, std::string message) const {
-  return ReadFailure{FailureKind::Malformed, output_.name, line, 0, std::move(message)};
+reading::ReadFailure EntryListReader::failAt(std::size_t line, std::string message) const {
+  return reading::ReadFailure{reading::FailureKind::Malformed, output_.name, line, 0, std::move(message)};
 }
 
-bool EntryListReader::checkEnding(ReadFailure& failure) const {
-  if (lastLineEnded(output_.text)) return true;
+bool EntryListReader::checkEnding(reading::ReadFailure& failure) const {
+  if (reading::lastLineEnded(output_.text)) return true;
   failure = failAt(lines_.size(), msg::lastLineWithoutEnd());
   return false;
 }
 
-bool EntryListReader::takeStop(std::size_t inputLine, ReadFailure& failure) {
+bool EntryListReader::takeStop(std::size_t inputLine, reading::ReadFailure& failure) {
   if (next_ >= lines_.size() || lines_[next_] != msg::kStopMessage) {
     failure = failAt(next_ + 1, msg::expectedStop(inputLine));
     return false;
@@ -38,7 +41,7 @@ bool EntryListReader::takeStop(std::size_t inputLine, ReadFailure& failure) {
   return true;
 }
 
-bool EntryListReader::takeBlock(std::size_t inputLine, EntryBlock& block, ReadFailure& failure) {
+bool EntryListReader::takeBlock(std::size_t inputLine, EntryBlock& block, reading::ReadFailure& failure) {
   block = EntryBlock{inputLine, next_ + 1, {}};
   const std::string firstPrefix = entryName(1) + std::string(kEntrySeparator);
   while (next_ < lines_.size() && lines_[next_] != msg::kStopMessage) {
@@ -59,26 +62,26 @@ bool EntryListReader::takeBlock(std::size_t inputLine, EntryBlock& block, ReadFa
   return true;
 }
 
-ReadFailure EntryListReader::leftOver(bool stopped) const {
+reading::ReadFailure EntryListReader::leftOver(bool stopped) const {
   return failAt(next_ + 1, stopped ? msg::outputAfterStop() : msg::unaccountedEntry());
 }
 
-bool readEntryFunctions(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
-                        ReadFailure& failure) {
+bool readEntryFunctions(const reading::TextFile& output, const EntryBlock& block,
+                        std::vector<InfixLine>& functions, reading::ReadFailure& failure) {
   functions.resize(block.entries.size());
   for (std::size_t i = 0; i < block.entries.size(); ++i)
     if (!readInfix(block.entries[i], functions[i])) {
       // the column within the output line, past the entry's name
       const std::size_t column = functions[i].errorColumn + entryName(i + 1).size() + kEntrySeparator.size();
-      failure = ReadFailure{FailureKind::Malformed, output.name, block.firstOutputLine + i, 0,
-                            msg::expectedAtColumn(column, functions[i].error)};
+      failure = reading::ReadFailure{reading::FailureKind::Malformed, output.name, block.firstOutputLine + i,
+                                     0, msg::expectedAtColumn(column, functions[i].error)};
       return false;
     }
   return true;
 }
 
-bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
-                 std::vector<std::uint32_t>& order, ReadFailure& failure) {
+bool readEntries(const reading::TextFile& output, const EntryBlock& block, std::vector<InfixLine>& functions,
+                 std::vector<std::uint32_t>& order, reading::ReadFailure& failure) {
   if (!readEntryFunctions(output, block, functions, failure)) return false;
   const std::size_t count = block.entries.size();
   Dependencies reads;
@@ -92,7 +95,9 @@ bool readEntries(const TextFile& output, const EntryBlock& block, std::vector<In
   std::vector<std::uint32_t> loop;
   if (orderDependencies(reads, order, loop)) return true;
   const std::size_t entry = loop.front();
-  failure = ReadFailure{FailureKind::Malformed, output.name, block.firstOutputLine + entry, 0,
-                        msg::entryLoop(entryName(entry + 1), block.inputLine)};
+  failure = reading::ReadFailure{reading::FailureKind::Malformed, output.name, block.firstOutputLine + entry,
+                                 0, msg::entryLoop(entryName(entry + 1), block.inputLine)};
   return false;
 }
+
+}  // namespace results

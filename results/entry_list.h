@@ -16,6 +16,8 @@
 #include "reading/text_file.h"
 #include "results/infix.h"
 
+namespace results {
+
 // "F1" for entry 1, "N<k>" for the others.
 std::string entryName(std::size_t k);
 // The entry number that `name` is in a block of `count` entries, 0 if none:
@@ -34,36 +36,38 @@ struct EntryBlock {
 class EntryListReader {
  public:
   // `output` must outlive the reader and every block it gives.
-  explicit EntryListReader(const TextFile& output);
+  explicit EntryListReader(const reading::TextFile& output);
 
   // False when the output's last line has no line end.
-  bool checkEnding(ReadFailure& failure) const;
+  bool checkEnding(reading::ReadFailure& failure) const;
   // The stop message that a NOT over an operator in input line `inputLine`
   // causes must be the next line.
-  bool takeStop(std::size_t inputLine, ReadFailure& failure);
+  bool takeStop(std::size_t inputLine, reading::ReadFailure& failure);
   // F1, N2, N3, ... up to the next F1, the stop message or the end.
-  bool takeBlock(std::size_t inputLine, EntryBlock& block, ReadFailure& failure);
+  bool takeBlock(std::size_t inputLine, EntryBlock& block, reading::ReadFailure& failure);
   // Whether lines are left after the last block (or the stop).
   bool atEnd() const { return next_ == lines_.size(); }
   // The failure for the lines left: after the stop, or unaccounted for.
-  ReadFailure leftOver(bool stopped) const;
+  reading::ReadFailure leftOver(bool stopped) const;
 
  private:
-  ReadFailure failAt(std::size_t line, std::string message) const;
+  reading::ReadFailure failAt(std::size_t line, std::string message) const;
 
-  const TextFile& output_;
+  const reading::TextFile& output_;
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;  // index of the next line to take
 };
 
 // Reads the functions of `block` into `functions` (entry k at k - 1). False,
 // with a failure in the output, on a malformed function.
-[[nodiscard]] bool readEntryFunctions(const TextFile& output, const EntryBlock& block,
-                                      std::vector<InfixLine>& functions, ReadFailure& failure);
+[[nodiscard]] bool readEntryFunctions(const reading::TextFile& output, const EntryBlock& block,
+                                      std::vector<InfixLine>& functions, reading::ReadFailure& failure);
 // Reads the functions of `block` into `functions` (entry k at k - 1) and
 // orders the entries so that each comes after the entries it reads. False,
 // with a failure in the output, on a malformed function or entries that read
 // each other in a loop.
-[[nodiscard]] bool readEntries(const TextFile& output, const EntryBlock& block,
+[[nodiscard]] bool readEntries(const reading::TextFile& output, const EntryBlock& block,
                                std::vector<InfixLine>& functions, std::vector<std::uint32_t>& order,
-                               ReadFailure& failure);
+                               reading::ReadFailure& failure);
+
+}  // namespace results

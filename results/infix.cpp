@@ -5,6 +5,8 @@
 
 #include "results/messages.h"
 
+namespace results {
+
 namespace {
 
 bool isNameCharacter(char c) {
@@ -45,7 +47,7 @@ bool readInfix(std::string_view text, InfixLine& line) {
     // close every frame that the operand completes
     for (;;) {
       if (frames.empty()) {
-        if (pos != text.size()) return fail(line, pos, msg::endOfLine());
+        if (pos != text.size()) return fail(line, pos, reading::msg::endOfLine());
         return true;
       }
       Frame& frame = frames.back();
@@ -68,3 +70,5 @@ bool readInfix(std::string_view text, InfixLine& line) {
     }
   }
 }
+
+}  // namespace results

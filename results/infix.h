@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace results {
+
 // One node of a read line. Children stand before their parent, and literals
 // in the order in which the line shows them (left to right).
 struct InfixTerm {
@@ -31,3 +33,5 @@ struct InfixLine {
 // Reads `text` into `line` (its terms view into `text`). False on a malformed
 // line, with the column and what was expected.
 bool readInfix(std::string_view text, InfixLine& line);
+
+}  // namespace results

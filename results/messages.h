@@ -11,6 +11,8 @@
 
 #include "reading/messages.h"
 
+namespace results {
+
 namespace msg {
 
 // What a report line holds, as each reading names it in its messages.
@@ -26,11 +28,11 @@ inline constexpr const char* kEdgeLine = "an edge line 'source target sign'";
 // Gatewright's report, strict reading.
 inline std::string reportExpected(std::string_view what) { return "expected " + std::string(what); }
 inline std::string reportLine(std::string_view text) {
-  return text.empty() ? std::string("an empty line") : "the line " + quoted(text);
+  return text.empty() ? std::string("an empty line") : "the line " + reading::msg::quoted(text);
 }
 inline const char* fileEnds() { return ", but the file ends"; }
 inline std::string reportEdgeLine(std::string_view line) {
-  return reportExpected(kEdgeLine) + " but found " + quoted(line);
+  return reportExpected(kEdgeLine) + " but found " + reading::msg::quoted(line);
 }
 inline std::string reportEdgeCount(std::size_t announced, std::size_t found) {
   return "the report announces " + std::to_string(announced) + " edges but holds " + std::to_string(found) +
@@ -50,7 +52,7 @@ inline const char* reportTrailing() { return "unexpected text after the inverted
 // Gatewright's report, lenient reading.
 inline std::string endsBefore(std::string_view what) { return "ends before " + std::string(what); }
 inline std::string expectedFound(std::string_view what, std::string_view found) {
-  return "expected " + std::string(what) + ", found " + quoted(found);
+  return "expected " + std::string(what) + ", found " + reading::msg::quoted(found);
 }
 inline const char* lastEdgeLine() { return "the last edge line"; }
 inline const char* invertedNode() { return "an inverted node"; }
@@ -73,7 +75,7 @@ inline std::string logSyntax(std::string_view found) {
 }
 inline const char* logNotAnd() { return "the function is not an AND of literals"; }
 inline std::string logInversionMismatch(std::string_view literal, bool inverted) {
-  return "literal " + quoted(literal) + " does not fit the report, where the node is " +
+  return "literal " + reading::msg::quoted(literal) + " does not fit the report, where the node is " +
          (inverted ? "inverted" : "not inverted");
 }
 inline std::string logCycle(std::size_t node) {
@@ -95,12 +97,12 @@ inline std::string expectedAtColumn(std::size_t column, const char* what) {
 inline const char* constantNotZero() { return "a node without inputs is written 0"; }
 inline std::string logOr() { return std::string("an OR: ") + logNotAnd(); }
 inline std::string logEdgeBeyondReport(std::string_view edge, std::size_t node, std::string_view literal) {
-  return "the log has more edges than the report lists: the next is " + quoted(edge) + " (node " +
-         std::to_string(node) + ", literal " + std::string(literal) + ")";
+  return "the log has more edges than the report lists: the next is " + reading::msg::quoted(edge) +
+         " (node " + std::to_string(node) + ", literal " + std::string(literal) + ")";
 }
 inline std::string logEdgeDiffers(std::string_view edge, std::size_t node, std::string_view literal) {
-  return "the log gives the edge " + quoted(edge) + " here (node " + std::to_string(node) + ", literal " +
-         std::string(literal) + ")";
+  return "the log gives the edge " + reading::msg::quoted(edge) + " here (node " + std::to_string(node) +
+         ", literal " + std::string(literal) + ")";
 }
 inline std::string edgeNotInLog(std::size_t logEdges) {
   return "an edge that the log does not have (it has " + std::to_string(logEdges) + ")";
@@ -121,8 +123,8 @@ inline constexpr const char* kInfixClose = ")";
 // Gatescribe's entry list.
 inline constexpr const char* kStopMessage = "There is not variable after NOT ";
 inline std::string expectedEntry(std::string_view prefix, std::size_t inputLine, std::string_view found) {
-  return "expected entry " + quoted(prefix) + " of input line " + std::to_string(inputLine) + ", found " +
-         quoted(found);
+  return "expected entry " + reading::msg::quoted(prefix) + " of input line " + std::to_string(inputLine) +
+         ", found " + reading::msg::quoted(found);
 }
 inline std::string expectedEntries(std::size_t inputLine) {
   return "expected the entries of input line " + std::to_string(inputLine);
@@ -133,9 +135,11 @@ inline std::string entryLoop(std::string_view entry, std::size_t inputLine) {
 }
 inline std::string expectedStop(std::size_t inputLine) {
   return "input line " + std::to_string(inputLine) +
-         " has a NOT over an operator; expected the converter's stop " + quoted(kStopMessage);
+         " has a NOT over an operator; expected the converter's stop " + reading::msg::quoted(kStopMessage);
 }
 inline const char* outputAfterStop() { return "output after the converter's stop"; }
 inline const char* unaccountedEntry() { return "an entry that no input line accounts for"; }
 
 }  // namespace msg
+
+}  // namespace results

@@ -1,12 +1,10 @@
-// Number parsing over views of the programs' outputs. Node numbers in names
-// are read by the filters' own function, so that Gatekit reads a name as the
-// program that wrote it does.
+// Number parsing over views of the programs' outputs.
 #include "results/numbers.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "tree/names.h"
+namespace results {
 
 namespace {
 
@@ -26,4 +24,4 @@ bool readUnsigned(std::string_view text, std::uint64_t& value) {
 
 bool readSigned32(std::string_view text, std::int32_t& value) { return readWhole(text, value); }
 
-std::int32_t nodeOfName(std::string_view name) { return nodeNumberOf(name); }
+}  // namespace results

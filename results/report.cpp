@@ -12,13 +12,16 @@
 #include "results/messages.h"
 #include "results/numbers.h"
 
+namespace results {
+
 namespace {
 
 class ReportReader {
  public:
-  ReportReader(const TextFile& file, Strictness strictness, GatewrightReport& report, ReadFailure& failure)
+  ReportReader(const reading::TextFile& file, Strictness strictness, GatewrightReport& report,
+               reading::ReadFailure& failure)
       : file_(file),
-        lines_(file.text, LineEnds::CrLfToo),
+        lines_(file.text, reading::LineEnds::CrLfToo),
         strict_(strictness == Strictness::Strict),
         report_(report),
         failure_(failure) {}
@@ -27,7 +30,7 @@ class ReportReader {
 
  private:
   bool failAt(std::size_t line, std::string message) {
-    failure_ = ReadFailure{FailureKind::Malformed, file_.name, line, 0, std::move(message)};
+    failure_ = reading::ReadFailure{reading::FailureKind::Malformed, file_.name, line, 0, std::move(message)};
     return false;
   }
   // Takes the next line, which should hold `what`; at the end of the file,
@@ -45,7 +48,7 @@ class ReportReader {
   // The next line must be `text`.
   bool expectLine(std::string_view text) {
     const std::string strict = msg::reportLine(text);
-    const std::string lenient = msg::quoted(text);
+    const std::string lenient = reading::msg::quoted(text);
     const msg::ReportItem what{strict.c_str(), lenient.c_str()};
     if (!take(what)) return false;
     return line_ == text || reject(what);
@@ -59,12 +62,12 @@ class ReportReader {
   bool lenientEdges(std::uint64_t announced);
   bool invertedNodes();
 
-  const TextFile& file_;
-  LineCursor lines_;
+  const reading::TextFile& file_;
+  reading::LineCursor lines_;
   std::string_view line_;
   bool strict_;
   GatewrightReport& report_;
-  ReadFailure& failure_;
+  reading::ReadFailure& failure_;
 };
 
 // "source target sign", split at the first two blanks.
@@ -164,7 +167,7 @@ bool ReportReader::read() {
   if (strict_ && initial > nodes) return failAt(lines_.number(), msg::reportInitialCount(initial, nodes));
   if (!expectLine("") || !expectLine("INVERTED_NODES_BN") || !invertedNodes()) return false;
   if (!strict_) {
-    if (!lastLineEnded(file_.text)) return failAt(lines_.number(), msg::lastLineWithoutEnd());
+    if (!reading::lastLineEnded(file_.text)) return failAt(lines_.number(), msg::lastLineWithoutEnd());
     if (initial > nodes) return failAt(0, msg::initialAboveNodes());
   }
   report_.initialCount = static_cast<std::size_t>(initial);
@@ -173,8 +176,10 @@ bool ReportReader::read() {
 
 }  // namespace
 
-bool readGatewrightReport(const TextFile& file, Strictness strictness, GatewrightReport& report,
-                          ReadFailure& failure) {
+bool readGatewrightReport(const reading::TextFile& file, Strictness strictness, GatewrightReport& report,
+                          reading::ReadFailure& failure) {
   ReportReader reader(file, strictness, report, failure);
   return reader.read();
 }
+
+}  // namespace results

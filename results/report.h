@@ -22,6 +22,8 @@
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
 
+namespace results {
+
 enum class Strictness { Strict, Lenient };
 
 struct ReportEdge {
@@ -41,5 +43,7 @@ struct GatewrightReport {
 
 // Reads the whole report in `file`. On failure returns false with `failure`
 // set (in `file`); `report` then holds a partial read.
-[[nodiscard]] bool readGatewrightReport(const TextFile& file, Strictness strictness, GatewrightReport& report,
-                                        ReadFailure& failure);
+[[nodiscard]] bool readGatewrightReport(const reading::TextFile& file, Strictness strictness,
+                                        GatewrightReport& report, reading::ReadFailure& failure);
+
+}  // namespace results

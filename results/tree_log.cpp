@@ -13,6 +13,9 @@
 #include "results/infix.h"
 #include "results/messages.h"
 #include "results/numbers.h"
+#include "tree/names.h"
+
+namespace results {
 
 namespace {
 
@@ -23,7 +26,7 @@ namespace {
 class StrictLineParser {
  public:
   StrictLineParser(std::string_view line, const GatewrightReport& report,
-                   std::vector<AndNotLiteral>& literals, ReadFailure& failure)
+                   std::vector<AndNotLiteral>& literals, reading::ReadFailure& failure)
       : line_(line), report_(report), literals_(literals), failure_(failure) {}
 
   bool parse() {
@@ -50,10 +53,10 @@ class StrictLineParser {
       } else if (c == '|') {
         return fail(i, msg::logNotAnd());
       } else {
-        return fail(i, msg::logSyntax(msg::quoted(std::string(1, c))));
+        return fail(i, msg::logSyntax(reading::msg::quoted(std::string(1, c))));
       }
     }
-    if (wantOperand || depth > 0) return fail(i, msg::logSyntax(msg::endOfLine()));
+    if (wantOperand || depth > 0) return fail(i, msg::logSyntax(reading::msg::endOfLine()));
     return true;
   }
 
@@ -69,15 +72,15 @@ class StrictLineParser {
     const bool complemented = line_[i] == '~';
     if (complemented) ++i;
     if (i == line_.size() || (line_[i] != 'x' && line_[i] != 's'))
-      return fail(i, msg::logSyntax(i == line_.size() ? std::string(msg::endOfLine())
-                                                      : msg::quoted(std::string(1, line_[i]))));
+      return fail(i, msg::logSyntax(i == line_.size() ? std::string(reading::msg::endOfLine())
+                                                      : reading::msg::quoted(std::string(1, line_[i]))));
     const bool namedS = line_[i] == 's';
     const std::size_t digits = ++i;
     while (i < line_.size() && line_[i] >= '0' && line_[i] <= '9') ++i;
     const std::string_view text = line_.substr(begin, i - begin);
     std::uint64_t node = 0;
     if (!readUnsigned(line_.substr(digits, i - digits), node) || node > kMaxNodeNumber)
-      return fail(begin, msg::logSyntax(msg::quoted(text)));
+      return fail(begin, msg::logSyntax(reading::msg::quoted(text)));
     if (node == 0 || node > report_.nodeCount)
       return fail(begin, msg::reportNodeOutOfRange(node, report_.nodeCount));
     if (namedS != report_.inverted[node - 1])
@@ -89,13 +92,13 @@ class StrictLineParser {
   std::string_view line_;
   const GatewrightReport& report_;
   std::vector<AndNotLiteral>& literals_;
-  ReadFailure& failure_;
+  reading::ReadFailure& failure_;
 };
 
 class LogReader {
  public:
-  LogReader(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
-            ReadFailure& failure)
+  LogReader(const reading::TextFile& log, const GatewrightReport& report, Strictness strictness,
+            TreeLog& treeLog, reading::ReadFailure& failure)
       : log_(log),
         report_(report),
         strict_(strictness == Strictness::Strict),
@@ -106,7 +109,7 @@ class LogReader {
 
  private:
   bool failIn(const std::string& file, std::size_t line, std::string message) {
-    failure_ = ReadFailure{FailureKind::Malformed, file, line, 0, std::move(message)};
+    failure_ = reading::ReadFailure{reading::FailureKind::Malformed, file, line, 0, std::move(message)};
     return false;
   }
   bool strictLine(std::size_t node, std::string_view line);
@@ -115,11 +118,11 @@ class LogReader {
     return number > report_.initialCount && number <= report_.nodeCount;
   }
 
-  const TextFile& log_;
+  const reading::TextFile& log_;
   const GatewrightReport& report_;
   bool strict_;
   TreeLog& treeLog_;
-  ReadFailure& failure_;
+  reading::ReadFailure& failure_;
   std::size_t edge_ = 0;  // the next edge line of the report to match
   InfixLine infix_;
 };
@@ -130,7 +133,7 @@ bool LogReader::strictLine(std::size_t node, std::string_view line) {
   const std::size_t first = treeLog_.literals.size();
   StrictLineParser parser(line, report_, treeLog_.literals, failure_);
   if (!parser.parse()) {
-    failure_.kind = FailureKind::Malformed;
+    failure_.kind = reading::FailureKind::Malformed;
     failure_.file = log_.name;
     failure_.line = node;
     return false;
@@ -167,7 +170,7 @@ bool LogReader::lenientLine(std::size_t node, std::string_view line) {
   for (const InfixTerm& term : infix_.terms) {
     if (term.kind == InfixTerm::Or) return failIn(log_.name, node, msg::logOr());
     if (term.kind != InfixTerm::Literal || term.name.size() == 1) continue;
-    const std::int32_t source = nodeOfName(term.name);
+    const std::int32_t source = nodeNumberOf(term.name);
     // the edge line the literal stands for, as the report would show it
     const auto shown = [&] {
       return std::to_string(source) + " " + std::to_string(node) + (term.nega ? " -1" : " 1");
@@ -189,17 +192,17 @@ bool LogReader::lenientLine(std::size_t node, std::string_view line) {
 
 bool LogReader::read() {
   const std::size_t nodes = report_.nodeCount;
-  if (!strict_ && countLines(log_.text) != nodes)
-    return failIn(log_.name, 0, msg::logLines(countLines(log_.text), nodes));
+  if (!strict_ && reading::countLines(log_.text) != nodes)
+    return failIn(log_.name, 0, msg::logLines(reading::countLines(log_.text), nodes));
   treeLog_.constant.assign(nodes, false);
   treeLog_.appendedReads = Dependencies();
   treeLog_.firstLiteral.assign(1, 0);
   treeLog_.literals.clear();
-  LineCursor lines(log_.text, LineEnds::CrLfToo);
+  reading::LineCursor lines(log_.text, reading::LineEnds::CrLfToo);
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t node = lines.number();
-    if (node > nodes) return failIn(log_.name, 0, msg::logLineCount(countLines(log_.text), nodes));
+    if (node > nodes) return failIn(log_.name, 0, msg::logLineCount(reading::countLines(log_.text), nodes));
     if (!(strict_ ? strictLine(node, line) : lenientLine(node, line))) return false;
     if (appended(node)) treeLog_.appendedReads.closeNode();
   }
@@ -211,20 +214,20 @@ bool LogReader::read() {
 
 }  // namespace
 
-bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness, TreeLog& treeLog,
-                 ReadFailure& failure) {
+bool readTreeLog(const reading::TextFile& log, const GatewrightReport& report, Strictness strictness,
+                 TreeLog& treeLog, reading::ReadFailure& failure) {
   LogReader reader(log, report, strictness, treeLog, failure);
   return reader.read();
 }
 
-bool readAndNotNetwork(const TextFile& log, const GatewrightReport& report, AndNotNetwork& network,
-                       ReadFailure& failure) {
+bool readAndNotNetwork(const reading::TextFile& log, const GatewrightReport& report, AndNotNetwork& network,
+                       reading::ReadFailure& failure) {
   TreeLog treeLog;
   if (!readTreeLog(log, report, Strictness::Strict, treeLog, failure)) return false;
   std::vector<std::uint32_t> loop;
   if (!orderDependencies(treeLog.appendedReads, network.appendedOrder, loop)) {
     const std::size_t node = report.initialCount + loop.front() + 1;
-    failure = ReadFailure{FailureKind::Malformed, log.name, node, 0, msg::logCycle(node)};
+    failure = reading::ReadFailure{reading::FailureKind::Malformed, log.name, node, 0, msg::logCycle(node)};
     return false;
   }
   for (std::uint32_t& appendedNode : network.appendedOrder)
@@ -235,3 +238,5 @@ bool readAndNotNetwork(const TextFile& log, const GatewrightReport& report, AndN
   network.literals = std::move(treeLog.literals);
   return true;
 }
+
+}  // namespace results

@@ -29,6 +29,8 @@
 #include "results/dependency_order.h"
 #include "results/report.h"
 
+namespace results {
+
 // A literal of a final function: it reads the value that node `node` holds
 // (0-based index), complemented or not. A literal named s<k> reads node k
 // just as x<k> does; the letter only tells that node k is inverted.
@@ -51,8 +53,8 @@ struct TreeLog {
 // Reads the whole tree log in `log` against `report`. On failure returns
 // false with `failure` set (in the log, or for a lenient reading possibly in
 // the report); `treeLog` then holds a partial read.
-[[nodiscard]] bool readTreeLog(const TextFile& log, const GatewrightReport& report, Strictness strictness,
-                               TreeLog& treeLog, ReadFailure& failure);
+[[nodiscard]] bool readTreeLog(const reading::TextFile& log, const GatewrightReport& report,
+                               Strictness strictness, TreeLog& treeLog, reading::ReadFailure& failure);
 
 // Every node's final function is the AND of its literals; a node without
 // literals (the log line "0") is the empty AND, which holds true. Node i holds
@@ -76,5 +78,7 @@ struct AndNotNetwork {
 // Export's reading: the log read strictly against `report`, its appended
 // nodes ordered; appended nodes that read each other in a loop are a fault
 // of the log.
-[[nodiscard]] bool readAndNotNetwork(const TextFile& log, const GatewrightReport& report,
-                                     AndNotNetwork& network, ReadFailure& failure);
+[[nodiscard]] bool readAndNotNetwork(const reading::TextFile& log, const GatewrightReport& report,
+                                     AndNotNetwork& network, reading::ReadFailure& failure);
+
+}  // namespace results

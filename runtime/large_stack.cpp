@@ -25,6 +25,8 @@
 #include <exception>
 #include <new>
 
+#include "runtime/file_replacement.h"
+
 // jemalloc's control call, defined when the program links jemalloc (it comes
 // with malloc itself), null otherwise.
 extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
@@ -59,6 +61,7 @@ void writeMessage(const char* what) {
 void onFault(int sig, siginfo_t* info, void*) {
   char* addr = static_cast<char*>(info->si_addr);
   if (addr >= gGuardBegin && addr < gGuardEnd) {
+    finishPendingFiles();
     writeMessage(kStackExhausted);
     ::_exit(kStatusOutOfMemory);
   }
@@ -120,6 +123,7 @@ std::terminate_handler gPreviousTerminate = nullptr;
     std::free(probe);
   }
   if (exhausted) {
+    finishPendingFiles();
     writeMessage(kOutOfMemory);
     ::_exit(kStatusOutOfMemory);
   }
@@ -130,6 +134,7 @@ std::terminate_handler gPreviousTerminate = nullptr;
 struct Job {
   const std::function<int()>* work;
   int status;
+  sigset_t signals;  // the caller's signal mask, which the worker takes up
 };
 
 void* runJob(void* arg) {
@@ -144,9 +149,11 @@ void* runJob(void* arg) {
   }
   enableThreadCache();
   Job* job = static_cast<Job*>(arg);
+  ::pthread_sigmask(SIG_SETMASK, &job->signals, nullptr);
   try {
     job->status = (*job->work)();
   } catch (const std::bad_alloc&) {
+    finishPendingFiles();
     writeMessage(kOutOfMemory);
     ::_exit(kStatusOutOfMemory);
   }
@@ -198,7 +205,9 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
     ::sigaction(SIGSEGV, &sa, nullptr);
   }
 
-  Job job{&work, 0};
+  // The waiting thread keeps the signals that finish pending files blocked,
+  // so that they reach the worker, which writes those files.
+  Job job{&work, 0, blockFileSignals()};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstack(&attr, low + guard, size);
@@ -211,6 +220,7 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
     ::_exit(kStatusOutOfMemory);
   }
   ::pthread_join(thread, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &job.signals, nullptr);
   ::munmap(base, size + guard);
   return job.status;
 }

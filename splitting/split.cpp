@@ -29,11 +29,6 @@ bool convertAndNot2(LineTrees& line, std::size_t Fi, bool isroot, std::size_t& n
     moveToEntry(line, Fi, AND, true);
     return false;
   }
-  // An OR that is not OR-only: its operator children move out, left first,
-  // each into an entry of its own kind. The OR is left with two literal
-  // operands, and so OR-only.
-  if (line.nodes[left].kind != VAR) moveToEntry(line, left, line.nodes[left].kind, false);
-  if (line.nodes[right].kind != VAR) moveToEntry(line, right, line.nodes[right].kind, false);
-  line.nodes[Fi].orOnly = true;
+  moveOperatorChildrenOut(line, Fi);
   return true;
 }

@@ -25,8 +25,13 @@ prefix="$(mktemp -d)"
 run="$(mktemp -d)"
 cmake --install build --prefix "$prefix" > /dev/null
 (cd "$prefix" && find . -type f | LC_ALL=C sort) > "$run/installed"
+python=/usr/bin/python3
+pydir="$($python -c 'import sys; print("lib/python%d.%d/dist-packages" % sys.version_info[:2])')"
+ext="$($python -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')"
 printf '%s\n' ./bin/Gatekit ./bin/Gatescribe ./bin/Gatewright ./share/man/man1/Gatekit.1.gz \
-  ./share/man/man1/Gatescribe.1.gz ./share/man/man1/Gatewright.1.gz | diff - "$run/installed"
+  ./share/man/man1/Gatescribe.1.gz ./share/man/man1/Gatewright.1.gz "./$pydir/gatekit/__init__.py" \
+  "./$pydir/gatekit/__init__.pyi" "./$pydir/gatekit/_gatekit$ext" "./$pydir/gatekit/py.typed" |
+  LC_ALL=C sort | diff - "$run/installed"
 model="$PWD/examples/models/bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"
 (cd "$run" && "$prefix/bin/Gatewright" < "$OLDPWD/examples/network.txt" > report)
 cmp "$run/report" tests/golden/gatewright/worked_example.out
@@ -34,7 +39,17 @@ cmp "$run/Gatewright.log" tests/golden/gatewright/worked_example.log
 (cd "$run" && "$prefix/bin/Gatekit" import "$model" > input && "$prefix/bin/Gatewright" < input > report &&
   "$prefix/bin/Gatekit" check input report Gatewright.log)
 MANWIDTH=80 man -l "$prefix/share/man/man1/Gatewright.1.gz" > /dev/null
-rm -rf "$prefix" "$run"
+# The Python module, installed by cmake and by pip (into a virtual
+# environment that sees Debian's packages: the system's own is externally
+# managed), imports from another folder and counts as the program does.
+venv="$(mktemp -d)"
+$python -m venv --system-site-packages "$venv"
+"$venv/bin/pip" install --quiet --no-index --no-build-isolation .
+count="$("$prefix/bin/Gatekit" fixpoints "$model" --count --quiet)"
+for run_python in "env PYTHONPATH=$prefix/$pydir $python" "$venv/bin/python"; do
+  (cd "$run" && [ "$($run_python -c "import gatekit; print(gatekit.load('$model').count_fixpoints())")" = "$count" ])
+done
+rm -rf "$prefix" "$run" "$venv"
 (cd build && cpack -G DEB > /dev/null)
 dpkg-deb --field build/gatewright_*.deb Package Version Depends
 

@@ -5,16 +5,21 @@
 #include "tree/import.h"
 
 #include <cassert>
-#include <iostream>
+#include <ostream>
 
 #include "tree/messages.h"
 #include "tree/node.h"
 
 namespace {
 
-// A NOT without operand, which the parser never builds.
-void lonelyNot() {
-  std::cerr << kLonelyNot << std::endl;
+// A NOT without operand, which the parser never builds: the walks unwind to
+// the entry point, which writes the message on the stream it was given and
+// stops the program.
+struct LonelyNot {};
+void lonelyNot() { throw LonelyNot(); }
+
+void stopAtLonelyNot(std::ostream& err) {
+  err << kLonelyNot << std::endl;
   assert(false);
 }
 
@@ -61,14 +66,22 @@ std::size_t clonePushed(const ParserTree* expr, bool negated, std::uint64_t& ste
 
 }  // namespace
 
-void CloneTree(const ParserTree* expr, LineTrees& line) {
+void CloneTree(const ParserTree* expr, LineTrees& line, std::ostream& err) {
   clearLine(line);
-  appendEntry(line, expr == nullptr ? kNoTree : cloneNode(expr, line));
+  try {
+    appendEntry(line, expr == nullptr ? kNoTree : cloneNode(expr, line));
+  } catch (const LonelyNot&) {
+    stopAtLonelyNot(err);
+  }
 }
 
-std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line) {
+std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line, std::ostream& err) {
   clearLine(line);
   std::uint64_t steps = 0;
-  appendEntry(line, clonePushed(expr, false, steps, line));
+  try {
+    appendEntry(line, clonePushed(expr, false, steps, line));
+  } catch (const LonelyNot&) {
+    stopAtLonelyNot(err);
+  }
   return steps;
 }

@@ -8,6 +8,7 @@
 #include <boolstuff/BoolExpr.h>
 
 #include <cstdint>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 
@@ -24,11 +25,13 @@ struct NotOverVariable : std::runtime_error {
 // Empties `line` and imports `expr` as entry 1, left subtree before right; a
 // null tree gives the entry kNoTree. A NOT over a variable becomes a
 // complemented literal; a NOT over anything else throws NotOverVariable. The
-// literals point to the names in `expr`, which must outlive their use.
-void CloneTree(const ParserTree* expr, LineTrees& line);
+// literals point to the names in `expr`, which must outlive their use. A NOT
+// without operand (the parser builds none) is written on `err` and stops the
+// program through a failed assertion; so in CloneTreePushingNOTs.
+void CloneTree(const ParserTree* expr, LineTrees& line, std::ostream& err);
 
 // Empties `line` and imports `expr` (not null) as entry 1 with every NOT
 // pushed down to the variables: the tree CloneTree gives after NOTtest has
 // been called until it needs no step. Returns the number of steps that
 // takes, that is, of NOTtest calls that would return false.
-std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line);
+std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line, std::ostream& err);

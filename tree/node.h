@@ -4,7 +4,7 @@
 // (tree/import.h) fills it, the splitting steps of each program rewrite it in
 // place, and the array keeps its storage from line to line, so that once it
 // has grown a line costs no allocation; a literal of a variable points to its
-// name in the parser's tree instead of copying it. Gatekit shares the kinds.
+// name in the parser's tree instead of copying it.
 #pragma once
 
 #include <cstddef>
@@ -102,3 +102,8 @@ inline void settoVAR(LineTrees& line, std::size_t leaf, std::size_t entry, bool 
 // that call it recurse over the height of a tree, and their frames stay
 // small without it.
 std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega);
+
+// How both splitting steps rewrite an OR that is not OR-only: its operator
+// children move out, left first, each into an entry of its own kind, and
+// the OR, left with two literal operands, is OR-only.
+void moveOperatorChildrenOut(LineTrees& line, std::size_t orNode);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
   NameList noNames;
   EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
   LineTrees empty;
-  CloneTree(nullptr, empty);
+  CloneTree(nullptr, empty, std::cerr);
   EXPECT_FALSE(convertAndNot(empty, empty.Functions[0]));
   EXPECT_EQ(rendered(empty, 'N'), std::vector<std::string>{""});
 }
@@ -102,7 +103,7 @@ TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
     Lists lists;
     lists.add(text, "F1");
     const std::unique_ptr<ParserTree> expr = testing_support::parse(text);
-    CloneTree(expr.get(), line);
+    CloneTree(expr.get(), line, std::cerr);
     for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
       ASSERT_LT(i, line.Functions.size());
       bool again;

@@ -30,7 +30,7 @@ using corpus_testing::corpusModels;
 
 namespace fs = std::filesystem;
 
-TextFile fileAt(const fs::path& path) {
+reading::TextFile fileAt(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {path.string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
@@ -46,35 +46,36 @@ TEST_P(Corpus, ExportComputesTheModelsNextState) {
 
   auto exported = [&](const char* format) {
     std::ostringstream out, err;
-    EXPECT_EQ(
-        runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
+    EXPECT_EQ(gatekit::runExport(
+                  {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
                    "--log", (work / "Gatewright.log").string(), "--format", format},
                   out, err),
-        0)
+              0)
         << err.str();
     return out.str();
   };
   const std::string bnet = exported("bnet");
   const std::string aag = exported("aag");
 
-  BooleanModel model, back;
-  ReadFailure failure;
+  model::BooleanModel model, back;
+  reading::ReadFailure failure;
   std::ifstream modelIn(modelPath, std::ios::binary);
-  ASSERT_TRUE(readModel(modelIn, ModelFormat::Bnet, model, failure)) << failure.message;
+  ASSERT_TRUE(model::readModel(modelIn, model::ModelFormat::Bnet, model, failure)) << failure.message;
   std::istringstream bnetIn(bnet);
-  ASSERT_TRUE(readModel(bnetIn, ModelFormat::Bnet, back, failure)) << locate(failure);
+  ASSERT_TRUE(model::readModel(bnetIn, model::ModelFormat::Bnet, back, failure)) << reading::locate(failure);
 
   // The prefixes that the export chose for this model's names.
-  GatewrightReport report;
-  AndNotNetwork network;
-  NameMap map;
+  results::GatewrightReport report;
+  results::AndNotNetwork network;
+  model::NameMap map;
   std::ifstream mapIn(work / "names.map", std::ios::binary);
-  ASSERT_TRUE(readGatewrightReport(fileAt(work / "Gatewright.out"), Strictness::Strict, report, failure) &&
-              readAndNotNetwork(fileAt(work / "Gatewright.log"), report, network, failure) &&
-              readNameMap(mapIn, map, failure))
-      << locate(failure);
+  ASSERT_TRUE(results::readGatewrightReport(fileAt(work / "Gatewright.out"), results::Strictness::Strict,
+                                            report, failure) &&
+              results::readAndNotNetwork(fileAt(work / "Gatewright.log"), report, network, failure) &&
+              model::readNameMap(mapIn, map, failure))
+      << reading::locate(failure);
   ASSERT_EQ(map.names, model.names);
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
 
   testing_support::SeededRandom random(0x5eed);
   for (int round = 0; round < 8; ++round) {

@@ -31,11 +31,11 @@ TEST_P(ModelCheck, ProvesTheRunAgainstEveryFileOfTheModel) {
     const fs::path model = stem.string() + extension;
     if (!fs::exists(model)) continue;
     SCOPED_TRACE(extension);
-    Arguments args{"--model", model.string(), (work / "Gatewright.out").string(),
-                   (work / "Gatewright.log").string()};
+    gatekit::Arguments args{"--model", model.string(), (work / "Gatewright.out").string(),
+                            (work / "Gatewright.log").string()};
     if (std::string(extension) != ".bnet") args.insert(args.end(), {"--map", (work / "names.map").string()});
     std::ostringstream out, err;
-    EXPECT_EQ(runCheck(args, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(gatekit::runCheck(args, out, err), 0) << out.str() << err.str();
     EXPECT_EQ(out.str().rfind("proven: ", 0), 0u) << out.str();
   }
 }

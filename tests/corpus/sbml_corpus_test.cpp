@@ -52,13 +52,14 @@ std::vector<std::string> modelsWith(bool severalFiles) {
   return names;
 }
 
-testing::AssertionResult read(const std::string& path, BooleanModel& model) {
-  ModelFormat format;
-  if (!modelFormatFromPath(path, format)) return testing::AssertionFailure() << path;
+testing::AssertionResult read(const std::string& path, model::BooleanModel& model) {
+  model::ModelFormat format;
+  if (!model::modelFormatFromPath(path, format)) return testing::AssertionFailure() << path;
   std::ifstream in(path, std::ios::binary);
-  ReadFailure failure;
+  reading::ReadFailure failure;
   failure.file = path;
-  if (!readModel(in, format, model, failure)) return testing::AssertionFailure() << locate(failure);
+  if (!model::readModel(in, format, model, failure))
+    return testing::AssertionFailure() << reading::locate(failure);
   return testing::AssertionSuccess();
 }
 
@@ -68,7 +69,7 @@ TEST_P(EveryFile, ImportsAsTheSameNetwork) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string stem = std::string(CORPUS_MODELS_DIR) + "/" + GetParam();
   const std::vector<std::string> extensions = corpus()[GetParam()];
-  std::vector<BooleanModel> models(extensions.size());
+  std::vector<model::BooleanModel> models(extensions.size());
   for (std::size_t i = 0; i < extensions.size(); ++i) ASSERT_TRUE(read(stem + extensions[i], models[i]));
   for (std::size_t i = 1; i < extensions.size(); ++i)
     EXPECT_TRUE(gatekit_testing::sameNetwork(models[0], models[i]))
@@ -85,21 +86,22 @@ TEST_P(SbmlExport, ReadsBackAsTheBnetExport) {
   ASSERT_TRUE(fs::exists(work / "Gatewright.log")) << "no run of " << GetParam() << " in " << CORPUS_WORK_DIR
                                                    << ": corpus.models (tools/corpus_run.sh) makes it";
   // Export in `format` and read the result back.
-  auto exported = [&](const char* format, ModelFormat readAs, BooleanModel& model) {
+  auto exported = [&](const char* format, model::ModelFormat readAs, model::BooleanModel& model) {
     std::ostringstream out, err;
-    if (runExport({"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(),
-                   "--log", (work / "Gatewright.log").string(), "--format", format},
-                  out, err) != 0)
+    if (gatekit::runExport(
+            {"--map", (work / "names.map").string(), "--report", (work / "Gatewright.out").string(), "--log",
+             (work / "Gatewright.log").string(), "--format", format},
+            out, err) != 0)
       return testing::AssertionFailure() << format << ": " << err.str();
     std::istringstream in(out.str());
-    ReadFailure failure;
-    if (!readModel(in, readAs, model, failure))
-      return testing::AssertionFailure() << format << ": " << locate(failure);
+    reading::ReadFailure failure;
+    if (!model::readModel(in, readAs, model, failure))
+      return testing::AssertionFailure() << format << ": " << reading::locate(failure);
     return testing::AssertionSuccess();
   };
-  BooleanModel fromBnet, fromSbml;
-  ASSERT_TRUE(exported("bnet", ModelFormat::Bnet, fromBnet));
-  ASSERT_TRUE(exported("sbml", ModelFormat::Sbml, fromSbml));
+  model::BooleanModel fromBnet, fromSbml;
+  ASSERT_TRUE(exported("bnet", model::ModelFormat::Bnet, fromBnet));
+  ASSERT_TRUE(exported("sbml", model::ModelFormat::Sbml, fromSbml));
   EXPECT_EQ(fromSbml.names, fromBnet.names);
   EXPECT_TRUE(gatekit_testing::sameNetwork(fromBnet, fromSbml));
 }

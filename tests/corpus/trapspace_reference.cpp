@@ -11,8 +11,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "tests/gatekit/support/model_values.h"
-
 namespace trapspace_testing {
 
 namespace {
@@ -64,7 +62,7 @@ struct TrapSpaceReference::Solver {
   }
 };
 
-TrapSpaceReference::TrapSpaceReference(const BooleanModel& model)
+TrapSpaceReference::TrapSpaceReference(const model::BooleanModel& model)
     : nodes_(model.nodeCount()), solver_(std::make_unique<Solver>()) {
   Solver& s = *solver_;
   s.variables = static_cast<int>(2 * nodes_);
@@ -80,9 +78,9 @@ TrapSpaceReference::TrapSpaceReference(const BooleanModel& model)
   for (const std::uint32_t root : model.functions) used[root] = 1;
   for (std::size_t id = model.exprs.size(); id-- > 0;) {
     if (!used[id]) continue;
-    const ExprNode& e = model.exprs[id];
-    if (e.op == ExprOp::Not) used[e.first] = 1;
-    if (e.op == ExprOp::And || e.op == ExprOp::Or)
+    const model::ExprNode& e = model.exprs[id];
+    if (e.op == model::ExprOp::Not) used[e.first] = 1;
+    if (e.op == model::ExprOp::And || e.op == model::ExprOp::Or)
       for (std::uint32_t k = 0; k < e.count; ++k) used[model.operands[e.first + k]] = 1;
   }
 
@@ -96,26 +94,26 @@ TrapSpaceReference::TrapSpaceReference(const BooleanModel& model)
     std::vector<bdd> expr(model.exprs.size());
     for (std::size_t id = 0; id < model.exprs.size(); ++id) {
       if (!used[id]) continue;
-      const ExprNode& e = model.exprs[id];
+      const model::ExprNode& e = model.exprs[id];
       switch (e.op) {
-        case ExprOp::False:
+        case model::ExprOp::False:
           expr[id] = bddfalse;
           break;
-        case ExprOp::True:
+        case model::ExprOp::True:
           expr[id] = bddtrue;
           break;
-        case ExprOp::Var:
+        case model::ExprOp::Var:
           expr[id] = bdd_ithvar(static_cast<int>(e.first));
           break;
-        case ExprOp::Not:
+        case model::ExprOp::Not:
           expr[id] = !expr[e.first];
           break;
-        case ExprOp::And:
-        case ExprOp::Or: {
-          bdd result = e.op == ExprOp::And ? bddtrue : bddfalse;
+        case model::ExprOp::And:
+        case model::ExprOp::Or: {
+          bdd result = e.op == model::ExprOp::And ? bddtrue : bddfalse;
           for (std::uint32_t k = 0; k < e.count; ++k)
-            result = e.op == ExprOp::And ? (result & expr[model.operands[e.first + k]])
-                                         : (result | expr[model.operands[e.first + k]]);
+            result = e.op == model::ExprOp::And ? (result & expr[model.operands[e.first + k]])
+                                                : (result | expr[model.operands[e.first + k]]);
           expr[id] = result;
         }
       }
@@ -202,8 +200,8 @@ std::vector<Space> TrapSpaceReference::minimal(std::size_t limit) {
   return found;
 }
 
-BruteForce bruteForce(const BooleanModel& model) {
-  using testing_support::Word;
+BruteForce bruteForce(const model::BooleanModel& model) {
+  using Word = model::StateWord;
   const std::size_t n = model.nodeCount();
   std::size_t spaces = 1;
   std::vector<std::size_t> weight(n);
@@ -229,7 +227,7 @@ BruteForce bruteForce(const BooleanModel& model) {
         words[free[k]] = w;
       }
       const Word inside = states - base >= 64 ? ~Word{0} : (Word{1} << (states - base)) - 1;
-      const std::vector<Word> value = testing_support::expressionValues(model, words);
+      const std::vector<Word> value = model::expressionValues(model, words);
       for (std::size_t node = 0; node < n && closed; ++node) {
         const std::size_t d = digit(index, node);
         const Word f = value[model.functions[node]];

@@ -34,7 +34,7 @@ struct ReferenceTooLarge : std::runtime_error {
 
 class TrapSpaceReference {
  public:
-  explicit TrapSpaceReference(const BooleanModel& model);
+  explicit TrapSpaceReference(const model::BooleanModel& model);
   ~TrapSpaceReference();
   TrapSpaceReference(const TrapSpaceReference&) = delete;
   TrapSpaceReference& operator=(const TrapSpaceReference&) = delete;
@@ -62,6 +62,6 @@ struct BruteForce {
   std::vector<Space> trapSpaces;
   std::vector<Space> minimal;
 };
-BruteForce bruteForce(const BooleanModel& model);
+BruteForce bruteForce(const model::BooleanModel& model);
 
 }  // namespace trapspace_testing

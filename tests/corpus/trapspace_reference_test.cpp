@@ -14,11 +14,11 @@ namespace {
 
 using namespace trapspace_testing;
 
-BooleanModel modelOf(const std::string& bnet) {
+model::BooleanModel modelOf(const std::string& bnet) {
   std::istringstream in(bnet);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
@@ -40,7 +40,7 @@ TEST(TrapSpaceReference, HandWorkedModels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const BooleanModel model = modelOf(c.bnet);
+    const model::BooleanModel model = modelOf(c.bnet);
     TrapSpaceReference reference(model);
     EXPECT_EQ(reference.minimal(100), c.minimal);
     EXPECT_EQ(bruteForce(model).minimal, c.minimal);
@@ -75,7 +75,7 @@ TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
   for (int round = 0; round < 200; ++round) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
-    const BooleanModel model = modelOf(text);
+    const model::BooleanModel model = modelOf(text);
     const BruteForce expected = bruteForce(model);
     TrapSpaceReference reference(model);
     ASSERT_EQ(reference.minimal(100000), expected.minimal);

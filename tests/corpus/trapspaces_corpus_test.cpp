@@ -24,11 +24,11 @@ using namespace trapspace_testing;
 
 constexpr std::size_t kCompared = 1000;
 
-BooleanModel readModelFile(const std::string& path) {
+model::BooleanModel readModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
@@ -56,7 +56,7 @@ class TrapSpacesCorpus : public testing::TestWithParam<std::string> {};
 TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
-  const BooleanModel model = readModelFile(path);
+  const model::BooleanModel model = readModelFile(path);
   const std::size_t n = model.nodeCount();
   if (n > 20 && smallScope())
     GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared in the normal build";
@@ -74,7 +74,8 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
   }
 
   std::ostringstream out, err;
-  ASSERT_EQ(runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0) << err.str();
+  ASSERT_EQ(gatekit::runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0)
+      << err.str();
   const std::vector<Space> states = rowsOf(out.str());
   if (complete) {
     std::vector<Space> starFree;

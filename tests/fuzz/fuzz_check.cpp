@@ -27,16 +27,17 @@ namespace {
 
 // A verdict on what the filters produced: proven, or only references taken
 // over, each reported on its own line.
-void requireProven(CheckOutcome outcome, const std::string& verdict, const char* what) {
-  if (outcome == CheckOutcome::Proven) return;
-  require(outcome == CheckOutcome::Different, what);
+void requireProven(check::CheckOutcome outcome, const std::string& verdict, const char* what) {
+  if (outcome == check::CheckOutcome::Proven) return;
+  require(outcome == check::CheckOutcome::Different, what);
   for (const std::string& line : splitLines(verdict))
     require(line.find(", so the reference is not kept apart") != std::string::npos, what);
 }
 
-void requireRefusalSaysWhy(CheckOutcome outcome, const ReadFailure& refusal) {
-  if (outcome == CheckOutcome::Refused)
-    require(refusal.kind == FailureKind::Malformed && !refusal.message.empty(), "a refusal says why");
+void requireRefusalSaysWhy(check::CheckOutcome outcome, const reading::ReadFailure& refusal) {
+  if (outcome == check::CheckOutcome::Refused)
+    require(refusal.kind == reading::FailureKind::Malformed && !refusal.message.empty(),
+            "a refusal says why");
 }
 
 }  // namespace
@@ -44,17 +45,18 @@ void requireRefusalSaysWhy(CheckOutcome outcome, const ReadFailure& refusal) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> parts =
       splitFiles(std::string(reinterpret_cast<const char*>(data), size), 4);
-  const TextFile network{"network", parts[0]};
+  const reading::TextFile network{"network", parts[0]};
 
   // Gatewright, and check on its report and log.
   std::istringstream builderIn(network.text);
   std::ostringstream report, err, log;
   const int builderStatus = runBuilder(builderIn, report, err, log);
-  ReadFailure refusal;
+  reading::ReadFailure refusal;
   if (builderStatus == gatewright::kStatusOk || builderStatus == gatewright::kStatusLinesRejected) {
     std::ostringstream verdict;
-    const CheckOutcome outcome =
-        checkNetwork(network, TextFile{"report", report.str()}, TextFile{"log", log.str()}, verdict, refusal);
+    const check::CheckOutcome outcome =
+        check::checkNetwork(network, reading::TextFile{"report", report.str()},
+                            reading::TextFile{"log", log.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatewright's report and log");
   }
 
@@ -64,16 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runConverter(converterIn, entries, converterErr, false);
   {
     std::ostringstream verdict;
-    const CheckOutcome outcome = checkEntries(network, TextFile{"entries", entries.str()}, verdict, refusal);
+    const check::CheckOutcome outcome =
+        check::checkEntries(network, reading::TextFile{"entries", entries.str()}, verdict, refusal);
     requireProven(outcome, verdict.str(), "check proves Gatescribe's entries");
   }
 
   // Outputs of outside origin.
   if (size == network.text.size() || announcesMoreNodesThan(parts[1], size)) return 0;
   std::ostringstream verdict;
+  requireRefusalSaysWhy(check::checkNetwork(network, reading::TextFile{"report", parts[1]},
+                                            reading::TextFile{"log", parts[2]}, verdict, refusal),
+                        refusal);
   requireRefusalSaysWhy(
-      checkNetwork(network, TextFile{"report", parts[1]}, TextFile{"log", parts[2]}, verdict, refusal),
-      refusal);
-  requireRefusalSaysWhy(checkEntries(network, TextFile{"entries", parts[3]}, verdict, refusal), refusal);
+      check::checkEntries(network, reading::TextFile{"entries", parts[3]}, verdict, refusal), refusal);
   return 0;
 }

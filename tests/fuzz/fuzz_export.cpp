@@ -27,12 +27,12 @@ using namespace fuzzsupport;
 
 namespace {
 
-void requireRefusal(const ReadFailure& failure) {
-  require(failure.kind == FailureKind::Malformed && !failure.message.empty(),
+void requireRefusal(const reading::ReadFailure& failure) {
+  require(failure.kind == reading::FailureKind::Malformed && !failure.message.empty(),
           "a refused file is malformed, with a message");
 }
 
-bool sameReport(const GatewrightReport& a, const GatewrightReport& b) {
+bool sameReport(const results::GatewrightReport& a, const results::GatewrightReport& b) {
   if (a.nodeCount != b.nodeCount || a.initialCount != b.initialCount || a.inverted != b.inverted ||
       a.edges.size() != b.edges.size())
     return false;
@@ -57,36 +57,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> parts =
       splitFiles(std::string(reinterpret_cast<const char*>(data), size), 3);
   if (announcesMoreNodesThan(parts[0], size)) return 0;
-  const TextFile reportText{"report", parts[0]};
-  const TextFile logText{"log", parts[1]};
+  const reading::TextFile reportText{"report", parts[0]};
+  const reading::TextFile logText{"log", parts[1]};
 
   // Check's reading, which takes any names.
-  ReadFailure failure;
-  GatewrightReport lenient;
-  if (readGatewrightReport(reportText, Strictness::Lenient, lenient, failure)) {
-    TreeLog treeLog;
-    if (!readTreeLog(logText, lenient, Strictness::Lenient, treeLog, failure)) requireRefusal(failure);
+  reading::ReadFailure failure;
+  results::GatewrightReport lenient;
+  if (results::readGatewrightReport(reportText, results::Strictness::Lenient, lenient, failure)) {
+    results::TreeLog treeLog;
+    if (!results::readTreeLog(logText, lenient, results::Strictness::Lenient, treeLog, failure))
+      requireRefusal(failure);
   } else {
     requireRefusal(failure);
   }
 
   // Export's reading.
-  GatewrightReport report;
-  if (!readGatewrightReport(reportText, Strictness::Strict, report, failure)) {
+  results::GatewrightReport report;
+  if (!results::readGatewrightReport(reportText, results::Strictness::Strict, report, failure)) {
     requireRefusal(failure);
     return 0;
   }
-  GatewrightReport again;
-  if (readGatewrightReport(reportText, Strictness::Lenient, again, failure))
+  results::GatewrightReport again;
+  if (results::readGatewrightReport(reportText, results::Strictness::Lenient, again, failure))
     require(sameReport(report, again), "both strictnesses read a report alike");
-  AndNotNetwork network;
-  if (!readAndNotNetwork(logText, report, network, failure)) {
+  results::AndNotNetwork network;
+  if (!results::readAndNotNetwork(logText, report, network, failure)) {
     requireRefusal(failure);
     return 0;
   }
   std::istringstream mapIn(parts[2]);
-  NameMap map;
-  if (!readNameMap(mapIn, map, failure)) {
+  model::NameMap map;
+  if (!model::readNameMap(mapIn, map, failure)) {
     requireRefusal(failure);
     return 0;
   }
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(network.firstLiteral.size() == nodes + 1, "every node has its literals");
 
   // bnet, imported again.
-  const ExportNames names = exportNames(map, network);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
   std::ostringstream bnet;
-  writeBnet(bnet, network, names);
+  exporting::writeBnet(bnet, network, names);
   std::istringstream bnetIn(bnet.str());
-  BooleanModel model;
-  require(readModel(bnetIn, ModelFormat::Bnet, model, failure), "the exported bnet imports again");
+  model::BooleanModel model;
+  require(model::readModel(bnetIn, model::ModelFormat::Bnet, model, failure),
+          "the exported bnet imports again");
   require(model.nodeCount() == nodes && model.targetCount == nodes,
           "the bnet defines every node, nothing more");
   require(model.names == names.names,
@@ -111,23 +113,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Word> values = modelValues(model, state);
   for (std::size_t node = 0; node < nodes; ++node) {
     Word expected = ~Word{0};
-    for (const AndNotLiteral* literal = network.literalsBegin(node); literal != network.literalsEnd(node);
-         ++literal)
+    for (const results::AndNotLiteral* literal = network.literalsBegin(node);
+         literal != network.literalsEnd(node); ++literal)
       expected &= literal->complemented ? ~state[literal->node] : state[literal->node];
     require(values[model.functions[node]] == expected, "a bnet node computes the AND of its literals");
   }
 
   // SIF, DOT and both AIGER forms.
   std::ostringstream sif, dot, aag, aig;
-  writeSif(sif, network, names);
+  exporting::writeSif(sif, network, names);
   require(splitLines(sif.str()).size() == network.literals.size(), "SIF has one line per literal");
-  writeDot(dot, network, names, map);
+  exporting::writeDot(dot, network, names, map);
   require(dot.str().rfind("digraph network {\n", 0) == 0 && dot.str().size() >= 2 &&
               dot.str().compare(dot.str().size() - 2, 2, "}\n") == 0,
           "DOT is one digraph");
-  const Aig graph = buildAig(network);
-  writeAag(aag, graph, map.names);
-  writeAig(aig, graph, map.names);
+  const exporting::Aig graph = exporting::buildAig(network);
+  exporting::writeAag(aag, graph, map.names);
+  exporting::writeAig(aig, graph, map.names);
   unsigned long counts[5];
   for (const auto& [text, magic] : {std::pair{aag.str(), "aag"}, {aig.str(), "aig"}}) {
     require(aigerHeader(text, magic, counts), "an AIGER file opens with its header");

@@ -134,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measure(parsed.tree.get(), false, shape);
     if (shape.notOverOperator) {
       require(status == gatescribe::kStatusNotOverVariable, "a NOT over a group stops with status 1");
-      require(
-          at + 1 == printed.size() && printed[at] == gatescribe::messageOf(gatescribe::Stop::NotOverVariable),
-          "the NOT stop's message follows the earlier lines' entries");
+      require(at + 1 == printed.size() &&
+                  printed[at] == gatescribe::kStops.messageOf(gatescribe::Stop::NotOverVariable),
+              "the NOT stop's message follows the earlier lines' entries");
       require(err.str() == expectedErr, "stderr must be exactly the parser error lines");
       return 0;
     }

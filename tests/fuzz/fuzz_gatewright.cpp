@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (notStop) {
     require(status == gatewright::kStatusNotProblems,
             "a line beyond the NOT step limit must stop with status 3");
-    require(err.str() == expectedErr + gatewright::messageOf(gatewright::Stop::NotProblems) + "\n",
+    require(err.str() == expectedErr + gatewright::kStops.messageOf(gatewright::Stop::NotProblems) + "\n",
             "stderr of the NOT stop");
     require(out.str().empty() && log.str().empty(), "the NOT stop writes no report and no log");
     return 0;

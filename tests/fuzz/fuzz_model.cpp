@@ -31,7 +31,7 @@ using namespace fuzzsupport;
 
 namespace {
 
-constexpr ModelFormat kFormat = ModelFormat::GATE_FUZZ_MODEL_FORMAT;
+constexpr model::ModelFormat kFormat = model::ModelFormat::GATE_FUZZ_MODEL_FORMAT;
 
 // A line of Gatewright's input on `state` (one word per model node): x<j>
 // reads node j, and a line that is one character is a constant. Recursive
@@ -66,25 +66,27 @@ Word evalLine(const ParserTreeOf* n, const std::vector<Word>& state) {
 // The sbml export of `model`'s network in both forms, read back: the model
 // form must give the model's names, each node computing the model's
 // function on `state` (`values`: the model's expression values there).
-void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const std::string& input,
-                          const std::vector<Word>& state, const std::vector<Word>& values) {
+void requireSbmlRoundTrip(const model::BooleanModel& model, const model::NameMap& map,
+                          const std::string& input, const std::vector<Word>& state,
+                          const std::vector<Word>& values) {
   std::istringstream builderIn(input);
   std::ostringstream report, builderErr, log;
   require(runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
           "Gatewright builds the whole network of every model import writes");
-  GatewrightReport read;
-  AndNotNetwork network;
-  ReadFailure failure;
-  require(readGatewrightReport(TextFile{"report", report.str()}, Strictness::Strict, read, failure) &&
-              readAndNotNetwork(TextFile{"log", log.str()}, read, network, failure),
+  results::GatewrightReport read;
+  results::AndNotNetwork network;
+  reading::ReadFailure failure;
+  require(results::readGatewrightReport(reading::TextFile{"report", report.str()},
+                                        results::Strictness::Strict, read, failure) &&
+              results::readAndNotNetwork(reading::TextFile{"log", log.str()}, read, network, failure),
           "export reads Gatewright's report and log");
-  const ExportFormat& sbml = *exportFormatNamed("sbml");
+  const exporting::ExportFormat& sbml = *exporting::exportFormatNamed("sbml");
 
   std::ostringstream modelForm;
-  writeExport(modelForm, sbml, ExportForm::Model, network, map);
+  exporting::writeExport(modelForm, sbml, exporting::ExportForm::Model, network, map);
   std::istringstream modelIn(modelForm.str());
-  BooleanModel back;
-  require(readModel(modelIn, ModelFormat::Sbml, back, failure), "the model form reads back");
+  model::BooleanModel back;
+  require(model::readModel(modelIn, model::ModelFormat::Sbml, back, failure), "the model form reads back");
   const std::size_t nodes = model.nodeCount();
   require(back.nodeCount() == nodes, "the model form has the model's nodes");
   // The nodes by name: node `at[k]` of the export is model node k.
@@ -103,10 +105,11 @@ void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const s
             "the model form computes the model's function of every node");
 
   std::ostringstream networkForm;
-  writeExport(networkForm, sbml, ExportForm::Network, network, map);
+  exporting::writeExport(networkForm, sbml, exporting::ExportForm::Network, network, map);
   std::istringstream networkIn(networkForm.str());
-  BooleanModel networkBack;
-  require(readModel(networkIn, ModelFormat::Sbml, networkBack, failure), "the network form reads back");
+  model::BooleanModel networkBack;
+  require(model::readModel(networkIn, model::ModelFormat::Sbml, networkBack, failure),
+          "the network form reads back");
   require(networkBack.nodeCount() >= nodes && networkBack.nodeCount() <= network.nodeCount(),
           "the network form has a node per network node, gates shared");
 }
@@ -115,10 +118,10 @@ void requireSbmlRoundTrip(const BooleanModel& model, const NameMap& map, const s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, kFormat, model, failure)) {
-    require(failure.kind == FailureKind::Malformed && !failure.message.empty(),
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!model::readModel(in, kFormat, model, failure)) {
+    require(failure.kind == reading::FailureKind::Malformed && !failure.message.empty(),
             "a refused model is malformed, with a message");
     return 0;
   }
@@ -128,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Gatewright's input, line k against node k's function.
   std::ostringstream input;
-  writeGatewrightInput(input, model);
+  model::writeGatewrightInput(input, model);
   const std::vector<std::string> lines = splitLines(input.str());
   require(lines.size() == nodes, "one input line per node");
   testing_support::SeededRandom random(size);
@@ -149,15 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The name map, read back.
   std::ostringstream mapText;
-  writeNameMap(mapText, model);
+  model::writeNameMap(mapText, model);
   std::istringstream mapIn(mapText.str());
-  NameMap map;
-  require(readNameMap(mapIn, map, failure), "the written name map reads back");
+  model::NameMap map;
+  require(model::readNameMap(mapIn, map, failure), "the written name map reads back");
   require(map.names == model.names, "the map keeps the model's names");
   for (std::size_t node = 0; node < nodes; ++node)
     require(map.freeInput[node] == model.isFreeInput(node), "the map keeps which nodes are free inputs");
 
-  if constexpr (kFormat == ModelFormat::Sbml)
+  if constexpr (kFormat == model::ModelFormat::Sbml)
     if (nodes > 0) requireSbmlRoundTrip(model, map, input.str(), state, values);
   return 0;
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/gatekit/support/model_values.h"
 
 namespace fuzzsupport {
 
@@ -129,21 +128,22 @@ inline bool literalsOf(const std::string& infix, std::vector<Literal>& out) {
   return true;
 }
 
-using testing_support::Word;  // bit b is the value in state b
+using Word = model::StateWord;  // bit b is the value in state b
 
 // The value of every expression of `model` on `state` (one word per node),
 // after checking that every variable reads a node of the model and every
 // operand comes before its user.
-inline std::vector<Word> modelValues(const BooleanModel& model, const std::vector<Word>& state) {
+inline std::vector<Word> modelValues(const model::BooleanModel& model, const std::vector<Word>& state) {
   for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-    const ExprNode& node = model.exprs[id];
-    if (node.op == ExprOp::Var) require(node.first < state.size(), "a variable reads a node of the model");
-    if (node.op == ExprOp::Not) require(node.first < id, "operands come before their users");
-    if (node.op == ExprOp::And || node.op == ExprOp::Or)
+    const model::ExprNode& node = model.exprs[id];
+    if (node.op == model::ExprOp::Var)
+      require(node.first < state.size(), "a variable reads a node of the model");
+    if (node.op == model::ExprOp::Not) require(node.first < id, "operands come before their users");
+    if (node.op == model::ExprOp::And || node.op == model::ExprOp::Or)
       for (std::uint32_t i = 0; i < node.count; ++i)
         require(model.operands[node.first + i] < id, "operands come before their users");
   }
-  return testing_support::expressionValues(model, state);
+  return model::expressionValues(model, state);
 }
 
 }  // namespace fuzzsupport

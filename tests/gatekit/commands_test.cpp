@@ -2,11 +2,13 @@
 // its command line and its files, and how each outcome of its network and
 // model forms becomes the exit status and the message on standard error;
 // import's summary; the outputs of every command, which never overwrite an
-// input, never leave a part of a file behind, and report a failed write.
+// input or each other, never leave a part of a file behind, write through
+// symbolic links, and report a failed write.
 // Import's, export's and convert's failing command lines are golden CLI
 // cases (CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,7 +69,7 @@ const char* const kCheckUsage =
 
 TEST(CheckCommand, ReadsItsCommandLineAndEveryFile) {
   struct Case {
-    Arguments args;
+    gatekit::Arguments args;
     int status;
     const char* err;
   };
@@ -107,7 +109,7 @@ TEST(CheckCommand, ReadsItsCommandLineAndEveryFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     std::ostringstream out, err;
-    EXPECT_EQ(runCheck(c.args, out, err), c.status);
+    EXPECT_EQ(gatekit::runCheck(c.args, out, err), c.status);
     std::string shown = err.str();
     if (shown.find(dir) != std::string::npos) shown.replace(shown.find(dir), dir.size(), "DIR");
     EXPECT_EQ(shown, c.err);
@@ -141,8 +143,8 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
       {"2\n", kLog, 2, "", "", "Gatekit check: report.txt:1: ends before the edge count\n"},
   };
   const std::string dir = testDirectory();
-  const Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
-  const Arguments modelForm{"--model", dir + "/model.bnet", files[1], files[2]};
+  const gatekit::Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
+  const gatekit::Arguments modelForm{"--model", dir + "/model.bnet", files[1], files[2]};
   writeFile(files[0], kNetwork);
   writeFile(modelForm[1], "A, A | B\nB, B\n");
   for (const Case& c : cases) {
@@ -151,7 +153,7 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
     writeFile(files[2], c.log);
     for (const bool model : {false, true}) {
       std::ostringstream out, err;
-      EXPECT_EQ(runCheck(model ? modelForm : files, out, err), c.status);
+      EXPECT_EQ(gatekit::runCheck(model ? modelForm : files, out, err), c.status);
       const std::string shownOut = c.status == 1 ? out.str().substr(0, out.str().find('\n') + 1) : out.str();
       EXPECT_EQ(shownOut, model ? c.modelOut : c.out);
       std::string shown = err.str();
@@ -162,8 +164,8 @@ TEST(CheckCommand, TurnsEachOutcomeIntoItsStatus) {
 }
 
 // The network x1 | x2, x2 and Gatewright's output for it, as check's files.
-Arguments checkFiles(const std::string& dir, const char* report) {
-  const Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
+gatekit::Arguments checkFiles(const std::string& dir, const char* report) {
+  const gatekit::Arguments files{dir + "/network.txt", dir + "/report.txt", dir + "/Gatewright.log"};
   writeFile(files[0], kNetwork);
   writeFile(files[1], report);
   writeFile(files[2], kLog);
@@ -179,7 +181,7 @@ TEST(CheckCommand, AVerdictThatCannotBeWrittenIsAFailedWrite) {
     FailingBuf failing;
     std::ostream out(&failing);
     std::ostringstream err;
-    EXPECT_EQ(runCheck(checkFiles(dir, text.c_str()), out, err), 3);
+    EXPECT_EQ(gatekit::runCheck(checkFiles(dir, text.c_str()), out, err), 3);
     EXPECT_EQ(err.str(), "Gatekit check: cannot write 'standard output': input/output error\n");
   }
 }
@@ -190,7 +192,7 @@ TEST(CheckCommand, ReadsTheWholeEntryListBeforeAnyVerdict) {
   writeFile(dir + "/in", "x1\nx2\n");
   writeFile(dir + "/out", "F1 : x2\nF1 : (\n");
   std::ostringstream out, err;
-  EXPECT_EQ(runCheck({"--entries", dir + "/in", dir + "/out"}, out, err), 2);
+  EXPECT_EQ(gatekit::runCheck({"--entries", dir + "/in", dir + "/out"}, out, err), 2);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "Gatekit check: " + dir + "/out:2: column 7: expected a literal or (\n");
 }
@@ -198,33 +200,46 @@ TEST(CheckCommand, ReadsTheWholeEntryListBeforeAnyVerdict) {
 TEST(ImportCommand, SummarisesTheModelOnStandardError) {
   struct Case {
     const char* model;
-    Arguments options;
+    gatekit::Arguments options;
     const char* err;
   };
   const Case cases[] = {
       {"A, B & !C\nB, A\nC, C | 0\n", {}, "Gatekit import: 3 targets, 0 free inputs, 1 constant folded\n"},
-      // A typo shows up as a free input.
-      {"A, Bb & 1\nB, !A\n", {}, "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded\n"},
+      // A typo shows up as a free input, one edit away from a target.
+      {"A, Bb & 1\nB, !A\n",
+       {},
+       "Gatekit import: 2 targets, 1 free input (Bb), 1 constant folded; 1 free input is one edit from a "
+       "target's name (--verbose names them)\n"},
       // At most five names; constants that stand alone are not folded.
       {"A, z & y & x & w & v & u\nB, 1\nC, 0 | !1\nD, !0\n",
        {},
        "Gatekit import: 4 targets, 6 free inputs (z, y, x, w, v, ...), 3 constants folded\n"},
+      // --verbose names them all, and suggests the target for each one that
+      // an insertion, a deletion or a replacement makes a target's name.
+      {"Ab, z & y & x & w & v & u & A & Abc & Ax & b\nB, 1\n",
+       {"--verbose"},
+       "Gatekit import: 2 targets, 10 free inputs (z, y, x, w, v, u, A, Abc, Ax, b), 0 constants folded\n"
+       "Gatekit import: the free input 'A' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Abc' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'Ax' is no target: did you mean 'Ab'?\n"
+       "Gatekit import: the free input 'b' is no target: did you mean 'Ab'?\n"},
       {"A, B\n", {"--quiet"}, ""},
+      {"A, B\n", {"--quiet", "--verbose"}, ""},
   };
   const std::string dir = testDirectory();
   const std::string model = dir + "/model.bnet";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     writeFile(model, c.model);
-    Arguments args{model};
+    gatekit::Arguments args{model};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::ostringstream out, err;
-    EXPECT_EQ(runImport(args, out, err), 0);
+    EXPECT_EQ(gatekit::runImport(args, out, err), 0);
     EXPECT_EQ(err.str(), c.err);
   }
 }
 
-using Command = int (*)(const Arguments&, std::ostream&, std::ostream&);
+using Command = int (*)(const gatekit::Arguments&, std::ostream&, std::ostream&);
 
 TEST(Outputs, NeverOverwriteAFileTheCommandReads) {
   const std::string dir = testDirectory();
@@ -236,19 +251,19 @@ TEST(Outputs, NeverOverwriteAFileTheCommandReads) {
     Command run;
     const char* prefix;
     const char* option;
-    Arguments args;  // the output's path follows the option
+    gatekit::Arguments args;  // the output's path follows the option
   };
   const Case cases[] = {
-      {runImport, "Gatekit import: ", "--map", {model}},
-      {runConvert, "Gatekit convert: ", "-o", {model, "--format", "bnet"}},
-      {runConvert, "Gatekit convert: ", "--map", {model, "--format", "aig"}},
-      {runConvert, "Gatekit convert: ", "--report", {model, "--format", "sif"}},
-      {runConvert, "Gatekit convert: ", "--log", {model, "--format", "dot"}},
+      {gatekit::runImport, "Gatekit import: ", "--map", {model}},
+      {gatekit::runConvert, "Gatekit convert: ", "-o", {model, "--format", "bnet"}},
+      {gatekit::runConvert, "Gatekit convert: ", "--map", {model, "--format", "aig"}},
+      {gatekit::runConvert, "Gatekit convert: ", "--report", {model, "--format", "sif"}},
+      {gatekit::runConvert, "Gatekit convert: ", "--log", {model, "--format", "dot"}},
   };
   for (const Case& c : cases)
     for (const std::string& output : {model, dir + "/./m.bnet", dir + "/link.bnet"}) {
       SCOPED_TRACE(c.prefix + std::string(c.option) + " " + output);
-      Arguments args = c.args;
+      gatekit::Arguments args = c.args;
       args.push_back(c.option);
       args.push_back(output);
       std::ostringstream out, err;
@@ -261,6 +276,49 @@ TEST(Outputs, NeverOverwriteAFileTheCommandReads) {
     }
 }
 
+TEST(Outputs, NeverShareAFile) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet", old = dir + "/old.txt";
+  writeFile(model, "A, !B\nB, A\n");
+  writeFile(old, "old\n");
+  fs::create_symlink("old.txt", dir + "/to_old");
+  fs::create_symlink("sub/new", dir + "/dangling");
+  fs::create_directories(dir + "/sub");
+  struct Case {
+    gatekit::Arguments args;
+    const char* err;  // after "Gatekit convert: will not write "
+  };
+  const Case cases[] = {
+      {{"-o", "DIR/out", "--map", "DIR/out"}, "--map 'DIR/out': it is the file written as -o 'DIR/out'"},
+      {{"--report", "DIR/X", "--log", "DIR/./X"},
+       "--log 'DIR/./X': it is the file written as --report 'DIR/X'"},
+      {{"--map", "DIR/old.txt", "-o", "DIR/to_old"},
+       "--map 'DIR/old.txt': it is the file written as -o 'DIR/to_old'"},
+      {{"--log", "DIR/sub/../sub/new", "--report", "DIR/dangling"},
+       "--log 'DIR/sub/../sub/new': it is the file written as --report 'DIR/dangling'"},
+  };
+  for (const Case& c : cases) {
+    gatekit::Arguments args{model, "--format", "sif", "--quiet"};
+    for (const std::string& arg : c.args)
+      args.push_back(arg.rfind("DIR", 0) == 0 ? dir + arg.substr(3) : arg);
+    std::ostringstream out, err;
+    EXPECT_EQ(gatekit::runConvert(args, out, err), 2);
+    std::string shown = err.str();
+    for (std::size_t at; (at = shown.find(dir)) != std::string::npos;) shown.replace(at, dir.size(), "DIR");
+    EXPECT_EQ(shown, "Gatekit convert: will not write " + std::string(c.err) + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFile(old), "old\n");
+    EXPECT_EQ(listing(dir), "dangling m.bnet old.txt sub to_old");
+    EXPECT_EQ(listing(dir + "/sub"), "");
+  }
+  // A device takes every output given to it.
+  std::ostringstream out, err;
+  EXPECT_EQ(gatekit::runConvert(
+                {model, "--format", "sif", "--quiet", "--map", "/dev/null", "--log", "/dev/null"}, out, err),
+            0)
+      << err.str();
+}
+
 TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
   const std::string dir = testDirectory();
   const std::string model = dir + "/m.bnet", map = dir + "/m.map", result = dir + "/m.aig";
@@ -268,31 +326,31 @@ TEST(Outputs, AFailedRunLeavesTheOldFileOrNone) {
   writeFile(map, "old map\n");
   struct Case {
     Command run;
-    Arguments args;
+    gatekit::Arguments args;
     bool failingOut;
     int status;
     const char* err;
   };
   const Case cases[] = {
       // Standard output fails after the map has been written.
-      {runImport,
+      {gatekit::runImport,
        {model, "--map", map, "--quiet"},
        true,
        3,
        "Gatekit import: cannot write 'standard output': input/output error\n"},
-      {runConvert,
+      {gatekit::runConvert,
        {model, "--format", "bnet", "--map", map, "--quiet"},
        true,
        3,
        "Gatekit convert: cannot write 'standard output': input/output error\n"},
       // A file written after the map fails: the map stays as it was.
-      {runConvert,
+      {gatekit::runConvert,
        {model, "--format", "sif", "--map", map, "--report", "/dev/full", "--quiet"},
        false,
        3,
        "Gatekit convert: cannot write '/dev/full': No space left on device\n"},
       // The model is wrong: no output is touched.
-      {runConvert,
+      {gatekit::runConvert,
        {dir + "/bad.bnet", "--format", "aig", "-o", map, "--report", result},
        false,
        1,
@@ -325,18 +383,56 @@ TEST(Outputs, ReplaceARegularFileAndWriteAPipeDirectly) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // through the symbolic link: the file it names is replaced, with its permissions
   std::ostringstream out, err;
-  EXPECT_EQ(runImport({model, "--quiet", "--map", dir + "/link.map"}, out, err), 0) << err.str();
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", dir + "/link.map"}, out, err), 0) << err.str();
   EXPECT_EQ(readFile(map), expected);
   EXPECT_TRUE(fs::is_symlink(dir + "/link.map"));
   EXPECT_EQ(fs::status(map).permissions() & fs::perms::all, fs::perms(0640));
+  // a dangling link, through a second one: the file at its end is created
+  fs::create_directories(dir + "/sub");
+  fs::create_symlink("sub/made.map", dir + "/dangling.map");
+  fs::create_symlink("dangling.map", dir + "/twice.map");
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", dir + "/twice.map"}, out, err), 0) << err.str();
+  EXPECT_EQ(readFile(dir + "/sub/made.map"), expected);
+  EXPECT_TRUE(fs::is_symlink(dir + "/dangling.map") && fs::is_symlink(dir + "/twice.map"));
+  EXPECT_EQ(listing(dir + "/sub"), "made.map");
+  fs::remove_all(dir + "/sub");
+  fs::remove(dir + "/dangling.map");
+  fs::remove(dir + "/twice.map");
   // a pipe is written as it is, never renamed over
   std::string piped;
   std::thread reader([&] { piped = readFile(fifo); });
-  EXPECT_EQ(runImport({model, "--quiet", "--map", fifo}, out, err), 0) << err.str();
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", fifo}, out, err), 0) << err.str();
   reader.join();
   EXPECT_EQ(piped, expected);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(listing(dir), "link.map m.bnet m.map pipe");
+}
+
+// What is written directly is decided by the file's type, not by its folder:
+// a regular file under /dev is replaced like any other, and created there.
+TEST(Outputs, AFileUnderDevIsReplacedLikeAnyOther) {
+  const std::string shm = "/dev/shm";
+  if (!fs::is_directory(shm) || ::access(shm.c_str(), W_OK) != 0) GTEST_SKIP() << "no writable " << shm;
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet";
+  writeFile(model, "A, B\n");
+  const std::string name = "gatekit-test-" + std::to_string(::getpid());
+  const std::string kept = shm + "/" + name + ".map", fresh = shm + "/" + name + "-new.map";
+  writeFile(kept, "old map\n");
+  FailingBuf failing;
+  std::ostream failingOut(&failing);
+  std::ostringstream out, err;
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", kept}, failingOut, err), 3);
+  EXPECT_EQ(readFile(kept), "old map\n");
+  EXPECT_EQ(gatekit::runImport({model, "--quiet", "--map", fresh}, out, err), 0) << err.str();
+  EXPECT_EQ(readFile(fresh), "node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shm))
+    if (entry.path().filename().string().find(name) != std::string::npos) left.push_back(entry.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{fresh, kept}));
+  fs::remove(kept);
+  fs::remove(fresh);
 }
 
 }  // namespace

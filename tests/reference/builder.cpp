@@ -107,8 +107,8 @@ int runReferenceBuilder(std::istream& in, std::ostream& out, std::ostream& err, 
     bool correctNOT = NOTtest(expr);
     for (unsigned ntries = kNotRetries; !correctNOT && ntries > 0; --ntries) correctNOT = NOTtest(expr);
     if (!NOTtest(expr)) {
-      err << messageOf(Stop::NotProblems) << std::endl;
-      status = statusOf(Stop::NotProblems);
+      err << kStops.messageOf(Stop::NotProblems) << std::endl;
+      status = kStops.statusOf(Stop::NotProblems);
     } else {
       appendEntry(Functions, Names, CloneTree(expr), "x" + std::to_string(++counter));
     }
@@ -117,8 +117,8 @@ int runReferenceBuilder(std::istream& in, std::ostream& out, std::ostream& err, 
   if (status == kStatusOk) {
     const AssemblyPasses passes = runAssemblyPasses(Functions, Names);
     if (passes.firstStageFailed) {
-      err << messageOf(Stop::FirstStage) << std::endl;
-      status = statusOf(Stop::FirstStage);
+      err << kStops.messageOf(Stop::FirstStage) << std::endl;
+      status = kStops.statusOf(Stop::FirstStage);
     } else {
       writeReport(out, Functions, passes.nitial_n_nodes, passes.Negatives);
       for (const bNode* root : Functions) {

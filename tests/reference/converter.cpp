@@ -72,8 +72,8 @@ int runReferenceConverter(std::istream& in, std::ostream& out, std::ostream& err
       Fi = CloneTree(expr);
     } catch (const NotOverVariable&) {
       delete expr;
-      out << messageOf(Stop::NotOverVariable) << '\n';
-      return statusOf(Stop::NotOverVariable);
+      out << kStops.messageOf(Stop::NotOverVariable) << '\n';
+      return kStops.statusOf(Stop::NotOverVariable);
     }
     appendEntry(Functions, Names, Fi, "F1");
     for (std::size_t i = 0; i < Functions.size(); ++i) {

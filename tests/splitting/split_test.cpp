@@ -4,6 +4,7 @@
 // invariants checked after every call.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ TEST(ConvertAndNot2, LineFormFollowsTheBNodeStepOnGeneratedFunctions) {
     Lists lists;
     lists.add(function, "x1");
     const std::unique_ptr<ParserTree> expr = testing_support::parse(function);
-    CloneTree(expr.get(), line);
+    CloneTree(expr.get(), line, std::cerr);
     std::size_t failures = 0;
     for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
       ASSERT_LT(i, line.Functions.size());

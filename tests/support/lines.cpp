@@ -2,6 +2,7 @@
 #include "tests/support/lines.h"
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <utility>
 
@@ -14,14 +15,14 @@ namespace testing_support {
 ImportedLine importedLine(const std::string& infix) {
   ImportedLine imported;
   imported.expr = parse(infix);
-  CloneTree(imported.expr.get(), imported.line);
+  CloneTree(imported.expr.get(), imported.line, std::cerr);
   return imported;
 }
 
 ImportedLine pushedLine(const std::string& infix, std::uint64_t& steps) {
   ImportedLine imported;
   imported.expr = parse(infix);
-  steps = CloneTreePushingNOTs(imported.expr.get(), imported.line);
+  steps = CloneTreePushingNOTs(imported.expr.get(), imported.line, std::cerr);
   return imported;
 }
 

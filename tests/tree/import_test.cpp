@@ -3,6 +3,7 @@
 // CloneTree and CloneTreePushingNOTs, held against them.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,14 +87,14 @@ TEST(CloneTree, CopiesNamesAndTurnsNotOverAVariableIntoAComplementedLiteral) {
     EXPECT_EQ(render(root), c.expected);
     delete root;
     LineTrees line;
-    CloneTree(expr.get(), line);
+    CloneTree(expr.get(), line, std::cerr);
     EXPECT_EQ(renderEntry(line), c.expected);
     EXPECT_EQ(lineFault(line), "");
     EXPECT_EQ(renderParser(expr.get()), before);
   }
   EXPECT_EQ(CloneTree(nullptr), nullptr);
   LineTrees line;
-  CloneTree(nullptr, line);
+  CloneTree(nullptr, line, std::cerr);
   EXPECT_EQ(line.Functions, std::vector<std::size_t>{kNoTree});
 }
 
@@ -103,7 +104,7 @@ TEST(CloneTree, RejectsANotOverAnythingButAVariable) {
     std::unique_ptr<ParserTree> expr = parse(input);
     EXPECT_THROW(delete CloneTree(expr.get()), NotOverVariable);
     LineTrees line;
-    EXPECT_THROW(CloneTree(expr.get(), line), NotOverVariable);
+    EXPECT_THROW(CloneTree(expr.get(), line, std::cerr), NotOverVariable);
   }
 }
 
@@ -117,10 +118,10 @@ TEST(CloneTreeDeathTest, StopsOnShapesTheParserNeverBuilds) {
   halfAnd->setRight(nullptr);
   LineTrees line;
   EXPECT_DEATH(CloneTree(lonely.get()), "A lonely NOT operation ");
-  EXPECT_DEATH(CloneTree(lonely.get(), line), "A lonely NOT operation ");
-  EXPECT_DEATH(CloneTreePushingNOTs(lonely.get(), line), "A lonely NOT operation ");
+  EXPECT_DEATH(CloneTree(lonely.get(), line, std::cerr), "A lonely NOT operation ");
+  EXPECT_DEATH(CloneTreePushingNOTs(lonely.get(), line, std::cerr), "A lonely NOT operation ");
   EXPECT_DEATH(CloneTree(halfAnd.get()), "expr->getLeft\\(\\)!=__null");
-  EXPECT_DEATH(CloneTree(halfAnd.get(), line), "expr->getRight\\(\\) != nullptr");
+  EXPECT_DEATH(CloneTree(halfAnd.get(), line, std::cerr), "expr->getRight\\(\\) != nullptr");
 }
 
 // On generated expressions with negations over variables, groups and
@@ -141,7 +142,7 @@ TEST(CloneTreePushingNOTs, EqualsNOTtestUntilDoneThenCloneTreeWithTheSameStepCou
     while (!NOTtest(stepped.get())) ++steps;
     bNode* expected = CloneTree(stepped.get());
     const std::unique_ptr<ParserTree> untouched = parse(text);
-    EXPECT_EQ(CloneTreePushingNOTs(untouched.get(), line), steps);
+    EXPECT_EQ(CloneTreePushingNOTs(untouched.get(), line, std::cerr), steps);
     EXPECT_EQ(renderEntry(line), render(expected));
     EXPECT_EQ(lineFault(line), "");
     delete expected;

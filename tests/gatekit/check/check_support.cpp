@@ -18,36 +18,39 @@ namespace check_testing {
 
 namespace {
 
-CheckResult result(CheckOutcome outcome, const std::ostringstream& out, const ReadFailure& refusal) {
-  return {outcome, out.str(), outcome == CheckOutcome::Refused ? locate(refusal) : std::string()};
+CheckResult result(check::CheckOutcome outcome, const std::ostringstream& out,
+                   const reading::ReadFailure& refusal) {
+  return {outcome, out.str(),
+          outcome == check::CheckOutcome::Refused ? reading::locate(refusal) : std::string()};
 }
 
 }  // namespace
 
 CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log) {
   std::ostringstream out;
-  ReadFailure refusal;
-  const CheckOutcome outcome = checkNetwork(TextFile{"network.txt", network}, TextFile{"report.txt", report},
-                                            TextFile{"Gatewright.log", log}, out, refusal);
+  reading::ReadFailure refusal;
+  const check::CheckOutcome outcome =
+      check::checkNetwork(reading::TextFile{"network.txt", network}, reading::TextFile{"report.txt", report},
+                          reading::TextFile{"Gatewright.log", log}, out, refusal);
   return result(outcome, out, refusal);
 }
 
-CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+CheckResult checkModelTexts(const std::string& model, model::ModelFormat format, const std::string& report,
                             const std::string& log, const char* map) {
   std::ostringstream out;
-  ReadFailure refusal;
-  const TextFile mapFile{"names.map", map != nullptr ? map : ""};
-  const CheckOutcome outcome =
-      checkModel(TextFile{"model", model}, format, TextFile{"report.txt", report},
-                 TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
+  reading::ReadFailure refusal;
+  const reading::TextFile mapFile{"names.map", map != nullptr ? map : ""};
+  const check::CheckOutcome outcome = check::checkModel(
+      reading::TextFile{"model", model}, format, reading::TextFile{"report.txt", report},
+      reading::TextFile{"Gatewright.log", log}, map != nullptr ? &mapFile : nullptr, out, refusal);
   return result(outcome, out, refusal);
 }
 
 CheckResult checkEntriesTexts(const std::string& input, const std::string& output) {
   std::ostringstream out;
-  ReadFailure refusal;
-  const CheckOutcome outcome =
-      checkEntries(TextFile{"input.txt", input}, TextFile{"output.txt", output}, out, refusal);
+  reading::ReadFailure refusal;
+  const check::CheckOutcome outcome = check::checkEntries(
+      reading::TextFile{"input.txt", input}, reading::TextFile{"output.txt", output}, out, refusal);
   return result(outcome, out, refusal);
 }
 

@@ -13,7 +13,7 @@
 namespace check_testing {
 
 struct CheckResult {
-  CheckOutcome outcome;
+  check::CheckOutcome outcome;
   std::string out;
   std::string refusal;  // the located failure when refused, else empty
 };
@@ -22,7 +22,7 @@ struct CheckResult {
 CheckResult checkNetworkTexts(const std::string& network, const std::string& report, const std::string& log);
 // Checks the model text as the file "model", with the run's report and log and,
 // unless `map` is null, the map text as names.map.
-CheckResult checkModelTexts(const std::string& model, ModelFormat format, const std::string& report,
+CheckResult checkModelTexts(const std::string& model, model::ModelFormat format, const std::string& report,
                             const std::string& log, const char* map);
 // Checks the texts as input.txt and output.txt, the converter's entries.
 CheckResult checkEntriesTexts(const std::string& input, const std::string& output);

@@ -20,7 +20,7 @@ TEST(CheckEntries, ProvesTheConvertersOutput) {
   const std::string output = convert(kInput);
   ASSERT_EQ(output, "F1 : ~N3\nN2 : (b & c)\nN3 : (~a & ~N2)\nF1 : ~N2\nN2 : (~p & ~q)\n");
   const CheckResult result = checkEntriesTexts(kInput, output);
-  EXPECT_EQ(result.outcome, CheckOutcome::Proven) << result.out << result.refusal;
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << result.out << result.refusal;
   EXPECT_EQ(result.out, "proven: 2 lines, 5 entries\n");
 }
 
@@ -41,7 +41,7 @@ TEST(CheckEntries, CatchesPlantedFaultsWithTheLineNamed) {
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
     const CheckResult result = checkEntriesTexts(kInput, replaceLine(output, fault.line, fault.text));
-    EXPECT_EQ(result.outcome, CheckOutcome::Different) << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Different) << result.refusal;
     EXPECT_EQ(differenceHeadings(result.out), std::vector<std::string>{fault.heading}) << result.out;
   }
 }
@@ -100,7 +100,7 @@ TEST(CheckEntries, RefusesOutputThatDoesNotMatchTheInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CheckResult result = checkEntriesTexts(c.input, c.output);
-    EXPECT_EQ(result.outcome, CheckOutcome::Refused) << result.out;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Refused) << result.out;
     EXPECT_EQ(result.refusal, c.refusal);
   }
 }
@@ -112,7 +112,7 @@ TEST(CheckEntries, ReportsAVariableNamedLikeAnEntry) {
   const std::string output = convert(input);
   ASSERT_EQ(output, "F1 : ~N2\nN2 : (~N2 & ~a)\nF1 : (N2 & a)\n");
   const CheckResult result = checkEntriesTexts(input, output);
-  EXPECT_EQ(result.outcome, CheckOutcome::Different);
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Different);
   EXPECT_EQ(
       result.out,
       "input line 1 reads N2, which is also the name of one of its entries, so the reference is not kept "
@@ -125,7 +125,7 @@ TEST(CheckEntries, ProvesRandomExpressionsRejectionsAndTheStop) {
     const std::string input = randomExpressions(seed, 50, 6) + "a & (b\n\n" +
                               randomExpressions(seed + 100, 5, 3) + "!(a & b)\nnever read\n";
     const CheckResult result = checkEntriesTexts(input, convert(input));
-    EXPECT_EQ(result.outcome, CheckOutcome::Proven) << input << result.out << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << input << result.out << result.refusal;
   }
 }
 

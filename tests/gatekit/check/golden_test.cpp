@@ -23,7 +23,7 @@ std::vector<fs::path> casesIn(const fs::path& folder) {
   return cases;
 }
 
-TextFile fileAt(const fs::path& path) {
+reading::TextFile fileAt(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {path.string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
@@ -37,9 +37,10 @@ TEST(CheckGolden, EveryNetworkBuilderCaseIsProven) {
     if (!fs::exists(log) || fs::file_size(report) == 0) continue;  // stopped before the report
     SCOPED_TRACE(input.string());
     std::ostringstream out;
-    ReadFailure refusal;
-    EXPECT_EQ(checkNetwork(fileAt(input), fileAt(report), fileAt(log), out, refusal), CheckOutcome::Proven)
-        << out.str() << locate(refusal);
+    reading::ReadFailure refusal;
+    EXPECT_EQ(check::checkNetwork(fileAt(input), fileAt(report), fileAt(log), out, refusal),
+              check::CheckOutcome::Proven)
+        << out.str() << reading::locate(refusal);
     ++proven;
   }
   EXPECT_GT(proven, 0u);
@@ -52,9 +53,9 @@ TEST(CheckGolden, EveryConverterCaseIsProven) {
     output.replace_extension(".out");
     SCOPED_TRACE(input.string());
     std::ostringstream out;
-    ReadFailure refusal;
-    EXPECT_EQ(checkEntries(fileAt(input), fileAt(output), out, refusal), CheckOutcome::Proven)
-        << out.str() << locate(refusal);
+    reading::ReadFailure refusal;
+    EXPECT_EQ(check::checkEntries(fileAt(input), fileAt(output), out, refusal), check::CheckOutcome::Proven)
+        << out.str() << reading::locate(refusal);
     ++proven;
   }
   EXPECT_GT(proven, 0u);

@@ -46,11 +46,11 @@ struct Cell {
 Cell cell() {
   Cell c{slurp(kFixtures + "/cell.bnet"), slurp(kFixtures + "/cell.map"), {}};
   std::istringstream in(c.bnet);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   std::ostringstream input;
-  writeGatewrightInput(input, model);
+  model::writeGatewrightInput(input, model);
   c.run = build(input.str());
   return c;
 }
@@ -62,25 +62,26 @@ TEST(CheckModel, ProvesTheRunAgainstTheModelInEveryFormat) {
   struct Case {
     const char* name;
     std::string model;
-    ModelFormat format;
+    model::ModelFormat format;
     const char* map;
-    CheckOutcome outcome;
+    check::CheckOutcome outcome;
   };
   const Case cases[] = {
-      {"bnet", c.bnet, ModelFormat::Bnet, nullptr, CheckOutcome::Proven},
-      {"bnet through the map", c.bnet, ModelFormat::Bnet, c.map.c_str(), CheckOutcome::Proven},
-      {"sbml", slurp(kFixtures + "/sbml/cell.sbml"), ModelFormat::Sbml, nullptr, CheckOutcome::Proven},
+      {"bnet", c.bnet, model::ModelFormat::Bnet, nullptr, check::CheckOutcome::Proven},
+      {"bnet through the map", c.bnet, model::ModelFormat::Bnet, c.map.c_str(), check::CheckOutcome::Proven},
+      {"sbml", slurp(kFixtures + "/sbml/cell.sbml"), model::ModelFormat::Sbml, nullptr,
+       check::CheckOutcome::Proven},
       // Import numbers these targets otherwise: only the map pairs the nodes.
-      {"booleannet through the map", kCellBooleanNet, ModelFormat::BooleanNet, c.map.c_str(),
-       CheckOutcome::Proven},
-      {"booleannet by its own numbering", kCellBooleanNet, ModelFormat::BooleanNet, nullptr,
-       CheckOutcome::Different},
+      {"booleannet through the map", kCellBooleanNet, model::ModelFormat::BooleanNet, c.map.c_str(),
+       check::CheckOutcome::Proven},
+      {"booleannet by its own numbering", kCellBooleanNet, model::ModelFormat::BooleanNet, nullptr,
+       check::CheckOutcome::Different},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const CheckResult result = checkModelTexts(test.model, test.format, c.run.report, c.run.log, test.map);
     EXPECT_EQ(result.outcome, test.outcome) << result.out << result.refusal;
-    if (test.outcome == CheckOutcome::Proven) {
+    if (test.outcome == check::CheckOutcome::Proven) {
       EXPECT_EQ(result.out, proven);
     }
     EXPECT_EQ(result.refusal, "");
@@ -92,7 +93,7 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
   // Damage is the constant 0 of the run: no variable can make it differ.
   std::string model = c.bnet;
   model.replace(model.find("Damage, 0"), 9, "Damage, 1");
-  EXPECT_EQ(checkModelTexts(model, ModelFormat::Bnet, c.run.report, c.run.log, nullptr).out,
+  EXPECT_EQ(checkModelTexts(model, model::ModelFormat::Bnet, c.run.report, c.run.log, nullptr).out,
             "node 'Damage' differs\n"
             "  model:          1\n"
             "  log:            0\n"
@@ -104,8 +105,9 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
   // which must tell the two functions apart.
   model = c.bnet;
   model.replace(model.find("Cycle & !Arrest"), 15, "Cycle & Arrest");
-  const CheckResult result = checkModelTexts(model, ModelFormat::Bnet, c.run.report, c.run.log, nullptr);
-  EXPECT_EQ(result.outcome, CheckOutcome::Different);
+  const CheckResult result =
+      checkModelTexts(model, model::ModelFormat::Bnet, c.run.report, c.run.log, nullptr);
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Different);
   const std::vector<std::string> lines = outputLines(result.out);
   ASSERT_EQ(lines.size(), 7u) << result.out;
   EXPECT_EQ(lines[0], "node 'Cycle' differs");
@@ -132,11 +134,11 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
 // Gatewright's input of a model text.
 std::string importedInput(const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   std::ostringstream input;
-  writeGatewrightInput(input, model);
+  model::writeGatewrightInput(input, model);
   return input.str();
 }
 
@@ -158,10 +160,11 @@ TEST(CheckModel, FindsWhatTheNetworkCheckFinds) {
       flipped += "x" + std::to_string(k + 1) + ", " + line + "\n";
     }
     const BuilderRun run = build(importedInput(model));
-    const CheckResult proven = checkModelTexts(model, ModelFormat::Bnet, run.report, run.log, nullptr);
-    EXPECT_EQ(proven.outcome, CheckOutcome::Proven) << model << proven.out << proven.refusal;
+    const CheckResult proven = checkModelTexts(model, model::ModelFormat::Bnet, run.report, run.log, nullptr);
+    EXPECT_EQ(proven.outcome, check::CheckOutcome::Proven) << model << proven.out << proven.refusal;
 
-    const CheckResult byModel = checkModelTexts(flipped, ModelFormat::Bnet, run.report, run.log, nullptr);
+    const CheckResult byModel =
+        checkModelTexts(flipped, model::ModelFormat::Bnet, run.report, run.log, nullptr);
     const CheckResult byNetwork = checkNetworkTexts(importedInput(flipped), run.report, run.log);
     std::vector<std::string> expected;
     for (const std::string& heading : differenceHeadings(byNetwork.out))
@@ -178,39 +181,39 @@ TEST(CheckModel, RefusesWhatDoesNotBelongTogether) {
   struct Case {
     const char* name;
     std::string model;
-    ModelFormat format;
+    model::ModelFormat format;
     std::string map;  // "-": no map
     const char* refusal;
   };
   const Case cases[] = {
-      {"a malformed model", "Growth, Signal &\n", ModelFormat::Bnet, "-",
+      {"a malformed model", "Growth, Signal &\n", model::ModelFormat::Bnet, "-",
        "model:1:17: expected a name, a constant, '!' or '(' but found the end of the line"},
-      {"another number of nodes", c.bnet + "Extra, Growth\n", ModelFormat::Bnet, "-",
+      {"another number of nodes", c.bnet + "Extra, Growth\n", model::ModelFormat::Bnet, "-",
        "model: 8 model nodes, but the report's initial node count is 7"},
-      {"a malformed map", c.bnet, ModelFormat::Bnet, "node\tname\tkind\n1\tGrowth\n",
+      {"a malformed map", c.bnet, model::ModelFormat::Bnet, "node\tname\tkind\n1\tGrowth\n",
        "names.map:2: expected 'node<TAB>name<TAB>kind'"},
-      {"a map of another size", c.bnet, ModelFormat::Bnet, leavesOut,
+      {"a map of another size", c.bnet, model::ModelFormat::Bnet, leavesOut,
        "names.map: the map lists 6 nodes but the report's initial node count is 7"},
-      {"a map name the model lacks", c.bnet, ModelFormat::Bnet, replaceLine(c.map, 4, "3\tHalt\tdefined"),
-       "names.map:4: 'Halt' names no node of the model"},
-      {"a defined node the map leaves out", c.bnet + "Extra, Growth\n", ModelFormat::Bnet, c.map,
+      {"a map name the model lacks", c.bnet, model::ModelFormat::Bnet,
+       replaceLine(c.map, 4, "3\tHalt\tdefined"), "names.map:4: 'Halt' names no node of the model"},
+      {"a defined node the map leaves out", c.bnet + "Extra, Growth\n", model::ModelFormat::Bnet, c.map,
        "names.map: the model's node 'Extra' is not in the map, but the model reads it or defines it"},
       {"an input the map leaves out that a node reads",
-       "Growth, Signal & !Stress & Extra\n" + c.bnet.substr(c.bnet.find("Cycle,")), ModelFormat::Bnet, c.map,
-       "names.map: the model's node 'Extra' is not in the map, but the model reads it or defines it"},
+       "Growth, Signal & !Stress & Extra\n" + c.bnet.substr(c.bnet.find("Cycle,")), model::ModelFormat::Bnet,
+       c.map, "names.map: the model's node 'Extra' is not in the map, but the model reads it or defines it"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const CheckResult result = checkModelTexts(test.model, test.format, c.run.report, c.run.log,
                                                test.map == "-" ? nullptr : test.map.c_str());
-    EXPECT_EQ(result.outcome, CheckOutcome::Refused) << result.out;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Refused) << result.out;
     EXPECT_EQ(result.refusal, test.refusal);
     EXPECT_EQ(result.out, "");
   }
   // An input that keeps its value and that no node reads may stay out.
-  const CheckResult unread =
-      checkModelTexts(c.bnet + "Idle, Idle\n", ModelFormat::Bnet, c.run.report, c.run.log, c.map.c_str());
-  EXPECT_EQ(unread.outcome, CheckOutcome::Proven) << unread.out << unread.refusal;
+  const CheckResult unread = checkModelTexts(c.bnet + "Idle, Idle\n", model::ModelFormat::Bnet, c.run.report,
+                                             c.run.log, c.map.c_str());
+  EXPECT_EQ(unread.outcome, check::CheckOutcome::Proven) << unread.out << unread.refusal;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(CheckNetwork, ProvesTheBuildersOutput) {
   const Base b = base();
   EXPECT_EQ(b.log, "(~x2 & s3)\n(~s1 & ~x6)\n0\n(~s1 & ~s3)\n0\n(s3 & ~x2)\n");
   const CheckResult result = checkNetworkTexts(kNetwork, b.report, b.log);
-  EXPECT_EQ(result.outcome, CheckOutcome::Proven) << result.out << result.refusal;
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << result.out << result.refusal;
   EXPECT_EQ(result.out, "proven: 5 nodes equal their network functions (1 appended nodes expanded)\n");
   EXPECT_EQ(result.refusal, "");
 }
@@ -72,7 +72,7 @@ TEST(CheckNetwork, CatchesPlantedFaultsWithTheNodeNamed) {
       report = at->second ? replaceLine(report, at->first, at->second) : removeLine(report, at->first);
     for (const auto& [number, line] : fault.logLines) log = replaceLine(log, number, line);
     const CheckResult result = checkNetworkTexts(kNetwork, report, log);
-    EXPECT_EQ(result.outcome, CheckOutcome::Different) << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Different) << result.refusal;
     EXPECT_EQ(differenceHeadings(result.out), fault.headings) << result.out;
     EXPECT_EQ(result.refusal, "");
   }
@@ -149,7 +149,7 @@ TEST(CheckNetwork, RefusesAReportThatDisagreesWithTheLog) {
           c.reportText ? replaceLine(report, c.reportLine, c.reportText) : removeLine(report, c.reportLine);
     if (c.logLine != 0) log = replaceLine(log, c.logLine, c.logText);
     const CheckResult result = checkNetworkTexts(kNetwork, report, log);
-    EXPECT_EQ(result.outcome, CheckOutcome::Refused);
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Refused);
     EXPECT_EQ(result.refusal, c.refusal);
     EXPECT_EQ(result.out, "");
   }
@@ -177,7 +177,7 @@ TEST(CheckNetwork, ProvesTheReadingRulesOnBuilderRuns) {
     SCOPED_TRACE(network);
     const BuilderRun run = build(network);
     const CheckResult result = checkNetworkTexts(network, run.report, run.log);
-    EXPECT_EQ(result.outcome, CheckOutcome::Proven) << result.out << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << result.out << result.refusal;
   }
 }
 
@@ -188,7 +188,7 @@ TEST(CheckNetwork, ReportsAReferenceBeyondTheNetworkThatAnAppendedNodeTakesOver)
   const BuilderRun run = build(network);
   ASSERT_EQ(run.log, "(x1 & ~x3)\nx2\n(~x2 & ~x3)\n");
   const CheckResult result = checkNetworkTexts(network, run.report, run.log);
-  EXPECT_EQ(result.outcome, CheckOutcome::Different);
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Different);
   EXPECT_EQ(result.out,
             "node 1 reads x3, which names no node of the network's 2; in the log that number is an "
             "appended node, so the reference is not kept apart\n");
@@ -200,7 +200,7 @@ TEST(CheckNetwork, ProvesRandomNetworks) {
     const std::string network = randomNetwork(seed, 30, 5);
     const BuilderRun run = build(network);
     const CheckResult result = checkNetworkTexts(network, run.report, run.log);
-    EXPECT_EQ(result.outcome, CheckOutcome::Proven) << network << result.out << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << network << result.out << result.refusal;
   }
 }
 
@@ -215,14 +215,14 @@ TEST(CheckNetwork, ProvesWhatHashingCannotSettle) {
     const std::string log = rightDeep(run.log);
     ASSERT_NE(log, run.log);
     const CheckResult result = checkNetworkTexts(network, run.report, log);
-    EXPECT_EQ(result.outcome, CheckOutcome::Proven) << network << log << result.out << result.refusal;
+    EXPECT_EQ(result.outcome, check::CheckOutcome::Proven) << network << log << result.out << result.refusal;
   }
   const char* const network = "x1 & x2 & !x3 & x4\nx1 | x2 | x3\nx1\nx2\n";
   const BuilderRun run = build(network);
   EXPECT_EQ(rightDeep(run.log), "(x1 & (~s2 & (~x3 & x4)))\n(~x1 & (s2 & ~x3))\nx1\n~s2\n");
   const std::string faulty = replaceLine(rightDeep(run.log), 1, "(x1 & (~s2 & (x3 & x4)))");
   const CheckResult result = checkNetworkTexts(network, replaceLine(run.report, 5, "3 1 1"), faulty);
-  EXPECT_EQ(result.outcome, CheckOutcome::Different) << result.refusal;
+  EXPECT_EQ(result.outcome, check::CheckOutcome::Different) << result.refusal;
   EXPECT_EQ(differenceHeadings(result.out), std::vector<std::string>{"node 1 differs"});
 }
 
@@ -243,7 +243,7 @@ TEST(CheckNetwork, ProvesDeepLines) {
     EXPECT_EQ(result.out.substr(0, 7), "proven:") << result.refusal;
     return static_cast<int>(result.outcome);
   });
-  EXPECT_EQ(status, static_cast<int>(CheckOutcome::Proven));
+  EXPECT_EQ(status, static_cast<int>(check::CheckOutcome::Proven));
 }
 
 }  // namespace

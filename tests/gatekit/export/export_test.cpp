@@ -28,17 +28,17 @@ TEST(ExportNames, GeneratedNamesAvoidModelNames) {
       // "not_" + "aux_4" would equal the name of the inverted appended node 4.
       {{"aux_4", "B"}, {"not__aux_4", "B", "aux__3", "not__aux__4"}},
   };
-  const AndNotNetwork net = network(2, {"2 *", "1", "1", "2 *"});
+  const results::AndNotNetwork net = network(2, {"2 *", "1", "1", "2 *"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modelNames[0] + " " + c.modelNames[1]);
-    NameMap map{c.modelNames, {false, false}};
-    EXPECT_EQ(exportNames(map, net).names, c.expected);
+    model::NameMap map{c.modelNames, {false, false}};
+    EXPECT_EQ(exporting::exportNames(map, net).names, c.expected);
   }
 }
 
-std::string aag(const AndNotNetwork& net) {
+std::string aag(const results::AndNotNetwork& net) {
   std::ostringstream out;
-  writeAag(out, buildAig(net), std::vector<std::string>(net.initialCount, "n"));
+  exporting::writeAag(out, exporting::buildAig(net), std::vector<std::string>(net.initialCount, "n"));
   const std::string text = out.str();
   return text.substr(0, text.find("l0"));
 }
@@ -107,12 +107,12 @@ TEST(Aiger, BinaryEncodesTheAsciiGraph) {
   for (std::size_t k = 1; k <= 300; ++k)
     rows.push_back(std::to_string(k % 300 + 1) + " ~1" + (k == 7 ? " 301" : ""));
   rows.push_back("2 ~300");
-  const AndNotNetwork net = network(300, rows);
-  const Aig aig = buildAig(net);
+  const results::AndNotNetwork net = network(300, rows);
+  const exporting::Aig aig = exporting::buildAig(net);
   const std::vector<std::string> names(300, "v");
   std::ostringstream ascii, binary;
-  writeAag(ascii, aig, names);
-  writeAig(binary, aig, names);
+  exporting::writeAag(ascii, aig, names);
+  exporting::writeAig(binary, aig, names);
   EXPECT_EQ(decodeAig(binary.str()), ascii.str());
   EXPECT_GT(aig.andCount(), 290u);
 }

@@ -1,9 +1,10 @@
 // Tests of the model form beyond the golden files of the cell network: how
 // each kind of literal reads at model level (an inverted node, a literal of
 // an inverted node, constants, appended nodes inlined complemented or not,
-// appended nodes of one literal or none), as .bnet and SIF text; the picture
-// of the interactions with an edge of each sign, and the layout settings of
-// large pictures; and a chain of appended nodes 10^5 deep, written without
+// appended nodes of one literal or none, ORs and joined operators), as .bnet
+// and SIF text with the function's own signs; the picture of the
+// interactions with an edge of each sign, and the layout settings of large
+// pictures; and a chain of appended nodes 10^5 deep, written without
 // recursion.
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ const char* const kBnetHead =
     "# the model's, with the network's intermediate nodes inlined.\n"
     "targets, factors\n";
 
-NameMap namesAbc(std::size_t count) {
-  NameMap map;
+model::NameMap namesAbc(std::size_t count) {
+  model::NameMap map;
   for (std::size_t node = 0; node < count; ++node) {
     map.names.push_back(std::string(1, static_cast<char>('A' + node)));
     map.freeInput.push_back(false);
@@ -39,17 +40,27 @@ TEST(ModelForm, WritesTheModelsFunctions) {
     const char* sif;
   };
   const Case cases[] = {
-      // An inverted node is !(...) even around one literal; a literal of an
-      // inverted node reads its complement.
-      {2, {"~2 *", "1"}, "A, !(!B)\nB, !A\n", "B\tactivates\tA\nA\tinhibits\tB\n"},
+      // An inverted node of one literal is that literal complemented; a
+      // literal of an inverted node reads its complement.
+      {2, {"~2 *", "1"}, "A, B\nB, !A\n", "B\tactivates\tA\nA\tinhibits\tB\n"},
       // Nodes without literals: 1, and 0 when inverted.
       {2, {"", "*"}, "A, 1\nB, 0\n", ""},
-      // A complemented appended node is !(...), an uncomplemented one (...);
-      // signs count every NOT, and a source read both ways has both lines.
-      {2,
-       {"~3 2", "4 1", "1 ~2", "1 ~1"},
-       "A, !(A & !B) & B\nB, (A & !A) & A\n",
-       "A\tinhibits\tA\nB\tactivates\tA\nA\tactivates\tB\nA\tinhibits\tB\n"},
+      // A complemented AND is the OR of its complemented terms. The signs are
+      // the function's: A is B whatever the text, and B is 0.
+      {2, {"~3 2", "4 1", "1 ~2", "1 ~1"}, "A, (!A | B) & B\nB, A & !A & A\n", "B\tactivates\tA\n"},
+      // An inverted AND of negated terms is the model's OR; a term that
+      // always agrees with another is no regulator (B & !B | C is C).
+      {3, {"~4 ~3 *", "", "", "2 ~2"}, "A, (B & !B) | C\nB, 1\nC, 1\n", "C\tactivates\tA\n"},
+      // An OR in an OR and an AND in an AND join it.
+      {3,
+       {"4 ~3 *", "5 1", "", "~2 ~3", "2 3"},
+       "A, B | C | C\nB, B & C & !A\nC, 1\n",
+       "B\tactivates\tA\nC\tactivates\tA\nB\tactivates\tB\nC\tactivates\tB\nA\tinhibits\tB\n"},
+      // A regulator whose effect depends on the state is dual: both lines.
+      {3,
+       {"~4 ~5 *", "", "", "2 ~3", "~2 3"},
+       "A, (B & !C) | (!B & C)\nB, 1\nC, 1\n",
+       "B\tactivates\tA\nB\tinhibits\tA\nC\tactivates\tA\nC\tinhibits\tA\n"},
       // Appended nodes of one literal are that literal, however many there are
       // in a row; an AND that stands alone needs no parentheses.
       {2,
@@ -57,17 +68,17 @@ TEST(ModelForm, WritesTheModelsFunctions) {
        "A, B & !A\nB, A\n",
        "B\tactivates\tA\nA\tinhibits\tA\nA\tactivates\tB\n"},
       // An inlined appended node without literals is the constant it holds.
-      {1, {"~2 1", ""}, "A, 0 & A\n", "A\tactivates\tA\n"},
+      {1, {"~2 1", ""}, "A, 0 & A\n", ""},
       // An inverted appended node reads as its stored AND, like the others.
-      {1, {"~2 *", "1 1 *"}, "A, !(!(!A & !A))\n", "A\tinhibits\tA\n"},
+      {1, {"~2 *", "1 1 *"}, "A, !A & !A\n", "A\tinhibits\tA\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const AndNotNetwork net = network(c.initial, c.rows);
-    const NameMap map = namesAbc(c.initial);
+    const results::AndNotNetwork net = network(c.initial, c.rows);
+    const model::NameMap map = namesAbc(c.initial);
     std::ostringstream bnet, sif;
-    writeBnetModel(bnet, net, map);
-    writeSifModel(sif, net, map);
+    exporting::writeBnetModel(bnet, net, map);
+    exporting::writeSifModel(sif, net, map);
     EXPECT_EQ(bnet.str(), kBnetHead + std::string(c.bnet));
     EXPECT_EQ(sif.str(), c.sif);
   }
@@ -75,23 +86,25 @@ TEST(ModelForm, WritesTheModelsFunctions) {
 
 // The picture of the interactions: a model input, and edges of each sign.
 TEST(ModelForm, DrawsTheInteractions) {
-  const AndNotNetwork net = network(2, {"~3 2", "4 1", "1 ~2", "1 ~1"});
-  NameMap map = namesAbc(2);
-  map.freeInput[1] = true;
+  const results::AndNotNetwork net = network(3, {"~4 ~5 *", "1", "2", "2 ~3", "~2 3"});
+  model::NameMap map = namesAbc(3);
+  map.freeInput[2] = true;
   std::ostringstream dot;
-  writeDotModel(dot, net, map);
+  exporting::writeDotModel(dot, net, map);
   EXPECT_EQ(dot.str(),
             "digraph model {\n"
             "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"
-            "  // green arrow: activates; red bar: inhibits; orange diamond: both\n"
+            "  // green arrow: activates; red bar: inhibits; orange diamond: both (dual)\n"
             "  graph [nodesep=0.2, ranksep=0.35, outputorder=edgesfirst, pad=0.2];\n"
             "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
             "  edge [arrowsize=0.7, penwidth=0.8];\n"
             "  \"A\" [shape=ellipse];\n"
-            "  \"B\" [shape=ellipse, peripheries=2];\n"
-            "  \"A\" -> \"A\" [arrowhead=tee, color=firebrick];\n"
-            "  \"B\" -> \"A\" [arrowhead=normal, color=forestgreen];\n"
-            "  \"A\" -> \"B\" [arrowhead=odiamond, color=darkorange2];\n"
+            "  \"B\" [shape=ellipse];\n"
+            "  \"C\" [shape=ellipse, peripheries=2];\n"
+            "  \"B\" -> \"A\" [arrowhead=odiamond, color=darkorange2];\n"
+            "  \"C\" -> \"A\" [arrowhead=odiamond, color=darkorange2];\n"
+            "  \"A\" -> \"B\" [arrowhead=tee, color=firebrick];\n"
+            "  \"B\" -> \"C\" [arrowhead=normal, color=forestgreen];\n"
             "}\n");
 }
 
@@ -120,26 +133,26 @@ TEST(DotLayout, BoundsTheSearchOfLargePictures) {
         "];\n"
         "  node [fontname=\"Helvetica\", fontsize=11, margin=\"0.06,0.03\", height=0.3];\n"
         "  edge [arrowsize=0.7, penwidth=0.8];\n";
-    EXPECT_EQ(dotLayout(c.nodes, c.edges), expected);
+    EXPECT_EQ(exporting::dotLayout(c.nodes, c.edges), expected);
   }
 }
 
 // Appended node k reads model node A and appended node k + 1, complemented:
-// A's function nests 10^5 deep.
+// A's function nests 10^5 deep, alternating between OR and AND.
 TEST(ModelForm, InlinesAChainFarDeeperThanRealNetworks) {
   const std::size_t depth = 100000;
   std::vector<std::string> rows{"~2"};
   std::string expected = "A, ";
   for (std::size_t k = 2; k <= depth; ++k) {
     rows.push_back("1 ~" + std::to_string(k + 1));
-    expected += "!(A & ";
+    expected += std::string(k > 2 ? "(" : "") + (k % 2 == 0 ? "!A | " : "A & ");
   }
   rows.push_back("1 1");
-  expected += "!(A & A)";
-  for (std::size_t k = 2; k <= depth; ++k) expected += ')';
-  const AndNotNetwork net = network(1, rows);
+  expected += depth % 2 == 0 ? "(A & A)" : "(!A | !A)";
+  expected += std::string(depth - 2, ')');
+  const results::AndNotNetwork net = network(1, rows);
   std::ostringstream bnet;
-  writeBnetModel(bnet, net, namesAbc(1));
+  exporting::writeBnetModel(bnet, net, namesAbc(1));
   EXPECT_TRUE(bnet.str() == kBnetHead + expected + "\n") << bnet.str().substr(0, 200);
 }
 

@@ -12,8 +12,8 @@ namespace gatekit_testing {
 
 // A network from "node: literals" rows: "~3" reads node 3 complemented, a
 // trailing "*" marks the node inverted.
-inline AndNotNetwork network(std::size_t initial, const std::vector<std::string>& rows) {
-  AndNotNetwork net;
+inline results::AndNotNetwork network(std::size_t initial, const std::vector<std::string>& rows) {
+  results::AndNotNetwork net;
   net.initialCount = initial;
   net.firstLiteral.assign(1, 0);
   for (const std::string& row : rows) {
@@ -40,11 +40,11 @@ inline AndNotNetwork network(std::size_t initial, const std::vector<std::string>
 // The rows that `network` reads back to, "~3" for a complemented literal of
 // node 3 and a trailing "*" for an inverted node; then "order:" and the
 // appended nodes in appendedOrder, numbered from 1.
-inline std::vector<std::string> rows(const AndNotNetwork& net) {
+inline std::vector<std::string> rows(const results::AndNotNetwork& net) {
   std::vector<std::string> result;
   for (std::size_t node = 0; node < net.nodeCount(); ++node) {
     std::string row;
-    for (const AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
+    for (const results::AndNotLiteral* l = net.literalsBegin(node); l != net.literalsEnd(node); ++l)
       row += (row.empty() ? "" : " ") + std::string(l->complemented ? "~" : "") + std::to_string(l->node + 1);
     if (net.inverted[node]) row += row.empty() ? "*" : " *";
     result.push_back(row);

@@ -23,61 +23,62 @@ namespace {
 
 const std::string kFixtures = GATEKIT_FIXTURES;
 
-TextFile fileAt(const std::string& path) {
+reading::TextFile fileAt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
 
 // The name map and then Gatewright's input of a model text.
-std::string imported(ModelFormat format, const std::string& text) {
+std::string imported(model::ModelFormat format, const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
   std::ostringstream out;
-  writeNameMap(out, model);
-  writeGatewrightInput(out, model);
+  model::writeNameMap(out, model);
+  model::writeGatewrightInput(out, model);
   return out.str();
 }
 
 TEST(SbmlExport, ReadsBackAsTheBnetExport) {
-  GatewrightReport report;
-  AndNotNetwork network;
-  NameMap map;
-  ReadFailure failure;
+  results::GatewrightReport report;
+  results::AndNotNetwork network;
+  model::NameMap map;
+  reading::ReadFailure failure;
   std::ifstream mapIn(kFixtures + "/cell.map", std::ios::binary);
-  ASSERT_TRUE(
-      readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"), Strictness::Strict, report, failure) &&
-      readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
-      readNameMap(mapIn, map, failure))
-      << locate(failure);
-  const ExportNames names = exportNames(map, network);
+  ASSERT_TRUE(results::readGatewrightReport(fileAt(kFixtures + "/errors/cell.report"),
+                                            results::Strictness::Strict, report, failure) &&
+              results::readAndNotNetwork(fileAt(kFixtures + "/errors/cell.log"), report, network, failure) &&
+              model::readNameMap(mapIn, map, failure))
+      << reading::locate(failure);
+  const exporting::ExportNames names = exporting::exportNames(map, network);
   std::ostringstream sbml, bnet, sbmlModel, bnetModel;
-  writeSbml(sbml, network, names);
-  writeBnet(bnet, network, names);
-  writeSbmlModel(sbmlModel, network, map);
-  writeBnetModel(bnetModel, network, map);
+  exporting::writeSbml(sbml, network, names);
+  exporting::writeBnet(bnet, network, names);
+  exporting::writeSbmlModel(sbmlModel, network, map);
+  exporting::writeBnetModel(bnetModel, network, map);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbml.str()), imported(ModelFormat::Bnet, bnet.str()));
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml.str()), imported(model::ModelFormat::Bnet, bnet.str()));
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbmlModel.str()), imported(ModelFormat::Bnet, bnetModel.str()));
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbmlModel.str()),
+            imported(model::ModelFormat::Bnet, bnetModel.str()));
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {
-  const AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
-  ExportNames names;
+  const results::AndNotNetwork network = gatekit_testing::network(2, {"2 ~2", "1"});
+  exporting::ExportNames names;
   names.names = {"network", "B"};
   names.invertedPrefix = "not_";
   names.appendedPrefix = "aux_";
   std::ostringstream out;
-  writeSbml(out, network, names);
+  exporting::writeSbml(out, network, names);
   const std::string sbml = out.str();
   EXPECT_NE(sbml.find("<compartment id=\"network_\" constant=\"true\"/>"), std::string::npos);
   EXPECT_NE(sbml.find("qual:qualitativeSpecies=\"B\" qual:transitionEffect=\"none\" "
                       "qual:sign=\"dual\"/>"),
             std::string::npos);
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml), std::vector<std::string>());
-  EXPECT_EQ(imported(ModelFormat::Sbml, sbml),
+  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml),
             "node\tname\tkind\n1\tnetwork\tdefined\n2\tB\tdefined\nx2 & !x2\nx1\n");
 }
 

@@ -12,7 +12,7 @@ using gatekit_testing::network;
 using gatekit_testing::rows;
 
 // `order`, when given, replaces the network's appendedOrder (node numbers).
-AndNotNetwork withOrder(AndNotNetwork net, const std::vector<std::uint32_t>& order) {
+results::AndNotNetwork withOrder(results::AndNotNetwork net, const std::vector<std::uint32_t>& order) {
   if (!order.empty()) {
     net.appendedOrder.clear();
     for (const std::uint32_t node : order) net.appendedOrder.push_back(node - 1);
@@ -47,8 +47,9 @@ TEST(SharedGates, WritesEachGateOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.rows));
-    AndNotNetwork shared;
-    EXPECT_EQ(rows(shareGates(withOrder(network(c.initial, c.rows), c.order), shared)), c.expected);
+    results::AndNotNetwork shared;
+    EXPECT_EQ(rows(exporting::shareGates(withOrder(network(c.initial, c.rows), c.order), shared)),
+              c.expected);
   }
 }
 

@@ -47,16 +47,16 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << FIXPOINTS_MODELS_DIR;
   const std::string path = std::string(FIXPOINTS_MODELS_DIR) + "/" + GetParam();
-  const BooleanModel model = readModelFile(path);
+  const model::BooleanModel model = readModelFile(path);
   const std::size_t n = model.nodeCount();
   std::string unchecked;  // comparisons the BDD of the model's expressions cannot make
 
   if (n <= 20) {
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     // The first node held at 1, the last at 0.
-    BooleanModel fixed = model;
-    fixed.functions[0] = kTrueExpr;
-    fixed.functions[n - 1] = kFalseExpr;
+    model::BooleanModel fixed = model;
+    fixed.functions[0] = model::kTrueExpr;
+    fixed.functions[n - 1] = model::kFalseExpr;
     EXPECT_EQ(
         runCommand({path, "--quiet", "--fix", model.names[0] + "=1", "--fix", model.names[n - 1] + "=0"}).out,
         listing(fixed, bruteForceStates(fixed)));
@@ -72,10 +72,10 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   {
     testing_support::SeededRandom random(std::hash<std::string>()(GetParam()));
     std::vector<std::string> args = {path, "--count", "--quiet"};
-    BooleanModel held = model;
+    model::BooleanModel held = model;
     for (std::size_t node = model.targetCount; node < n; ++node) {
       const bool value = random.chance(50);
-      held.functions[node] = value ? kTrueExpr : kFalseExpr;
+      held.functions[node] = value ? model::kTrueExpr : model::kFalseExpr;
       args.push_back("--fix");
       args.push_back(model.names[node] + (value ? "=1" : "=0"));
     }

@@ -178,7 +178,7 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    BooleanModel model = readModelText(text);
+    model::BooleanModel model = readModelText(text);
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     EXPECT_EQ(runCommand({path, "--count", "--quiet"}).out,
               std::to_string(bruteForceStates(model).size()) + "\n");
@@ -186,7 +186,7 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     const std::size_t fixed = random.below(model.nodeCount());
     const bool value = random.chance(50);
     const std::string fix = model.names[fixed] + (value ? "=1" : "=0");
-    model.functions[fixed] = value ? kTrueExpr : kFalseExpr;
+    model.functions[fixed] = value ? model::kTrueExpr : model::kFalseExpr;
     const std::vector<StateText> states = bruteForceStates(model);
     EXPECT_EQ(runCommand({path, "--quiet", "--fix", fix}).out, listing(model, states));
     EXPECT_EQ(runCommand({path, "--count", "--quiet", "--fix", fix}).out,

@@ -14,39 +14,39 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "fixpoints/big_count.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
-#include "tests/gatekit/support/model_values.h"
 
 namespace fixpoints_testing {
 
-BooleanModel readModelFile(const std::string& path) {
+model::BooleanModel readModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  ModelFormat format = ModelFormat::Bnet;
-  EXPECT_TRUE(modelFormatFromPath(path, format)) << path;
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, format, model, failure)) << locate(failure);
+  model::ModelFormat format = model::ModelFormat::Bnet;
+  EXPECT_TRUE(model::modelFormatFromPath(path, format)) << path;
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
   return model;
 }
 
-BooleanModel readModelText(const std::string& bnet) {
+model::BooleanModel readModelText(const std::string& bnet) {
   std::istringstream in(bnet);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return model;
 }
 
 namespace {
 
 // The values of every expression of the arena in `state`.
-std::vector<char> evaluate(const BooleanModel& model, const StateText& state) {
-  std::vector<testing_support::Word> words(state.size());
+std::vector<char> evaluate(const model::BooleanModel& model, const StateText& state) {
+  std::vector<model::StateWord> words(state.size());
   for (std::size_t node = 0; node < state.size(); ++node) words[node] = state[node] == '1' ? 1 : 0;
-  const std::vector<testing_support::Word> values = testing_support::expressionValues(model, words);
+  const std::vector<model::StateWord> values = model::expressionValues(model, words);
   std::vector<char> value(values.size());
   for (std::size_t id = 0; id < values.size(); ++id) value[id] = static_cast<char>(values[id] & 1);
   return value;
@@ -64,23 +64,15 @@ void collected(int before, bddGbcStat*) {
 
 // The model's nodes in depth-first post-order through the nodes each
 // function reads: a node comes right after the ones it reads.
-std::vector<int> readOrder(const BooleanModel& model) {
+std::vector<int> readOrder(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<std::vector<std::uint32_t>> reads(n);
   for (std::size_t node = 0; node < n; ++node) {
-    std::vector<std::uint32_t> stack = {model.functions[node]};
-    std::vector<char> seen(model.exprs.size(), 0);
-    while (!stack.empty()) {
-      const std::uint32_t id = stack.back();
-      stack.pop_back();
-      if (seen[id]) continue;
-      seen[id] = 1;
-      const ExprNode& e = model.exprs[id];
-      if (e.op == ExprOp::Var) reads[node].push_back(e.first);
-      if (e.op == ExprOp::Not) stack.push_back(e.first);
-      if (e.op == ExprOp::And || e.op == ExprOp::Or)
-        for (std::uint32_t k = 0; k < e.count; ++k) stack.push_back(model.operands[e.first + k]);
-    }
+    std::vector<bool> reached(model.exprs.size(), false);
+    reached[model.functions[node]] = true;
+    const std::vector<bool> read = model::nodesRead(model, std::move(reached));
+    for (std::uint32_t input = 0; input < n; ++input)
+      if (read[input]) reads[node].push_back(input);
   }
   std::vector<int> order;
   std::vector<char> visited(n, 0);
@@ -113,7 +105,7 @@ class ModelBdd {
   static constexpr std::size_t kMaxExpressions = 20000;
 
  public:
-  explicit ModelBdd(const BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
+  explicit ModelBdd(const model::BooleanModel& model) : variables_(static_cast<int>(model.nodeCount())) {
     // Functions of tens of thousands of operations take minutes to build.
     if (model.exprs.size() > kMaxExpressions) throw BddTooLarge("the functions are too large");
     bdd_init(1 << 16, 1 << 14);
@@ -128,26 +120,26 @@ class ModelBdd {
     try {
       std::vector<bdd> expr(model.exprs.size());
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-        const ExprNode& node = model.exprs[id];
+        const model::ExprNode& node = model.exprs[id];
         switch (node.op) {
-          case ExprOp::False:
+          case model::ExprOp::False:
             expr[id] = bddfalse;
             break;
-          case ExprOp::True:
+          case model::ExprOp::True:
             expr[id] = bddtrue;
             break;
-          case ExprOp::Var:
+          case model::ExprOp::Var:
             expr[id] = bdd_ithvar(static_cast<int>(node.first));
             break;
-          case ExprOp::Not:
+          case model::ExprOp::Not:
             expr[id] = !expr[node.first];
             break;
-          case ExprOp::And:
-          case ExprOp::Or: {
-            bdd result = node.op == ExprOp::And ? bddtrue : bddfalse;
+          case model::ExprOp::And:
+          case model::ExprOp::Or: {
+            bdd result = node.op == model::ExprOp::And ? bddtrue : bddfalse;
             for (std::uint32_t k = 0; k < node.count; ++k)
-              result = node.op == ExprOp::And ? (result & expr[model.operands[node.first + k]])
-                                              : (result | expr[model.operands[node.first + k]]);
+              result = node.op == model::ExprOp::And ? (result & expr[model.operands[node.first + k]])
+                                                     : (result | expr[model.operands[node.first + k]]);
             expr[id] = result;
           }
         }
@@ -217,14 +209,14 @@ class ModelBdd {
 
 }  // namespace
 
-bool isSteadyState(const BooleanModel& model, const StateText& state) {
+bool isSteadyState(const model::BooleanModel& model, const StateText& state) {
   const std::vector<char> value = evaluate(model, state);
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     if ((state[node] == '1') != (value[model.functions[node]] != 0)) return false;
   return true;
 }
 
-std::vector<StateText> bruteForceStates(const BooleanModel& model) {
+std::vector<StateText> bruteForceStates(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   std::vector<StateText> states;
   StateText state(n, '0');
@@ -235,10 +227,10 @@ std::vector<StateText> bruteForceStates(const BooleanModel& model) {
   return states;
 }
 
-std::vector<StateText> bddStates(const BooleanModel& model) { return ModelBdd(model).states(); }
-std::string bddCount(const BooleanModel& model) { return ModelBdd(model).count().decimal(); }
+std::vector<StateText> bddStates(const model::BooleanModel& model) { return ModelBdd(model).states(); }
+std::string bddCount(const model::BooleanModel& model) { return ModelBdd(model).count().decimal(); }
 
-std::string listing(const BooleanModel& model, const std::vector<StateText>& states) {
+std::string listing(const model::BooleanModel& model, const std::vector<StateText>& states) {
   std::string text;
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
     text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");
@@ -266,7 +258,7 @@ Listing parseListing(const std::string& text) {
 
 CommandRun runCommand(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = runFixpoints(args, out, err);
+  const int status = gatekit::runFixpoints(args, out, err);
   return {out.str(), err.str(), status};
 }
 

@@ -16,14 +16,14 @@ namespace fixpoints_testing {
 // strings are then in the command's order.
 using StateText = std::string;
 
-BooleanModel readModelFile(const std::string& path);
-BooleanModel readModelText(const std::string& bnet);
+model::BooleanModel readModelFile(const std::string& path);
+model::BooleanModel readModelText(const std::string& bnet);
 
 // x = f(x), evaluated from the model's expressions.
-bool isSteadyState(const BooleanModel& model, const StateText& state);
+bool isSteadyState(const model::BooleanModel& model, const StateText& state);
 
 // All 2^n states tried, in lexicographic order (n at most 24).
-std::vector<StateText> bruteForceStates(const BooleanModel& model);
+std::vector<StateText> bruteForceStates(const model::BooleanModel& model);
 
 // The BDD of "every node equals its function" over the model's nodes; its
 // satisfying assignments sorted, and their number in decimal. Throws
@@ -32,11 +32,11 @@ std::vector<StateText> bruteForceStates(const BooleanModel& model);
 struct BddTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-std::vector<StateText> bddStates(const BooleanModel& model);
-std::string bddCount(const BooleanModel& model);
+std::vector<StateText> bddStates(const model::BooleanModel& model);
+std::string bddCount(const model::BooleanModel& model);
 
 // The expected output of the command: the header of names, then the states.
-std::string listing(const BooleanModel& model, const std::vector<StateText>& states);
+std::string listing(const model::BooleanModel& model, const std::vector<StateText>& states);
 
 // The command's output split into the header line and the states.
 struct Listing {

@@ -13,9 +13,9 @@ using gatekit_testing::Attractor;
 
 std::vector<Attractor> attractorsOf(const char* bnet, bool synchronous) {
   std::istringstream in(bnet);
-  BooleanModel model;
-  ReadFailure failure;
-  EXPECT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << locate(failure);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
   return synchronous ? gatekit_testing::synchronousAttractors(model)
                      : gatekit_testing::asynchronousAttractors(model);
 }

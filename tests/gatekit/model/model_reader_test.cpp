@@ -14,18 +14,18 @@
 namespace {
 
 // Gatewright's input for `text`, or "error " + "LINE:COLUMN: message".
-std::string imported(ModelFormat format, const std::string& text) {
+std::string imported(model::ModelFormat format, const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, format, model, failure)) return "error " + locate(failure).substr(1);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!model::readModel(in, format, model, failure)) return "error " + reading::locate(failure).substr(1);
   std::ostringstream out;
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   return out.str();
 }
 
 struct Case {
-  ModelFormat format;
+  model::ModelFormat format;
   const char* text;
   const char* expected;
 };
@@ -33,29 +33,29 @@ struct Case {
 TEST(ModelReader, AcceptsEachFormat) {
   const Case cases[] = {
       // Header, comments, a free input numbered after the targets, folding.
-      {ModelFormat::Bnet, "targets, factors\n# note\nB, A & !C\nC, B | 1 & A  # end\n",
+      {model::ModelFormat::Bnet, "targets, factors\n# note\nB, A & !C\nC, B | 1 & A  # end\n",
        "x3 & !x2\nx1 | x3\nx3\n"},
       // Whole-function constants, written as 0 and 1, in both spellings.
-      {ModelFormat::Bnet, "A, 0\nB, !1 | (A & 0)\nC, true & !false\nD, !(A | 1)\nE, A | !A\n",
+      {model::ModelFormat::Bnet, "A, 0\nB, !1 | (A & 0)\nC, true & !false\nD, !(A | 1)\nE, A | !A\n",
        "0\n0\n1\n0\nx1 | !x1\n"},
       // Negations go down to the variables; operators below the top are parenthesised.
-      {ModelFormat::Bnet, "A, !(B & !(C | A))\nB, !!B\nC, !(A | B & C)\n",
+      {model::ModelFormat::Bnet, "A, !(B & !(C | A))\nB, !!B\nC, !(A | B & C)\n",
        "!x2 | (x3 | x1)\nx2\n!x1 & (!x2 | !x3)\n"},
       // Precedence: ! over & over |.
-      {ModelFormat::Bnet, "A, !A & B | C & !B\n", "(!x1 & x2) | (x3 & !x2)\nx2\nx3\n"},
+      {model::ModelFormat::Bnet, "A, !A & B | C & !B\n", "(!x1 & x2) | (x3 & !x2)\nx2\nx3\n"},
       // CR LF, blank lines, blanks around tokens, no header.
-      {ModelFormat::Bnet, "A ,B\r\n\r\n  B,\tA  \r\n", "x2\nx1\n"},
-      {ModelFormat::BoolNet, "targets, factors\nA, !B\nB, A | B\n", "!x2\nx1 | x2\n"},
+      {model::ModelFormat::Bnet, "A ,B\r\n\r\n  B,\tA  \r\n", "x2\nx1\n"},
+      {model::ModelFormat::BoolNet, "targets, factors\nA, !B\nB, A | B\n", "!x2\nx1 | x2\n"},
       // Initial values skipped, a rank prefix, upper-case words, names are case-sensitive.
-      {ModelFormat::BooleanNet,
+      {model::ModelFormat::BooleanNet,
        "A = True\nB = C = False\n1: A* = B and not C\nB *= A OR (NOT B AND c)\n# x\nc* = TRUE\n",
        "x2 & !x4\nx1 | (!x2 & x3)\n1\nx4\n"},
-      {ModelFormat::BooleanNet, "A* = not (A or False)\n", "!x1\n"},
+      {model::ModelFormat::BooleanNet, "A* = not (A or False)\n", "!x1\n"},
       // An empty model is no error.
-      {ModelFormat::Bnet, "# nothing\n", ""},
+      {model::ModelFormat::Bnet, "# nothing\n", ""},
       // A byte-order mark before the first line is skipped.
-      {ModelFormat::BoolNet, "\xEF\xBB\xBFtargets, factors\r\nA, !A\r\n", "!x1\n"},
-      {ModelFormat::BooleanNet,
+      {model::ModelFormat::BoolNet, "\xEF\xBB\xBFtargets, factors\r\nA, !A\r\n", "!x1\n"},
+      {model::ModelFormat::BooleanNet,
        "\xEF\xBB\xBF"
        "A* = A\n",
        "x1\n"},
@@ -68,58 +68,61 @@ TEST(ModelReader, AcceptsEachFormat) {
 
 TEST(ModelReader, ReportsLocatedErrors) {
   const Case cases[] = {
-      {ModelFormat::Bnet, "A, B &\n",
+      {model::ModelFormat::Bnet, "A, B &\n",
        "error 1:7: expected a name, a constant, '!' or '(' but found the end of the line"},
-      {ModelFormat::Bnet, "A, B\nB, (A | (B)\n", "error 2:4: '(' is never closed"},
-      {ModelFormat::Bnet, "A, B)\n", "error 1:5: ')' has no matching '('"},
-      {ModelFormat::Bnet, "A, B C\n",
+      {model::ModelFormat::Bnet, "A, B\nB, (A | (B)\n", "error 2:4: '(' is never closed"},
+      {model::ModelFormat::Bnet, "A, B)\n", "error 1:5: ')' has no matching '('"},
+      {model::ModelFormat::Bnet, "A, B C\n",
        "error 1:6: expected '&', '|', ')' or the end of the rule but found the name 'C'"},
-      {ModelFormat::Bnet, "A, B\n\nA, C\n", "error 3:1: 'A' is already defined in line 1"},
-      {ModelFormat::Bnet, "A,\n", "error 1:3: the function of 'A' is empty"},
-      {ModelFormat::Bnet, "A, # later\n", "error 1:4: the function of 'A' is empty"},
-      {ModelFormat::Bnet, "A, ()\n", "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
-      {ModelFormat::Bnet, "A B\n", "error 1:3: expected ',' after the target name but found the name 'B'"},
-      {ModelFormat::Bnet, "A, B + C\n", "error 1:6: unexpected character '+'"},
-      {ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
-      {ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
-      {ModelFormat::Bnet, "targets, factors, x\n",
+      {model::ModelFormat::Bnet, "A, B\n\nA, C\n", "error 3:1: 'A' is already defined in line 1"},
+      {model::ModelFormat::Bnet, "A,\n", "error 1:3: the function of 'A' is empty"},
+      {model::ModelFormat::Bnet, "A, # later\n", "error 1:4: the function of 'A' is empty"},
+      {model::ModelFormat::Bnet, "A, ()\n",
+       "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
+      {model::ModelFormat::Bnet, "A B\n",
+       "error 1:3: expected ',' after the target name but found the name 'B'"},
+      {model::ModelFormat::Bnet, "A, B + C\n", "error 1:6: unexpected character '+'"},
+      {model::ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
+      {model::ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
+      {model::ModelFormat::Bnet, "targets, factors, x\n",
        "error 1:19: expected the header 'targets, factors' but found the name 'x'"},
-      {ModelFormat::BoolNet, "A, B\n", "error 1:1: a BoolNet file starts with the header 'targets, factors'"},
-      {ModelFormat::BoolNet, "", "error 1: a BoolNet file starts with the header 'targets, factors'"},
-      {ModelFormat::BoolNet, "targets, factors, probabilities\n",
+      {model::ModelFormat::BoolNet, "A, B\n",
+       "error 1:1: a BoolNet file starts with the header 'targets, factors'"},
+      {model::ModelFormat::BoolNet, "", "error 1: a BoolNet file starts with the header 'targets, factors'"},
+      {model::ModelFormat::BoolNet, "targets, factors, probabilities\n",
        "error 1:19: probabilistic BoolNet networks (a 'probabilities' column) are not supported"},
-      {ModelFormat::BoolNet, "targets, factors\nA, B[-1]\n",
+      {model::ModelFormat::BoolNet, "targets, factors\nA, B[-1]\n",
        "error 2:5: time delays such as 'A[-2]' are not supported"},
-      {ModelFormat::BoolNet, "targets, factors\nA, sumgt(B, C, 1)\n",
+      {model::ModelFormat::BoolNet, "targets, factors\nA, sumgt(B, C, 1)\n",
        "error 2:4: predicates such as 'sumgt(...)' are not supported"},
-      {ModelFormat::BooleanNet, "A* = B & C\n",
+      {model::ModelFormat::BooleanNet, "A* = B & C\n",
        "error 1:8: BooleanNet writes 'and', 'or', 'not' where this file has '&'"},
-      {ModelFormat::BooleanNet, "A = maybe\n",
+      {model::ModelFormat::BooleanNet, "A = maybe\n",
        "error 1:5: expected 'True', 'False' or 'Random' as an initial value but found the name "
        "'maybe'"},
-      {ModelFormat::BooleanNet, "A B\n",
+      {model::ModelFormat::BooleanNet, "A B\n",
        "error 1:3: expected '*=' (a rule) or '=' (an initial value) after the name but found the "
        "name 'B'"},
-      {ModelFormat::BooleanNet, "A* = not\n",
+      {model::ModelFormat::BooleanNet, "A* = not\n",
        "error 1:9: expected a name, a constant, 'not' or '(' but found the end of the line"},
-      {ModelFormat::BooleanNet, "A* = B\nA *= C\n", "error 2:1: 'A' is already defined in line 1"},
-      {ModelFormat::BooleanNet, "and* = B\n", "error 1:1: expected a target name but found 'and'"},
+      {model::ModelFormat::BooleanNet, "A* = B\nA *= C\n", "error 2:1: 'A' is already defined in line 1"},
+      {model::ModelFormat::BooleanNet, "and* = B\n", "error 1:1: expected a target name but found 'and'"},
       // '-' and '.' in a name: the message says what a name may hold.
-      {ModelFormat::Bnet, "A, IL-6 & B\n",
+      {model::ModelFormat::Bnet, "A, IL-6 & B\n",
        "error 1:4: 'IL-6' is not a name: names hold only letters, digits and '_' and start with a "
        "letter or '_' (such as 'IL_6')"},
-      {ModelFormat::Bnet, "p53.a, B\n",
+      {model::ModelFormat::Bnet, "p53.a, B\n",
        "error 1:1: 'p53.a' is not a name: names hold only letters, digits and '_' and start with a "
        "letter or '_' (such as 'p53_a')"},
-      {ModelFormat::BooleanNet, "A* = not IL-1.b\n",
+      {model::ModelFormat::BooleanNet, "A* = not IL-1.b\n",
        "error 1:10: 'IL-1.b' is not a name: names hold only letters, digits and '_' and start with a "
        "letter or '_' (such as 'IL_1_b')"},
-      {ModelFormat::Bnet, "A, B - C\n", "error 1:6: unexpected character '-'"},
+      {model::ModelFormat::Bnet, "A, B - C\n", "error 1:6: unexpected character '-'"},
       // Bytes outside printable ASCII are shown escaped, never raw; a
       // byte-order mark is only skipped at the start of the file.
-      {ModelFormat::Bnet, "A, B\x01\n", "error 1:5: unexpected character '\\x01'"},
-      {ModelFormat::Bnet, "A, B\r\r\n", "error 1:5: unexpected character '\\r'"},
-      {ModelFormat::Bnet,
+      {model::ModelFormat::Bnet, "A, B\x01\n", "error 1:5: unexpected character '\\x01'"},
+      {model::ModelFormat::Bnet, "A, B\r\r\n", "error 1:5: unexpected character '\\r'"},
+      {model::ModelFormat::Bnet,
        "A, B\nB, \xEF\xBB\xBF"
        "A\n",
        "error 2:4: unexpected character '\\xEF'"},
@@ -178,9 +181,9 @@ TEST(ModelReader, FoldingKeepsTheFunctionAndLeavesNoInnerConstant) {
     random.text += "\nX, a & b & c\n";  // fixes the node numbers of a, b, c
     SCOPED_TRACE(random.text);
     std::istringstream in(random.text);
-    BooleanModel model;
-    ReadFailure failure;
-    ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
+    model::BooleanModel model;
+    reading::ReadFailure failure;
+    ASSERT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << failure.message;
     // Node order: F, X, then the inputs in order of first use in F's line.
     gatekit_testing::State state(model.nodeCount(), 0);
     for (std::size_t node = 2; node < model.nodeCount(); ++node) {
@@ -191,7 +194,7 @@ TEST(ModelReader, FoldingKeepsTheFunctionAndLeavesNoInnerConstant) {
     EXPECT_EQ(next[0] & 0xFF, expected);
     // No constant below the top, and Gatewright's line reads no 0 or 1 as a name.
     std::ostringstream out;
-    writeGatewrightInput(out, model);
+    model::writeGatewrightInput(out, model);
     const std::string line = out.str().substr(0, out.str().find('\n'));
     if (line != "0" && line != "1") {
       EXPECT_EQ(line.find_first_of("01"), std::string::npos) << line;
@@ -210,11 +213,11 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
   text += std::string(depth, ')');
   text += "\n";
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   const std::string line = out.str().substr(0, out.str().find('\n'));
   EXPECT_EQ(line.compare(0, 12, "!x2 | (!x3 &"), 0) << line.substr(0, 40);
   EXPECT_EQ(line.find("!("), std::string::npos);

@@ -12,11 +12,11 @@ namespace {
 
 TEST(NameMap, ListsTargetsThenFreeInputs) {
   std::istringstream in("Z, b & a\na, a\nY, Z | c\n");
-  BooleanModel model;
-  ReadFailure failure;
-  ASSERT_TRUE(readModel(in, ModelFormat::Bnet, model, failure)) << failure.message;
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << failure.message;
   std::ostringstream out;
-  writeNameMap(out, model);
+  model::writeNameMap(out, model);
   EXPECT_EQ(out.str(),
             "node\tname\tkind\n1\tZ\tdefined\n2\ta\tdefined\n3\tY\tdefined\n"
             "4\tb\tinput\n5\tc\tinput\n");
@@ -24,9 +24,9 @@ TEST(NameMap, ListsTargetsThenFreeInputs) {
 
 TEST(NameMap, ReadsRowsWithCrLfAfterAByteOrderMark) {
   std::istringstream in("\xEF\xBB\xBFnode\tname\tkind\r\n1\tA\tdefined\r\n2\tB\tinput\r\n");
-  NameMap map;
-  ReadFailure failure;
-  ASSERT_TRUE(readNameMap(in, map, failure)) << locate(failure);
+  model::NameMap map;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(model::readNameMap(in, map, failure)) << reading::locate(failure);
   EXPECT_EQ(map.names, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(map.freeInput, (std::vector<bool>{false, true}));
 }
@@ -49,13 +49,21 @@ TEST(NameMap, RejectsRowsThatDoNotFit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     std::istringstream in(c.first);
-    NameMap map;
-    ReadFailure failure;
+    model::NameMap map;
+    reading::ReadFailure failure;
     failure.file = "map";
-    ASSERT_FALSE(readNameMap(in, map, failure));
-    EXPECT_EQ(locate(failure), c.second);
-    EXPECT_EQ(failure.kind, FailureKind::Malformed);
+    ASSERT_FALSE(model::readNameMap(in, map, failure));
+    EXPECT_EQ(reading::locate(failure), c.second);
+    EXPECT_EQ(failure.kind, reading::FailureKind::Malformed);
   }
 }
 
 }  // namespace
+
+// The names that .bnet would read as constants, which SBML import refuses.
+TEST(NameMap, KnowsTheNamesThatReadAsConstants) {
+  for (const char* name : {"true", "false", "TRUE", "True", "fAlSe"})
+    EXPECT_TRUE(model::readsAsConstant(name)) << name;
+  for (const char* name : {"truth", "true_", "untrue", "False1", "t"})
+    EXPECT_FALSE(model::readsAsConstant(name)) << name;
+}

@@ -58,11 +58,12 @@ std::string documentOfA(const std::string& terms) {
 // Gatewright's input for an SBML text, or "error " + "LINE: message".
 std::string imported(const std::string& text) {
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  if (!readModel(in, ModelFormat::Sbml, model, failure)) return "error " + locate(failure).substr(1);
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!model::readModel(in, model::ModelFormat::Sbml, model, failure))
+    return "error " + reading::locate(failure).substr(1);
   std::ostringstream out;
-  writeGatewrightInput(out, model);
+  model::writeGatewrightInput(out, model);
   return out.str();
 }
 
@@ -170,12 +171,12 @@ TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
       " qual:transitionEffect=\"assignmentLevel\"/></qual:listOfOutputs></qual:transition>\n" +
       transition("T2", defaultTerm(1) + term(0, is("Off", 0))) + "</qual:listOfTransitions>\n" + kTail;
   std::istringstream in(text);
-  BooleanModel model;
-  ReadFailure failure;
-  ASSERT_TRUE(readModel(in, ModelFormat::Sbml, model, failure)) << failure.message;
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(model::readModel(in, model::ModelFormat::Sbml, model, failure)) << failure.message;
   std::ostringstream map, input;
-  writeNameMap(map, model);
-  writeGatewrightInput(input, model);
+  model::writeNameMap(map, model);
+  model::writeGatewrightInput(input, model);
   EXPECT_EQ(map.str(),
             "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tdefined\n4\tOn\tdefined\n"
             "5\tIn3\tinput\n6\tIn2\tinput\n7\tIn1\tinput\n8\tUnread\tinput\n");
@@ -195,6 +196,10 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"species_without_id", "7: a qualitative species has no qual:id"},
       {"species_twice", "7: 'A' is already a qualitative species in line 6"},
       {"max_level", "7: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
+      {"max_level_zero", "7: 'B' has maxLevel 0, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"max_level_negative",
+       "7: 'B' has maxLevel -1, but a Boolean species has maxLevel 1 (the levels 0 and 1)"},
+      {"species_true", "7: the qual:id 'True' reads as a constant in the other formats: rename the species"},
       // Without an XML declaration the lines must not shift.
       {"no_declaration", "6: 'B' has maxLevel 2, but Boolean import reads only the levels 0 and 1"},
       {"id_not_a_name",
@@ -233,12 +238,12 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
     SCOPED_TRACE(refusal.file);
     const std::string path = std::string(GATEKIT_FIXTURES) + "/sbml/" + refusal.file + ".sbml";
     std::ifstream in(path, std::ios::binary);
-    BooleanModel model;
-    ReadFailure failure;
+    model::BooleanModel model;
+    reading::ReadFailure failure;
     failure.file = path;
-    ASSERT_FALSE(readModel(in, ModelFormat::Sbml, model, failure));
-    EXPECT_EQ(failure.kind, FailureKind::Malformed);
-    EXPECT_EQ(locate(failure), path + ":" + refusal.message);
+    ASSERT_FALSE(model::readModel(in, model::ModelFormat::Sbml, model, failure));
+    EXPECT_EQ(failure.kind, reading::FailureKind::Malformed);
+    EXPECT_EQ(reading::locate(failure), path + ":" + refusal.message);
   }
 }
 
@@ -267,11 +272,11 @@ TEST(SbmlImport, ReadsDeepMathml) {
   runOnLargeStack("sbml_test", [&] {
     fromSbml = imported(documentOfA(defaultTerm(0) + term(1, math)));
     std::istringstream in("A, " + bnet + "\nB, B\nC, C\n");
-    BooleanModel model;
-    ReadFailure failure;
-    if (readModel(in, ModelFormat::Bnet, model, failure)) {
+    model::BooleanModel model;
+    reading::ReadFailure failure;
+    if (model::readModel(in, model::ModelFormat::Bnet, model, failure)) {
       std::ostringstream out;
-      writeGatewrightInput(out, model);
+      model::writeGatewrightInput(out, model);
       fromBnet = out.str();
     }
     return 0;

@@ -11,8 +11,8 @@
 namespace {
 
 // The nodes' reads: "1 2" reads nodes 1 and 2.
-Dependencies graph(const std::vector<std::vector<std::uint32_t>>& reads) {
-  Dependencies dependencies;
+results::Dependencies graph(const std::vector<std::vector<std::uint32_t>>& reads) {
+  results::Dependencies dependencies;
   for (const auto& node : reads) {
     for (const std::uint32_t read : node) dependencies.add(read);
     dependencies.closeNode();
@@ -37,7 +37,7 @@ TEST(DependencyOrder, OrdersEveryNodeAfterWhatItReadsOrGivesTheLoop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.reads));
     std::vector<std::uint32_t> order, loop;
-    const bool ordered = orderDependencies(graph(c.reads), order, loop);
+    const bool ordered = results::orderDependencies(graph(c.reads), order, loop);
     EXPECT_EQ(ordered, c.loop.empty());
     if (ordered) {
       EXPECT_EQ(order, c.order);
@@ -49,13 +49,13 @@ TEST(DependencyOrder, OrdersEveryNodeAfterWhatItReadsOrGivesTheLoop) {
 TEST(DependencyOrder, FollowsChainsFarDeeperThanRealNetworks) {
   // node i reads node i + 1: a chain of a million nodes, without recursion
   const std::uint32_t count = 1000000;
-  Dependencies chain;
+  results::Dependencies chain;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (i + 1 < count) chain.add(i + 1);
     chain.closeNode();
   }
   std::vector<std::uint32_t> order, loop;
-  ASSERT_TRUE(orderDependencies(chain, order, loop));
+  ASSERT_TRUE(results::orderDependencies(chain, order, loop));
   ASSERT_EQ(order.size(), count);
   EXPECT_EQ(order.front(), count - 1);
   EXPECT_EQ(order.back(), 0u);

@@ -17,10 +17,11 @@ const char* const kReport =
     "ZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n4\n\nINVERTED_NODES_BN\n1\n3\n";
 
 // "ok", or the located failure.
-std::string read(const std::string& text, Strictness strictness) {
-  GatewrightReport report;
-  ReadFailure failure;
-  if (!readGatewrightReport(TextFile{"report", text}, strictness, report, failure)) return locate(failure);
+std::string read(const std::string& text, results::Strictness strictness) {
+  results::GatewrightReport report;
+  reading::ReadFailure failure;
+  if (!results::readGatewrightReport(reading::TextFile{"report", text}, strictness, report, failure))
+    return reading::locate(failure);
   return "ok";
 }
 
@@ -36,21 +37,22 @@ std::string withCrLf(const std::string& text) {
 }
 
 TEST(Report, ReadsTheSectionsOfARun) {
-  const std::pair<Strictness, std::string> readings[] = {{Strictness::Strict, kReport},
-                                                         {Strictness::Lenient, kReport},
-                                                         {Strictness::Strict, withCrLf(kReport)},
-                                                         {Strictness::Lenient, withCrLf(kReport)}};
+  const std::pair<results::Strictness, std::string> readings[] = {
+      {results::Strictness::Strict, kReport},
+      {results::Strictness::Lenient, kReport},
+      {results::Strictness::Strict, withCrLf(kReport)},
+      {results::Strictness::Lenient, withCrLf(kReport)}};
   for (const auto& [strictness, text] : readings) {
     SCOPED_TRACE(text);
-    GatewrightReport report;
-    ReadFailure failure;
-    ASSERT_TRUE(readGatewrightReport(TextFile{"report", text}, strictness, report, failure))
-        << locate(failure);
+    results::GatewrightReport report;
+    reading::ReadFailure failure;
+    ASSERT_TRUE(results::readGatewrightReport(reading::TextFile{"report", text}, strictness, report, failure))
+        << reading::locate(failure);
     EXPECT_EQ(report.nodeCount, 5u);
     EXPECT_EQ(report.initialCount, 4u);
     EXPECT_EQ(report.inverted, (std::vector<bool>{true, false, true, false, false}));
     std::string edges;
-    for (const ReportEdge& edge : report.edges)
+    for (const results::ReportEdge& edge : report.edges)
       edges +=
           std::to_string(edge.source) + ">" + std::to_string(edge.target) + (edge.inhibits ? "- " : "+ ");
     EXPECT_EQ(edges, "2>1- 3>1+ 1>2- 5>2- 1>4- 3>4- 3>5+ 2>5- ");
@@ -109,8 +111,8 @@ TEST(Report, RejectsFaultsAsEachCallerWordsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(read(c.text, Strictness::Strict), c.strict);
-    EXPECT_EQ(read(c.text, Strictness::Lenient), c.lenient);
+    EXPECT_EQ(read(c.text, results::Strictness::Strict), c.strict);
+    EXPECT_EQ(read(c.text, results::Strictness::Lenient), c.lenient);
   }
 }
 

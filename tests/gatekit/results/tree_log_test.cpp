@@ -18,27 +18,33 @@ const char* const kReport =
     "ZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n4\n\nINVERTED_NODES_BN\n1\n3\n";
 const char* const kLog = "(~x2 & s3)\n(~s1 & ~x5)\n0\n(~s1 & ~s3)\n(s3 & ~x2)\n";
 
-GatewrightReport reportOf(const std::string& text) {
-  GatewrightReport report;
-  ReadFailure failure;
-  EXPECT_TRUE(readGatewrightReport(TextFile{"report", text}, Strictness::Lenient, report, failure))
-      << locate(failure);
+results::GatewrightReport reportOf(const std::string& text) {
+  results::GatewrightReport report;
+  reading::ReadFailure failure;
+  EXPECT_TRUE(results::readGatewrightReport(reading::TextFile{"report", text}, results::Strictness::Lenient,
+                                            report, failure))
+      << reading::locate(failure);
   return report;
 }
 
 // "ok", or the located failure.
-std::string readLog(const std::string& reportText, const std::string& logText, Strictness strictness) {
-  const GatewrightReport report = reportOf(reportText);
-  ReadFailure failure;
-  if (strictness == Strictness::Strict) {
-    AndNotNetwork network;
-    return readAndNotNetwork(TextFile{"log", logText}, report, network, failure) ? "ok" : locate(failure);
+std::string readLog(const std::string& reportText, const std::string& logText,
+                    results::Strictness strictness) {
+  const results::GatewrightReport report = reportOf(reportText);
+  reading::ReadFailure failure;
+  if (strictness == results::Strictness::Strict) {
+    results::AndNotNetwork network;
+    return results::readAndNotNetwork(reading::TextFile{"log", logText}, report, network, failure)
+               ? "ok"
+               : reading::locate(failure);
   }
-  TreeLog treeLog;
-  return readTreeLog(TextFile{"log", logText}, report, strictness, treeLog, failure) ? "ok" : locate(failure);
+  results::TreeLog treeLog;
+  return results::readTreeLog(reading::TextFile{"log", logText}, report, strictness, treeLog, failure)
+             ? "ok"
+             : reading::locate(failure);
 }
 
-std::string render(const AndNotNetwork& network) {
+std::string render(const results::AndNotNetwork& network) {
   std::string text;
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     text += std::to_string(node + 1) + (network.inverted[node] ? "*:" : ":");
@@ -50,16 +56,17 @@ std::string render(const AndNotNetwork& network) {
 }
 
 TEST(TreeLog, ReadsTheNetworkOfARun) {
-  AndNotNetwork network;
-  ReadFailure failure;
-  ASSERT_TRUE(readAndNotNetwork(TextFile{"log", kLog}, reportOf(kReport), network, failure))
-      << locate(failure);
+  results::AndNotNetwork network;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(results::readAndNotNetwork(reading::TextFile{"log", kLog}, reportOf(kReport), network, failure))
+      << reading::locate(failure);
   EXPECT_EQ(network.initialCount, 4u);
   EXPECT_EQ(render(network), "1*: ~2 3\n2: ~1 ~5\n3*:\n4: ~1 ~3\n5: 3 ~2\n");
   EXPECT_EQ(network.appendedOrder, std::vector<std::uint32_t>{4});
-  TreeLog treeLog;
-  ASSERT_TRUE(readTreeLog(TextFile{"log", kLog}, reportOf(kReport), Strictness::Lenient, treeLog, failure))
-      << locate(failure);
+  results::TreeLog treeLog;
+  ASSERT_TRUE(results::readTreeLog(reading::TextFile{"log", kLog}, reportOf(kReport),
+                                   results::Strictness::Lenient, treeLog, failure))
+      << reading::locate(failure);
   EXPECT_EQ(treeLog.constant, (std::vector<bool>{false, false, true, false, false}));
 }
 
@@ -67,11 +74,12 @@ TEST(TreeLog, ReadsCrLfLineEndsAsLineEnds) {
   std::string report, log;
   for (const char c : std::string(kReport)) report += c == '\n' ? std::string("\r\n") : std::string(1, c);
   for (const char c : std::string(kLog)) log += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  AndNotNetwork network;
-  ReadFailure failure;
-  ASSERT_TRUE(readAndNotNetwork(TextFile{"log", log}, reportOf(report), network, failure)) << locate(failure);
+  results::AndNotNetwork network;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(results::readAndNotNetwork(reading::TextFile{"log", log}, reportOf(report), network, failure))
+      << reading::locate(failure);
   EXPECT_EQ(render(network), "1*: ~2 3\n2: ~1 ~5\n3*:\n4: ~1 ~3\n5: 3 ~2\n");
-  EXPECT_EQ(readLog(report, log, Strictness::Lenient), "ok");
+  EXPECT_EQ(readLog(report, log, results::Strictness::Lenient), "ok");
 }
 
 TEST(TreeLog, OrdersAppendedNodesAfterWhatTheyRead) {
@@ -79,14 +87,15 @@ TEST(TreeLog, OrdersAppendedNodesAfterWhatTheyRead) {
   const std::string report =
       "4\n3\n2 1 1\n3 2 -1\n4 3 1\n\nZERO_NODES\n\nINITIAL_NUMBER_OF_NODES_OF_BN\n1\n\n"
       "INVERTED_NODES_BN\n";
-  AndNotNetwork network;
-  ReadFailure failure;
-  ASSERT_TRUE(readAndNotNetwork(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), network, failure))
-      << locate(failure);
+  results::AndNotNetwork network;
+  reading::ReadFailure failure;
+  ASSERT_TRUE(results::readAndNotNetwork(reading::TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report),
+                                         network, failure))
+      << reading::locate(failure);
   EXPECT_EQ(network.appendedOrder, (std::vector<std::uint32_t>{3, 2, 1}));
-  TreeLog treeLog;
-  ASSERT_TRUE(readTreeLog(TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report), Strictness::Lenient, treeLog,
-                          failure));
+  results::TreeLog treeLog;
+  ASSERT_TRUE(results::readTreeLog(reading::TextFile{"log", "x2\n~x3\nx4\n0\n"}, reportOf(report),
+                                   results::Strictness::Lenient, treeLog, failure));
   EXPECT_EQ(treeLog.appendedReads.reads, (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(treeLog.appendedReads.begin, (std::vector<std::size_t>{0, 1, 2, 2}));
 }
@@ -149,8 +158,8 @@ TEST(TreeLog, RejectsFaultsAsEachCallerWordsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    EXPECT_EQ(readLog(c.report, c.log, Strictness::Strict), c.strict);
-    EXPECT_EQ(readLog(c.report, c.log, Strictness::Lenient), c.lenient);
+    EXPECT_EQ(readLog(c.report, c.log, results::Strictness::Strict), c.strict);
+    EXPECT_EQ(readLog(c.report, c.log, results::Strictness::Lenient), c.lenient);
   }
 }
 

@@ -14,7 +14,7 @@ namespace gatekit_testing {
 namespace {
 
 // The synchronous successor of every state.
-std::vector<std::uint32_t> successors(const BooleanModel& model) {
+std::vector<std::uint32_t> successors(const model::BooleanModel& model) {
   const std::size_t nodes = model.nodeCount();
   assert(nodes <= 20);
   const std::uint32_t states = std::uint32_t{1} << nodes;
@@ -34,7 +34,7 @@ std::vector<std::uint32_t> successors(const BooleanModel& model) {
 
 }  // namespace
 
-std::vector<Attractor> synchronousAttractors(const BooleanModel& model) {
+std::vector<Attractor> synchronousAttractors(const model::BooleanModel& model) {
   const std::vector<std::uint32_t> next = successors(model);
   std::vector<std::uint8_t> mark(next.size(), 0);  // 0 unseen, 1 on the current path, 2 done
   std::vector<Attractor> attractors;
@@ -56,7 +56,7 @@ std::vector<Attractor> synchronousAttractors(const BooleanModel& model) {
   return attractors;
 }
 
-std::vector<Attractor> asynchronousAttractors(const BooleanModel& model) {
+std::vector<Attractor> asynchronousAttractors(const model::BooleanModel& model) {
   const std::vector<std::uint32_t> next = successors(model);
   const std::size_t nodes = model.nodeCount();
   const auto states = static_cast<std::uint32_t>(next.size());

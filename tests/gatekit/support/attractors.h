@@ -16,7 +16,7 @@ using Attractor = std::vector<std::uint32_t>;  // its states, ascending
 // Asynchronous update: one node whose value changes at a time; an attractor
 // is a set of states that no update leaves. Both lists are sorted; the model
 // has at most 20 nodes.
-std::vector<Attractor> synchronousAttractors(const BooleanModel& model);
-std::vector<Attractor> asynchronousAttractors(const BooleanModel& model);
+std::vector<Attractor> synchronousAttractors(const model::BooleanModel& model);
+std::vector<Attractor> asynchronousAttractors(const model::BooleanModel& model);
 
 }  // namespace gatekit_testing

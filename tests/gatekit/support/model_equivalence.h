@@ -12,6 +12,6 @@ namespace gatekit_testing {
 
 // A name that only one model has passes if it is an input no function there
 // reads (a node that reads only itself), which formats may list or leave out.
-testing::AssertionResult sameNetwork(const BooleanModel& a, const BooleanModel& b);
+testing::AssertionResult sameNetwork(const model::BooleanModel& a, const model::BooleanModel& b);
 
 }  // namespace gatekit_testing

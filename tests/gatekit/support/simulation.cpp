@@ -8,12 +8,10 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "tests/gatekit/support/model_values.h"
-
 namespace gatekit_testing {
 
-State nextState(const BooleanModel& model, const State& state) {
-  const std::vector<Word> value = testing_support::expressionValues(model, state);
+State nextState(const model::BooleanModel& model, const State& state) {
+  const std::vector<Word> value = model::expressionValues(model, state);
   State next(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) next[node] = value[model.functions[node]];
   return next;
@@ -28,22 +26,22 @@ struct Literal {
 
 // The literals of an exported function: an AND of plain or negated
 // variables, one such literal, or the constant 1.
-bool literalsOf(const BooleanModel& m, std::uint32_t id, std::vector<Literal>& out) {
-  const ExprNode& node = m.exprs[id];
-  if (node.op == ExprOp::True) return true;
-  if (node.op == ExprOp::Var) {
+bool literalsOf(const model::BooleanModel& m, std::uint32_t id, std::vector<Literal>& out) {
+  const model::ExprNode& node = m.exprs[id];
+  if (node.op == model::ExprOp::True) return true;
+  if (node.op == model::ExprOp::Var) {
     out.push_back({node.first, false});
     return true;
   }
-  if (node.op == ExprOp::Not) {
-    if (m.exprs[node.first].op != ExprOp::Var) return false;
+  if (node.op == model::ExprOp::Not) {
+    if (m.exprs[node.first].op != model::ExprOp::Var) return false;
     out.push_back({m.exprs[node.first].first, true});
     return true;
   }
-  if (node.op != ExprOp::And) return false;
+  if (node.op != model::ExprOp::And) return false;
   for (std::uint32_t i = 0; i < node.count; ++i) {
     const std::uint32_t operand = m.operands[node.first + i];
-    if (m.exprs[operand].op == ExprOp::True || m.exprs[operand].op == ExprOp::And) return false;
+    if (m.exprs[operand].op == model::ExprOp::True || m.exprs[operand].op == model::ExprOp::And) return false;
     if (!literalsOf(m, operand, out)) return false;
   }
   return true;
@@ -55,7 +53,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-State exportedNextState(const BooleanModel& exported, const std::vector<std::string>& modelNames,
+State exportedNextState(const model::BooleanModel& exported, const std::vector<std::string>& modelNames,
                         const std::string& invertedPrefix, const std::string& appendedPrefix,
                         const State& state) {
   const std::size_t count = exported.nodeCount();

@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/gatekit/support/model_values.h"
 #include "tests/support/random.h"
 
 namespace gatekit_testing {
 
-using testing_support::Word;  // bit b is the value in state b
+using Word = model::StateWord;  // bit b is the value in state b
 using State = std::vector<Word>;
 
 // The synchronous successor of `state` (one word per model node).
-State nextState(const BooleanModel& model, const State& state);
+State nextState(const model::BooleanModel& model, const State& state);
 
 // An exported .bnet read back: the next state of every model node, computed
 // from the current state of the model's nodes. A node named `invertedPrefix`
@@ -26,7 +25,7 @@ State nextState(const BooleanModel& model, const State& state);
 // evaluated from the current state within the step. `modelNames` are the
 // names of the model's nodes in node order. Fails the test (and returns an
 // empty state) when the file is not an AND-NOT network over these names.
-State exportedNextState(const BooleanModel& exported, const std::vector<std::string>& modelNames,
+State exportedNextState(const model::BooleanModel& exported, const std::vector<std::string>& modelNames,
                         const std::string& invertedPrefix, const std::string& appendedPrefix,
                         const State& state);
 

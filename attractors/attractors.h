@@ -1,0 +1,61 @@
+// All attractors of a model, exactly. Under Sync they are the fixed points
+// and the cycles of the deterministic state graph; under Async (one node
+// flips at a time, in any order) the terminal strongly connected components
+// of the state graph. Each is found once, and none is missed.
+//
+// The state space is cut down first: a node whose function is a constant
+// (given the nodes fixed so far) takes that value in every attractor, and a
+// node whose function is its own value never changes, so each of its values
+// is a space of its own. Repeating both gives a tree of trap spaces whose
+// leaves hold every attractor; within a leaf the search is symbolic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "simulation/functions.h"
+
+namespace attractors {
+
+using simulation::State;
+using simulation::Update;
+
+struct Attractor {
+  // Its states when it has at most Settings::maxStates of them: in the order
+  // the cycle visits them from the smallest (Sync), or sorted (Async).
+  std::vector<State> states;
+  // Its smallest enclosing subspace: per node 0 or 1 where every state
+  // agrees, -1 where they differ.
+  std::vector<signed char> subspace;
+  std::string size;         // the exact number of its states, in decimal
+  std::uint64_t count = 0;  // the same, saturated at 2^64 - 1
+  State smallest;           // its smallest state (the first column most significant)
+};
+
+enum class Outcome {
+  Complete,       // every attractor
+  Limit,          // stopped at Settings::limit attractors
+  ResourceLimit,  // stopped at a resource limit: more attractors may exist
+};
+
+struct Settings {
+  Update update = Update::Sync;
+  std::uint64_t limit = 0;         // 0: every attractor
+  std::uint64_t maxStates = 1000;  // larger attractors come as their subspace only
+  int nodeLimit = 1 << 23;         // BDD nodes at most
+  // Sync: the longest trajectory followed to its cycle, and the longest cycle.
+  std::uint64_t maxSteps = std::uint64_t{1} << 26;
+  std::uint64_t maxCycle = std::uint64_t{1} << 20;
+};
+
+struct Result {
+  std::vector<Attractor> attractors;  // ordered by their smallest states
+  Outcome outcome = Outcome::Complete;
+  std::string limitReached;  // with ResourceLimit: which limit, for the user
+};
+
+Result findAttractors(const model::BooleanModel& model, const Settings& settings);
+
+}  // namespace attractors

@@ -1,0 +1,173 @@
+#include "attractors/state_sets.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "fixpoints/big_count.h"
+
+namespace attractors {
+
+using model::ExprNode;
+using model::ExprOp;
+
+std::vector<bdd> functionBdds(const model::BooleanModel& model) {
+  // Only the expressions that some function uses; operands have smaller ids
+  // than their users, so one sweep down marks them and one sweep up builds.
+  std::vector<bool> used(model.exprs.size(), false);
+  for (const std::uint32_t root : model.functions) used[root] = true;
+  for (std::size_t id = model.exprs.size(); id-- > 0;) {
+    if (!used[id]) continue;
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) used[expr.first] = true;
+    if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
+      for (std::uint32_t k = 0; k < expr.count; ++k) used[model.operands[expr.first + k]] = true;
+  }
+  std::vector<bdd> value(model.exprs.size());
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    if (!used[id]) continue;
+    const model::ExprNode& expr = model.exprs[id];
+    switch (expr.op) {
+      case model::ExprOp::False:
+        value[id] = bddfalse;
+        break;
+      case model::ExprOp::True:
+        value[id] = bddtrue;
+        break;
+      case model::ExprOp::Var:
+        value[id] = bdd_ithvar(static_cast<int>(expr.first));
+        break;
+      case model::ExprOp::Not:
+        value[id] = !value[expr.first];
+        break;
+      case model::ExprOp::And:
+      case model::ExprOp::Or: {
+        bdd all = value[model.operands[expr.first]];
+        for (std::uint32_t k = 1; k < expr.count; ++k)
+          all = expr.op == model::ExprOp::And ? all & value[model.operands[expr.first + k]]
+                                              : all | value[model.operands[expr.first + k]];
+        value[id] = all;
+        break;
+      }
+    }
+  }
+  std::vector<bdd> functions;
+  functions.reserve(model.nodeCount());
+  for (const std::uint32_t root : model.functions) functions.push_back(value[root]);
+  return functions;
+}
+
+bdd cubeOf(const Subspace& subspace) {
+  // Built from the last variable up, so that every step adds one node.
+  bdd cube = bddtrue;
+  for (std::size_t node = subspace.size(); node-- > 0;)
+    if (subspace[node] >= 0)
+      cube &= subspace[node] ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
+  return cube;
+}
+
+bdd stateCube(const simulation::State& state) {
+  bdd cube = bddtrue;
+  for (std::size_t node = state.size(); node-- > 0;)
+    cube &= state[node] ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
+  return cube;
+}
+
+simulation::State smallestState(const bdd& set, std::size_t nodes) {
+  // Levels are variables, so taking 0 wherever the set allows it, and 0 for
+  // every variable the path skips, gives the smallest state.
+  simulation::State state(nodes, 0);
+  bdd node = set;
+  while (node != bddtrue) {
+    const bdd low = bdd_low(node);
+    if (low != bddfalse) {
+      node = low;
+      continue;
+    }
+    state[static_cast<std::size_t>(bdd_var(node))] = 1;
+    node = bdd_high(node);
+  }
+  return state;
+}
+
+namespace {
+
+// Recursion over the levels: at most one frame per node of the model.
+void visitStates(const bdd& node, std::size_t level, simulation::State& state,
+                 const std::function<void(const simulation::State&)>& use) {
+  if (node == bddfalse) return;
+  if (level == state.size()) {
+    use(state);
+    return;
+  }
+  const bool tested = node != bddtrue && static_cast<std::size_t>(bdd_var(node)) == level;
+  state[level] = 0;
+  visitStates(tested ? bdd_low(node) : node, level + 1, state, use);
+  state[level] = 1;
+  visitStates(tested ? bdd_high(node) : node, level + 1, state, use);
+}
+
+struct Counted {
+  fixpoints::BigCount exact;
+  std::uint64_t saturated;
+};
+
+std::uint64_t saturatedShift(std::uint64_t value, std::size_t bits) {
+  if (value == 0) return 0;
+  if (bits >= 64 || value > (~std::uint64_t{0} >> bits)) return ~std::uint64_t{0};
+  return value << bits;
+}
+
+std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b) { return a + b < a ? ~std::uint64_t{0} : a + b; }
+
+std::size_t levelOf(const bdd& node, std::size_t nodes) {
+  return node == bddtrue || node == bddfalse ? nodes : static_cast<std::size_t>(bdd_var(node));
+}
+
+// The states of the levels from `node`'s own down; memoised per BDD node,
+// and the recursion is at most one frame per level.
+Counted countFrom(const bdd& node, std::size_t nodes, std::unordered_map<int, Counted>& memo) {
+  if (node == bddfalse) return {fixpoints::BigCount(), 0};
+  if (node == bddtrue) return {fixpoints::BigCount(1), 1};
+  if (const auto known = memo.find(node.id()); known != memo.end()) return known->second;
+  const std::size_t level = levelOf(node, nodes);
+  Counted total{fixpoints::BigCount(), 0};
+  for (const bdd& child : {bdd_low(node), bdd_high(node)}) {
+    Counted part = countFrom(child, nodes, memo);
+    const std::size_t skipped = levelOf(child, nodes) - level - 1;
+    part.exact.shiftLeft(skipped);
+    total.exact += part.exact;
+    total.saturated = saturatedSum(total.saturated, saturatedShift(part.saturated, skipped));
+  }
+  memo.emplace(node.id(), total);
+  return total;
+}
+
+}  // namespace
+
+void forEachState(const bdd& set, std::size_t nodes,
+                  const std::function<void(const simulation::State&)>& use) {
+  simulation::State state(nodes, 0);
+  visitStates(set, 0, state, use);
+}
+
+StateCount countStates(const bdd& set, std::size_t nodes) {
+  std::unordered_map<int, Counted> memo;
+  Counted counted = countFrom(set, nodes, memo);
+  const std::size_t skipped = levelOf(set, nodes);
+  counted.exact.shiftLeft(skipped);
+  return {counted.exact.decimal(), saturatedShift(counted.saturated, skipped)};
+}
+
+Subspace enclosingSubspace(const bdd& set, std::size_t nodes) {
+  Subspace subspace(nodes, -1);
+  for (std::size_t node = 0; node < nodes; ++node) {
+    const int var = static_cast<int>(node);
+    if ((set & bdd_ithvar(var)) == bddfalse)
+      subspace[node] = 0;
+    else if ((set & bdd_nithvar(var)) == bddfalse)
+      subspace[node] = 1;
+  }
+  return subspace;
+}
+
+}  // namespace attractors

@@ -1,0 +1,45 @@
+// Sets of states as BDDs (BuDDy) with one variable per model node, variable
+// k for node k and on level k: the model's functions, subspaces as cubes,
+// and what the search reads off a set (a smallest state, every state, the
+// exact size, the enclosing subspace). Only files of attractors/ include it.
+#pragma once
+
+#include <bdd.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "simulation/functions.h"
+
+namespace attractors {
+
+// A subspace: per node 0 or 1 when fixed, -1 when free.
+using Subspace = std::vector<signed char>;
+
+// Node k's function as a BDD, for every node.
+std::vector<bdd> functionBdds(const model::BooleanModel& model);
+
+bdd cubeOf(const Subspace& subspace);
+bdd stateCube(const simulation::State& state);
+
+// The smallest state of a set that is not empty.
+simulation::State smallestState(const bdd& set, std::size_t nodes);
+
+// Every state of `set` in increasing order.
+void forEachState(const bdd& set, std::size_t nodes,
+                  const std::function<void(const simulation::State&)>& use);
+
+// The exact number of states of `set`, in decimal and saturated.
+struct StateCount {
+  std::string decimal;
+  std::uint64_t saturated;
+};
+StateCount countStates(const bdd& set, std::size_t nodes);
+
+// The smallest subspace that holds `set`.
+Subspace enclosingSubspace(const bdd& set, std::size_t nodes);
+
+}  // namespace attractors

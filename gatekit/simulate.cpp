@@ -1,0 +1,122 @@
+// `Gatekit simulate`: runs of a model's dynamics from a given or drawn
+// state, one row per step. Reads the model as import does, applies --fix,
+// and hands the model's own functions to simulation/. A row's text is kept
+// between steps and only the columns that changed are rewritten, so an
+// asynchronous step costs the row's copy and not its formatting.
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "help/gatekit.h"
+#include "runtime/text_sink.h"
+#include "simulation/simulate.h"
+
+namespace gatekit {
+
+namespace {
+
+// "run 2: step 9 repeats step 4: a cycle of 5".
+std::string runSummary(std::uint64_t run, const simulation::RunEnd& end, simulation::Update update) {
+  using Kind = simulation::RunEnd::Kind;
+  const std::string head = "run " + std::to_string(run) + ": ";
+  const std::string step = "step " + std::to_string(end.step);
+  switch (end.kind) {
+    case Kind::Steps:
+      return head + msg::counted(end.step, "step", "steps");
+    case Kind::SteadyState:
+      if (update == simulation::Update::Async) return head + step + " is a steady state";
+      return head + step + " repeats step " + std::to_string(end.since) + ": a steady state";
+    case Kind::Cycle:
+      return head + step + " repeats step " + std::to_string(end.since) + ": a cycle of " +
+             std::to_string(end.cycleLength);
+    case Kind::KnownCycle:
+      if (end.cycleLength == 1)
+        return head + step + " is the steady state that run " + std::to_string(end.since) + " found";
+      return head + step + " is on the cycle of " + std::to_string(end.cycleLength) + " that run " +
+             std::to_string(end.since) + " found";
+  }
+  return head;
+}
+
+}  // namespace
+
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const auto start = std::chrono::steady_clock::now();
+  const char* prefix = msg::kSimulatePrefix;
+  SimulateOptions options;
+  const CommandLine line = readSimulateOptions(args, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kSimulateHelp, prefix, out, err);
+
+  InputFile in;
+  if (!in.open(options.model)) {
+    err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
+    return kStatusIo;
+  }
+  model::BooleanModel model;
+  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+      status != kStatusOk)
+    return status;
+  if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
+
+  simulation::RunSettings settings;
+  settings.update = options.update;
+  settings.steps = options.steps;
+  settings.runs = options.runs;
+  settings.seed = options.seed;
+  settings.randomStart = options.randomStart;
+  settings.start.assign(model.nodeCount(), 0);
+  for (const NodeFix& value : options.start) {
+    std::size_t node = 0;
+    while (node < model.nodeCount() && model.names[node] != value.name) ++node;
+    if (node == model.nodeCount()) {
+      err << prefix << msg::unknownInitNode(value.name) << '\n';
+      return kStatusUsage;
+    }
+    settings.start[node] = value.value ? 1 : 0;
+  }
+  settings.held.assign(model.nodeCount(), -1);
+  for (const NodeFix& fix : options.fixes) {
+    std::size_t node = 0;
+    while (model.names[node] != fix.name) ++node;  // applyFixes has found every name
+    settings.held[node] = fix.value ? 1 : 0;
+  }
+
+  const simulation::Functions functions(model);
+  std::vector<simulation::RunEnd> ends;
+  {
+    TextSink sink(out);
+    sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
+    writeNameHeader(model, sink);
+    // The values' text: column k at 2k, each followed by a tab or the newline.
+    std::string row(2 * model.nodeCount(), '\t');
+    if (!row.empty()) row.back() = '\n';
+    ends = simulation::simulate(functions, settings,
+                                [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
+                                    const std::vector<std::uint32_t>& changed) {
+                                  for (const std::uint32_t node : changed)
+                                    row[2 * node] = static_cast<char>('0' + state[node]);
+                                  sink.number(run);
+                                  sink.put('\t');
+                                  sink.number(step);
+                                  sink.put(row.empty() ? '\n' : '\t');
+                                  sink.append(row);
+                                  return static_cast<bool>(out);
+                                });
+  }
+  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
+  if (!options.quiet) {
+    for (std::size_t k = 0; k < ends.size(); ++k) err << runSummary(k + 1, ends[k], options.update) << '\n';
+    err << msg::counted(ends.size(), "run", "runs") << " in " << secondsSince(start) << " s\n";
+  }
+  return kStatusOk;
+}
+
+}  // namespace gatekit

@@ -1,0 +1,152 @@
+#include "python/listing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "fixpoints/enumerate.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/steps.h"
+
+namespace pygatekit {
+
+using namespace gatekit;
+
+namespace {
+
+// Batches grow from one state to this many; this many are handed over and
+// not yet taken at most.
+constexpr std::size_t kBatchStates = 4096;
+constexpr std::size_t kBatchesAhead = 4;
+
+}  // namespace
+
+py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
+  auto* cells = new std::vector<std::uint8_t>(std::move(rows.cells));
+  py::capsule owner(cells, [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
+  const std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(rows.states),
+                                          static_cast<py::ssize_t>(columns)};
+  const std::vector<py::ssize_t> strides = {static_cast<py::ssize_t>(columns), 1};
+  return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
+}
+
+Listing::Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit)
+    : model_(std::move(model)), limit_(limit), columns_(model_->nodeCount()) {
+  keys_.reserve(columns_);
+  for (const std::string& name : model_->names) keys_.emplace_back(name);
+}
+
+Listing::~Listing() {
+  py::gil_scoped_release release;
+  close();
+}
+
+void Listing::close() {
+  stop_ = true;
+  changed_.notify_all();
+  if (worker_) worker_->join();
+  closed_ = true;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  batches_.clear();
+  current_ = StateRows();
+  taken_ = 0;
+}
+
+void Listing::produce() {
+  try {
+    fixpoints::Network network;
+    std::ostringstream err;
+    if (steadyStateNetwork(*model_, network, err) != kStatusOk) throw std::runtime_error(err.str());
+    StateRows batch;
+    std::size_t size = 1;
+    const auto handOver = [&] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // A listing that holds the BDD package another thread waits for does
+      // not wait here: it gives the package up as soon as it can.
+      while (batches_.size() >= kBatchesAhead && !stop_ && !fixpoints::packageWanted())
+        changed_.wait_for(lock, std::chrono::milliseconds(kSignalCheckMilliseconds));
+      if (stop_) return false;
+      batches_.push_back(std::move(batch));
+      lock.unlock();
+      changed_.notify_all();
+      batch = StateRows();
+      size = std::min(2 * size, kBatchStates);
+      batch.cells.reserve(size * columns_);
+      return true;
+    };
+    fixpoints::enumerateSteadyStates(
+        network, limit_,
+        [&](const fixpoints::State& state) {
+          batch.cells.insert(batch.cells.end(), state.begin(), state.end());
+          return ++batch.states < size || handOver();
+        },
+        fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop_);
+    if (batch.states != 0) handOver();
+  } catch (const fixpoints::Stopped&) {
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failure_ = std::current_exception();
+  }
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool Listing::pull() {
+  if (closed_) return false;
+  if (!worker_) worker_ = std::make_unique<WorkerThread>([this] { produce(); });
+  waitReleased(
+      mutex_, changed_, [&] { return !batches_.empty() || finished_; },
+      [&] {
+        py::gil_scoped_release release;
+        close();
+      });
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!batches_.empty()) {
+    current_ = std::move(batches_.front());
+    batches_.pop_front();
+    taken_ = 0;
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+  }
+  std::exception_ptr failure = std::exchange(failure_, nullptr);
+  lock.unlock();
+  {
+    py::gil_scoped_release release;
+    close();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return false;
+}
+
+py::dict Listing::next() {
+  if (taken_ == current_.states && !pull()) throw py::stop_iteration();
+  const std::uint8_t* cells = current_.cells.data() + taken_ * columns_;
+  ++taken_;
+  py::dict state;
+  for (std::size_t column = 0; column < columns_; ++column)
+    if (PyDict_SetItem(state.ptr(), keys_[column].ptr(), (cells[column] ? one_ : zero_).ptr()) != 0)
+      throw py::error_already_set();
+  return state;
+}
+
+StateRows Listing::rest() {
+  StateRows rows;
+  rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * columns_),
+                    current_.cells.end());
+  rows.states = current_.states - taken_;
+  taken_ = current_.states;
+  while (pull()) {
+    rows.cells.insert(rows.cells.end(), current_.cells.begin(), current_.cells.end());
+    rows.states += current_.states;
+    taken_ = current_.states;
+  }
+  return rows;
+}
+
+}  // namespace pygatekit

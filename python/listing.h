@@ -1,0 +1,78 @@
+// The steady states of a model as a Python iterator of dicts. A worker
+// thread lists them (fixpoints/enumerate.h) into batches, which it hands
+// through a short queue: it runs ahead of the caller by a few batches only,
+// so that nothing is listed that the caller does not take, and the first
+// batches are small, so that the first state comes at once. The caller
+// waits for a batch without the GIL and can be interrupted meanwhile.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "fixpoints/stop.h"
+#include "model/model.h"
+#include "python/work.h"
+
+namespace pygatekit {
+
+namespace py = pybind11;
+
+// States, one byte (0 or 1) per model node and state, states after each
+// other: the rows of the listing's array.
+struct StateRows {
+  std::vector<std::uint8_t> cells;
+  std::size_t states = 0;
+};
+
+// A NumPy array of shape states x columns that owns the rows.
+py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns);
+
+class Listing {
+ public:
+  // `model` holds the fixes already; `limit` 0 lists every state.
+  Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit);
+  ~Listing();
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+
+  // The next state as {name: 0 or 1}; throws py::stop_iteration at the end.
+  py::dict next();
+  // The states not yet taken, as rows.
+  StateRows rest();
+  // Ends the listing: the worker stops, and no state follows.
+  void close();
+  const model::BooleanModel& model() const { return *model_; }
+
+ private:
+  void produce();
+  // Waits for the next batch; false at the end.
+  bool pull();
+
+  const std::shared_ptr<const model::BooleanModel> model_;
+  const std::uint64_t limit_;
+  const std::size_t columns_;
+  std::vector<py::str> keys_;
+  py::int_ zero_{0}, one_{1};
+
+  fixpoints::StopFlag stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<StateRows> batches_;  // handed over, not yet taken
+  bool finished_ = false;          // the worker has handed over its last batch
+  std::exception_ptr failure_;
+  std::unique_ptr<WorkerThread> worker_;
+  bool closed_ = false;
+
+  StateRows current_;  // the batch being taken, from state `taken_` on
+  std::size_t taken_ = 0;
+};
+
+}  // namespace pygatekit

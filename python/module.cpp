@@ -1,0 +1,375 @@
+// The Python module: a model read as Gatekit's commands read it, its
+// functions, its steady states (listed, as an array, counted) and its
+// conversions, each computed by the same steps as the command
+// (gatekit/steps.h), so that every answer equals the command's output.
+// Errors become Python exceptions with the commands' messages; long work
+// runs without the GIL and stops on Ctrl-C (python/work.h).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fixpoints/count.h"
+#include "fixpoints/enumerate.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/messages.h"
+#include "gatekit/options.h"
+#include "gatekit/steps.h"
+#include "gatekit/text_streams.h"
+#include "model/gatewright_input.h"
+#include "model/model_reader.h"
+#include "python/listing.h"
+#include "python/work.h"
+#include "reading/read_failure.h"
+
+namespace pygatekit {
+
+namespace {
+
+namespace py = pybind11;
+// The steps and rules of the commands, which the module shares.
+using namespace gatekit;
+using namespace pybind11::literals;
+
+// Failures of the work, thrown on the worker thread and turned into Python
+// exceptions on the caller's (registerExceptions).
+struct ModelFailure {
+  reading::ReadFailure failure;
+  std::optional<std::string> path;
+};
+struct FileFailure {
+  int error;
+  std::string path;
+};
+struct Unreadable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct UnknownName : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct UsageProblem : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
+// What the commands write on their error stream, without the last newline.
+std::string messageOf(const std::ostringstream& err) {
+  std::string text = err.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+PyObject* gModelError = nullptr;
+
+void registerExceptions(py::module_& module) {
+  py::dict defaults("path"_a = py::none(), "line"_a = py::none(), "column"_a = py::none());
+  gModelError = PyErr_NewExceptionWithDoc(
+      "gatekit.ModelError",
+      "A model that the readers turn away. The message is the one the commands write; `path` is the file "
+      "(None for a text given to parse()), `line` and `column` the place (1-based), None where the "
+      "failure concerns the file as a whole.",
+      PyExc_ValueError, defaults.ptr());
+  if (gModelError == nullptr) throw py::error_already_set();
+  module.add_object("ModelError", py::handle(gModelError));
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const ModelFailure& model) {
+      const reading::ReadFailure& failure = model.failure;
+      py::object error = py::reinterpret_borrow<py::object>(gModelError)(reading::locate(failure));
+      error.attr("path") = model.path ? py::object(py::str(*model.path)) : py::object(py::none());
+      error.attr("line") = failure.line == 0 ? py::object(py::none()) : py::object(py::int_(failure.line));
+      error.attr("column") =
+          failure.column == 0 ? py::object(py::none()) : py::object(py::int_(failure.column));
+      PyErr_SetObject(gModelError, error.ptr());
+    } catch (const FileFailure& file) {
+      errno = file.error;
+      PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.path.c_str());
+    } catch (const Unreadable& unreadable) {
+      PyErr_SetString(PyExc_OSError, unreadable.what());
+    } catch (const UnknownName& name) {
+      PyErr_SetString(PyExc_KeyError, name.what());
+    } catch (const fixpoints::CountTooLarge&) {
+      PyErr_SetString(PyExc_MemoryError, msg::kCountGivesUp);
+    }
+  });
+}
+
+// A model as the readers give it; the fixes of a call make a changed copy.
+struct Model {
+  std::shared_ptr<const model::BooleanModel> model;
+  std::optional<std::string> path;
+};
+
+model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const std::string& shownAs,
+                             const std::optional<std::string>& path) {
+  model::BooleanModel model;
+  reading::ReadFailure failure;
+  if (!model::readModel(in, format, model, failure)) {
+    failure.file = shownAs;
+    if (failure.kind == reading::FailureKind::Unreadable) throw Unreadable(reading::locate(failure));
+    throw ModelFailure{failure, path};
+  }
+  return model;
+}
+
+model::ModelFormat formatOf(const std::string& path, const std::optional<std::string>& format) {
+  model::ModelFormat chosen;
+  std::string problem;
+  if (!modelFormatOf(path, format.value_or(""), "format=", chosen, problem)) throw UsageProblem(problem);
+  return chosen;
+}
+
+Model load(const std::string& path, const std::optional<std::string>& format) {
+  if (format && format->empty()) throw UsageProblem(msg::unknownFormat("", model::modelFormatChoices()));
+  const model::ModelFormat chosen = formatOf(path, format);
+  Model result;
+  result.path = path;
+  runReleased([&](const fixpoints::StopFlag&) {
+    InputFile in;
+    if (path == kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
+    result.model =
+        std::make_shared<model::BooleanModel>(readFrom(in.stream(), chosen, files::shownName(path), path));
+  });
+  return result;
+}
+
+Model parse(const std::string& text, const std::string& format) {
+  model::ModelFormat chosen;
+  if (!model::modelFormatFromName(format, chosen))
+    throw UsageProblem(msg::unknownFormat(format, model::modelFormatChoices()));
+  Model result;
+  runReleased([&](const fixpoints::StopFlag&) {
+    TextInBuf buffer(text);
+    std::istream in(&buffer);
+    result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
+  });
+  return result;
+}
+
+// NAME=0 or NAME=1 per fix, as the command line has them: from a mapping or
+// from (name, value) pairs.
+std::vector<std::string> fixTexts(const py::object& fix) {
+  std::vector<std::string> texts;
+  if (fix.is_none()) return texts;
+  const py::object pairs =
+      py::isinstance<py::dict>(fix) || py::hasattr(fix, "items") ? fix.attr("items")() : fix;
+  for (const py::handle pair : pairs) {
+    const py::tuple both = py::reinterpret_borrow<py::object>(pair).cast<py::tuple>();
+    if (both.size() != 2) throw py::value_error("fix= takes {name: 0 or 1} or (name, value) pairs");
+    if (!py::isinstance<py::str>(both[0])) throw py::type_error("fix= takes node names as str");
+    const py::handle value = both[1];
+    std::string bit;
+    if (py::isinstance<py::bool_>(value) || py::isinstance<py::int_>(value))
+      bit = py::str(py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr())));  // True is 1
+    else
+      bit = py::str(value);
+    texts.push_back(both[0].cast<std::string>() + "=" + bit);
+  }
+  return texts;
+}
+
+// The model with the fixes applied; the model itself when there are none.
+std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
+  const std::vector<std::string> texts = fixTexts(fix);
+  if (texts.empty()) return model.model;
+  std::vector<NodeFix> fixes;
+  std::string problem;
+  if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
+  auto fixed = std::make_shared<model::BooleanModel>(*model.model);
+  std::ostringstream err;
+  if (applyFixes(*fixed, fixes, "", err) != kStatusOk) throw UnknownName(messageOf(err));
+  return fixed;
+}
+
+std::uint64_t limitOf(const py::object& limit) {
+  if (limit.is_none()) return 0;
+  if (!py::isinstance<py::int_>(limit) || py::isinstance<py::bool_>(limit))
+    throw py::type_error("limit= takes a positive int or None");
+  std::uint64_t most = 0;
+  std::string problem;
+  if (!gatekit::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
+  return most;
+}
+
+fixpoints::Network networkOf(const model::BooleanModel& model) {
+  fixpoints::Network network;
+  std::ostringstream err;
+  if (steadyStateNetwork(model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
+  return network;
+}
+
+py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const std::uint64_t most = limitOf(limit);
+  if (!asArray) return py::cast(std::make_unique<Listing>(std::move(fixed), most));
+  StateRows rows;
+  runReleased([&](const fixpoints::StopFlag& stop) {
+    const fixpoints::Network network = networkOf(*fixed);
+    fixpoints::enumerateSteadyStates(
+        network, most,
+        [&](const fixpoints::State& state) {
+          rows.cells.insert(rows.cells.end(), state.begin(), state.end());
+          ++rows.states;
+          return true;
+        },
+        fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
+  });
+  return arrayOf(std::move(rows), fixed->nodeCount());
+}
+
+py::int_ countOf(const Model& model, const py::object& fix) {
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  std::string number;
+  runReleased([&](const fixpoints::StopFlag& stop) {
+    number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
+                                          fixpoints::kCountRebuildBelow, &stop)
+                 .decimal();
+  });
+  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 10));
+}
+
+py::object convertOf(const Model& model, const std::string& format, const std::string& form) {
+  ExportChoice choice;
+  std::string problem;
+  if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
+  std::string text;
+  runReleased([&](const fixpoints::StopFlag&) {
+    results::AndNotNetwork network;
+    std::ostringstream err;
+    if (buildNetwork(*model.model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
+    TextOutBuf buffer(text);
+    std::ostream out(&buffer);
+    if (writeExport(network, nameMapOf(*model.model), msg::kMapName, choice, out, err) != kStatusOk)
+      throw std::runtime_error(messageOf(err));
+  });
+  // AIGER's binary form is bytes; every other format is text.
+  if (format == "aig") return py::bytes(text);
+  return py::str(text);
+}
+
+py::list nodesOf(const Model& model, bool inputsOnly) {
+  py::list names;
+  const model::BooleanModel& m = *model.model;
+  for (std::size_t node = inputsOnly ? m.targetCount : 0; node < m.nodeCount(); ++node)
+    names.append(m.names[node]);
+  return names;
+}
+
+py::dict functionsOf(const Model& model) {
+  py::dict functions;
+  const model::BooleanModel& m = *model.model;
+  for (std::size_t node = 0; node < m.nodeCount(); ++node)
+    functions[py::str(m.names[node])] =
+        m.isFreeInput(node) ? m.names[node] : model::modelFunctionText(m, node);
+  return functions;
+}
+
+std::string reprOf(const Model& model) {
+  const model::BooleanModel& m = *model.model;
+  std::string text = "<gatekit.Model";
+  if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
+  return text + ": " + msg::counted(m.nodeCount(), "node", "nodes") + ", " +
+         msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_gatekit, module) {
+  module.doc() =
+      "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
+      "convert them, with the same answers as the Gatekit commands.";
+  registerExceptions(module);
+
+  py::class_<Listing>(
+      module, "Fixpoints",
+      "The steady states of a model, in the order Gatekit fixpoints lists them, one dict "
+      "{node: 0 or 1} at a time. They are listed on a thread of their own a few batches ahead "
+      "of the caller, so breaking off early costs little.")
+      .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
+      .def("__next__", &Listing::next)
+      .def(
+          "as_array", [](Listing& listing) { return arrayOf(listing.rest(), listing.model().nodeCount()); },
+          "The states not yet taken as a NumPy uint8 array, one row per state and one column per node "
+          "(in the order of Model.nodes). Takes them all.")
+      .def(
+          "as_dataframe",
+          [](Listing& listing) {
+            const py::module_ pandas = py::module_::import("pandas");
+            const model::BooleanModel& m = listing.model();
+            py::array rows = arrayOf(listing.rest(), m.nodeCount());
+            return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
+          },
+          "The states not yet taken as a pandas DataFrame with one column per node (named as in "
+          "Model.nodes) and one row per state. Takes them all.")
+      .def(
+          "close",
+          [](Listing& listing) {
+            py::gil_scoped_release release;
+            listing.close();
+          },
+          "Stops the listing; no state follows.")
+      .def("__enter__", [](Listing& listing) -> Listing& { return listing; })
+      .def("__exit__", [](Listing& listing, const py::args&) {
+        py::gil_scoped_release release;
+        listing.close();
+      });
+
+  py::class_<Model>(module, "Model",
+                    "A Boolean network model as Gatekit import reads it: nodes in the readers' order (the "
+                    "targets in file order, then the free inputs in order of first use), constants folded.")
+      .def_property_readonly(
+          "nodes", [](const Model& m) { return nodesOf(m, false); },
+          "The node names in the readers' order, which is the order of the columns of every result.")
+      .def_property_readonly(
+          "inputs", [](const Model& m) { return nodesOf(m, true); },
+          "The free inputs: names read but never defined, in order of first use. Each keeps its value.")
+      .def_property_readonly(
+          "functions", &functionsOf,
+          "{node: expression}: each node's function with `!`, `&`, `|` and parentheses, over "
+          "the node names, negations pushed down to the names; a free input reads itself.")
+      .def_property_readonly(
+          "path", [](const Model& m) { return m.path; },
+          "The file the model was read from; None for parse().")
+      .def("fixpoints", &fixpointsOf, "fix"_a = py::none(), "limit"_a = py::none(), "as_array"_a = false,
+           R"(The steady states, in the order and with the values Gatekit fixpoints writes.
+
+fix: {node: 0 or 1} (or (node, value) pairs): those nodes are held at the value.
+limit: at most this many states (a positive int); None for all.
+as_array: instead of an iterator, a NumPy uint8 array of shape (states, nodes),
+    built without a Python object per state.
+
+Returns a Fixpoints iterator of dicts {node: 0 or 1}, with .as_dataframe() and
+.as_array() for the states it has not yet handed out. Raises KeyError for a fixed
+name that is no node, ValueError for a bad value, a node fixed at both values or a
+bad limit. Ctrl-C stops the work with KeyboardInterrupt.)")
+      .def("count_fixpoints", &countOf, "fix"_a = py::none(),
+           R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
+any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its
+BDDs outgrow their limits). Ctrl-C stops it with KeyboardInterrupt.)")
+      .def("convert", &convertOf, "format"_a, "form"_a = "network",
+           R"(The model's AND-NOT network (form="network") or its own functions (form="model") in an
+export format: bnet, sif, dot, aag, aig or sbml. The text is the one Gatekit convert
+writes; bytes for the binary aig. Raises ValueError for an unknown format or form, or
+a format without a model form.)")
+      .def("__repr__", &reprOf);
+
+  module.def("load", &load, "path"_a, "format"_a = py::none(),
+             R"(Reads a model file: bnet, booleannet, boolnet or sbml (SBML-qual), from the extension
+(.bnet, .booleannet, .boolnet, .sbml, .xml) unless format= names it. Raises
+FileNotFoundError (or another OSError) for a file that cannot be opened, ModelError
+for a model the readers turn away, and ValueError for an unknown format.)");
+  module.def("parse", &parse, "text"_a, "format"_a = "bnet",
+             R"(Reads a model from a text in the given format (bnet, booleannet, boolnet or sbml).
+Raises ModelError as load() does, with path None.)");
+}
+
+}  // namespace pygatekit

@@ -1,0 +1,50 @@
+// Long work off the interpreter's thread: the work runs on a thread of its
+// own with a large stack (the parser and some walks recurse over the nesting
+// of an expression), while the calling thread waits without the GIL and
+// looks every few milliseconds for a signal. A KeyboardInterrupt (Ctrl-C, or
+// `_thread.interrupt_main()`) sets the stop flag that the analyses poll, the
+// worker ends within a short while, and the exception goes to the caller
+// with nothing left running.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+#include "fixpoints/stop.h"
+
+namespace pygatekit {
+
+// How often a waiting thread looks for a signal.
+constexpr int kSignalCheckMilliseconds = 20;
+
+// A thread with a large stack that runs one function; join() waits for it.
+class WorkerThread {
+ public:
+  explicit WorkerThread(std::function<void()> work);
+  ~WorkerThread();  // joins
+  void join();
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+ private:
+  static void* run(void* self);
+  std::function<void()> work_;
+  unsigned long thread_ = 0;
+  bool joined_ = false;
+};
+
+// Runs `work` on a worker thread and returns when it has ended, rethrowing
+// what it threw. Called with the GIL held; `work` must not touch Python.
+void runReleased(const std::function<void(const fixpoints::StopFlag&)>& work);
+
+// Waits, without the GIL, until `ready` holds (checked under `mutex`, woken
+// through `changed`), looking for signals meanwhile. On a pending
+// KeyboardInterrupt calls `interrupted` and throws py::error_already_set.
+void waitReleased(std::mutex& mutex, std::condition_variable& changed, const std::function<bool()>& ready,
+                  const std::function<void()>& interrupted);
+
+}  // namespace pygatekit

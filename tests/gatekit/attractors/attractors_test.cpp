@@ -1,0 +1,181 @@
+// `Gatekit attractors` on small models whose attractors are known, on
+// networks with asynchronous attractors outside every minimal trap space,
+// its large attractors, limits and refused command lines. The expected
+// attractors come from the whole state graph (gatekit_testing).
+#include <gtest/gtest.h>
+
+#include "attractor_runs.h"
+#include "attractors/attractors.h"
+#include "gatekit/exit_status.h"
+
+namespace {
+
+using namespace attractors_testing;
+
+// A ring of three with one negation: under sync a cycle of 6 and a cycle
+// of 2, under async one attractor of 6 states.
+constexpr const char* kRing = "a, !c\nb, a\nc, b\n";
+
+TEST(Attractors, SyncCycleComesInVisitingOrderFromItsSmallestState) {
+  const std::string path = writeFile("ring.bnet", kRing);
+  const CommandRun run = runAttractors({path, "--update", "sync"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.substr(0, run.err.find(" in ")), "2 attractors (1 cycle of 2, 1 cycle of 6)");
+  // 000 100 110 111 011 001, and 010 101; the first column is a.
+  EXPECT_EQ(run.out,
+            "attractor\tsize\ta\tb\tc\n"
+            "1\t6\t0\t0\t0\n1\t6\t1\t0\t0\n1\t6\t1\t1\t0\n1\t6\t1\t1\t1\n1\t6\t0\t1\t1\n1\t6\t0\t0\t1\n"
+            "2\t2\t0\t1\t0\n2\t2\t1\t0\t1\n");
+  const CommandRun async = runAttractors({path, "--update", "async"});
+  ASSERT_EQ(async.status, 0) << async.err;
+  EXPECT_EQ(async.err.substr(0, async.err.find(" in ")), "1 attractor (1 attractor of 6 states)");
+}
+
+TEST(Attractors, AsyncStatesAreSorted) {
+  // x and y chase each other; z is held by its own value.
+  const std::string path = writeFile("chase.bnet", "x, !y\ny, x\nz, z\n");
+  const CommandRun run = runAttractors({path, "--update", "async", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "attractor\tsize\tx\ty\tz\n"
+            "1\t4\t0\t0\t0\n1\t4\t0\t1\t0\n1\t4\t1\t0\t0\n1\t4\t1\t1\t0\n"
+            "2\t4\t0\t0\t1\n2\t4\t0\t1\t1\n2\t4\t1\t0\t1\n2\t4\t1\t1\t1\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Attractors, LargeAttractorIsItsSubspaceWithItsExactSize) {
+  // Under async, three free oscillators make one attractor of 8 states; the
+  // held node c stays at 1.
+  const std::string path = writeFile("oscillators.bnet", "p, !p\nq, !q\nc, 1\nr, !r\n");
+  const CommandRun run = runAttractors({path, "--update", "async", "--max-states", "7", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "attractor\tsize\tp\tq\tc\tr\n1\t8\t*\t*\t1\t*\n");
+  // Under sync the same network is four cycles of two.
+  const CommandRun sync = runAttractors({path, "--update", "sync", "--max-states", "1"});
+  ASSERT_EQ(sync.status, 0) << sync.err;
+  const Listing listing = parseListing(sync.out);
+  ASSERT_EQ(listing.attractors.size(), 4u);
+  for (const Listed& listed : listing.attractors) {
+    EXPECT_EQ(listed.size, "2");
+    ASSERT_EQ(listed.rows.size(), 1u);
+  }
+  EXPECT_EQ(listing.attractors[0].rows[0], "**1*");
+  EXPECT_NE(sync.err.find("4 cycles of 2"), std::string::npos) << sync.err;
+}
+
+TEST(Attractors, SizeIsExactBeyondSixtyFourBits) {
+  // 70 free oscillators under async: one attractor of 2^70 states.
+  std::string text;
+  for (int k = 0; k < 70; ++k) text += "n" + std::to_string(k) + ", !n" + std::to_string(k) + "\n";
+  const CommandRun run = runAttractors({writeFile("wide.bnet", text), "--update", "async", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Listing listing = parseListing(run.out);
+  ASSERT_EQ(listing.attractors.size(), 1u);
+  EXPECT_EQ(listing.attractors[0].size, "1180591620717411303424");
+  EXPECT_EQ(listing.attractors[0].rows, std::vector<std::string>{std::string(70, '*')});
+}
+
+TEST(Attractors, FixHoldsANode) {
+  const std::string path = writeFile("ring_fix.bnet", kRing);
+  model::BooleanModel held = modelFromText(kRing);
+  held.functions[0] = model::kTrueExpr;
+  for (const char* update : {"sync", "async"}) {
+    const CommandRun run = runAttractors({path, "--update", update, "--fix", "a=1", "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(asStateSets(parseListing(run.out)), update[0] == 's'
+                                                      ? gatekit_testing::synchronousAttractors(held)
+                                                      : gatekit_testing::asynchronousAttractors(held));
+  }
+}
+
+TEST(Attractors, LimitStopsAndSaysSo) {
+  // Four inputs: sixteen steady states.
+  const std::string path = writeFile("inputs.bnet", "a, a\nb, b\nc, c\nd, d\n");
+  const CommandRun run = runAttractors({path, "--update", "async", "--limit", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(parseListing(run.out).attractors.size(), 3u);
+  EXPECT_NE(run.err.find("3 attractors (3 steady states), stopped at --limit, in "), std::string::npos)
+      << run.err;
+}
+
+TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
+  // A 21-bit counter under sync: one cycle of 2^21 states, past the cycle
+  // limit of 2^20.
+  std::string text = "b0, !b0\n";
+  std::string carry = "b0";
+  for (int k = 1; k < 21; ++k) {
+    const std::string bit = "b" + std::to_string(k);
+    text += bit + ", (" + bit + " & !(" + carry + ")) | (!" + bit + " & " + carry + ")\n";
+    carry += " & " + bit;
+  }
+  const CommandRun run = runAttractors({writeFile("counter.bnet", text), "--update", "sync"});
+  EXPECT_EQ(run.status, gatekit::kStatusIncomplete);
+  EXPECT_EQ(parseListing(run.out).attractors.size(), 0u);
+  EXPECT_NE(
+      run.err.find("Gatekit attractors: INCOMPLETE: stopped at a cycle longer than the cycle limit; more "
+                   "attractors may exist"),
+      std::string::npos)
+      << run.err;
+  // Under async the same counter is one attractor of every state.
+  const CommandRun async = runAttractors({writeFile("counter.bnet", text), "--update", "async", "--quiet"});
+  EXPECT_EQ(async.status, 0) << async.err;
+  EXPECT_EQ(
+      async.out.substr(async.out.find('\n') + 1), "1\t2097152\t" + [] {
+        std::string row;
+        for (int k = 0; k < 21; ++k) row += k == 20 ? "*\n" : "*\t";
+        return row;
+      }());
+}
+
+TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
+  // The library's own limit on BDD nodes, far too small for 16 oscillators
+  // that read each other.
+  std::string text;
+  for (int k = 0; k < 16; ++k) {
+    const std::string self = "n" + std::to_string(k), other = "n" + std::to_string((k + 5) % 16);
+    text += self + ", (!" + self + " & !" + other + ") | (" + self + " & " + other + ")\n";
+  }
+  attractors::Settings settings;
+  settings.update = attractors::Update::Async;
+  settings.nodeLimit = 200;
+  const attractors::Result result = attractors::findAttractors(modelFromText(text), settings);
+  EXPECT_EQ(result.outcome, attractors::Outcome::ResourceLimit);
+  EXPECT_EQ(result.limitReached, "the BDD node limit");
+}
+
+// Command lines that are refused before the model is read, and names that
+// are no node.
+TEST(Attractors, RefusedCommandLines) {
+  const std::string path = writeFile("refused.bnet", kRing);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{path}, 2, "Gatekit attractors: option --update is required\n"},
+      {{path, "--update", "both"}, 2, "Gatekit attractors: --update takes sync or async, not 'both'\n"},
+      {{path, "--update", "sync", "--max-states", "x"},
+       2,
+       "Gatekit attractors: --max-states takes a whole number, not 'x'\n"},
+      {{path, "--update", "sync", "--limit", "0"},
+       2,
+       "Gatekit attractors: --limit takes a positive whole number, not '0'\n"},
+      {{path, "--update", "sync", "--limit", "18446744073709551616"},
+       2,
+       "Gatekit attractors: --limit takes a positive whole number, not '18446744073709551616'\n"},
+      {{path, "--update", "sync", "--fix", "q=1"},
+       2,
+       "Gatekit attractors: --fix names 'q', which is no node of the model\n"},
+      {{path + "-absent.bnet", "--update", "sync"}, 3, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = runAttractors(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace

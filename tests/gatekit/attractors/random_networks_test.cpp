@@ -1,0 +1,185 @@
+// Seeded random networks of 1 to 12 nodes, and networks with asynchronous
+// attractors outside every minimal trap space, against the whole state
+// graph, under both updates, with and without --fix; and the cross-checks
+// with fixpoints, trap spaces and simulate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "attractor_runs.h"
+#include "simulation.h"  // tests/gatekit/support
+
+namespace {
+
+using namespace attractors_testing;
+
+// Every sync attractor's rows follow the functions, cyclically, from the
+// smallest state.
+void expectCycleOrder(const model::BooleanModel& model, const Listing& listing) {
+  const std::size_t nodes = model.nodeCount();
+  for (const Listed& listed : listing.attractors) {
+    std::vector<std::uint32_t> states;
+    for (const std::string& row : listed.rows) states.push_back(stateNumber(row));
+    // (The first column is the most significant.)
+    EXPECT_EQ(std::min_element(listed.rows.begin(), listed.rows.end()), listed.rows.begin());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+      gatekit_testing::State words(nodes, 0);
+      for (std::size_t i = 0; i < nodes; ++i) words[i] = (states[k] >> i) & 1;
+      const gatekit_testing::State next = gatekit_testing::nextState(model, words);
+      std::uint32_t after = 0;
+      for (std::size_t i = 0; i < nodes; ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
+      EXPECT_EQ(after, states[(k + 1) % states.size()]) << listed.rows[k];
+    }
+  }
+}
+
+// The steady states that fixpoints lists, as state numbers.
+std::set<std::uint32_t> steadyStates(const std::vector<std::string>& args) {
+  const CommandRun run = runFixpoints(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::set<std::uint32_t> states;
+  std::size_t begin = run.out.find('\n') + 1;
+  while (begin < run.out.size()) {
+    const std::size_t end = run.out.find('\n', begin);
+    std::string row = run.out.substr(begin, end - begin);
+    row.erase(std::remove(row.begin(), row.end(), '\t'), row.end());
+    states.insert(stateNumber(row));
+    begin = end + 1;
+  }
+  return states;
+}
+
+// One network through both updates against the reference, and the
+// cross-checks that hold for every network.
+void checkNetwork(const std::string& name, const std::string& text,
+                         const std::vector<std::string>& fixes) {
+  SCOPED_TRACE(name + ":\n" + text);
+  const std::string path = writeFile(name + ".bnet", text);
+  model::BooleanModel model = modelFromText(text);
+  std::vector<std::string> fixArgs;
+  for (const std::string& fix : fixes) {
+    fixArgs.insert(fixArgs.end(), {"--fix", fix});
+    const std::string node = fix.substr(0, fix.find('='));
+    for (std::size_t k = 0; k < model.nodeCount(); ++k)
+      if (model.names[k] == node)
+        model.functions[k] = fix.back() == '1' ? model::kTrueExpr : model::kFalseExpr;
+  }
+  const auto args = [&](const char* update) {
+    std::vector<std::string> all = {path, "--update", update, "--quiet", "--max-states", "100000"};
+    all.insert(all.end(), fixArgs.begin(), fixArgs.end());
+    return all;
+  };
+  const CommandRun sync = runAttractors(args("sync"));
+  const CommandRun async = runAttractors(args("async"));
+  ASSERT_EQ(sync.status, 0) << sync.err;
+  ASSERT_EQ(async.status, 0) << async.err;
+  const Listing syncListing = parseListing(sync.out);
+  const Listing asyncListing = parseListing(async.out);
+  const std::vector<Attractor> syncSets = asStateSets(syncListing);
+  const std::vector<Attractor> asyncSets = asStateSets(asyncListing);
+  EXPECT_EQ(syncSets, gatekit_testing::synchronousAttractors(model));
+  EXPECT_EQ(asyncSets, gatekit_testing::asynchronousAttractors(model));
+  expectCycleOrder(model, syncListing);
+
+  // Steady states are the attractors of size 1, under both updates.
+  std::vector<std::string> fixpointArgs = {path, "--quiet"};
+  fixpointArgs.insert(fixpointArgs.end(), fixArgs.begin(), fixArgs.end());
+  const std::set<std::uint32_t> steady = steadyStates(fixpointArgs);
+  for (const std::vector<Attractor>* sets : {&syncSets, &asyncSets}) {
+    std::set<std::uint32_t> single;
+    for (const Attractor& attractor : *sets)
+      if (attractor.size() == 1) single.insert(attractor[0]);
+    EXPECT_EQ(single, steady);
+  }
+
+  // A sync simulation from a state of a cycle is back at it after the
+  // cycle's length.
+  for (const Listed& listed : syncListing.attractors) {
+    std::string init;
+    for (std::size_t k = 0; k < listed.rows[0].size(); ++k)
+      init += (k == 0 ? "" : ",") + syncListing.names[k] + "=" + listed.rows[0][k];
+    std::vector<std::string> simulateArgs = {path, "--update", "sync",      "--init",
+                                             init, "--steps",  listed.size, "--quiet"};
+    simulateArgs.insert(simulateArgs.end(), fixArgs.begin(), fixArgs.end());
+    const CommandRun run = runSimulate(simulateArgs);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    EXPECT_EQ(
+        last.substr(last.find('\t') + 1), listed.size + "\t" + [&] {
+          std::string row;
+          for (const char value : listed.rows[0]) row += std::string(1, value) + "\t";
+          row.back() = '\n';
+          return row;
+        }());
+  }
+
+  // Every minimal trap space holds an attractor of each update; an async
+  // attractor outside all of them is what the fixtures below are for.
+  if (model.nodeCount() > 7) return;
+  for (const std::string& trap : minimalTrapSpaces(model))
+    for (const std::vector<Attractor>* sets : {&syncSets, &asyncSets}) {
+      bool held = false;
+      for (const Attractor& attractor : *sets)
+        held = held || std::all_of(attractor.begin(), attractor.end(),
+                                   [&](std::uint32_t state) { return inside(state, trap); });
+      EXPECT_TRUE(held) << "no attractor in the minimal trap space " << trap;
+    }
+}
+
+TEST(RandomNetworks, AgreeWithTheStateGraph) {
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const std::size_t nodes = 1 + seed % 12;
+    const std::string text = randomNetwork(nodes, seed);
+    std::vector<std::string> fixes;
+    if (seed % 3 == 0)
+      fixes.push_back("x" + std::to_string(seed % nodes) + "=" + std::to_string(seed / 3 % 2));
+    checkNetwork("random" + std::to_string(seed), text, fixes);
+  }
+}
+
+// Networks whose asynchronous attractors include one outside every minimal
+// trap space, found by a search over random truth tables of four nodes.
+const char* const kOutsideMinimalTrapSpaces[] = {
+    "x0, (!x3&!x1)|(!x3&x1)|(x3&!x1)\n"
+    "x1, (!x1&!x2&!x3)|(!x1&!x2&x3)|(x1&x2&!x3)\n"
+    "x2, (!x1&x2)|(x1&!x2)\n"
+    "x3, (!x0&!x3&x2)|(x0&x3&x2)\n",
+    "x0, (!x1&!x0&!x3)|(!x1&!x0&x3)|(x1&!x0&x3)|(x1&x0&!x3)\n"
+    "x1, (!x3&!x1&!x0)|(!x3&x1&x0)\n"
+    "x2, (!x1&!x2&x3)|(!x1&x2&!x3)|(!x1&x2&x3)|(x1&!x2&x3)|(x1&x2&x3)\n"
+    "x3, 0\n",
+    "x0, (!x3&x0)|(x3&x0)\n"
+    "x1, (!x1&x3&!x2)|(x1&!x3&!x2)|(x1&!x3&x2)|(x1&x3&!x2)\n"
+    "x2, (!x0&!x1&!x3)|(!x0&x1&!x3)|(!x0&x1&x3)\n"
+    "x3, (!x0&!x3&x1)|(!x0&x3&!x1)|(x0&!x3&!x1)|(x0&!x3&x1)|(x0&x3&!x1)\n",
+    "x0, (!x0&x1&!x3)|(x0&!x1&x3)|(x0&x1&!x3)|(x0&x1&x3)\n"
+    "x1, (!x3&!x0)|(!x3&x0)\n"
+    "x2, (x0)\n"
+    "x3, (!x0&!x2&x3)|(!x0&x2&x3)|(x0&!x2&!x3)|(x0&!x2&x3)|(x0&x2&!x3)\n",
+};
+
+TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
+  int index = 0;
+  for (const char* text : kOutsideMinimalTrapSpaces) {
+    const std::string name = "outside" + std::to_string(++index);
+    SCOPED_TRACE(name);
+    // The fixture is what it claims: an attractor of the state graph that
+    // no minimal trap space holds.
+    const model::BooleanModel model = modelFromText(text);
+    const std::vector<std::string> traps = minimalTrapSpaces(model);
+    std::size_t outside = 0;
+    for (const Attractor& attractor : gatekit_testing::asynchronousAttractors(model)) {
+      bool held = false;
+      for (const std::string& trap : traps)
+        held = held || std::all_of(attractor.begin(), attractor.end(),
+                                   [&](std::uint32_t state) { return inside(state, trap); });
+      outside += held ? 0 : 1;
+    }
+    EXPECT_GT(outside, 0u);
+    checkNetwork(name, text, {});
+    checkNetwork(name + "_fixed", text, {"x1=1"});
+  }
+}
+
+}  // namespace

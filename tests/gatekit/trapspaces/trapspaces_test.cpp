@@ -1,0 +1,177 @@
+// `Gatekit trapspaces` against every subspace on seeded random networks
+// (cyclic, with constants, free inputs and functions that read a node with
+// both signs), minimal and maximal, with and without --fix; small models
+// whose answer is known by hand; refused command lines; and the library's
+// limit, sink and stop flag.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "brute_force.h"
+#include "oracles.h"
+#include "support/random.h"
+#include "trapspaces/trapspaces.h"
+
+namespace {
+
+using namespace trapspaces_testing;
+using fixpoints_testing::readModelText;
+
+std::string node(testing_support::SeededRandom& random, std::size_t nodes) {
+  return "n" + std::to_string(random.below(nodes));
+}
+
+// Random expressions over any nodes, themselves included, so that cycles
+// are common; one in five reads a node with both signs on purpose.
+std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
+  if (depth > 0 && random.chance(15)) {
+    const std::string a = node(random, nodes), b = randomExpression(random, nodes, depth - 1);
+    return random.chance(50) ? "(" + a + " & !(" + a + " & " + b + "))"
+                             : "(!" + a + " | (" + a + " & " + b + "))";
+  }
+  if (depth == 0 || random.chance(35)) return (random.chance(35) ? "!" : "") + node(random, nodes);
+  const std::string left = randomExpression(random, nodes, depth - 1);
+  const std::string right = randomExpression(random, nodes, depth - 1);
+  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
+}
+
+// At most 10 nodes: targets, then the free inputs that they read.
+std::string randomModel(testing_support::SeededRandom& random) {
+  const std::size_t nodes = random.between(3, 10);
+  const std::size_t defined = random.between(1, nodes);
+  std::string text;
+  for (std::size_t i = 0; i < defined; ++i) {
+    text += "n" + std::to_string(i) + ", ";
+    text += random.chance(10) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
+  testing_support::SeededRandom random(0x7ea9);
+  for (int round = 0; round < 300; ++round) {
+    const std::string text = randomModel(random);
+    SCOPED_TRACE(text);
+    const std::string path = writeFile("random.bnet", text);
+    model::BooleanModel model = readModelText(text);
+    for (const bool maximal : {false, true}) {
+      std::vector<std::string> args = {path, "--quiet"};
+      if (maximal) args.push_back("--max");
+      EXPECT_EQ(runTrapspacesCommand(args).out, listing(model, bruteForceTrapSpaces(model, maximal)));
+    }
+    const std::size_t fixed = random.below(model.nodeCount());
+    const bool value = random.chance(50);
+    model.functions[fixed] = value ? model::kTrueExpr : model::kFalseExpr;
+    const std::string fix = model.names[fixed] + (value ? "=1" : "=0");
+    for (const bool maximal : {false, true}) {
+      std::vector<std::string> args = {path, "--quiet", "--fix", fix};
+      if (maximal) args.push_back("--max");
+      EXPECT_EQ(runTrapspacesCommand(args).out, listing(model, bruteForceTrapSpaces(model, maximal)));
+    }
+  }
+}
+
+// Models whose trap spaces are known by hand.
+TEST(Trapspaces, SmallModels) {
+  struct Case {
+    const char* model;
+    const char* minimal;  // the lines after the header
+    const char* maximal;
+  };
+  const Case cases[] = {
+      // A negative loop oscillates: the whole space is the one trap space.
+      {"a, !b\nb, a\n", "*\t*\n", ""},
+      // A positive loop has two steady states and no other minimal one.
+      {"a, b\nb, a\n", "0\t0\n1\t1\n", "0\t0\n1\t1\n"},
+      // A free input: a steady state for each value, and a = 1 needs b = 1.
+      {"a, a & b\n", "0\t0\n0\t1\n1\t1\n", "*\t0\n*\t1\n0\t*\n"},
+      // a & !(a & b) is a & !b: a constant 0 for b = 1, which three-valued
+      // evaluation of the expression alone cannot see.
+      {"a, a & !(a & b)\nb, 1\n", "0\t1\n", "*\t1\n0\t*\n"},
+      // A constant.
+      {"a, 0\nb, !a\n", "0\t1\n", "0\t*\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string path = writeFile("small.bnet", c.model);
+    const model::BooleanModel model = readModelText(c.model);
+    std::string header;
+    for (std::size_t k = 0; k < model.nodeCount(); ++k)
+      header += model.names[k] + (k + 1 == model.nodeCount() ? "\n" : "\t");
+    EXPECT_EQ(runTrapspacesCommand({path, "--quiet"}).out, header + c.minimal);
+    EXPECT_EQ(runTrapspacesCommand({path, "--quiet", "--max"}).out, header + c.maximal);
+  }
+}
+
+TEST(Trapspaces, SummaryLimitAndStatuses) {
+  const std::string path = writeFile("three.bnet", "a, a\nb, b\n");
+  const CommandRun all = runTrapspacesCommand({path});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.out, "a\tb\n0\t0\n0\t1\n1\t0\n1\t1\n");
+  EXPECT_EQ(all.err.substr(0, all.err.find(" in ")), "4 minimal trap spaces (all)");
+  const CommandRun two = runTrapspacesCommand({path, "--limit", "2", "--max"});
+  EXPECT_EQ(two.out, "a\tb\n*\t0\n*\t1\n");
+  EXPECT_EQ(two.err.substr(0, two.err.find(" in ")), "2 maximal trap spaces (stopped at --limit)");
+  const CommandRun one = runTrapspacesCommand({writeFile("one.bnet", "a, !a\n")});
+  EXPECT_EQ(one.err.substr(0, one.err.find(" in ")), "1 minimal trap space (all)");
+
+  // Refusals, as for fixpoints.
+  const std::string unclosed = writeFile("unclosed.bnet", "a, (b\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } refused[] = {
+      {{path, "--limit", "0"}, 2, "Gatekit trapspaces: --limit takes a positive whole number, not '0'\n"},
+      {{path, "--fix", "a=1", "--fix", "a=0"}, 2, "Gatekit trapspaces: --fix holds 'a' at both 0 and 1\n"},
+      {{path, "--fix", "c=1"}, 2, nullptr},
+      {{path, "--count"}, 2, "Gatekit trapspaces: unknown option '--count'\n"},
+      {{path, path}, 2, nullptr},
+      {{std::string(TRAPSPACES_WORK_DIR) + "/absent.bnet"}, 3, nullptr},
+      {{unclosed}, 1, nullptr},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.args.back());
+    const CommandRun run = runTrapspacesCommand(r.args);
+    EXPECT_EQ(run.status, r.status);
+    EXPECT_EQ(run.out, "");
+    if (r.message != nullptr) {
+      EXPECT_EQ(run.err, r.message);
+    }
+  }
+  EXPECT_EQ(runTrapspacesCommand({"--help"}).out.rfind("usage: Gatekit trapspaces MODEL", 0), 0u);
+}
+
+// The library: the sink stops the listing, and so does the stop flag, set
+// from another thread while the solver works on a model with 2^40 minimal
+// trap spaces.
+TEST(Trapspaces, SinkAndStopFlag) {
+  std::string text;
+  for (int k = 0; k < 40; ++k) text += "x" + std::to_string(k) + ", x" + std::to_string(k) + "\n";
+  const model::BooleanModel model = readModelText(text);
+  trapspaces::Options options;
+  std::uint64_t seen = 0;
+  trapspaces::Result result =
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace&) { return ++seen < 5; });
+  EXPECT_EQ(result.found, 5u);
+  EXPECT_FALSE(result.complete);
+
+  std::atomic<bool> stop{false};
+  options.stop = &stop;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  result = trapspaces::listTrapSpaces(model, options, [](const trapspaces::Subspace&) { return true; });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  stopper.join();
+  EXPECT_TRUE(result.stopped);
+  EXPECT_FALSE(result.complete);
+  EXPECT_LT(seconds, 30.0);  // a listing that ignored the flag would run for days
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+"""Where the tests find the module, the Gatekit program and the models.
+
+ctest sets PYTHONPATH to the build tree's python folder and GATEKIT to the
+program; run by hand, the default build folder serves."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.environ.get("GATE_BUILD_DIR", os.path.join(REPO, "build"))
+if "PYTHONPATH" not in os.environ:
+    sys.path.insert(0, os.path.join(BUILD, "python"))
+GATEKIT = os.environ.get("GATEKIT", os.path.join(BUILD, "gatekit", "Gatekit"))
+EXAMPLES = os.path.join(REPO, "examples", "models")
+SHARED_MODELS = os.environ.get("GATE_SHARED_MODELS", os.path.join(REPO, "..", "shared", "models"))
+
+
+def run_gatekit(*args, check=True):
+    """Standard output of a Gatekit command, as bytes."""
+    done = subprocess.run([GATEKIT, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    if check and done.returncode != 0:
+        raise AssertionError(f"Gatekit {' '.join(args)}: status {done.returncode}: {done.stderr.decode()}")
+    return done.stdout
+
+
+def command_states(path, *options):
+    """The header and the rows of `Gatekit fixpoints`, as lists of ints."""
+    lines = run_gatekit("fixpoints", path, "--quiet", *options).decode().splitlines()
+    return lines[0].split("\t"), [[int(v) for v in line.split("\t")] for line in lines[1:]]
+
+
+@pytest.fixture
+def bundled():
+    return os.path.join(EXAMPLES, "bbm-064_METABOLIC-INTERACTIONS-IN-GUT-MICROBIOME.bnet")

@@ -1,0 +1,198 @@
+"""The module against the Gatekit program on the bundled models, its errors,
+interruption and threads."""
+import _thread
+import itertools
+import os
+import subprocess
+import sys
+import threading
+
+import pytest
+
+import gatekit
+from conftest import EXAMPLES, command_states, run_gatekit
+
+BUNDLED = sorted(
+    os.path.join(EXAMPLES, name)
+    for name in os.listdir(EXAMPLES)
+    if name.endswith((".bnet", ".booleannet", ".sbml")))
+
+
+def inputs_model(inputs, extra=""):
+    """A bnet model whose first `inputs` nodes keep their values (2^inputs
+    steady states before `extra` narrows them)."""
+    return "".join(f"i{k}, i{k}\n" for k in range(inputs)) + extra
+
+
+# 2^12 states less those where c0..c5 disagree: enough for the listing to go
+# from the solver on to the BDDs.
+BDD_LISTED = inputs_model(12, "".join(f"c{k}, i{k} & !i{k + 6} | c{k} & i{k}\n" for k in range(6)))
+
+
+@pytest.mark.parametrize("path", BUNDLED, ids=os.path.basename)
+def test_results_equal_the_commands(path):
+    model = gatekit.load(path)
+    header, rows = command_states(path)
+    assert model.nodes == header
+    assert model.fixpoints(as_array=True).tolist() == rows
+    assert [list(s.values()) for s in model.fixpoints()] == rows
+    assert all(list(s) == header for s in model.fixpoints(limit=3))
+    assert model.fixpoints(limit=3).as_dataframe().values.tolist() == rows[:3]
+    assert model.count_fixpoints() == int(run_gatekit("fixpoints", path, "--count", "--quiet"))
+    node = model.inputs[0] if model.inputs else model.nodes[0]
+    fixed = command_states(path, "--fix", node + "=1")[1]
+    assert model.fixpoints(fix={node: 1}, as_array=True).tolist() == fixed
+    assert model.count_fixpoints(fix=[(node, True)]) == len(fixed)
+    for fmt, form in [("bnet", "network"), ("sif", "network"), ("dot", "model"), ("aag", "network"),
+                      ("aig", "network"), ("sbml", "model"), ("bnet", "model")]:
+        text = model.convert(fmt, form=form)
+        expected = run_gatekit("convert", path, "--format", fmt, "--form", form, "--quiet")
+        assert (text if isinstance(text, bytes) else text.encode()) == expected, (fmt, form)
+
+
+def test_functions_read_back_as_the_model(bundled):
+    model = gatekit.load(bundled)
+    assert set(model.inputs) <= set(model.nodes)
+    text = "".join(f"{node}, {function}\n" for node, function in model.functions.items())
+    again = gatekit.parse(text)
+    assert again.nodes == model.nodes
+    assert again.fixpoints(as_array=True).tolist() == model.fixpoints(as_array=True).tolist()
+
+
+def test_counts_beyond_machine_integers():
+    assert gatekit.parse(inputs_model(70)).count_fixpoints() == 2**70
+    assert gatekit.parse("A, !B\nB, A").count_fixpoints() == 0
+
+
+def test_limit_and_early_stop():
+    model = gatekit.parse(inputs_model(16))
+    assert model.fixpoints(limit=5, as_array=True).shape == (5, 16)
+    listing = model.fixpoints()
+    first = list(itertools.islice(listing, 3))
+    assert [list(s.values()) for s in first] == [[0] * 16, [0] * 15 + [1], [0] * 14 + [1, 0]]
+    assert listing.as_array().shape == (2**16 - 3, 16)
+    assert list(listing) == []
+    closed = model.fixpoints()
+    next(closed)
+    closed.close()
+    assert list(closed) == []
+
+
+ERRORS = [
+    (lambda: gatekit.parse("A, B &\n"), gatekit.ModelError, "<string>:1:7:"),
+    (lambda: gatekit.parse("A* = B and\n", format="booleannet"), gatekit.ModelError, "<string>:1:"),
+    (lambda: gatekit.load("no-such-model.bnet"), FileNotFoundError, "no-such-model.bnet"),
+    (lambda: gatekit.load(EXAMPLES), ValueError, "cannot tell the format"),
+    (lambda: gatekit.load(EXAMPLES, format="bnet"), OSError, "models: read error"),
+    (lambda: gatekit.parse("A, A", format="tsv"), ValueError, "unknown format 'tsv'"),
+    (lambda: gatekit.parse("A, A").convert("png"), ValueError, "unknown format 'png'"),
+    (lambda: gatekit.parse("A, A").convert("aag", form="model"), ValueError, "no model form"),
+    (lambda: gatekit.parse("A, A").convert("bnet", form="tree"), ValueError, "unknown form 'tree'"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"B": 1}), KeyError, "'B', which is no node"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"A": 2}), ValueError, "'A=2'"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix=[("A", 0), ("A", 1)]), ValueError, "both 0 and 1"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={1: 1}), TypeError, "str"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "positive"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
+]
+
+
+@pytest.mark.parametrize("call,kind,text", ERRORS, ids=[e[2] for e in ERRORS])
+def test_errors_are_exceptions(call, kind, text):
+    with pytest.raises(kind) as raised:
+        call()
+    assert text in str(raised.value)
+
+
+def test_model_error_has_its_place(tmp_path):
+    path = tmp_path / "broken.bnet"
+    path.write_text("A, B\nB, A & (\n")
+    with pytest.raises(gatekit.ModelError) as raised:
+        gatekit.load(str(path))
+    error = raised.value
+    assert isinstance(error, ValueError)
+    assert (error.path, error.line, error.column) == (str(path), 2, 9)
+    expected = run_gatekit("import", str(path), check=False)
+    assert expected == b""
+    assert str(error).endswith(str(path.name) + ":2:9: " + str(error).split(":2:9: ", 1)[1])
+
+
+def interrupt_soon(seconds=0.2):
+    timer = threading.Timer(seconds, _thread.interrupt_main)
+    timer.start()
+    return timer
+
+
+def test_interruption_leaves_the_module_usable():
+    model = gatekit.parse(inputs_model(40))
+    taken = 0
+    timer = interrupt_soon()
+    with pytest.raises(KeyboardInterrupt):
+        for _ in model.fixpoints():
+            taken += 1
+    timer.join()
+    assert 0 < taken < 2**40
+    timer = interrupt_soon()
+    with pytest.raises(KeyboardInterrupt):
+        model.fixpoints(limit=2**40, as_array=True)
+    timer.join()
+    assert model.count_fixpoints() == 2**40
+    assert len(model.fixpoints(limit=7, as_array=True)) == 7
+
+
+def test_two_threads_give_the_sequential_results():
+    models = [gatekit.parse(BDD_LISTED), gatekit.load(BUNDLED[0]), gatekit.parse(inputs_model(10, "x, i0 & !x | i1\n"))]
+    expected = [(m.fixpoints(as_array=True).tolist(), m.count_fixpoints()) for m in models]
+    results = {}
+
+    def work(index):
+        model = models[index % len(models)]
+        results[index] = [([list(s.values()) for s in model.fixpoints()], model.count_fixpoints())
+                          for _ in range(3)]
+
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for index, got in results.items():
+        assert got == [expected[index % len(models)]] * 3
+
+
+def test_listings_that_wait_for_each_other_in_one_thread():
+    # Each listing's worker may hold the one BDD package while its caller
+    # takes states from the other: both must go on to the end.
+    a, b = gatekit.parse(BDD_LISTED), gatekit.parse(BDD_LISTED + "d, i0 | d\n")
+    pairs = list(zip(a.fixpoints(), b.fixpoints()))
+    assert len(pairs) == min(a.count_fixpoints(), b.count_fixpoints())
+    held = a.fixpoints()
+    list(itertools.islice(held, 1000))
+    assert b.count_fixpoints() == len(b.fixpoints(as_array=True))
+    assert len(held.as_array()) == a.count_fixpoints() - 1000
+
+
+def test_stub_lists_the_module():
+    stub = open(os.path.join(os.path.dirname(gatekit.__file__), "__init__.pyi"), encoding="utf-8").read()
+    for name in gatekit.__all__:
+        assert f" {name}" in stub, name
+    for method in ("fixpoints", "count_fixpoints", "convert", "nodes", "inputs", "functions"):
+        assert f"def {method}(" in stub
+        assert getattr(gatekit.Model, method).__doc__
+
+
+def test_installed_module_imports_outside_the_tree(tmp_path):
+    build = os.environ.get("GATE_BUILD_DIR")
+    if not build or not os.path.exists(os.path.join(build, "cmake_install.cmake")):
+        pytest.skip("GATE_BUILD_DIR names no build folder to install from")
+    prefix, elsewhere = tmp_path / "prefix", tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    subprocess.run(["cmake", "--install", build, "--prefix", str(prefix)], check=True, stdout=subprocess.DEVNULL)
+    packages = [str(p.parent) for p in prefix.glob("lib/python3*/dist-packages/gatekit")]
+    assert len(packages) == 1
+    script = "import gatekit, sys; print(gatekit.__file__); print(gatekit.parse('A, A').count_fixpoints())"
+    environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    environment["PYTHONPATH"] = packages[0]
+    done = subprocess.run([sys.executable, "-c", script], cwd=elsewhere, env=environment, check=True,
+                          stdout=subprocess.PIPE, text=True)
+    where, count = done.stdout.splitlines()
+    assert where.startswith(packages[0]) and count == "2"

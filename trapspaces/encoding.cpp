@@ -1,0 +1,315 @@
+// A node fixed at v in a trap space needs its function to be v in every state
+// of the subspace; in atoms: if f_i can be 1 in the subspace, hit(i, 1), and
+// if it can be 0, hit(i, 0). "Can be" is written with implications only, so
+// the auxiliary atoms can always take their least values, and the clauses
+// then say no more than the condition.
+//
+// - A function that reads every node with one sign only (every Var under an
+//   even number of NOTs, or every one under an odd number) is decided
+//   exactly by three-valued evaluation: "e can be 1" and "e can be 0" per
+//   expression, an AND can be 1 when all its operands can, 0 when one can.
+//   Such atoms depend on the subspace alone, so expressions that several
+//   functions share share them. This costs the size of the expression,
+//   whatever the size of a disjunctive form.
+// - Where a node is read with both signs (`a & !(a & b)`), three-valued
+//   evaluation can call a constant function unknown, so the function is
+//   made a BDD (BuDDy) over its support instead: a BDD node is reached when
+//   its parent is reached and the edge's value is allowed, and reaching the 1
+//   terminal needs hit(i, 1), the 0 terminal hit(i, 0). Every path of a BDD
+//   tests a node at most once, so a reached terminal is a state of the
+//   subspace.
+#include "trapspaces/encoding.h"
+
+#include <bdd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace trapspaces {
+
+namespace {
+
+// "Can be" of an expression as a literal, or one of two constants.
+constexpr int kNever = 0;
+constexpr int kAlways = INT_MAX;
+
+class ClauseWriter {
+ public:
+  ClauseWriter(CaDiCaL::Solver& solver, int variables) : solver_(solver), last_(variables) {}
+
+  int fresh() { return ++last_; }
+  // premises (all true) -> conclusion; a premise kAlways is left out, the
+  // clause is dropped when one is kNever or the conclusion is kAlways.
+  void implies(const std::vector<int>& premises, int conclusion) {
+    if (conclusion == kAlways) return;
+    for (const int p : premises)
+      if (p == kNever) return;
+    for (const int p : premises)
+      if (p != kAlways) solver_.add(-p);
+    if (conclusion != kNever) solver_.add(conclusion);
+    solver_.add(0);
+  }
+  void implies(int premise, int conclusion) {
+    if (premise == conclusion) return;
+    implies(std::vector<int>{premise}, conclusion);
+  }
+
+ private:
+  CaDiCaL::Solver& solver_;
+  int last_;
+};
+
+// --- one sign per node: three-valued evaluation ----------------------------
+
+// The expressions of `root` and the signs under which each is reached: bit 0
+// positive, bit 1 negative. Returns false when some node is read with both.
+bool readsWithOneSign(const model::BooleanModel& model, std::uint32_t root, std::vector<std::uint8_t>& signs,
+                      std::vector<std::uint32_t>& reached) {
+  std::vector<std::pair<std::uint32_t, std::uint8_t>> stack = {{root, 1}};
+  std::unordered_map<std::uint32_t, std::uint8_t> nodeSigns;
+  bool oneSign = true;
+  while (!stack.empty()) {
+    const auto [id, sign] = stack.back();
+    stack.pop_back();
+    if (signs[id] & sign) continue;
+    if (signs[id] == 0) reached.push_back(id);
+    signs[id] = static_cast<std::uint8_t>(signs[id] | sign);
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Var) {
+      std::uint8_t& seen = nodeSigns[expr.first];
+      seen = static_cast<std::uint8_t>(seen | sign);
+      if (seen == 3) oneSign = false;
+    } else if (expr.op == model::ExprOp::Not) {
+      stack.push_back({expr.first, static_cast<std::uint8_t>(sign ^ 3)});
+    } else if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
+      for (std::uint32_t k = 0; k < expr.count; ++k) stack.push_back({model.operands[expr.first + k], sign});
+    }
+  }
+  return oneSign;
+}
+
+// can[v][id]: the literal of "expression id can be v", for every expression
+// that the functions marked in `wanted` read (both values at the roots).
+void threeValued(const model::BooleanModel& model, const std::vector<bool>& wanted, ClauseWriter& writer,
+                 std::vector<int> (&can)[2]) {
+  // Which values of which expressions are read: operands have smaller ids
+  // than their users, so one sweep down from the highest id marks them all.
+  std::vector<std::uint8_t> want(model.exprs.size(), 0);
+  for (std::size_t node = 0; node < model.nodeCount(); ++node)
+    if (wanted[node]) want[model.functions[node]] = 3;
+  for (std::size_t id = model.exprs.size(); id-- > 0;) {
+    if (want[id] == 0) continue;
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) {
+      const std::uint8_t swapped = static_cast<std::uint8_t>(((want[id] & 1) << 1) | ((want[id] >> 1) & 1));
+      want[expr.first] = static_cast<std::uint8_t>(want[expr.first] | swapped);
+    } else if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
+      for (std::uint32_t k = 0; k < expr.count; ++k) {
+        std::uint8_t& operand = want[model.operands[expr.first + k]];
+        operand = static_cast<std::uint8_t>(operand | want[id]);
+      }
+    }
+  }
+  can[0].assign(model.exprs.size(), kNever);
+  can[1].assign(model.exprs.size(), kNever);
+  std::vector<int> premises;
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    if (want[id] == 0) continue;
+    const model::ExprNode& expr = model.exprs[id];
+    switch (expr.op) {
+      case model::ExprOp::False:
+        can[0][id] = kAlways;
+        break;
+      case model::ExprOp::True:
+        can[1][id] = kAlways;
+        break;
+      case model::ExprOp::Var:
+        can[0][id] = hitVariable(expr.first, 0);
+        can[1][id] = hitVariable(expr.first, 1);
+        break;
+      case model::ExprOp::Not:
+        can[0][id] = can[1][expr.first];
+        can[1][id] = can[0][expr.first];
+        break;
+      case model::ExprOp::And:
+      case model::ExprOp::Or:
+        // An AND can be 1 when all operands can (0 when one can); an OR the
+        // other way round.
+        for (int value = 0; value < 2; ++value) {
+          if ((want[id] & (1 << value)) == 0) continue;
+          const bool all = (expr.op == model::ExprOp::And) == (value == 1);
+          premises.clear();
+          bool decided = false;
+          for (std::uint32_t k = 0; k < expr.count && !decided; ++k) {
+            const int operand = can[value][model.operands[expr.first + k]];
+            if (all ? operand == kNever : operand == kAlways) {
+              can[value][id] = all ? kNever : kAlways;
+              decided = true;
+            } else if (all ? operand != kAlways : operand != kNever) {
+              premises.push_back(operand);
+            }
+          }
+          if (decided) continue;
+          if (premises.empty()) {
+            can[value][id] = all ? kAlways : kNever;
+          } else if (premises.size() == 1) {
+            can[value][id] = premises[0];
+          } else {
+            const int atom = writer.fresh();
+            can[value][id] = atom;
+            if (all)
+              writer.implies(premises, atom);
+            else
+              for (const int p : premises) writer.implies(p, atom);
+          }
+        }
+        break;
+    }
+  }
+}
+
+// --- both signs: a BDD of the function --------------------------------------
+
+[[noreturn]] void bddFailed(int code) {
+  if (code == BDD_MEMORY || code == BDD_NODENUM) throw std::bad_alloc();
+  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
+}
+
+// BuDDy is one global package: this object starts it, with one variable per
+// model node, and shuts it down.
+class BddPackage {
+ public:
+  explicit BddPackage(std::size_t nodes) {
+    bdd_init(1 << 16, 1 << 14);
+    bdd_error_hook(bddFailed);
+    bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
+    bdd_resize_hook(nullptr);
+    bdd_setcacheratio(4);
+    bdd_setvarnum(nodes > 0 ? static_cast<int>(nodes) : 1);
+  }
+  ~BddPackage() { bdd_done(); }
+  BddPackage(const BddPackage&) = delete;
+  BddPackage& operator=(const BddPackage&) = delete;
+};
+
+// The BDD of expression `root`, whose expressions `reached` lists.
+bdd functionBdd(const model::BooleanModel& model, std::vector<std::uint32_t> reached) {
+  std::sort(reached.begin(), reached.end());
+  std::unordered_map<std::uint32_t, bdd> of;
+  of.reserve(reached.size());
+  for (const std::uint32_t id : reached) {
+    const model::ExprNode& expr = model.exprs[id];
+    bdd f;
+    switch (expr.op) {
+      case model::ExprOp::False:
+        f = bddfalse;
+        break;
+      case model::ExprOp::True:
+        f = bddtrue;
+        break;
+      case model::ExprOp::Var:
+        f = bdd_ithvar(static_cast<int>(expr.first));
+        break;
+      case model::ExprOp::Not:
+        f = bdd_not(of.at(expr.first));
+        break;
+      case model::ExprOp::And:
+      case model::ExprOp::Or:
+        f = of.at(model.operands[expr.first]);
+        for (std::uint32_t k = 1; k < expr.count; ++k) {
+          const bdd& operand = of.at(model.operands[expr.first + k]);
+          f = expr.op == model::ExprOp::And ? (f & operand) : (f | operand);
+        }
+        break;
+    }
+    of.emplace(id, f);
+  }
+  return of.at(reached.back());
+}
+
+// Reach atoms of the BDD's nodes, from the root (always reached) down.
+void encodeBdd(const bdd& root, std::size_t node, ClauseWriter& writer) {
+  const int target[2] = {hitVariable(node, 0), hitVariable(node, 1)};
+  if (root == bddfalse || root == bddtrue) {
+    writer.implies(std::vector<int>{}, target[root == bddtrue ? 1 : 0]);
+    return;
+  }
+  std::unordered_map<int, int> reach = {{root.id(), kAlways}};
+  std::vector<bdd> stack = {root};
+  while (!stack.empty()) {
+    const bdd u = stack.back();
+    stack.pop_back();
+    const int reached = reach.at(u.id());
+    const int variable = bdd_var(u);
+    for (int value = 0; value < 2; ++value) {
+      const bdd child = value ? bdd_high(u) : bdd_low(u);
+      int conclusion;
+      if (child == bddfalse || child == bddtrue) {
+        conclusion = target[child == bddtrue ? 1 : 0];
+      } else {
+        auto [slot, added] = reach.emplace(child.id(), 0);
+        if (added) {
+          slot->second = writer.fresh();
+          stack.push_back(child);
+        }
+        conclusion = slot->second;
+      }
+      writer.implies({reached, hitVariable(static_cast<std::size_t>(variable), value)}, conclusion);
+    }
+  }
+}
+
+}  // namespace
+
+bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+                         const std::atomic<bool>* stop) {
+  const std::size_t n = model.nodeCount();
+  ClauseWriter writer(solver, static_cast<int>(2 * n));
+  // Every node takes at least one value.
+  for (std::size_t node = 0; node < n; ++node) {
+    solver.add(hitVariable(node, 0));
+    solver.add(hitVariable(node, 1));
+    solver.add(0);
+  }
+
+  std::vector<bool> oneSign(n, false);
+  std::vector<std::vector<std::uint32_t>> bothSigns(n);  // the expressions of such a function
+  {
+    std::vector<std::uint8_t> signs(model.exprs.size(), 0);
+    std::vector<std::uint32_t> reached;
+    for (std::size_t node = 0; node < n; ++node) {
+      reached.clear();
+      oneSign[node] = readsWithOneSign(model, model.functions[node], signs, reached);
+      for (const std::uint32_t id : reached) signs[id] = 0;
+      if (!oneSign[node]) bothSigns[node] = reached;
+    }
+  }
+
+  std::vector<int> can[2];
+  threeValued(model, oneSign, writer, can);
+  for (std::size_t node = 0; node < n; ++node)
+    if (oneSign[node])
+      for (int value = 0; value < 2; ++value)
+        writer.implies(can[value][model.functions[node]], hitVariable(node, value));
+
+  bool anyBothSigns = false;
+  for (std::size_t node = 0; node < n; ++node) anyBothSigns = anyBothSigns || !oneSign[node];
+  if (!anyBothSigns) return true;
+  BddPackage package(n);
+  for (std::size_t node = 0; node < n; ++node) {
+    if (oneSign[node]) continue;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    encodeBdd(functionBdd(model, bothSigns[node]), node, writer);
+    std::vector<std::uint32_t>().swap(bothSigns[node]);
+  }
+  return true;
+}
+
+}  // namespace trapspaces

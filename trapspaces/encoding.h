@@ -1,0 +1,26 @@
+// The trap-space condition of a model as clauses over the atoms hit(i, v),
+// "node i takes value v somewhere in the subspace": a set of atoms with at
+// least one per node is a subspace, and the clauses hold for it (with the
+// auxiliary atoms at their least values) exactly when it is a trap space.
+// Used by the listing in trapspaces/listing.cpp.
+#pragma once
+
+#include <cadical.hpp>
+
+#include <atomic>
+#include <cstddef>
+
+#include "model/model.h"
+
+namespace trapspaces {
+
+// The solver variable of hit(node, value); the variables from
+// 2 * nodeCount + 1 on are auxiliary.
+inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 * node) + 1 + value; }
+
+// Adds the clauses of every node to `solver`. Returns false when `stop` was
+// set before the encoding was complete.
+bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+                         const std::atomic<bool>* stop);
+
+}  // namespace trapspaces

@@ -1,0 +1,273 @@
+// The listing: one solver holds the trap-space clauses (trapspaces/encoding.h)
+// and a clause per trap space listed, and a depth-first search over the
+// nodes in order decides one column at a time, each branch asked of the
+// solver through assumptions. No trap space has to be shrunk or grown: the
+// order of the branches makes every leaf the one sought.
+//
+// Minimal ones: a column is tried at 0, then at 1, then free. Fixing a
+// column is inherited by every trap space inside, so "some trap space has
+// these fixed columns" is the same as "some minimal one has them". Once
+// both fixed branches of a column are exhausted, the minimal ones still
+// unlisted under that prefix all leave it free, and the free branch needs
+// no assumption. At the last column the prefix is itself a minimal trap
+// space; the clause added then excludes every trap space that contains it,
+// which no other minimal one does (they are pairwise disjoint), and every
+// trap space left contains an unlisted minimal one.
+//
+// Maximal ones: the same search with what is inherited the other way round.
+// A free column is kept by every trap space that contains one, so a column is
+// tried free first, then at 0, then at 1, with one clause that excludes the
+// whole space and, per maximal one listed, a clause that excludes the trap
+// spaces inside it.
+//
+// A state the solver returns serves as a witness for the deeper columns: a
+// branch that the witness satisfies needs no call until a clause is added.
+// A branch that has no trap space under a prefix still has none when the
+// prefix holds more, and none after more clauses: the failed assumptions of
+// such a call are kept as a reason, and the branch is ruled out without a
+// call wherever the reason holds again.
+#include <cadical.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "trapspaces/encoding.h"
+#include "trapspaces/trapspaces.h"
+
+namespace trapspaces {
+
+namespace {
+
+// The solver's way to learn of Options::stop while it searches.
+class StopFlag : public CaDiCaL::Terminator {
+ public:
+  explicit StopFlag(const std::atomic<bool>* flag) : flag_(flag) {}
+  bool terminate() override { return flag_ != nullptr && flag_->load(std::memory_order_relaxed); }
+
+ private:
+  const std::atomic<bool>* flag_;
+};
+
+// The three branches of a column, in the order they are tried.
+constexpr int kBranches = 3;
+
+class Search {
+ public:
+  Search(const model::BooleanModel& model, const Options& options)
+      : options_(options),
+        maximal_(options.kind == Kind::Maximal),
+        columns_(model.nodeCount()),
+        taken_(columns_, 0),
+        next_(columns_ + 1, 0),
+        witness_(2 * columns_, 0),
+        reasons_(kBranches * columns_),
+        nextReason_(kBranches * columns_, 0),
+        stopFlag_(options.stop) {
+    solver_ = std::make_unique<CaDiCaL::Solver>();
+    solver_->set("quiet", 1);  // its messages would go to standard output
+    solver_->connect_terminator(&stopFlag_);
+    encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
+    for (std::size_t column = 0; column < columns_; ++column)
+      for (int value = 0; value < 2; ++value) {
+        solver_->freeze(hitVariable(column, value));
+        // Small witnesses suit the minimal ones, large ones the maximal.
+        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
+      }
+    if (maximal_) {
+      // Not the whole space: some node takes one value only.
+      for (std::size_t column = 0; column < columns_; ++column)
+        for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
+      solver_->add(0);
+    }
+  }
+
+  ~Search() { solver_->disconnect_terminator(); }
+
+  Result run(const std::function<bool(const Subspace&)>& sink) {
+    Result result;
+    if (!encoded_ || !solve({})) {
+      result.complete = !stopped_;
+      result.stopped = stopped_;
+      return result;
+    }
+    Subspace line(columns_, '*');
+    std::size_t depth = 0;
+    next_[0] = 0;
+    while (true) {
+      if (stopped_ || (options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed))) {
+        result.stopped = true;
+        return result;
+      }
+      if (depth == columns_) {
+        for (std::size_t column = 0; column < columns_; ++column) line[column] = symbolOf(taken_[column]);
+        ++result.found;
+        if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) return result;
+        exclude();
+        if (depth == 0) break;
+        --depth;
+        continue;
+      }
+      bool advanced = false;
+      while (next_[depth] < kBranches) {
+        const int branch = next_[depth]++;
+        if (tryBranch(depth, branch)) {
+          taken_[depth] = branch;
+          ++depth;
+          next_[depth] = 0;
+          advanced = true;
+          break;
+        }
+        if (stopped_) break;
+      }
+      if (advanced || stopped_) continue;
+      if (depth == 0) break;
+      --depth;
+    }
+    result.complete = true;
+    return result;
+  }
+
+ private:
+  // A column and a branch as one number.
+  using Setting = std::uint32_t;
+  static constexpr std::size_t kReasonsKept = 8;
+
+  char symbolOf(int branch) const {
+    static constexpr char kMinimal[] = {'0', '1', '*'};
+    static constexpr char kMaximal[] = {'*', '0', '1'};
+    return maximal_ ? kMaximal[branch] : kMinimal[branch];
+  }
+
+  // The assumptions of a branch: a fixed column excludes the other value, a
+  // free one of the maximal search needs both.
+  void assumptionsOf(std::size_t column, int branch, std::vector<int>& out) const {
+    const char symbol = symbolOf(branch);
+    if (symbol == '0') out.push_back(-hitVariable(column, 1));
+    if (symbol == '1') out.push_back(-hitVariable(column, 0));
+    if (symbol == '*' && maximal_) {
+      out.push_back(hitVariable(column, 0));
+      out.push_back(hitVariable(column, 1));
+    }
+  }
+
+  bool witnessFits(std::size_t column, int branch) const {
+    const bool can0 = witness_[2 * column] != 0, can1 = witness_[2 * column + 1] != 0;
+    switch (symbolOf(branch)) {
+      case '0':
+        return !can1;
+      case '1':
+        return !can0;
+      default:
+        return !maximal_ || (can0 && can1);
+    }
+  }
+
+  bool isRuledOut(std::size_t column, int branch) const {
+    for (const std::vector<Setting>& reason : reasons_[kBranches * column + branch]) {
+      bool holds = true;
+      for (const Setting setting : reason)
+        if (taken_[setting / kBranches] != static_cast<int>(setting % kBranches)) {
+          holds = false;
+          break;
+        }
+      if (holds) return true;
+    }
+    return false;
+  }
+
+  // Is there a trap space (not yet excluded) with the prefix [0, column) and
+  // `branch` at `column`?
+  bool tryBranch(std::size_t column, int branch) {
+    if (witnessValid_ && witnessFits(column, branch)) return true;
+    if (isRuledOut(column, branch)) return false;
+    std::vector<int> branchLiterals;
+    assumptionsOf(column, branch, branchLiterals);
+    assumed_.clear();
+    for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
+    assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
+    if (solve(assumed_)) return true;
+    if (stopped_) return false;
+    // Keep the columns of the prefix whose assumptions failed.
+    std::vector<Setting> reason;
+    std::vector<int> one;
+    for (std::size_t c = 0; c < column; ++c) {
+      one.clear();
+      assumptionsOf(c, taken_[c], one);
+      for (const int literal : one)
+        if (solver_->failed(literal)) {
+          reason.push_back(static_cast<Setting>(kBranches * c + taken_[c]));
+          break;
+        }
+    }
+    std::vector<std::vector<Setting>>& kept = reasons_[kBranches * column + branch];
+    if (kept.size() < kReasonsKept) {
+      kept.push_back(std::move(reason));
+    } else {
+      std::size_t& slot = nextReason_[kBranches * column + branch];
+      kept[slot] = std::move(reason);
+      slot = (slot + 1) % kReasonsKept;
+    }
+    return false;
+  }
+
+  // Solves under `assumptions`; on success the model becomes the witness.
+  bool solve(const std::vector<int>& assumptions) {
+    for (const int literal : assumptions) solver_->assume(literal);
+    const int answer = solver_->solve();
+    if (answer == 0) {
+      stopped_ = true;
+      return false;
+    }
+    if (answer != 10) return false;
+    for (std::size_t column = 0; column < columns_; ++column)
+      for (int value = 0; value < 2; ++value)
+        witness_[2 * column + value] = solver_->val(hitVariable(column, value)) > 0 ? 1 : 0;
+    witnessValid_ = true;
+    return true;
+  }
+
+  // The clause that excludes the trap spaces that contain the one just
+  // listed (minimal) or lie inside it (maximal).
+  void exclude() {
+    for (std::size_t column = 0; column < columns_; ++column) {
+      const char symbol = symbolOf(taken_[column]);
+      if (maximal_) {
+        if (symbol != '*') solver_->add(hitVariable(column, symbol == '0' ? 1 : 0));
+      } else {
+        if (symbol != '1') solver_->add(-hitVariable(column, 0));
+        if (symbol != '0') solver_->add(-hitVariable(column, 1));
+      }
+    }
+    solver_->add(0);
+    witnessValid_ = false;
+  }
+
+  const Options& options_;
+  const bool maximal_;
+  const std::size_t columns_;
+  std::unique_ptr<CaDiCaL::Solver> solver_;
+  bool encoded_ = false;
+  bool stopped_ = false;
+  std::vector<int> taken_;     // column -> the branch of the current prefix
+  std::vector<int> next_;      // column -> the next branch to try
+  std::vector<char> witness_;  // hit atoms of the last model found
+  bool witnessValid_ = false;  // no clause was added since, so it is still a trap space left
+  std::vector<int> assumed_;
+  // Per column and branch: sets of prefix settings under which it has no
+  // trap space; older ones make way for new ones.
+  std::vector<std::vector<std::vector<Setting>>> reasons_;
+  std::vector<std::size_t> nextReason_;
+  StopFlag stopFlag_;
+};
+
+}  // namespace
+
+Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
+                      const std::function<bool(const Subspace&)>& sink) {
+  Search search(model, options);
+  return search.run(sink);
+}
+
+}  // namespace trapspaces

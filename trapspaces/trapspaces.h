@@ -1,0 +1,50 @@
+// Trap spaces of a Boolean model: subspaces (each node fixed at 0 or 1, or
+// free) that no update of a node's function can leave. Lists the minimal
+// ones, or the maximal ones other than the whole space, of the model's own
+// functions, one at a time in a fixed order, handing each to a callback as
+// soon as it is known. Called by `Gatekit trapspaces` and by the other
+// analyses that start from where a model's dynamics end up.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/model.h"
+
+namespace trapspaces {
+
+// A subspace: one character per model node, in node order: '0' or '1' for a
+// node fixed at that value, '*' for a free one.
+using Subspace = std::string;
+
+enum class Kind {
+  Minimal,  // no other trap space inside; pairwise disjoint
+  Maximal,  // no larger trap space other than the whole space contains it
+};
+
+struct Options {
+  Kind kind = Kind::Minimal;
+  std::uint64_t limit = 0;  // stop after this many; 0: all of them
+  // Set from any thread to end the listing; checked between solver calls and
+  // inside them, so the listing returns within a fraction of a second.
+  const std::atomic<bool>* stop = nullptr;
+};
+
+struct Result {
+  std::uint64_t found = 0;
+  bool complete = false;  // every one was listed
+  bool stopped = false;   // ended by Options::stop
+};
+
+// Hands every trap space of `kind` to `sink`, which returns false to stop.
+// Minimal ones come in lexicographic order with 0 before 1 before '*', the
+// first node most significant; maximal ones in the same order with '*'
+// first, then 0, then 1. The same model always gives the same lines in the
+// same order. Uses BuDDy, which is one global package: do not run two
+// listings at once.
+Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
+                      const std::function<bool(const Subspace&)>& sink);
+
+}  // namespace trapspaces
