@@ -28,9 +28,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gatekit/exit_status.h"
+#include "gatekit/steps.h"
 #include "model/model_reader.h"
 
 namespace {
+
+using model::BooleanModel;
+using model::ExprNode;
+using model::ExprOp;
 
 struct BddFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -194,32 +200,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  ModelFormat format;
-  if (!modelFormatFromPath(path, format)) {
+  model::ModelFormat format;
+  if (!model::modelFormatFromPath(path, format)) {
     std::cerr << "trapspaces_asp: unknown extension of " << path << "\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
   BooleanModel model;
-  ReadFailure failure;
-  if (!in || !readModel(in, format, model, failure)) {
+  reading::ReadFailure failure;
+  if (!in || !model::readModel(in, format, model, failure)) {
     failure.file = path;
-    std::cerr << locate(failure) << "\n";
+    std::cerr << reading::locate(failure) << "\n";
     return 1;
   }
-  for (const std::string& fix : fixes) {
-    const std::string name = fix.substr(0, fix.size() - 2);
-    bool found = false;
-    for (std::size_t node = 0; node < model.nodeCount(); ++node)
-      if (model.names[node] == name) {
-        model.functions[node] = fix.back() == '1' ? kTrueExpr : kFalseExpr;
-        found = true;
-      }
-    if (!found) {
-      std::cerr << "trapspaces_asp: no node " << name << "\n";
-      return 2;
-    }
-  }
+  std::vector<gatekit::NodeFix> held;
+  for (const std::string& fix : fixes) held.push_back({fix.substr(0, fix.size() - 2), fix.back() == '1'});
+  if (gatekit::applyFixes(model, held, "trapspaces_asp: ", std::cerr) != gatekit::kStatusOk) return 2;
 
   const std::size_t n = model.nodeCount();
   std::string text = "node(1.." + std::to_string(n) + ").\n";
