@@ -7,7 +7,7 @@
 # nodes) and by every function's BDD nodes; clingo enumerates subset-minimal
 # answer sets with its domain heuristic. Times and peak memory are GNU time's
 # (clingo's time is its run on the written program; writing it is not
-# counted); every run has 300 s at most. Where both list all (fewer than
+# counted); every run has 120 s at most. Where both list all (fewer than
 # 1,000), the two sets are compared, and a difference fails the script.
 # Writes a Markdown table to bench/trapspaces-results.md.
 #   bench/trapspaces.sh [MODELS_DIR]
@@ -31,7 +31,7 @@ if [ "$smoke" -eq 1 ]; then
 else
   dir="${1:-$root/../shared/models}"
   models=("$dir"/*.bnet "$dir"/large/*.bnet)
-  limit=300
+  limit=120
   work="$build/trapspaces"
   out="$root/bench/trapspaces-results.md"
   "$root/tools/setup.sh" bench >/dev/null  # clingo, GNU time
@@ -39,7 +39,9 @@ fi
 [ -x /usr/bin/time ] || { echo "bench/trapspaces.sh: GNU time is needed (Debian package time)" >&2; exit 2; }
 peer=1
 command -v clingo >/dev/null || peer=0
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGATE_BENCH=ON -DGATE_TESTS=OFF >/dev/null
+# bench/run.sh configures the same folder with flags of its own: keep them.
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGATE_BENCH=ON -DGATE_TESTS=OFF >/dev/null
 cmake --build "$build" -j 6 --target Gatekit trapspaces_asp >/dev/null
 mkdir -p "$work"
 gatekit="$build/gatekit/Gatekit"
@@ -61,7 +63,7 @@ cell() { # seconds MiB status -> table text
     *) echo "status $3" ;;
   esac
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.1f", b / a; else print "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.2f", b / a; else print "-" }'; }
 # clingo's answers (hit(i,v) atoms) as rows of 0, 1 and * in node order.
 rowsOfAnswers() {
   awk -v n="$1" '/^Answer:/ {
@@ -90,7 +92,7 @@ for model in "${models[@]}"; do
   nodes=$(head -1 "$work/gatekit.out" | awk -F'\t' '{print NF}')
   tail -n +2 "$work/gatekit.out" | tr -d '\t' | sort >"$work/gatekit.rows"
   case "$gst" in 0) ;; *) failed=1 ;; esac
-  best="" bestMiB="" sets="-"
+  best="" bestMiB="" sets="-" peerFound=""
   declare -A peerCell=([paths]="not run" [nodes]="not run")
   if [ "$peer" -eq 1 ]; then
     for encoding in paths nodes; do
@@ -129,6 +131,8 @@ for model in "${models[@]}"; do
     r="$(ratio "$gs" "$best")"
     mr="$(ratio "$bestMiB" "$gm")"
   fi
+  # A run that did not end lists only some: the count is clingo's then.
+  [ "$gst" = 0 ] || found="${peerFound:-?} (clingo)"
   row=$name
   [[ $name == bbm-* ]] && row=${name%%_*}  # bbm models by their number
   [[ $model == */large/* ]] && row="large: $name"
