@@ -15,10 +15,15 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <utility>
 
 #include "attractors/state_sets.h"
+#include "bdds/package.h"
+#include "bdds/turn.h"
 #include "fixpoints/cut_bdds.h"
+#include "simulation/simulate.h"
+#include "trapspaces/trapspaces.h"
 
 namespace attractors {
 
@@ -29,69 +34,113 @@ namespace {
 
 struct Stop {};  // the search stops: a limit was reached
 
+// A trap space on the way down the tree: the fixed nodes, and every node's
+// function with them put in (for the free nodes).
+struct Space {
+  Subspace fixed;
+  std::vector<bdd> functions;
+};
+
 class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
-      : nodes_(model.nodeCount()),
-        settings_(settings),
-        result_(result),
-        explicit_(model),
-        functions_(functionBdds(model)) {}
-
-  void run() {
-    Subspace space(nodes_, -1);
-    percolate(space);
-    solve(space);
+      : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
+    Space space{Subspace(nodes_, -1), functionBdds(model)};
+    for (std::size_t node = 0; node < nodes_; ++node)
+      for (const int read : fixpoints::supportOf(space.functions[node]))
+        readers_[static_cast<std::size_t>(read)].push_back(node);
+    std::vector<std::size_t> constant;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space.functions[node] == bddtrue || space.functions[node] == bddfalse) constant.push_back(node);
+    percolate(space, constant);
+    root_ = std::move(space);
   }
 
+  void run() { solve(root_); }
+
  private:
-  // Fixes every free node whose function is a constant on `space`, until
-  // none is left: in every attractor such a node has that value.
-  void percolate(Subspace& space) const {
-    bdd cube = cubeOf(space);
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (std::size_t node = 0; node < nodes_; ++node) {
-        if (space[node] >= 0) continue;
-        const bdd on = bdd_restrict(functions_[node], cube);
-        if (on != bddtrue && on != bddfalse) continue;
-        space[node] = on == bddtrue ? 1 : 0;
-        cube &= on == bddtrue ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
-        changed = true;
-      }
+  // Fixes the nodes of `queue`, whose functions are constants on `space`,
+  // and then every node whose function becomes a constant in turn: in every
+  // attractor such a node has that value.
+  void percolate(Space& space, std::vector<std::size_t> queue) const {
+    while (!queue.empty()) {
+      const std::size_t node = queue.back();
+      queue.pop_back();
+      if (space.fixed[node] >= 0) continue;
+      const bool value = space.functions[node] == bddtrue;
+      space.fixed[node] = value ? 1 : 0;
+      fix(space, node, value, queue);
+    }
+  }
+
+  // Puts `node` = `value` into the functions that read it; the free nodes
+  // whose functions become constants go to `queue`.
+  void fix(Space& space, std::size_t node, bool value, std::vector<std::size_t>& queue) const {
+    const int var = static_cast<int>(node);
+    const bdd literal = value ? bdd_ithvar(var) : bdd_nithvar(var);
+    for (const std::size_t reader : readers_[node]) {
+      if (space.fixed[reader] >= 0) continue;
+      bdd& function = space.functions[reader];
+      function = bdd_restrict(function, literal);
+      if (function == bddtrue || function == bddfalse) queue.push_back(reader);
     }
   }
 
   // The attractors in the trap space `space` (percolated): a free node whose
-  // function is its own value on `space` splits it in two; a space without
-  // such a node is a leaf.
-  void solve(const Subspace& space) {
-    const bdd cube = cubeOf(space);
+  // function is its own value splits it in two; a space without such a node
+  // is a leaf.
+  void solve(const Space& space) {
     for (std::size_t node = 0; node < nodes_; ++node) {
-      if (space[node] >= 0) continue;
-      if (bdd_restrict(functions_[node], cube) != bdd_ithvar(static_cast<int>(node))) continue;
-      for (const int value : {0, 1}) {
-        Subspace part = space;
-        part[node] = static_cast<signed char>(value);
-        percolate(part);
+      if (space.fixed[node] >= 0 || space.functions[node] != bdd_ithvar(static_cast<int>(node))) continue;
+      for (const bool value : {false, true}) {
+        Space part = space;
+        part.fixed[node] = value ? 1 : 0;
+        std::vector<std::size_t> queue;
+        fix(part, node, value, queue);
+        percolate(part, std::move(queue));
         solve(part);
       }
       return;
     }
+    const bdd cube = cubeOf(space.fixed);
     if (settings_.update == Update::Async)
       solveAsync(space, cube);
     else
       solveSync(space, cube);
   }
 
-  void solveAsync(const Subspace& space, const bdd& cube) {
+  // A state that a random asynchronous walk of a few steps per node leads to
+  // from `start`: most often one of an attractor, from which the symbolic
+  // forward search is short.
+  State walk(const State& start) const {
+    simulation::RunSettings settings;
+    settings.update = Update::Async;
+    settings.steps = 16 * nodes_ + 64;
+    settings.start = start;
+    State end = start;
+    simulation::simulate(
+        explicit_, settings,
+        [&](std::uint64_t, std::uint64_t, const State& state, const std::vector<std::uint32_t>&) {
+          end = state;
+          return true;
+        });
+    return end;
+  }
+
+  bool steady(const State& state) const {
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (explicit_.value(node, state) != (state[node] != 0)) return false;
+    return true;
+  }
+
+  void solveAsync(const Space& space, const bdd& cube) {
     std::vector<int> free;
     std::vector<bdd> canFlip;  // per free node: the states where it disagrees with its function
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space[node] < 0) {
+      if (space.fixed[node] < 0) {
         const int var = static_cast<int>(node);
         free.push_back(var);
-        canFlip.push_back(bdd_apply(bdd_ithvar(var), bdd_restrict(functions_[node], cube), bddop_xor));
+        canFlip.push_back(bdd_apply(bdd_ithvar(var), space.functions[node], bddop_xor));
       }
     // The states that one flip of the free node at `k` leads from, or to.
     const auto flipped = [&](const bdd& set, std::size_t k) {
@@ -99,89 +148,134 @@ class Search {
       return bdd_ite(bdd_ithvar(var), bdd_restrict(set, bdd_nithvar(var)),
                      bdd_restrict(set, bdd_ithvar(var)));
     };
-    const auto forward = [&](bdd reached) {
-      for (bdd before = bddfalse; before != reached;) {
-        before = reached;
-        for (std::size_t k = 0; k < free.size(); ++k) reached |= flipped(reached & canFlip[k], k);
-      }
+    // Reachability by saturation: the flips of the lowest variables first,
+    // to a fixed point, then one variable more at a time, so that the sets
+    // between stay close to the structure of the final one.
+    const auto saturate = [&](bdd reached, const auto& step) {
+      for (std::size_t low = free.size(); low-- > 0;)
+        for (bool grew = true; grew;) {
+          grew = false;
+          for (std::size_t k = low; k < free.size(); ++k) {
+            const bdd more = step(reached, k);
+            if ((more & !reached) == bddfalse) continue;
+            reached |= more;
+            grew = true;
+          }
+        }
       return reached;
     };
-    const auto backward = [&](bdd reached, const bdd& within) {
-      for (bdd before = bddfalse; before != reached;) {
-        before = reached;
-        for (std::size_t k = 0; k < free.size(); ++k) reached |= canFlip[k] & flipped(reached, k) & within;
-      }
-      return reached;
+    const auto forward = [&](const bdd& from) {
+      return saturate(from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip[k], k); });
+    };
+    const auto backward = [&](const bdd& from, const bdd& within) {
+      return saturate(from,
+                      [&](const bdd& set, std::size_t k) { return canFlip[k] & flipped(set, k) & within; });
     };
 
+    // The candidates are the states of the leaf that reach no attractor
+    // found so far: `basin` is every state that reaches one.
+    bdd basin = bddfalse;
     bdd candidates = cube;
     while (candidates != bddfalse) {
-      bdd start = stateCube(smallestState(candidates, nodes_));
+      State from = walk(smallestState(candidates, nodes_));
       bdd reached;
       for (;;) {
+        const bdd start = stateCube(from);
+        // A steady state needs no search.
+        if (steady(from)) {
+          reached = start;
+          break;
+        }
         reached = forward(start);
         const bdd back = backward(start, reached);
         candidates &= !back;
         const bdd beyond = reached & !back;
         if (beyond == bddfalse) break;
-        start = stateCube(smallestState(beyond, nodes_));
+        from = walk(smallestState(beyond, nodes_));
       }
+      // New: the first candidate reaches it, and no candidate reaches an
+      // attractor found before.
       record(reached, {});
-      candidates &= !backward(reached, cube);
+      basin = backward(basin | reached, cube);
+      candidates &= !basin;
     }
   }
 
-  void solveSync(const Subspace& space, const bdd& cube) {
+  void solveSync(const Space& space, const bdd& cube) {
     bddPair* pair = bdd_newpair();
     struct PairOwner {
       bddPair* pair;
       ~PairOwner() { bdd_freepair(pair); }
     } owner{pair};
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space[node] < 0) bdd_setbddpair(pair, static_cast<int>(node), bdd_restrict(functions_[node], cube));
+      if (space.fixed[node] < 0) bdd_setbddpair(pair, static_cast<int>(node), space.functions[node]);
     // The states whose successor lies in `set`.
     const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair) & cube; };
 
+    // Each round follows a batch of candidates to their cycles, then takes
+    // away every state that reaches one of them, in one backward search:
+    // the cycles' basins are disjoint, and one search costs about as much
+    // as each of them alone.
+    std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
     bdd candidates = cube;
+    std::set<State> onCycles;  // the states of the cycles of this round
     State next;
     while (candidates != bddfalse) {
-      // Brent's cycle finding: `hare` runs ahead in rounds of doubling
-      // length, `tortoise` waits at the start of each round.
-      State tortoise = smallestState(candidates, nodes_);
-      State hare;
-      explicit_.image(tortoise, hare);
-      std::uint64_t power = 1, length = 1, steps = 1;
-      while (tortoise != hare) {
-        if (power == length) {
-          tortoise = hare;
-          power *= 2;
-          length = 0;
+      bdd pool = candidates, found = bddfalse;
+      onCycles.clear();
+      for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
+        // Drawn rather than the smallest: nearby states tend to share a cycle.
+        const State start = k == 0 ? smallestState(pool, nodes_) : drawnState(pool, nodes_, random_);
+        pool &= !stateCube(start);
+        State hare = cycleState(start);
+        if (onCycles.count(hare) > 0) continue;  // a cycle of this round
+        std::vector<State> cycle;
+        for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
+          if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+          cycle.push_back(hare);
+          explicit_.image(hare, next);
+          hare.swap(next);
         }
-        explicit_.image(hare, next);
-        hare.swap(next);
-        ++length;
-        if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+        // The cycle from its smallest state.
+        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        bdd states = bddfalse;
+        for (const State& state : cycle) {
+          states |= stateCube(state);
+          onCycles.insert(state);
+        }
+        pool &= !states;
+        found |= states;
+        record(states, std::move(cycle));
       }
-      if (length > settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
-      // The cycle from its smallest state.
-      std::vector<State> cycle;
-      cycle.reserve(length);
-      for (std::uint64_t k = 0; k < length; ++k) {
-        cycle.push_back(hare);
-        explicit_.image(hare, next);
-        hare.swap(next);
-      }
-      std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
-      bdd states = bddfalse;
-      for (const State& state : cycle) states |= stateCube(state);
-      bdd basin = states;
-      for (bdd frontier = states; frontier != bddfalse;) {
+      bdd basin = found;
+      for (bdd frontier = found; frontier != bddfalse;) {
         frontier = before(frontier) & !basin;
         basin |= frontier;
       }
       candidates &= !basin;
-      record(states, std::move(cycle));
+      batch *= 2;
     }
+  }
+
+  // A state on the cycle that `start` runs into: Brent's method, where
+  // `hare` runs ahead in rounds of doubling length and `tortoise` waits at
+  // the start of each round; no memory of the path.
+  State cycleState(const State& start) {
+    State tortoise = start, hare, next;
+    explicit_.image(tortoise, hare);
+    std::uint64_t power = 1, length = 1, steps = 1;
+    while (tortoise != hare) {
+      if (power == length) {
+        tortoise = hare;
+        power *= 2;
+        length = 0;
+      }
+      explicit_.image(hare, next);
+      hare.swap(next);
+      ++length;
+      if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+    }
+    return hare;
   }
 
   // Adds the attractor whose states are `states`; `cycle`, under Sync, is
@@ -216,26 +310,59 @@ class Search {
   const Settings& settings_;
   Result& result_;
   simulation::Functions explicit_;
-  std::vector<bdd> functions_;
+  std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
+  Space root_;                                     // the whole space, percolated
+  simulation::Random random_{0};                   // the draws of candidates, the same in every run
 };
+
+// Compares every attractor with the minimal trap spaces, which are disjoint
+// and each hold one attractor at least: an attractor lies inside a trap
+// space when its enclosing subspace does. Runs after the search, since both
+// use the one BuDDy package.
+void markOutsiders(const model::BooleanModel& model, Result& result) {
+  std::vector<trapspaces::Subspace> minimal;
+  trapspaces::Options options;
+  options.limit = result.attractors.size() + 1;
+  const trapspaces::Result listed =
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+        minimal.push_back(space);
+        return true;
+      });
+  if (!listed.complete || minimal.size() > result.attractors.size()) return;
+  for (Attractor& attractor : result.attractors) {
+    bool inside = false;
+    for (const trapspaces::Subspace& space : minimal) {
+      bool holds = true;
+      for (std::size_t node = 0; node < space.size() && holds; ++node)
+        holds = space[node] == '*' || space[node] == '0' + attractor.subspace[node];
+      inside = inside || holds;
+    }
+    attractor.outsideMinimalTrapSpaces = !inside;
+  }
+  result.trapSpacesChecked = true;
+}
 
 }  // namespace
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   {
-    fixpoints::BddPackage package(static_cast<int>(model.nodeCount()), settings.nodeLimit, false);
+    const bdds::Turn turn;  // the package is one per process
+    // Spare variables for bdd_veccompose's deeper stack (the sync predecessors).
+    const int nodes = static_cast<int>(model.nodeCount());
+    bdds::Package package(nodes, settings.nodeLimit, nodes + 1);
     try {
       Search search(model, settings, result);
       search.run();
     } catch (const Stop&) {
-    } catch (const fixpoints::BddLimit&) {
+    } catch (const bdds::TableFull& full) {
       result.outcome = Outcome::ResourceLimit;
-      result.limitReached = "the BDD node limit";
+      result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
     }
   }
   std::sort(result.attractors.begin(), result.attractors.end(),
             [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+  if (settings.update == Update::Async && result.outcome == Outcome::Complete) markOutsiders(model, result);
   return result;
 }
 

@@ -32,6 +32,8 @@ struct Attractor {
   std::string size;         // the exact number of its states, in decimal
   std::uint64_t count = 0;  // the same, saturated at 2^64 - 1
   State smallest;           // its smallest state (the first column most significant)
+  // Async, once Result::trapSpacesChecked: no minimal trap space holds it.
+  bool outsideMinimalTrapSpaces = false;
 };
 
 enum class Outcome {
@@ -54,6 +56,9 @@ struct Result {
   std::vector<Attractor> attractors;  // ordered by their smallest states
   Outcome outcome = Outcome::Complete;
   std::string limitReached;  // with ResourceLimit: which limit, for the user
+  // Async, when the search was complete: every attractor was compared with
+  // the minimal trap spaces of the model (trapspaces/).
+  bool trapSpacesChecked = false;
 };
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings);

@@ -1,6 +1,7 @@
 #include "attractors/state_sets.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "fixpoints/big_count.h"
@@ -89,6 +90,19 @@ simulation::State smallestState(const bdd& set, std::size_t nodes) {
   return state;
 }
 
+simulation::State drawnState(const bdd& set, std::size_t nodes, simulation::Random& random) {
+  simulation::State state(nodes, 0);
+  for (char& value : state) value = random.bit() ? 1 : 0;
+  bdd node = set;
+  while (node != bddtrue) {
+    const bdd low = bdd_low(node), high = bdd_high(node);
+    const bool up = low == bddfalse || (high != bddfalse && random.bit());
+    state[static_cast<std::size_t>(bdd_var(node))] = up ? 1 : 0;
+    node = up ? high : low;
+  }
+  return state;
+}
+
 namespace {
 
 // Recursion over the levels: at most one frame per node of the model.
@@ -159,13 +173,42 @@ StateCount countStates(const bdd& set, std::size_t nodes) {
 }
 
 Subspace enclosingSubspace(const bdd& set, std::size_t nodes) {
+  // A node takes value v in the set when some path to true tests it at v or
+  // skips it; every node of a reduced BDD other than false lies on such a
+  // path. `skipped` marks, as differences, the levels that edges jump over.
+  std::vector<bool> zero(nodes, false), one(nodes, false);
+  std::vector<int> skipped(nodes + 1, 0);
+  const auto edge = [&](std::size_t from, std::size_t to) {  // levels from < k < to are free
+    if (from + 1 < to) {
+      ++skipped[from + 1];
+      --skipped[to];
+    }
+  };
   Subspace subspace(nodes, -1);
-  for (std::size_t node = 0; node < nodes; ++node) {
-    const int var = static_cast<int>(node);
-    if ((set & bdd_ithvar(var)) == bddfalse)
-      subspace[node] = 0;
-    else if ((set & bdd_nithvar(var)) == bddfalse)
-      subspace[node] = 1;
+  if (set == bddfalse) return subspace;
+  std::unordered_set<int> seen;
+  std::vector<bdd> stack = {set};
+  const std::size_t rootLevel = levelOf(set, nodes);
+  ++skipped[0];
+  --skipped[rootLevel];
+  while (!stack.empty()) {
+    const bdd node = stack.back();
+    stack.pop_back();
+    if (node == bddtrue || !seen.insert(node.id()).second) continue;
+    const auto level = static_cast<std::size_t>(bdd_var(node));
+    for (const bool high : {false, true}) {
+      const bdd child = high ? bdd_high(node) : bdd_low(node);
+      if (child == bddfalse) continue;
+      (high ? one : zero)[level] = true;
+      edge(level, levelOf(child, nodes));
+      stack.push_back(child);
+    }
+  }
+  int free = 0;
+  for (std::size_t level = 0; level < nodes; ++level) {
+    free += skipped[level];
+    if (free > 0 || (zero[level] && one[level])) continue;
+    subspace[level] = one[level] ? 1 : 0;
   }
   return subspace;
 }

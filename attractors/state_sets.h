@@ -13,6 +13,7 @@
 
 #include "model/model.h"
 #include "simulation/functions.h"
+#include "simulation/random.h"
 
 namespace attractors {
 
@@ -27,6 +28,10 @@ bdd stateCube(const simulation::State& state);
 
 // The smallest state of a set that is not empty.
 simulation::State smallestState(const bdd& set, std::size_t nodes);
+
+// A state of a set that is not empty, drawn by a walk down its BDD that
+// takes either branch alike and any value for a skipped variable.
+simulation::State drawnState(const bdd& set, std::size_t nodes, simulation::Random& random);
 
 // Every state of `set` in increasing order.
 void forEachState(const bdd& set, std::size_t nodes,

@@ -33,7 +33,7 @@ bool chance(unsigned percent) { return below(100) < percent; }
 // Output goes through the programs' buffered writer: a line of ten million
 // literals is written at disk speed, and no generator cost hides in the
 // measured runs.
-TextSink* gOut = nullptr;
+runtime::TextSink* gOut = nullptr;
 
 void put(char c) { gOut->put(c); }
 
@@ -235,9 +235,9 @@ int main(int argc, char** argv) {
   if (*end != '\0') return usage();
   for (const Shape& s : kShapes) {
     if (std::strcmp(argv[1], s.name) != 0) continue;
-    FdOutBuf outBuf(1);
+    runtime::FdOutBuf outBuf(1);
     std::ostream out(&outBuf);
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     gOut = &sink;
     gState = seed;
     s.write(size);

@@ -13,7 +13,7 @@
 
 int main() {
   std::ios::sync_with_stdio(false);
-  return runOnLargeStack("parse_only", [] {
+  return runtime::runOnLargeStack("parse_only", [] {
     boolstuff::BoolExprParser parser;
     std::string line;
     unsigned long long lines = 0;

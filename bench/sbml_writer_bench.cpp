@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sbml_writer_bench text|libsbml MAP REPORT LOG\n";
     return 2;
   }
-  return runOnLargeStack("sbml_writer_bench", [&] {
+  return runtime::runOnLargeStack("sbml_writer_bench", [&] {
     std::ifstream mapIn(argv[2], std::ios::binary);
     auto whole = [](const char* path) {
       std::ifstream in(path, std::ios::binary);

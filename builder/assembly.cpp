@@ -19,7 +19,7 @@
 #include "splitting/split.h"
 #include "tree/names.h"
 
-using namespace gatewright;
+namespace gatewright {
 
 namespace {
 
@@ -35,23 +35,23 @@ constexpr char kProvisional = '\x01';
 // of a constant is cleared without being looked at. True when inverted.
 bool NetworkAssembly::finishRoot(std::size_t root) {
   static const std::string kZero = "0";
-  LineNode& node = work_.nodes[root];
-  if (node.kind == OR) {
-    if (CheckORonly(work_, root))
-      NegateAllVar(work_, root);
+  filters::LineNode& node = work_.nodes[root];
+  if (node.kind == filters::OR) {
+    if (splitting::CheckORonly(work_, root))
+      splitting::NegateAllVar(work_, root);
     else
       firstStageFailed_ = true;
     return true;
   }
-  if (node.kind != VAR || node.name == nullptr || node.name->size() != 1) return false;
+  if (node.kind != filters::VAR || node.name == nullptr || node.name->size() != 1) return false;
   node.nega = false;
   if (*node.name == kZero) return true;
   node.name = &kZero;
   return false;
 }
 
-std::uint64_t NetworkAssembly::importFunction(const ParserTree* expr) {
-  return CloneTreePushingNOTs(expr, work_, err_);
+std::uint64_t NetworkAssembly::importFunction(const filters::ParserTree* expr) {
+  return filters::CloneTreePushingNOTs(expr, work_, err_);
 }
 
 void NetworkAssembly::addImported() {
@@ -64,14 +64,14 @@ void NetworkAssembly::addImported() {
   std::size_t negateFailures = 0;
   for (std::size_t i = 0; i < work_.Functions.size(); ++i) {
     const std::size_t root = work_.Functions[i];
-    while (convertAndNot2(work_, root, true, negateFailures)) {
+    while (splitting::convertAndNot2(work_, root, true, negateFailures)) {
     }
     // The entries appended just now were split off entry i + 1, one level
     // further down.
     const std::uint32_t below = i == 0 ? 1 : level_[first + i - 1] + 1;
     level_.resize(first + work_.Functions.size() - 1, below);
     const bool inverted = finishRoot(root);
-    PackedTrees& store = i == 0 ? read_ : created_;
+    filters::PackedTrees& store = i == 0 ? read_ : created_;
     NumEdges += CountEdges(store, store.add(work_, root, kProvisional, shift));
     (i == 0 ? Negatives : createdNegative_).push_back(inverted);
   }
@@ -108,7 +108,7 @@ bool NetworkAssembly::finish() {
   return !firstStageFailed_;
 }
 
-PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) {
+filters::PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) {
   const std::size_t read = read_.size();
   if (i < read) {
     index = i;
@@ -118,7 +118,7 @@ PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) {
   return created_;
 }
 
-const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) const {
+const filters::PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) const {
   return const_cast<NetworkAssembly*>(this)->storeOf(i, index);
 }
 
@@ -126,10 +126,10 @@ const PackedTrees& NetworkAssembly::storeOf(std::size_t i, std::size_t& index) c
 // that reads an inverted node what NegateVar does: one visit per literal does
 // the work of one NegateVar per inverted node, since each literal reads one
 // node. The caller leaves out one-character names, which read no node.
-std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
+std::int32_t NetworkAssembly::complete(filters::PackedNode& literal) const {
   std::int32_t number;
   if (!literal.numbered) {
-    number = nodeNumberOf(literal.name);
+    number = filters::nodeNumberOf(literal.name);
   } else if (literal.letter == kProvisional) {
     number = nitial_n_nodes + 1 + static_cast<std::int32_t>(position_[literal.number - 1]);
     literal.letter = 'x';
@@ -139,17 +139,17 @@ std::int32_t NetworkAssembly::complete(PackedNode& literal) const {
   }
   const bool inverted =
       number >= 1 && static_cast<std::size_t>(number) <= Negatives.size() && Negatives[number - 1];
-  NegateVar(literal, number, inverted);
+  splitting::NegateVar(literal, number, inverted);
   return number;
 }
 
-void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
+void NetworkAssembly::completeNode(std::size_t i, runtime::TextSink& edges) {
   assert(i == completed_);  // once per node, in node order
   ++completed_;
   std::size_t index;
-  PackedTrees& store = storeOf(i, index);
+  filters::PackedTrees& store = storeOf(i, index);
   PrintEdges(edges, store, index, static_cast<std::int32_t>(i + 1),
-             [&](const PackedTrees::Reader& reader, PackedNode& literal) {
+             [&](const filters::PackedTrees::Reader& reader, filters::PackedNode& literal) {
                const bool numbered = literal.numbered;
                const char letter = literal.letter;
                const bool nega = literal.nega;
@@ -162,11 +162,13 @@ void NetworkAssembly::completeNode(std::size_t i, TextSink& edges) {
              });
 }
 
-void NetworkAssembly::writeTree(TextSink& out, std::size_t i) const {
+void NetworkAssembly::writeTree(runtime::TextSink& out, std::size_t i) const {
   assert(i < completed_);
   std::size_t index;
-  const PackedTrees& store = storeOf(i, index);
-  store.print(out, index, [this](PackedNode& literal) {
+  const filters::PackedTrees& store = storeOf(i, index);
+  store.print(out, index, [this](filters::PackedNode& literal) {
     if (!literal.numbered && isEdge(literal)) complete(literal);
   });
 }
+
+}  // namespace gatewright

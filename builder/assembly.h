@@ -19,7 +19,11 @@
 #include "tree/node.h"
 #include "tree/packed.h"
 
+namespace runtime {
 class TextSink;
+}
+
+namespace gatewright {
 
 class NetworkAssembly {
  public:
@@ -31,7 +35,7 @@ class NetworkAssembly {
   // Imports the parser tree of the next function read with its negations
   // pushed in, and gives the number of NOTtest steps that took. The tree must
   // stay until addImported() has returned.
-  std::uint64_t importFunction(const ParserTree* expr);
+  std::uint64_t importFunction(const filters::ParserTree* expr);
   // Adds the function imported last: the k-th function added becomes node
   // k, named xk.
   void addImported();
@@ -46,9 +50,9 @@ class NetworkAssembly {
   // visit: complements and renames the literals that read an inverted node
   // and gives the literals of created nodes their final names. Once per node,
   // in node order.
-  void completeNode(std::size_t i, TextSink& edges);
+  void completeNode(std::size_t i, runtime::TextSink& edges);
   // Writes the function of a completed node in infix.
-  void writeTree(TextSink& out, std::size_t i) const;
+  void writeTree(runtime::TextSink& out, std::size_t i) const;
 
   // Complete once finish() has returned true.
   std::vector<bool> Negatives;      // one flag per node: its function was inverted
@@ -58,22 +62,22 @@ class NetworkAssembly {
  private:
   bool finishRoot(std::size_t root);
   // The packed tree of node i+1.
-  PackedTrees& storeOf(std::size_t i, std::size_t& index);
-  const PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
+  filters::PackedTrees& storeOf(std::size_t i, std::size_t& index);
+  const filters::PackedTrees& storeOf(std::size_t i, std::size_t& index) const;
   // Turns a packed literal into its final name and flag; gives the node
   // number it reads.
-  std::int32_t complete(PackedNode& literal) const;
+  std::int32_t complete(filters::PackedNode& literal) const;
 
   std::ostream& err_;
-  LineTrees work_;    // the function in hand and the nodes split off it, breadth first
-  PackedTrees read_;  // the functions read, in order
+  filters::LineTrees work_;    // the function in hand and the nodes split off it, breadth first
+  filters::PackedTrees read_;  // the functions read, in order
   // Nodes created by splitting, in the order created. Until the end of input
   // the literals that refer to created node j carry a provisional name (a
   // byte no input name can hold, then j + 1), since its number depends on how
   // many functions are read and on its level: the nodes split off the
   // functions come first, then those split off them, and so on, each level in
   // the order created.
-  PackedTrees created_;
+  filters::PackedTrees created_;
   std::vector<std::uint32_t> level_;     // of each created node: 1 when split off a function
   std::vector<bool> createdNegative_;    // of each created node: it was inverted
   std::vector<std::uint32_t> position_;  // of each created node among the created ones
@@ -81,3 +85,5 @@ class NetworkAssembly {
   std::size_t completed_ = 0;  // nodes completed so far
   bool firstStageFailed_ = false;
 };
+
+}  // namespace gatewright

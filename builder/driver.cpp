@@ -16,7 +16,7 @@
 #include "runtime/text_sink.h"
 #include "tree/import.h"
 
-using namespace gatewright;
+namespace gatewright {
 
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
   boolstuff::BoolExprParser parser;
@@ -24,12 +24,12 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   std::string line;
   bool rejected = false;
 
-  while (readLine(in, line)) {
-    std::unique_ptr<ParserTree> expr;
+  while (runtime::readLine(in, line)) {
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
-      writeParseError(err, e);
+      filters::writeParseError(err, e);
       rejected = true;
       continue;
     }
@@ -42,20 +42,22 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
     if (network.importFunction(expr.get()) > kNotRetries + 1) return kStops.stopRun(err, Stop::NotProblems);
     network.addImported();
   }
-  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, streamErrorText(in));
+  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, runtime::streamErrorText(in));
 
   if (!network.finish()) return kStops.stopRun(err, Stop::FirstStage);
 
-  TextSink report(out);
+  runtime::TextSink report(out);
   writeReport(report, network.size(), network.NumEdges, network.nitial_n_nodes, network.Negatives,
-              [&network](TextSink& edges, std::size_t i) { network.completeNode(i, edges); });
-  if (!report.flush()) return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
+              [&network](runtime::TextSink& edges, std::size_t i) { network.completeNode(i, edges); });
+  if (!report.flush()) return kStops.stopRun(err, Stop::WriteFailed, runtime::streamErrorText(out));
 
-  TextSink logText(log);
+  runtime::TextSink logText(log);
   for (std::size_t i = 0; i < network.size(); ++i) {
     network.writeTree(logText, i);
     logText.put('\n');
   }
-  if (!logText.flush()) return kStops.stopRun(err, Stop::LogWriteFailed, streamErrorText(log));
+  if (!logText.flush()) return kStops.stopRun(err, Stop::LogWriteFailed, runtime::streamErrorText(log));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }
+
+}  // namespace gatewright

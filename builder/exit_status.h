@@ -9,13 +9,13 @@
 
 namespace gatewright {
 
-constexpr int kStatusOk = filters::kStatusOk;
+using filters::kStatusOk;
 constexpr int kStatusLogUnavailable = 1;
-constexpr int kStatusLinesRejected = filters::kStatusLinesRejected;
+using filters::kStatusLinesRejected;
 constexpr int kStatusNotProblems = 3;
 constexpr int kStatusFirstStage = 4;
-constexpr int kStatusIoError = filters::kStatusIoError;
-constexpr int kStatusOutOfMemory = ::kStatusOutOfMemory;  // ends the run from runtime/large_stack.cpp
+using filters::kStatusIoError;
+constexpr int kStatusOutOfMemory = runtime::kStatusOutOfMemory;  // ends the run from runtime/large_stack.cpp
 
 // The stops of a run. A failed read or write is followed by the system's
 // reason in its message.

@@ -14,7 +14,7 @@ constexpr const char* kLogUnavailable = "Error creating(opening) output file ...
 constexpr const char* kNotProblems = " problems with NOT operators ";
 constexpr const char* kFirstStage = " Problems with the first stage ";
 // Followed by the system's reason.
-inline constexpr auto kLogWriteFailed = joinTexts("Error writing output file ", kLogFileName, ": ");
+inline constexpr auto kLogWriteFailed = filters::joinTexts("Error writing output file ", kLogFileName, ": ");
 
 // Written when NegateAllVar finds a subtree not OR-only that CheckORonly
 // found OR-only; the run goes on. Trees that this system builds never do.

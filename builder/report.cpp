@@ -8,12 +8,14 @@
 
 #include "runtime/text_sink.h"
 
-std::int32_t CountEdges(const PackedTrees& store, std::size_t tree) {
+namespace gatewright {
+
+std::int32_t CountEdges(const filters::PackedTrees& store, std::size_t tree) {
   std::int32_t edges = 0;
-  PackedTrees::Reader reader = store.read(tree);
-  PackedNode literal;
+  filters::PackedTrees::Reader reader = store.read(tree);
+  filters::PackedNode literal;
   while (reader.next(literal))
-    if (literal.kind == VAR && isEdge(literal)) ++edges;
+    if (literal.kind == filters::VAR && isEdge(literal)) ++edges;
   return edges;
 }
 
@@ -22,7 +24,7 @@ EdgeTarget::EdgeTarget(std::int32_t target) {
   size = static_cast<std::size_t>(std::to_chars(text + 1, text + sizeof text, target).ptr - text);
 }
 
-void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative) {
+void writeEdgeLine(runtime::TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative) {
   // Written in place: there are millions of them.
   char* const line = out.room(48);
   char* at = line;
@@ -35,8 +37,8 @@ void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target,
   out.commit(at);
 }
 
-void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges, std::int32_t nitial_n_nodes,
-                 const std::vector<bool>& Negatives, const EdgeWriter& edgesOf) {
+void writeReport(runtime::TextSink& out, std::size_t nodes, std::int64_t NumEdges,
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives, const EdgeWriter& edgesOf) {
   out.number(nodes);
   out.put('\n');
   out.number(NumEdges);
@@ -52,3 +54,5 @@ void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges, std::i
     out.put('\n');
   }
 }
+
+}  // namespace gatewright

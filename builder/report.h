@@ -11,16 +11,20 @@
 
 #include "tree/packed.h"
 
+namespace runtime {
 class TextSink;
+}
+
+namespace gatewright {
 
 // An edge is a literal whose name is longer than one character: a
 // one-character literal (a constant) reads no node, at the root or below it,
 // so the edge count always equals the edge lines written. A numbered literal
 // (x12, or the provisional name of a created node) has two characters or more.
-inline bool isEdge(const PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
+inline bool isEdge(const filters::PackedNode& literal) { return literal.numbered || literal.name.size() > 1; }
 
 // The edges of packed tree `tree` of `store`.
-std::int32_t CountEdges(const PackedTrees& store, std::size_t tree);
+std::int32_t CountEdges(const filters::PackedTrees& store, std::size_t tree);
 
 // The target of an edge line, whose number is written out once for the many
 // edges of one node: a blank and the number.
@@ -32,20 +36,20 @@ struct EdgeTarget {
 
 // One edge line, begun (not ended) by its line end: source, blank, target,
 // blank, 1 or -1.
-void writeEdgeLine(TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative);
+void writeEdgeLine(runtime::TextSink& out, std::int32_t source, const EdgeTarget& target, bool negative);
 
 // Writes the edge lines of packed tree `tree` of `store`, the function of node
 // `NodeId`, its literals left to right. Each edge literal is first passed to
 // `complete(reader, literal)`, which gives the node it reads and may change
 // its name and flag.
 template <typename Complete>
-void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_t NodeId,
+void PrintEdges(runtime::TextSink& out, filters::PackedTrees& store, std::size_t tree, std::int32_t NodeId,
                 Complete&& complete) {
   const EdgeTarget target(NodeId);
-  PackedTrees::Reader reader = store.read(tree);
-  PackedNode literal;
+  filters::PackedTrees::Reader reader = store.read(tree);
+  filters::PackedNode literal;
   while (reader.next(literal)) {
-    if (literal.kind != VAR || !isEdge(literal)) continue;
+    if (literal.kind != filters::VAR || !isEdge(literal)) continue;
     const std::int32_t source = complete(reader, literal);
     writeEdgeLine(out, source, target, literal.nega);
   }
@@ -54,6 +58,8 @@ void PrintEdges(TextSink& out, PackedTrees& store, std::size_t tree, std::int32_
 // The whole report over `nodes` nodes; `NumEdges` is the sum of CountEdges
 // over all functions, and `edgesOf` writes the edge lines of the node with the
 // given index as PrintEdges does (nothing for a node without inputs).
-using EdgeWriter = std::function<void(TextSink& out, std::size_t index)>;
-void writeReport(TextSink& out, std::size_t nodes, std::int64_t NumEdges, std::int32_t nitial_n_nodes,
-                 const std::vector<bool>& Negatives, const EdgeWriter& edgesOf);
+using EdgeWriter = std::function<void(runtime::TextSink& out, std::size_t index)>;
+void writeReport(runtime::TextSink& out, std::size_t nodes, std::int64_t NumEdges,
+                 std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives, const EdgeWriter& edgesOf);
+
+}  // namespace gatewright

@@ -3,9 +3,9 @@
 
 namespace check {
 
-void collectNames(const ParserTree* expr, std::vector<std::string>& names) {
+void collectNames(const filters::ParserTree* expr, std::vector<std::string>& names) {
   if (expr == nullptr) return;
-  if (expr->getType() == ParserTree::VALUE) {
+  if (expr->getType() == filters::ParserTree::VALUE) {
     names.push_back(expr->getValue());
     return;
   }
@@ -13,10 +13,10 @@ void collectNames(const ParserTree* expr, std::vector<std::string>& names) {
   collectNames(expr->getRight(), names);
 }
 
-bool hasNotOverOperator(const ParserTree* expr) {
-  if (expr == nullptr || expr->getType() == ParserTree::VALUE) return false;
-  if (expr->getType() == ParserTree::NOT)
-    return expr->getRight() == nullptr || expr->getRight()->getType() != ParserTree::VALUE;
+bool hasNotOverOperator(const filters::ParserTree* expr) {
+  if (expr == nullptr || expr->getType() == filters::ParserTree::VALUE) return false;
+  if (expr->getType() == filters::ParserTree::NOT)
+    return expr->getRight() == nullptr || expr->getRight()->getType() != filters::ParserTree::VALUE;
   const bool l = hasNotOverOperator(expr->getLeft());
   const bool r = hasNotOverOperator(expr->getRight());
   return l || r;

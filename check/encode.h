@@ -18,19 +18,19 @@ namespace check {
 // first; Gatekit runs its commands on a large stack. Frames hold no locals but
 // the two operand literals.
 template <typename Resolve>
-int encodeParserTree(Cnf& cnf, const ParserTree* expr, Resolve& resolve) {
+int encodeParserTree(Cnf& cnf, const filters::ParserTree* expr, Resolve& resolve) {
   assert(expr != nullptr);
   switch (expr->getType()) {
-    case ParserTree::VALUE:
+    case filters::ParserTree::VALUE:
       return resolve(expr->getValue());
-    case ParserTree::NOT:
+    case filters::ParserTree::NOT:
       return -encodeParserTree(cnf, expr->getRight(), resolve);
-    case ParserTree::AND: {
+    case filters::ParserTree::AND: {
       const int l = encodeParserTree(cnf, expr->getLeft(), resolve);
       const int r = encodeParserTree(cnf, expr->getRight(), resolve);
       return cnf.andOf(l, r);
     }
-    case ParserTree::OR: {
+    case filters::ParserTree::OR: {
       const int l = encodeParserTree(cnf, expr->getLeft(), resolve);
       const int r = encodeParserTree(cnf, expr->getRight(), resolve);
       return cnf.orOf(l, r);
@@ -61,10 +61,10 @@ int encodeInfix(Cnf& cnf, const results::InfixLine& line, Resolve& resolve, std:
 
 // The variable names of `expr`, left to right, with repeats. Recursive like
 // encodeParserTree.
-void collectNames(const ParserTree* expr, std::vector<std::string>& names);
+void collectNames(const filters::ParserTree* expr, std::vector<std::string>& names);
 
 // True when some NOT of `expr` stands over anything but a variable, the case
 // that stops the converter. Recursive like encodeParserTree.
-bool hasNotOverOperator(const ParserTree* expr);
+bool hasNotOverOperator(const filters::ParserTree* expr);
 
 }  // namespace check

@@ -49,7 +49,7 @@ void EntriesCheck::showDifference(const results::EntryBlock& block, const std::s
                                   int inputLiteral) {
   boolstuff::BoolExprParser parser;
   std::vector<std::string> names;
-  const std::unique_ptr<ParserTree> expr(parser.parse(inputText));
+  const std::unique_ptr<filters::ParserTree> expr(parser.parse(inputText));
   collectNames(expr.get(), names);
   for (const results::InfixLine& line : lines)
     for (const results::InfixTerm& term : line.terms)
@@ -95,7 +95,7 @@ CheckOutcome checkEntries(const reading::TextFile& input, const reading::TextFil
     truncated = truncated || shown == kMaxDifferences;
     const std::size_t inputLine = inputLines.number();
     const std::string text(line);
-    std::unique_ptr<ParserTree> expr;
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(text));
     } catch (const boolstuff::BoolExprParser::Error&) {

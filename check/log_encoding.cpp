@@ -36,7 +36,7 @@ bool LogEncoding::orderAppended(reading::ReadFailure& refusal) {
 int LogEncoding::logVariable(Cnf& cnf, std::string_view nameView) {
   const std::string name(nameView);
   if (name.size() == 1) return cnf.variableNamed(name);
-  const std::int32_t j = nodeNumberOf(name);
+  const std::int32_t j = filters::nodeNumberOf(name);
   if (j >= 1 && j <= n) {
     const int value = firstNodeVariable + j - 1;
     return inverted[static_cast<std::size_t>(j)] ? -value : value;
@@ -58,7 +58,7 @@ void LogEncoding::encode(Cnf& cnf) {
 }
 
 LogEncoding::NameRole LogEncoding::roleOf(std::string_view name, std::int32_t& number) const {
-  number = nodeNumberOf(name);
+  number = filters::nodeNumberOf(name);
   if (name.size() > 1 && number >= 1 && number <= n) return NameRole::Original;
   if (name.size() > 1 && isAppended(number)) return NameRole::Appended;
   return NameRole::Free;

@@ -155,7 +155,7 @@ struct LogTree {
       results::readInfix(run.log[t - 1], run.line);
       for (const results::InfixTerm& term : run.line.terms) {
         if (term.kind != results::InfixTerm::Literal) continue;
-        const std::int32_t j = nodeNumberOf(term.name);
+        const std::int32_t j = filters::nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});
         else

@@ -73,7 +73,7 @@ bool NetworkCheck::readNetwork(reading::ReadFailure& refusal) {
   std::size_t k = 0;
   reading::LineCursor lines(network.text);
   for (std::string_view text; lines.next(text);) {
-    std::unique_ptr<ParserTree> expr;
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(std::string(text)));
     } catch (const boolstuff::BoolExprParser::Error&) {
@@ -83,9 +83,9 @@ bool NetworkCheck::readNetwork(reading::ReadFailure& refusal) {
     ++k;
     if (static_cast<std::int64_t>(k) > n) continue;
     networkLines.push_back(text);
-    const ParserTree* core = expr.get();
-    while (core->getType() == ParserTree::NOT) core = core->getRight();
-    if (core->getType() == ParserTree::VALUE && core->getValue().size() == 1) {
+    const filters::ParserTree* core = expr.get();
+    while (core->getType() == filters::ParserTree::NOT) core = core->getRight();
+    if (core->getType() == filters::ParserTree::VALUE && core->getValue().size() == 1) {
       networkLiteral[k] = core->getValue() == "0" ? Cnf::kFalse : Cnf::kTrue;
       continue;
     }
@@ -112,10 +112,10 @@ void NetworkCheck::showDifference(std::size_t k, boolstuff::BoolExprParser& pars
   LogEncoding::Reads reads;
   {
     std::vector<std::string> names;
-    const std::unique_ptr<ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
-    const ParserTree* core = expr.get();
-    while (core->getType() == ParserTree::NOT) core = core->getRight();
-    if (!(core->getType() == ParserTree::VALUE && core->getValue().size() == 1))
+    const std::unique_ptr<filters::ParserTree> expr(parser.parse(std::string(networkLines[k - 1])));
+    const filters::ParserTree* core = expr.get();
+    while (core->getType() == filters::ParserTree::NOT) core = core->getRight();
+    if (!(core->getType() == filters::ParserTree::VALUE && core->getValue().size() == 1))
       collectNames(expr.get(), names);
     for (std::string& name : names) {
       std::int32_t j = 0;

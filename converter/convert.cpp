@@ -5,28 +5,32 @@
 
 #include "tree/node.h"
 
-bool convertAndNot(LineTrees& line, std::size_t Fi) {
-  if (Fi == kNoTree) return false;
-  const LineNode& node = line.nodes[Fi];
-  if (node.kind == VAR) return false;
+namespace gatescribe {
+
+bool convertAndNot(filters::LineTrees& line, std::size_t Fi) {
+  if (Fi == filters::kNoTree) return false;
+  const filters::LineNode& node = line.nodes[Fi];
+  if (node.kind == filters::VAR) return false;
   const std::size_t FLeft = node.left;
   const std::size_t FRight = node.right;
-  if (node.kind == AND) {
+  if (node.kind == filters::AND) {
     // Both sides always, left first, whatever the left one returned.
     const bool testORl = convertAndNot(line, FLeft);
     const bool testORr = convertAndNot(line, FRight);
     return testORl || testORr;
   }
-  LineNode& l = line.nodes[FLeft];
-  LineNode& r = line.nodes[FRight];
-  if (l.kind == VAR && r.kind == VAR) {
+  filters::LineNode& l = line.nodes[FLeft];
+  filters::LineNode& r = line.nodes[FRight];
+  if (l.kind == filters::VAR && r.kind == filters::VAR) {
     // a | b is ~(~a & ~b): a new AND entry takes over both leaves.
     l.nega = !l.nega;
     r.nega = !r.nega;
-    moveToEntry(line, Fi, AND, true);
+    filters::moveToEntry(line, Fi, filters::AND, true);
     return false;
   }
   // The next call rewrites the OR, left with two literal operands.
-  moveOperatorChildrenOut(line, Fi);
+  filters::moveOperatorChildrenOut(line, Fi);
   return true;
 }
+
+}  // namespace gatescribe

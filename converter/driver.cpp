@@ -18,33 +18,33 @@
 #include "tree/infix.h"
 #include "tree/node.h"
 
-using namespace gatescribe;
+namespace gatescribe {
 
 int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
   boolstuff::BoolExprParser parser;
   std::string line;
   bool rejected = false;
-  TextSink text(out);
-  LineTrees entries;
+  runtime::TextSink text(out);
+  filters::LineTrees entries;
 
-  while (readLine(in, line)) {
-    std::unique_ptr<ParserTree> expr;
+  while (runtime::readLine(in, line)) {
+    std::unique_ptr<filters::ParserTree> expr;
     try {
       expr.reset(parser.parse(line));
     } catch (const boolstuff::BoolExprParser::Error& e) {
       if (!text.flush()) break;
-      writeParseError(err, e);
+      filters::writeParseError(err, e);
       rejected = true;
       continue;
     }
     try {
-      CloneTree(expr.get(), entries, err);
-    } catch (const NotOverVariable&) {
+      filters::CloneTree(expr.get(), entries, err);
+    } catch (const filters::NotOverVariable&) {
       // This stop's message goes to standard output, after the entries before.
       text.append(kStops.messageOf(Stop::NotOverVariable));
       text.put('\n');
       if (text.flush()) return kStops.statusOf(Stop::NotOverVariable);
-      return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
+      return kStops.stopRun(err, Stop::WriteFailed, runtime::streamErrorText(out));
     }
     // The list grows while it is walked: the entries that converting an
     // entry appends are converted in their turn.
@@ -59,13 +59,15 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
       text.append(" : ", 3);
       while (convertAndNot(entries, entries.Functions[i])) {
       }
-      printTree(text, entries, entries.Functions[i], 'N');
+      filters::printTree(text, entries, entries.Functions[i], 'N');
       text.put('\n');
     }
     if (flushEveryLine) text.flush();
     if (!out) break;
   }
-  if (!text.flush()) return kStops.stopRun(err, Stop::WriteFailed, streamErrorText(out));
-  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, streamErrorText(in));
+  if (!text.flush()) return kStops.stopRun(err, Stop::WriteFailed, runtime::streamErrorText(out));
+  if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, runtime::streamErrorText(in));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }
+
+}  // namespace gatescribe

@@ -9,11 +9,11 @@
 
 namespace gatescribe {
 
-constexpr int kStatusOk = filters::kStatusOk;
+using filters::kStatusOk;
 constexpr int kStatusNotOverVariable = 1;
-constexpr int kStatusLinesRejected = filters::kStatusLinesRejected;
-constexpr int kStatusIoError = filters::kStatusIoError;
-constexpr int kStatusOutOfMemory = ::kStatusOutOfMemory;  // ends the run from runtime/large_stack.cpp
+using filters::kStatusIoError;
+using filters::kStatusLinesRejected;
+constexpr int kStatusOutOfMemory = runtime::kStatusOutOfMemory;  // ends the run from runtime/large_stack.cpp
 
 // The stops of a run. A NOT over anything but a variable is reported on
 // standard output, after the entries of the lines before; a failed read or

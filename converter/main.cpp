@@ -14,21 +14,21 @@
 #include "runtime/large_stack.h"
 
 int main(int argc, char** argv) {
-  prepareForLimits("Gatescribe");
-  const CommandLineTexts texts{help::gatescribe::kProgram,
-                               help::gatescribe::kUsage,
-                               help::gatescribe::kHelp,
-                               help::gatescribe::kVersion,
-                               gatescribe::kStops.messageOf(gatescribe::Stop::WriteFailed),
-                               gatescribe::kStops.statusOf(gatescribe::Stop::WriteFailed)};
-  if (const std::optional<int> status = answerCommandLine(argc, argv, texts)) return *status;
-  return runOnLargeStack("Gatescribe", [] {
-    FdInBuf inBuf(0);
-    FdOutBuf outBuf(1);
-    FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
+  runtime::prepareForLimits("Gatescribe");
+  const runtime::CommandLineTexts texts{help::gatescribe::kProgram,
+                                        help::gatescribe::kUsage,
+                                        help::gatescribe::kHelp,
+                                        help::gatescribe::kVersion,
+                                        gatescribe::kStops.messageOf(gatescribe::Stop::WriteFailed),
+                                        gatescribe::kStops.statusOf(gatescribe::Stop::WriteFailed)};
+  if (const std::optional<int> status = runtime::answerCommandLine(argc, argv, texts)) return *status;
+  return runtime::runOnLargeStack("Gatescribe", [] {
+    runtime::FdInBuf inBuf(0);
+    runtime::FdOutBuf outBuf(1);
+    runtime::FdOutBuf errBuf(2, 4096);  // every message line is flushed as it ends
     std::istream in(&inBuf);
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);
-    return runConverter(in, out, err, ::isatty(1) == 1);
+    return gatescribe::runConverter(in, out, err, ::isatty(1) == 1);
   });
 }

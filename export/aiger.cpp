@@ -99,7 +99,7 @@ class AigBuilder {
   GateTable gates_;
 };
 
-void writeSymbols(TextSink& text, const std::vector<std::string>& names) {
+void writeSymbols(runtime::TextSink& text, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     text.put('l');
     text.number(i);
@@ -113,7 +113,7 @@ void writeSymbols(TextSink& text, const std::vector<std::string>& names) {
   text.append(comment.data(), comment.size());
 }
 
-void writeHeader(TextSink& text, const char* magic, const Aig& aig) {
+void writeHeader(runtime::TextSink& text, const char* magic, const Aig& aig) {
   text.append(magic, 3);
   text.put(' ');
   text.number(aig.maxVariable());
@@ -124,7 +124,7 @@ void writeHeader(TextSink& text, const char* magic, const Aig& aig) {
   text.put('\n');
 }
 
-void appendVarint(TextSink& text, std::uint32_t value) {
+void appendVarint(runtime::TextSink& text, std::uint32_t value) {
   while (value >= 0x80) {
     text.put(static_cast<char>((value & 0x7f) | 0x80));
     value >>= 7;
@@ -195,7 +195,7 @@ Aig buildAig(const results::AndNotNetwork& network) {
 }
 
 void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   writeHeader(text, "aag", aig);
   for (std::uint32_t i = 0; i < aig.latchCount; ++i) {
     text.number(2 * (i + 1));
@@ -215,7 +215,7 @@ void writeAag(std::ostream& out, const Aig& aig, const std::vector<std::string>&
 }
 
 void writeAig(std::ostream& out, const Aig& aig, const std::vector<std::string>& latchNames) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   writeHeader(text, "aig", aig);
   for (std::uint32_t i = 0; i < aig.latchCount; ++i) {
     text.number(aig.next[i]);

@@ -15,12 +15,12 @@ namespace exporting {
 
 namespace {
 
-void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
+void write(runtime::TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
 // A function in .bnet syntax: an operator is parenthesised below the top.
 class BnetFunction {
  public:
-  BnetFunction(TextSink& text, const model::NameMap& map) : text_(text), map_(map) {}
+  BnetFunction(runtime::TextSink& text, const model::NameMap& map) : text_(text), map_(map) {}
 
   void constant(bool value) { text_.put(value ? '1' : '0'); }
   void literal(std::uint32_t node, bool negated) {
@@ -38,7 +38,7 @@ class BnetFunction {
   void separator() { write(text_, open_.back() == ModelOperator::And ? " & " : " | "); }
 
  private:
-  TextSink& text_;
+  runtime::TextSink& text_;
   const model::NameMap& map_;
   std::vector<ModelOperator> open_;
 };
@@ -46,7 +46,7 @@ class BnetFunction {
 }  // namespace
 
 void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   write(text,
         "# Model written by Gatekit export from its AND-NOT network: every function is\n"
         "# the model's, with the network's intermediate nodes inlined.\n"
@@ -62,7 +62,7 @@ void writeBnetModel(std::ostream& out, const results::AndNotNetwork& network, co
 }
 
 void writeSifModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   InteractionSigns signs(network);
   for (std::size_t node = 0; node < network.initialCount; ++node)
     for (const Regulator& regulator : signs.of(node))
@@ -84,7 +84,7 @@ void writeDotModel(std::ostream& out, const results::AndNotNetwork& network, con
     regulators[node] = signs.of(node);
     edges += regulators[node].size();
   }
-  TextSink text(out);
+  runtime::TextSink text(out);
   write(text,
         "digraph model {\n"
         "  // the model's interactions: ellipse: model node; double ellipse: model input;\n"

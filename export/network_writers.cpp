@@ -15,7 +15,7 @@ namespace exporting {
 
 namespace {
 
-void write(TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
+void write(runtime::TextSink& text, std::string_view piece) { text.append(piece.data(), piece.size()); }
 
 bool isAppended(const results::AndNotNetwork& network, std::size_t node) {
   return node >= network.initialCount;
@@ -67,7 +67,7 @@ ExportNames exportNames(const model::NameMap& map, const results::AndNotNetwork&
 }
 
 void writeBnet(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   write(text, "# AND-NOT network written by Gatekit export.\n# ");
   write(text, names.invertedPrefix);
   write(text, "<name> holds the complement of model node <name>; ");
@@ -92,7 +92,7 @@ void writeBnet(std::ostream& out, const results::AndNotNetwork& network, const E
 }
 
 void writeSif(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   for (std::size_t node = 0; node < network.nodeCount(); ++node)
     for (const results::AndNotLiteral* literal = network.literalsBegin(node);
          literal != network.literalsEnd(node); ++literal) {
@@ -105,7 +105,7 @@ void writeSif(std::ostream& out, const results::AndNotNetwork& network, const Ex
 
 void writeDot(std::ostream& out, const results::AndNotNetwork& network, const ExportNames& names,
               const model::NameMap& map) {
-  TextSink text(out);
+  runtime::TextSink text(out);
   write(text,
         "digraph network {\n"
         "  // ellipse: model node; double ellipse: model input; dashed: inverted node;\n"

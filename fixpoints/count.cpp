@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -138,7 +139,7 @@ class PartCounter {
     const auto known = memo_.find(part);
     if (known != memo_.end()) return known->second;
     pollStop(stop_);
-    if (++parts_ > kPartLimit) throw BddLimit();
+    if (++parts_ > kPartLimit) throw BddLimit(false);
     BigCount result;
     bdd all;
     if (conjoinWithin(part, kConjunctionBudget, all, work_)) {
@@ -212,7 +213,8 @@ BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t 
     PartCounter counter(variables, headed, stop);
     BigCount count = counter.count(conditions);
     return count.shiftLeft(static_cast<std::size_t>(variables) - read);
-  } catch (const BddLimit&) {
+  } catch (const BddLimit& limit) {
+    if (limit.memory) throw std::bad_alloc();
     throw CountTooLarge("the BDDs outgrow the node limit");
   }
 }

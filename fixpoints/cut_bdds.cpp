@@ -1,12 +1,8 @@
 #include "fixpoints/cut_bdds.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <numeric>
 #include <string>
@@ -15,12 +11,6 @@
 namespace fixpoints {
 
 namespace {
-
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_MEMORY) throw std::bad_alloc();
-  if (code == BDD_NODENUM) throw BddLimit();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
 
 // The nodes made since the package started, as counted at each garbage
 // collection (the table's size then), against the package's allowance.
@@ -33,79 +23,29 @@ const StopFlag* gStop = nullptr;
 void collecting(int before, bddGbcStat* stat) {
   if (!before) return;
   gMade += static_cast<std::uint64_t>(stat->nodes);
-  if (gMade > gAllowed) throw BddLimit();
+  if (gMade > gAllowed) throw BddLimit(false);
   pollStop(gStop);
-}
-
-// Whose turn it is: one holder at a time, and the number of threads waiting.
-std::mutex gTurnMutex;
-std::condition_variable gTurnFree;
-bool gTurnTaken = false;
-std::atomic<int> gWaiting{0};
-
-void takeTurn(const StopFlag* stop) {
-  std::unique_lock<std::mutex> lock(gTurnMutex);
-  if (gTurnTaken) {
-    gWaiting.fetch_add(1);
-    // Woken when the package is free, or every so often to see the flag.
-    while (gTurnTaken) {
-      if (stop != nullptr && stop->load()) {
-        gWaiting.fetch_sub(1);
-        throw Stopped();
-      }
-      gTurnFree.wait_for(lock, std::chrono::milliseconds(20));
-    }
-    gWaiting.fetch_sub(1);
-  }
-  gTurnTaken = true;
-}
-
-void giveTurn() {
-  {
-    const std::lock_guard<std::mutex> lock(gTurnMutex);
-    gTurnTaken = false;
-  }
-  gTurnFree.notify_one();
 }
 
 }  // namespace
 
-bool packageWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
+bool packageWanted() { return bdds::turnWanted(); }
 
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop) {
-  takeTurn(stop);
+BddPackage::Turn::Turn(const StopFlag* stop) : turn(stop) {
+  if (!turn.taken()) throw Stopped();
+}
+
+BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop)
+    : turn_(stop), package_(variables, nodeLimit) {
   gStop = stop;
+  // The allowance of work follows the caller's limit, whatever the table.
   gMade = 0;
   gAllowed =
       boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
-  try {
-    bdd_init(std::min(1 << 16, nodeLimit), 1 << 14);
-  } catch (...) {
-    giveTurn();
-    throw;
-  }
-  try {
-    bdd_error_hook(bddFailed);
-    bdd_gbc_hook(collecting);  // silent, but keeps count
-    bdd_resize_hook(nullptr);
-    bdd_setmaxincrease(1 << 22);
-    // The operation cache grows with the table: a cache far smaller than the
-    // BDDs makes an operation redo its subproblems without end.
-    bdd_setcacheratio(4);
-    bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(variables > 0 ? variables : 1);
-  } catch (...) {
-    bdd_done();
-    giveTurn();
-    throw;
-  }
+  bdd_gbc_hook(collecting);  // silent, but keeps count
 }
 
-BddPackage::~BddPackage() {
-  bdd_done();
-  gStop = nullptr;
-  giveTurn();
-}
+BddPackage::~BddPackage() { gStop = nullptr; }
 
 void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
 

@@ -11,33 +11,39 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bdds/package.h"
+#include "bdds/turn.h"
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
 #include "fixpoints/stop.h"
 
 namespace fixpoints {
 
-// BuDDy is one global package: this object initialises it and shuts it down.
-// Its node table never holds more than `nodeLimit` nodes, and with
-// `boundWork` it makes at most kWorkPerNode times as many nodes in all (which
-// bounds the time too); past either an operation throws BddLimit, and the
-// package must then be shut down. One thread at a time holds the package:
-// the constructor waits for its turn (throwing Stopped when `stop` is set
-// meanwhile), and while it runs, every garbage collection throws Stopped once
-// `stop` is set.
+// BuDDy's package (bdds/package.h) for the steady states: its node table
+// never holds more than `nodeLimit` nodes, nor more than a limit on the
+// address space leaves room for, and with `boundWork` it makes at most
+// kWorkPerNode times as many nodes in all (which bounds the time too); past
+// either an operation throws BddLimit, and the package must then be shut
+// down. One thread at a time holds the package: the constructor waits for
+// its turn (throwing Stopped when `stop` is set meanwhile), and while it
+// runs, every garbage collection throws Stopped once `stop` is set.
 constexpr int kWorkPerNode = 8;
+using BddLimit = bdds::TableFull;
 class BddPackage {
  public:
   BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop = nullptr);
   ~BddPackage();
   // From now on the package may make any number of nodes.
   void lift();
-  BddPackage(const BddPackage&) = delete;
-  BddPackage& operator=(const BddPackage&) = delete;
-};
 
-struct BddLimit : std::runtime_error {
-  BddLimit() : std::runtime_error("the BDDs outgrow the node limit") {}
+ private:
+  // Taken before the package starts, given back after it is shut down.
+  struct Turn {
+    explicit Turn(const StopFlag* stop);  // throws Stopped when `stop` ends the wait
+    bdds::Turn turn;
+  };
+  Turn turn_;
+  bdds::Package package_;
 };
 
 // The variables that `f` tests.

@@ -17,9 +17,9 @@ struct Stopped : std::runtime_error {
 };
 
 // True while a thread waits for the BDD package that another holds (BuDDy
-// is one per process): a listing that holds it gives it up and goes on with
-// the solver, and a sink that would block should hand its state on instead,
-// so that the listing gets there.
+// is one per process, bdds/turn.h): a listing that holds it gives it
+// up and goes on with the solver, and a sink that would block should hand
+// its state on instead, so that the listing gets there.
 bool packageWanted();
 
 inline void pollStop(const StopFlag* stop) {

@@ -22,7 +22,8 @@ namespace gatekit {
 
 namespace {
 
-void writeRow(TextSink& sink, std::size_t number, const std::string& size, const std::vector<char>& values) {
+void writeRow(runtime::TextSink& sink, std::size_t number, const std::string& size,
+              const std::vector<char>& values) {
   sink.number(number);
   sink.put('\t');
   sink.append(size);
@@ -83,7 +84,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   const attractors::Result result = attractors::findAttractors(model, settings);
 
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
     writeNameHeader(model, sink);
     std::vector<char> values(model.nodeCount());
@@ -110,6 +111,9 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (result.outcome == attractors::Outcome::Limit)
       summary += std::string(", ") + msg::kStoppedAtLimit + ",";
     err << summary << " in " << secondsSince(start) << " s\n";
+    for (std::size_t k = 0; k < result.attractors.size(); ++k)
+      if (result.attractors[k].outsideMinimalTrapSpaces)
+        err << prefix << msg::outsideMinimalTrapSpaces(k + 1) << '\n';
   }
   if (result.outcome == attractors::Outcome::ResourceLimit) {
     err << prefix << msg::stoppedAtResource(result.limitReached) << '\n';

@@ -13,10 +13,9 @@ namespace gatekit {
 
 bool buildAndNotNetwork(std::string_view input, std::string& report, std::string& log, std::ostream& err) {
   TextInBuf inBuf(input);
-  TextOutBuf reportBuf(report), logBuf(log);
   std::istream in(&inBuf);
-  std::ostream reportOut(&reportBuf), logOut(&logBuf);
-  return runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
+  TextOut reportOut(report), logOut(log);
+  return gatewright::runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
 }
 
 }  // namespace gatekit

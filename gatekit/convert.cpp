@@ -64,12 +64,10 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                                          summaryOf(options.quiet, options.verbose), prefix, model, err);
         status != kStatusOk)
       return status;
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     model::writeGatewrightInput(inputOut, model);
     if (!options.map.empty()) {
-      TextOutBuf mapBuf(mapText);
-      std::ostream mapOut(&mapBuf);
+      TextOut mapOut(mapText);
       model::writeNameMap(mapOut, model);
     }
     map = nameMapOf(model);

@@ -37,7 +37,7 @@ bool InputFile::open(const std::string& path) {
 
 std::istream& InputFile::stream() {
   if (!stream_) {
-    buffer_ = std::make_unique<FdInBuf>(fd_);
+    buffer_ = std::make_unique<runtime::FdInBuf>(fd_);
     stream_ = std::make_unique<std::istream>(buffer_.get());
   }
   return *stream_;
@@ -69,7 +69,7 @@ bool InputFile::readAll(std::string& text) {
 
 std::string InputFile::reason() const {
   if (error_ != 0 || !stream_) return std::strerror(error_);
-  return streamErrorText(*stream_);
+  return runtime::streamErrorText(*stream_);
 }
 
 bool InputFile::isFile(const std::string& path) const {
@@ -81,7 +81,7 @@ bool InputFile::isFile(const std::string& path) const {
 
 bool OutputFile::open(const std::string& path) {
   if (!file_.open(path)) return false;
-  buffer_ = std::make_unique<FdOutBuf>(file_.fd());
+  buffer_ = std::make_unique<runtime::FdOutBuf>(file_.fd());
   stream_ = std::make_unique<std::ostream>(buffer_.get());
   return true;
 }
@@ -95,7 +95,7 @@ bool OutputFile::commit() { return close() && file_.commit(); }
 
 std::string OutputFile::reason() const {
   if (file_.error() != 0 || !stream_) return std::strerror(file_.error());
-  return streamErrorText(*stream_);
+  return runtime::streamErrorText(*stream_);
 }
 
 namespace files {
@@ -110,16 +110,17 @@ bool outputsApart(std::initializer_list<NamedOutput> outputs, bool writesStandar
   // Only files that are replaced can lose one output to another: devices,
   // FIFOs and sockets take whatever is written to them, as a shell's
   // redirections do.
-  const FileDestination standardOutput = writesStandardOutput ? destinationOf(1) : FileDestination();
-  const FileDestination standardError = destinationOf(2);
-  std::vector<std::pair<const NamedOutput*, FileDestination>> earlier;
+  const runtime::FileDestination standardOutput =
+      writesStandardOutput ? runtime::destinationOf(1) : runtime::FileDestination();
+  const runtime::FileDestination standardError = runtime::destinationOf(2);
+  std::vector<std::pair<const NamedOutput*, runtime::FileDestination>> earlier;
   for (const NamedOutput& output : outputs) {
     if (output.path->empty() || *output.path == kStandardInputName) continue;
     if (input.isFile(*output.path)) {
       err << prefix << msg::outputIsInput(output.option, *output.path, shownName(inputPath)) << '\n';
       return false;
     }
-    const FileDestination destination = destinationOf(*output.path);
+    const runtime::FileDestination destination = runtime::destinationOf(*output.path);
     if (!destination.regular) continue;
     for (const auto& [other, otherDestination] : earlier)
       if (destination == otherDestination) {
@@ -158,7 +159,7 @@ bool commit(OutputFile& file, const std::string& path, const char* prefix, std::
 
 bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err) {
   if (out.flush()) return true;
-  err << prefix << msg::cannotWrite(msg::standardOutput(), streamErrorText(out)) << '\n';
+  err << prefix << msg::cannotWrite(msg::standardOutput(), runtime::streamErrorText(out)) << '\n';
   return false;
 }
 

@@ -52,7 +52,7 @@ class InputFile {
   int fd_ = -1;
   bool owned_ = true;  // false for standard input
   int error_ = 0;      // of the failed open or readAll
-  std::unique_ptr<FdInBuf> buffer_;
+  std::unique_ptr<runtime::FdInBuf> buffer_;
   std::unique_ptr<std::istream> stream_;
 };
 
@@ -77,8 +77,8 @@ class OutputFile {
   std::string reason() const;
 
  private:
-  FileReplacement file_{FileReplacement::Unfinished::Discarded};
-  std::unique_ptr<FdOutBuf> buffer_;
+  runtime::FileReplacement file_{runtime::FileReplacement::Unfinished::Discarded};
+  std::unique_ptr<runtime::FdOutBuf> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };
 

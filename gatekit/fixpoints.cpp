@@ -51,7 +51,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       number = fixpoints::countSteadyStates(network).decimal();
     } catch (const fixpoints::CountTooLarge&) {
       err << prefix << msg::kCountGivesUp << '\n';
-      return kStatusOutOfMemory;
+      return runtime::kStatusOutOfMemory;
     }
     out << number << '\n';
     if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
@@ -63,15 +63,17 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   // The header of model names, then one line of 0/1 columns per state.
   fixpoints::EnumerationResult result;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
+    // A model without nodes has an empty header and one empty state.
     writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
         network, options.limit,
         [&](const fixpoints::State& state) {
           for (std::size_t column = 0; column < state.size(); ++column) {
+            if (column != 0) sink.put('\t');
             sink.put(state[column] ? '1' : '0');
-            sink.put(column + 1 == state.size() ? '\n' : '\t');
           }
+          sink.put('\n');
           return static_cast<bool>(out);
         },
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);

@@ -42,14 +42,18 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+// Before the libraries' initialisers, which allocate (runtime/large_stack.h).
+__attribute__((section(".preinit_array"),
+               used)) void (*const gBeforeLibraries)(int, char**, char**) = runtime::prepareBeforeLibraries;
+
 int main(int argc, char** argv) {
   holdStandardStreams();
-  prepareForLimits("Gatekit");
+  runtime::prepareForLimits("Gatekit");
   // Everything that allocates runs on the large stack, whose runner turns
   // exhausted memory into status 6.
-  return runOnLargeStack("Gatekit", [&] {
-    FdOutBuf outBuf(1);
-    FdOutBuf errBuf(2, 0);
+  return runtime::runOnLargeStack("Gatekit", [&] {
+    runtime::FdOutBuf outBuf(1);
+    runtime::FdOutBuf errBuf(2, 0);
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);
     if (argc < 2) {

@@ -192,6 +192,9 @@ inline std::string attractorsFound(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " attractor" : " attractors");
 }
 inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
+inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
+  return "attractor " + std::to_string(attractor) + " lies outside every minimal trap space";
+}
 inline std::string stoppedAtResource(const std::string& limit) {
   return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
 }

@@ -92,7 +92,7 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   const simulation::Functions functions(model);
   std::vector<simulation::RunEnd> ends;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
     writeNameHeader(model, sink);
     // The values' text: column k at 2k, each followed by a tab or the newline.

@@ -65,7 +65,7 @@ int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, co
   return kStatusOk;
 }
 
-void writeNameHeader(const model::BooleanModel& model, TextSink& sink) {
+void writeNameHeader(const model::BooleanModel& model, runtime::TextSink& sink) {
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     sink.append(model.names[node]);
     if (node + 1 < model.nodeCount()) sink.put('\t');
@@ -97,8 +97,7 @@ int buildNetwork(std::string_view input, reading::TextFile& report, reading::Tex
 int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err) {
   std::string input;
   {
-    TextOutBuf inputBuf(input);
-    std::ostream inputOut(&inputBuf);
+    TextOut inputOut(input);
     model::writeGatewrightInput(inputOut, model);
   }
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
@@ -124,6 +123,12 @@ model::NameMap nameMapOf(const model::BooleanModel& model) {
   map.names = model.names;
   map.freeInput.resize(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) map.freeInput[node] = model.isFreeInput(node);
+  // As the map file carries them: only when some node has a note.
+  for (const model::SbmlNote& note : model.sbmlNotes)
+    if (note.constant || !note.label.empty() || !note.compartment.empty()) {
+      map.sbmlNotes = model.sbmlNotes;
+      break;
+    }
   return map;
 }
 

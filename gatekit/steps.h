@@ -55,7 +55,7 @@ int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, co
 
 // The header line of the analyses' tab-separated output: the model's names
 // in node order.
-void writeNameHeader(const model::BooleanModel& model, TextSink& sink);
+void writeNameHeader(const model::BooleanModel& model, runtime::TextSink& sink);
 
 // The time since `start` in seconds, with two decimals, for the summaries.
 std::string secondsSince(std::chrono::steady_clock::time_point start);

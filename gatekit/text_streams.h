@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -36,6 +37,20 @@ class TextOutBuf : public std::streambuf {
 
  private:
   std::string& text_;
+};
+
+// A stream that appends to a text in memory. It fails only where memory runs
+// out, and then the std::bad_alloc goes on (status 6) instead of making the
+// stream bad, which would pass for a short text or for a failed write.
+class TextOut : public std::ostream {
+ public:
+  explicit TextOut(std::string& text) : std::ostream(nullptr), buf_(text) {
+    rdbuf(&buf_);
+    exceptions(std::ios::badbit);
+  }
+
+ private:
+  TextOutBuf buf_;
 };
 
 }  // namespace gatekit

@@ -44,7 +44,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   search.limit = options.limit;
   trapspaces::Result result;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     writeNameHeader(model, sink);
     if (!sink.flush()) return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
     result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {

@@ -27,7 +27,7 @@ class FunctionWriter {
   explicit FunctionWriter(const BooleanModel& model, bool modelNames = false)
       : model_(model), modelNames_(modelNames) {}
 
-  void write(TextSink& text, std::uint32_t root) {
+  void write(runtime::TextSink& text, std::uint32_t root) {
     begin(text, root, false, true);
     while (!stack_.empty()) {
       const Step step = stack_.back();
@@ -45,7 +45,7 @@ class FunctionWriter {
 
  private:
   // Writes a leaf at once, or opens an operator node on the stack.
-  void begin(TextSink& text, std::uint32_t expr, bool negated, bool top) {
+  void begin(runtime::TextSink& text, std::uint32_t expr, bool negated, bool top) {
     while (model_.exprs[expr].op == ExprOp::Not) {
       expr = model_.exprs[expr].first;
       negated = !negated;
@@ -82,7 +82,7 @@ class FunctionWriter {
 
 void writeGatewrightInput(std::ostream& out, const BooleanModel& model) {
   FunctionWriter writer(model);
-  TextSink text(out);
+  runtime::TextSink text(out);
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     writer.write(text, model.functions[node]);
     text.put('\n');
@@ -93,7 +93,7 @@ std::string modelFunctionText(const BooleanModel& model, std::size_t node) {
   std::ostringstream out;
   {
     FunctionWriter writer(model, true);
-    TextSink text(out);
+    runtime::TextSink text(out);
     writer.write(text, model.functions[node]);
   }
   return out.str();

@@ -49,6 +49,14 @@ inline std::string expectedTarget(const std::string& found) {
 inline std::string expectedComma(const std::string& found) {
   return "expected ',' after the target name but found " + found;
 }
+// Added to the first error of a .bnet or BoolNet file whose first rule line
+// reads as another format.
+inline const char* looksLikeBooleanNet() {
+  return "; the line looks like BooleanNet (--format booleannet, or convert's --from booleannet)";
+}
+inline const char* looksLikeXml() {
+  return "; the line looks like XML (SBML-qual: --format sbml, or convert's --from sbml)";
+}
 inline std::string definedTwice(const std::string& target, std::size_t line) {
   return reading::msg::quoted(target) + " is already defined in line " + std::to_string(line);
 }
@@ -81,7 +89,15 @@ inline std::string theName(const std::string& name) { return "the name " + readi
 // Name map.
 inline const char* mapHeader() { return "node\tname\tkind"; }
 inline const char* mapHeaderMissing() { return "expected the header 'node<TAB>name<TAB>kind'"; }
+inline const char* mapHeaderWithNotes() { return "node\tname\tkind\tlabel\tcompartment"; }
 inline const char* mapRowShape() { return "expected 'node<TAB>name<TAB>kind'"; }
+inline const char* mapRowShapeWithNotes() {
+  return "expected 'node<TAB>name<TAB>kind<TAB>label<TAB>compartment'";
+}
+inline std::string mapBadCompartment(const std::string& compartment) {
+  return "the compartment " + reading::msg::quoted(compartment) +
+         " is not a name (letters, digits and '_', not starting with a digit)";
+}
 inline std::string mapNodeNumber(std::size_t expected, const std::string& found) {
   return "expected node number " + std::to_string(expected) + " but found " + reading::msg::quoted(found);
 }
@@ -92,7 +108,7 @@ inline std::string mapDuplicateName(const std::string& name, std::size_t line) {
   return reading::msg::quoted(name) + " already names the node in line " + std::to_string(line);
 }
 inline std::string mapBadKind(const std::string& kind) {
-  return "kind must be 'defined' or 'input', not " + reading::msg::quoted(kind);
+  return "kind must be 'defined', 'input' or 'constant', not " + reading::msg::quoted(kind);
 }
 
 // SBML-qual reader. The reader puts "FILE:LINE: " in front, the line being
@@ -102,6 +118,10 @@ namespace sbml {
 
 inline std::string libsbmlRefuses(const std::string& reason) { return "libSBML refuses the file: " + reason; }
 inline const char* noModel() { return "the document holds no model"; }
+inline std::string declarationInDoctype(const std::string& keyword) {
+  return "the document type declaration holds a declaration <!" + keyword +
+         ", which SBML files do not use: remove it";
+}
 inline const char* noQual() {
   return "the model does not use the qual package (no qualitative species can be read)";
 }

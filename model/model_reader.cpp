@@ -16,6 +16,7 @@
 #include "model/messages.h"
 #include "model/name_table.h"
 #include "model/sbml_reader.h"
+#include "runtime/fd_streams.h"
 
 namespace model {
 
@@ -196,6 +197,9 @@ class Reader {
   std::uint32_t symbolOf(const Token& token);
   bool ruleLine(std::size_t end);
   bool booleanNetLine(std::size_t end);
+  // Adds to the failure a hint at the format that the first rule line,
+  // [first, end) of line_, reads as.
+  void hintAtOtherFormat(std::size_t first, std::size_t end);
   bool header(Lexer& lexer);
   bool defineTarget(const Token& target, Lexer& lexer);
   bool parseFunction(Lexer& lexer, const Token& target, std::uint32_t& root);
@@ -258,7 +262,8 @@ std::uint32_t Reader::symbolOf(const Token& token) {
 }
 
 bool Reader::read(std::istream& in) {
-  while (std::getline(in, line_)) {
+  // readLine lets exhausted memory through as std::bad_alloc, not as a failed read.
+  while (runtime::readLine(in, line_)) {
     ++lineNumber_;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     // A byte-order mark, as some editors put before UTF-8 text.
@@ -269,7 +274,11 @@ bool Reader::read(std::istream& in) {
     std::size_t first = 0;
     while (first < end && (line_[first] == ' ' || line_[first] == '\t')) ++first;
     if (first == end) continue;
-    if (!(words_ ? booleanNetLine(end) : ruleLine(end))) return false;
+    const bool firstRule = !sawRule_;
+    if (!(words_ ? booleanNetLine(end) : ruleLine(end))) {
+      if (!words_ && firstRule) hintAtOtherFormat(first, end);
+      return false;
+    }
   }
   if (in.bad()) {
     failure_ = reading::ReadFailure{reading::FailureKind::Unreadable, failure_.file, 0, 0,
@@ -283,6 +292,35 @@ bool Reader::read(std::istream& in) {
   }
   finish();
   return true;
+}
+
+void Reader::hintAtOtherFormat(std::size_t first, std::size_t end) {
+  if (line_[first] == '<') {
+    failure_.message += msg::looksLikeXml();
+    return;
+  }
+  // BooleanNet: an optional rank "12:", a name, then "*=" (blanks allowed
+  // around the '*').
+  std::size_t i = first;
+  const auto blanks = [&] {
+    while (i < end && (line_[i] == ' ' || line_[i] == '\t')) ++i;
+  };
+  const std::size_t digits = i;
+  while (i < end && line_[i] >= '0' && line_[i] <= '9') ++i;
+  if (i > digits && i < end && line_[i] == ':') {
+    ++i;
+    blanks();
+  } else {
+    i = digits;
+  }
+  const std::size_t name = i;
+  while (i < end && isWordChar(line_[i])) ++i;
+  if (i == name) return;
+  blanks();
+  if (i == end || line_[i] != '*') return;
+  ++i;
+  blanks();
+  if (i < end && line_[i] == '=') failure_.message += msg::looksLikeBooleanNet();
 }
 
 // `target, function`, or the header `targets, factors` as the first rule line.

@@ -12,10 +12,13 @@
 // argument-dependent lookup would prefer it to msg::quoted in the messages.
 #include "model/messages.h"
 #include "model/name_map.h"
+#include "runtime/fd_streams.h"
 
 #include <sbml/SBMLTypes.h>
 #include <sbml/packages/qual/common/QualExtensionTypes.h>
 
+#include <algorithm>
+#include <cctype>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -122,6 +125,66 @@ struct Pending {
   unsigned operands;               // as read, for the step
 };
 
+// A declaration in the internal subset of the document type declaration:
+// its line and its keyword (ENTITY, ATTLIST, ...), line 0 where there is
+// none. libxml2 leaks what a declared entity costs, libSBML reads attributes
+// that an attribute list declares by default out of bounds, and SBML files
+// declare nothing. Only the prolog holds the declaration: blanks, the XML
+// declaration, processing instructions and comments may stand before it.
+// Quoted literals, comments and processing instructions inside it are
+// skipped, so that a `]`, a `>` or a `<!` within them counts for nothing.
+struct SubsetDeclaration {
+  std::size_t line = 0;
+  std::string keyword;
+};
+
+SubsetDeclaration subsetDeclaration(const std::string& text) {
+  std::size_t at = 0;
+  const auto skipTo = [&](const char* end) {
+    const std::size_t found = text.find(end, at);
+    at = found == std::string::npos ? text.size() : found + std::char_traits<char>::length(end);
+  };
+  for (;;) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+      ++at;
+    if (text.compare(at, 2, "<?") == 0) {
+      skipTo("?>");
+    } else if (text.compare(at, 4, "<!--") == 0) {
+      skipTo("-->");
+    } else {
+      break;
+    }
+  }
+  if (text.compare(at, 9, "<!DOCTYPE") != 0) return {};
+  bool subset = false;
+  for (at += 9; at < text.size();) {
+    const char c = text[at];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = text.find(c, at + 1);
+      at = close == std::string::npos ? text.size() : close + 1;
+    } else if (subset && text.compare(at, 4, "<!--") == 0) {
+      skipTo("-->");
+    } else if (subset && text.compare(at, 2, "<?") == 0) {
+      skipTo("?>");
+    } else if (subset && text.compare(at, 2, "<!") == 0) {
+      SubsetDeclaration found;
+      found.line = static_cast<std::size_t>(
+                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+                   1;
+      for (std::size_t k = at + 2;
+           k < text.size() && k < at + 12 && std::isupper(static_cast<unsigned char>(text[k])); ++k)
+        found.keyword += text[k];
+      return found;
+    } else {
+      if (c == '[') subset = true;
+      if (c == ']') subset = false;
+      if (c == '>' && !subset) return {};
+      ++at;
+    }
+  }
+  return {};
+}
+
 class DocumentReader {
  public:
   DocumentReader(SbmlDocument& document, reading::ReadFailure& failure)
@@ -161,8 +224,8 @@ class DocumentReader {
 };
 
 bool DocumentReader::read(std::istream& in) {
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
+  std::string text;
+  if (!runtime::readRest(in, text)) {
     failure_ = reading::ReadFailure{reading::FailureKind::Unreadable, failure_.file, 0, 0,
                                     reading::msg::readError("the input")};
     return false;
@@ -171,6 +234,8 @@ bool DocumentReader::read(std::istream& in) {
   // one (a byte order mark counts as a start), which would shift every line it
   // reports; a declaration on the first line itself shifts nothing.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (const SubsetDeclaration declared = subsetDeclaration(text); declared.line != 0)
+    return fail(declared.line, msg::sbml::declarationInDoctype(declared.keyword));
   if (text.compare(0, 5, "<?xml") != 0) text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   parsed_.reset(readSBMLFromString(text.c_str()));
   std::string().swap(text);
@@ -223,6 +288,8 @@ bool DocumentReader::readSpecies(const QualModelPlugin& qual) {
     SbmlSpecies species;
     species.id = id;
     species.line = read.getLine();
+    species.name = read.getName();
+    species.compartment = read.getCompartment();
     species.constant = read.getConstant();
     if (species.constant) {
       if (!read.isSetInitialLevel()) return fail(read.getLine(), msg::sbml::noInitialLevel(id));

@@ -2,17 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
-#include <stdexcept>
+#include <set>
 #include <utility>
 
-#include "fixpoints/enumerate.h"
-#include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
-
 namespace pygatekit {
-
-using namespace gatekit;
 
 namespace {
 
@@ -21,7 +14,21 @@ namespace {
 constexpr std::size_t kBatchStates = 4096;
 constexpr std::size_t kBatchesAhead = 4;
 
+// The listings that exist, for closeEveryListing.
+std::mutex gListingsMutex;
+std::set<Listing*> gListings;
+
 }  // namespace
+
+void closeEveryListing() {
+  std::set<Listing*> open;
+  {
+    const std::lock_guard<std::mutex> lock(gListingsMutex);
+    open = gListings;
+  }
+  py::gil_scoped_release release;
+  for (Listing* listing : open) listing->close();
+}
 
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   auto* cells = new std::vector<std::uint8_t>(std::move(rows.cells));
@@ -32,13 +39,23 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
 }
 
-Listing::Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit)
-    : model_(std::move(model)), limit_(limit), columns_(model_->nodeCount()) {
+Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free)
+    : model_(std::move(model)),
+      producer_(std::move(producer)),
+      free_(free),
+      columns_(model_->nodeCount()),
+      values_{py::int_(0), py::int_(1), py::str("*")} {
   keys_.reserve(columns_);
   for (const std::string& name : model_->names) keys_.emplace_back(name);
+  const std::lock_guard<std::mutex> lock(gListingsMutex);
+  gListings.insert(this);
 }
 
 Listing::~Listing() {
+  {
+    const std::lock_guard<std::mutex> lock(gListingsMutex);
+    gListings.erase(this);
+  }
   py::gil_scoped_release release;
   close();
 }
@@ -56,9 +73,6 @@ void Listing::close() {
 
 void Listing::produce() {
   try {
-    fixpoints::Network network;
-    std::ostringstream err;
-    if (steadyStateNetwork(*model_, network, err) != kStatusOk) throw std::runtime_error(err.str());
     StateRows batch;
     std::size_t size = 1;
     const auto handOver = [&] {
@@ -76,13 +90,10 @@ void Listing::produce() {
       batch.cells.reserve(size * columns_);
       return true;
     };
-    fixpoints::enumerateSteadyStates(
-        network, limit_,
-        [&](const fixpoints::State& state) {
-          batch.cells.insert(batch.cells.end(), state.begin(), state.end());
-          return ++batch.states < size || handOver();
-        },
-        fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop_);
+    producer_(stop_, [&](const std::uint8_t* row) {
+      batch.cells.insert(batch.cells.end(), row, row + columns_);
+      return ++batch.states < size || handOver();
+    });
     if (batch.states != 0) handOver();
   } catch (const fixpoints::Stopped&) {
   } catch (...) {
@@ -130,7 +141,7 @@ py::dict Listing::next() {
   ++taken_;
   py::dict state;
   for (std::size_t column = 0; column < columns_; ++column)
-    if (PyDict_SetItem(state.ptr(), keys_[column].ptr(), (cells[column] ? one_ : zero_).ptr()) != 0)
+    if (PyDict_SetItem(state.ptr(), keys_[column].ptr(), values_[cells[column]].ptr()) != 0)
       throw py::error_already_set();
   return state;
 }

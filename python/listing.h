@@ -1,5 +1,5 @@
-// The steady states of a model as a Python iterator of dicts. A worker
-// thread lists them (fixpoints/enumerate.h) into batches, which it hands
+// Steady states or trap spaces of a model as a Python iterator of dicts. A
+// worker thread lists them into batches, which it hands
 // through a short queue: it runs ahead of the caller by a few batches only,
 // so that nothing is listed that the caller does not take, and the first
 // batches are small, so that the first state comes at once. The caller
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,8 +26,9 @@ namespace pygatekit {
 
 namespace py = pybind11;
 
-// States, one byte (0 or 1) per model node and state, states after each
-// other: the rows of the listing's array.
+// Rows, one byte per model node and row (0, 1, or kFree for a node that a
+// trap space leaves free), rows after each other: the listing's array.
+constexpr std::uint8_t kFree = 2;
 struct StateRows {
   std::vector<std::uint8_t> cells;
   std::size_t states = 0;
@@ -35,10 +37,19 @@ struct StateRows {
 // A NumPy array of shape states x columns that owns the rows.
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns);
 
+// Stops every listing's worker, for the interpreter's exit: a worker must
+// not run on while the process ends.
+void closeEveryListing();
+
 class Listing {
  public:
-  // `model` holds the fixes already; `limit` 0 lists every state.
-  Listing(std::shared_ptr<const model::BooleanModel> model, std::uint64_t limit);
+  // Hands each row to `emit`, which returns false when no more are wanted;
+  // runs on the worker thread and stops once `stop` is set.
+  using Emit = std::function<bool(const std::uint8_t* row)>;
+  using Producer = std::function<void(const fixpoints::StopFlag& stop, const Emit& emit)>;
+
+  // `model` names the columns; `free` tells whether rows may hold kFree.
+  Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free);
   ~Listing();
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
@@ -50,6 +61,7 @@ class Listing {
   // Ends the listing: the worker stops, and no state follows.
   void close();
   const model::BooleanModel& model() const { return *model_; }
+  bool free() const { return free_; }
 
  private:
   void produce();
@@ -57,10 +69,11 @@ class Listing {
   bool pull();
 
   const std::shared_ptr<const model::BooleanModel> model_;
-  const std::uint64_t limit_;
+  const Producer producer_;
+  const bool free_;
   const std::size_t columns_;
   std::vector<py::str> keys_;
-  py::int_ zero_{0}, one_{1};
+  py::object values_[3];  // of 0, 1 and kFree
 
   fixpoints::StopFlag stop_{false};
   std::mutex mutex_;

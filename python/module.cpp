@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -29,7 +30,9 @@
 #include "model/model_reader.h"
 #include "python/listing.h"
 #include "python/work.h"
+#include "reading/messages.h"
 #include "reading/read_failure.h"
+#include "trapspaces/trapspaces.h"
 
 namespace pygatekit {
 
@@ -98,7 +101,7 @@ void registerExceptions(py::module_& module) {
     } catch (const UnknownName& name) {
       PyErr_SetString(PyExc_KeyError, name.what());
     } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, msg::kCountGivesUp);
+      PyErr_SetString(PyExc_MemoryError, gatekit::msg::kCountGivesUp);
     }
   });
 }
@@ -113,6 +116,11 @@ model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const 
                              const std::optional<std::string>& path) {
   model::BooleanModel model;
   reading::ReadFailure failure;
+  // libSBML and its XML parser set themselves up on their first use, which
+  // is not safe on two threads at once.
+  static std::mutex sbmlMutex;
+  std::unique_lock<std::mutex> lock(sbmlMutex, std::defer_lock);
+  if (format == model::ModelFormat::Sbml) lock.lock();
   if (!model::readModel(in, format, model, failure)) {
     failure.file = shownAs;
     if (failure.kind == reading::FailureKind::Unreadable) throw Unreadable(reading::locate(failure));
@@ -129,15 +137,19 @@ model::ModelFormat formatOf(const std::string& path, const std::optional<std::st
 }
 
 Model load(const std::string& path, const std::optional<std::string>& format) {
-  if (format && format->empty()) throw UsageProblem(msg::unknownFormat("", model::modelFormatChoices()));
+  if (format && format->empty())
+    throw UsageProblem(gatekit::msg::unknownFormat("", model::modelFormatChoices()));
+  // A command reads standard input for "-"; here a text is given to parse().
+  if (path == gatekit::kStandardInputName)
+    throw UsageProblem("load() reads a file; give the text to parse()");
   const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
   runReleased([&](const fixpoints::StopFlag&) {
-    InputFile in;
-    if (path == kStandardInputName || !in.open(path)) throw FileFailure{errno, path};
-    result.model =
-        std::make_shared<model::BooleanModel>(readFrom(in.stream(), chosen, files::shownName(path), path));
+    gatekit::InputFile in;
+    if (!in.open(path)) throw FileFailure{errno, path};
+    result.model = std::make_shared<model::BooleanModel>(
+        readFrom(in.stream(), chosen, gatekit::files::shownName(path), path));
   });
   return result;
 }
@@ -145,10 +157,10 @@ Model load(const std::string& path, const std::optional<std::string>& format) {
 Model parse(const std::string& text, const std::string& format) {
   model::ModelFormat chosen;
   if (!model::modelFormatFromName(format, chosen))
-    throw UsageProblem(msg::unknownFormat(format, model::modelFormatChoices()));
+    throw UsageProblem(gatekit::msg::unknownFormat(format, model::modelFormatChoices()));
   Model result;
   runReleased([&](const fixpoints::StopFlag&) {
-    TextInBuf buffer(text);
+    gatekit::TextInBuf buffer(text);
     std::istream in(&buffer);
     result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
   });
@@ -181,12 +193,12 @@ std::vector<std::string> fixTexts(const py::object& fix) {
 std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
   const std::vector<std::string> texts = fixTexts(fix);
   if (texts.empty()) return model.model;
-  std::vector<NodeFix> fixes;
+  std::vector<gatekit::NodeFix> fixes;
   std::string problem;
   if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
   auto fixed = std::make_shared<model::BooleanModel>(*model.model);
   std::ostringstream err;
-  if (applyFixes(*fixed, fixes, "", err) != kStatusOk) throw UnknownName(messageOf(err));
+  if (gatekit::applyFixes(*fixed, fixes, "", err) != gatekit::kStatusOk) throw UnknownName(messageOf(err));
   return fixed;
 }
 
@@ -203,14 +215,24 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  if (steadyStateNetwork(model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
+  if (steadyStateNetwork(model, network, err) != gatekit::kStatusOk) throw std::runtime_error(messageOf(err));
   return network;
 }
 
 py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
-  if (!asArray) return py::cast(std::make_unique<Listing>(std::move(fixed), most));
+  if (!asArray) {
+    Listing::Producer producer = [fixed, most](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+      fixpoints::enumerateSteadyStates(
+          networkOf(*fixed), most,
+          [&](const fixpoints::State& state) {
+            return emit(reinterpret_cast<const std::uint8_t*>(state.data()));
+          },
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
+    };
+    return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false));
+  }
   StateRows rows;
   runReleased([&](const fixpoints::StopFlag& stop) {
     const fixpoints::Network network = networkOf(*fixed);
@@ -226,6 +248,27 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
   return arrayOf(std::move(rows), fixed->nodeCount());
 }
 
+std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kind, const py::object& fix,
+                                      const py::object& limit) {
+  if (kind != "min" && kind != "max")
+    throw UsageProblem("kind= takes 'min' or 'max', not " + reading::msg::quoted(kind));
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  trapspaces::Options options;
+  options.kind = kind == "max" ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
+  options.limit = limitOf(limit);
+  Listing::Producer producer = [fixed, options](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+    trapspaces::Options search = options;
+    search.stop = &stop;
+    std::vector<std::uint8_t> row(fixed->nodeCount());
+    trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
+      for (std::size_t column = 0; column < row.size(); ++column)
+        row[column] = space[column] == '*' ? kFree : static_cast<std::uint8_t>(space[column] - '0');
+      return emit(row.data());
+    });
+  };
+  return std::make_unique<Listing>(fixed, std::move(producer), true);
+}
+
 py::int_ countOf(const Model& model, const py::object& fix) {
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
@@ -238,17 +281,19 @@ py::int_ countOf(const Model& model, const py::object& fix) {
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {
-  ExportChoice choice;
+  gatekit::ExportChoice choice;
   std::string problem;
   if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
   std::string text;
   runReleased([&](const fixpoints::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
-    if (buildNetwork(*model.model, network, err) != kStatusOk) throw std::runtime_error(messageOf(err));
-    TextOutBuf buffer(text);
+    if (gatekit::buildNetwork(*model.model, network, err) != gatekit::kStatusOk)
+      throw std::runtime_error(messageOf(err));
+    gatekit::TextOutBuf buffer(text);
     std::ostream out(&buffer);
-    if (writeExport(network, nameMapOf(*model.model), msg::kMapName, choice, out, err) != kStatusOk)
+    if (gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
+                             err) != gatekit::kStatusOk)
       throw std::runtime_error(messageOf(err));
   });
   // AIGER's binary form is bytes; every other format is text.
@@ -277,8 +322,8 @@ std::string reprOf(const Model& model) {
   const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
   if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
-  return text + ": " + msg::counted(m.nodeCount(), "node", "nodes") + ", " +
-         msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
+  return text + ": " + gatekit::msg::counted(m.nodeCount(), "node", "nodes") + ", " +
+         gatekit::msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
 }
 
 }  // namespace
@@ -288,28 +333,33 @@ PYBIND11_MODULE(_gatekit, module) {
       "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
       "convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
+  py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
-  py::class_<Listing>(
-      module, "Fixpoints",
-      "The steady states of a model, in the order Gatekit fixpoints lists them, one dict "
-      "{node: 0 or 1} at a time. They are listed on a thread of their own a few batches ahead "
-      "of the caller, so breaking off early costs little.")
+  py::class_<Listing>(module, "Listing",
+                      "Steady states or trap spaces of a model, in the order Gatekit fixpoints or Gatekit "
+                      "trapspaces lists them, one dict {node: 0, 1 or '*'} at a time. They are listed on a "
+                      "thread of their own a few batches ahead of the caller, so breaking off early costs "
+                      "little.")
       .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
       .def("__next__", &Listing::next)
       .def(
           "as_array", [](Listing& listing) { return arrayOf(listing.rest(), listing.model().nodeCount()); },
-          "The states not yet taken as a NumPy uint8 array, one row per state and one column per node "
-          "(in the order of Model.nodes). Takes them all.")
+          "The rows not yet taken as a NumPy uint8 array, one row per state or trap space and one column "
+          "per node (in the order of Model.nodes); 2 stands for a node that a trap space leaves free. "
+          "Takes them all.")
       .def(
           "as_dataframe",
           [](Listing& listing) {
             const py::module_ pandas = py::module_::import("pandas");
             const model::BooleanModel& m = listing.model();
             py::array rows = arrayOf(listing.rest(), m.nodeCount());
-            return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
+            py::object frame = pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
+            if (listing.free()) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+            return frame;
           },
-          "The states not yet taken as a pandas DataFrame with one column per node (named as in "
-          "Model.nodes) and one row per state. Takes them all.")
+          "The rows not yet taken as a pandas DataFrame with one column per node (named as in "
+          "Model.nodes) and one row per state or trap space: 0, 1, and '*' for a node that a trap space "
+          "leaves free. Takes them all.")
       .def(
           "close",
           [](Listing& listing) {
@@ -347,10 +397,15 @@ limit: at most this many states (a positive int); None for all.
 as_array: instead of an iterator, a NumPy uint8 array of shape (states, nodes),
     built without a Python object per state.
 
-Returns a Fixpoints iterator of dicts {node: 0 or 1}, with .as_dataframe() and
+Returns a Listing: an iterator of dicts {node: 0 or 1}, with .as_dataframe() and
 .as_array() for the states it has not yet handed out. Raises KeyError for a fixed
 name that is no node, ValueError for a bad value, a node fixed at both values or a
 bad limit. Ctrl-C stops the work with KeyboardInterrupt.)")
+      .def("trap_spaces", &trapSpacesOf, "kind"_a = "min", "fix"_a = py::none(), "limit"_a = py::none(),
+           R"(The minimal (kind="min") or maximal (kind="max") trap spaces, in the order and with the
+values Gatekit trapspaces writes: a Listing of dicts {node: 0, 1 or '*'}, '*' for a
+node the trap space leaves free, with .as_dataframe() and .as_array(). fix= and limit=
+as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
       .def("count_fixpoints", &countOf, "fix"_a = py::none(),
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
 any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its

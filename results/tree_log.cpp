@@ -170,7 +170,7 @@ bool LogReader::lenientLine(std::size_t node, std::string_view line) {
   for (const InfixTerm& term : infix_.terms) {
     if (term.kind == InfixTerm::Or) return failIn(log_.name, node, msg::logOr());
     if (term.kind != InfixTerm::Literal || term.name.size() == 1) continue;
-    const std::int32_t source = nodeNumberOf(term.name);
+    const std::int32_t source = filters::nodeNumberOf(term.name);
     // the edge line the literal stands for, as the report would show it
     const auto shown = [&] {
       return std::to_string(source) + " " + std::to_string(node) + (term.nega ? " -1" : " 1");

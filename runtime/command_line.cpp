@@ -8,6 +8,8 @@
 
 #include "runtime/fd_streams.h"
 
+namespace runtime {
+
 namespace {
 
 bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
@@ -40,3 +42,5 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, const Co
   err << texts.program << kUnexpectedArgument << unexpected << "'\n" << texts.usage << std::flush;
   return kStatusBadCommandLine;
 }
+
+}  // namespace runtime

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace runtime {
+
 // Exit statuses of a run that the command line ends. No run over standard
 // input ends with kStatusBadCommandLine.
 constexpr int kStatusPrinted = 0;  // --help or --version printed
@@ -31,3 +33,5 @@ struct CommandLineTexts {
 // alone, or anything else); nothing when there are no arguments and the
 // program goes on to read standard input.
 std::optional<int> answerCommandLine(int argc, const char* const* argv, const CommandLineTexts& texts);
+
+}  // namespace runtime

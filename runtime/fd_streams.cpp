@@ -7,6 +7,8 @@
 #include <new>
 #include <system_error>
 
+namespace runtime {
+
 FdInBuf::FdInBuf(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {}
 
 FdInBuf::int_type FdInBuf::underflow() {
@@ -97,9 +99,25 @@ bool readLine(std::istream& in, std::string& line) {
   }
 }
 
+bool readRest(std::istream& in, std::string& text) {
+  if (!(in.exceptions() & std::ios::badbit)) in.exceptions(in.exceptions() | std::ios::badbit);
+  try {
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+      text.append(block, static_cast<std::size_t>(in.gcount()));
+    return true;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::string streamErrorText(const std::ios& stream) {
   int error = 0;
   if (auto* in = dynamic_cast<const FdInBuf*>(stream.rdbuf())) error = in->error();
   if (auto* out = dynamic_cast<const FdOutBuf*>(stream.rdbuf())) error = out->error();
   return error != 0 ? std::string(std::strerror(error)) : std::string("input/output error");
 }
+
+}  // namespace runtime

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace runtime {
+
 class FdInBuf : public std::streambuf {
  public:
   explicit FdInBuf(int fd, std::size_t bufferSize = 1 << 20);
@@ -51,7 +53,12 @@ class FdOutBuf : public std::streambuf {
 // then bad). Exhausted memory while the line grows is not a failed read: the
 // std::bad_alloc goes on to the caller.
 bool readLine(std::istream& in, std::string& line);
+// The rest of the stream appended to `text`, with readLine's distinctions:
+// false after a failed read, std::bad_alloc where memory runs out.
+bool readRest(std::istream& in, std::string& text);
 
 // "Is a directory" and the like for a stream whose buffer is one of the above;
 // a generic text otherwise.
 std::string streamErrorText(const std::ios& stream);
+
+}  // namespace runtime

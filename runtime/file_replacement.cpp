@@ -17,6 +17,8 @@
 #include <csignal>
 #include <vector>
 
+namespace runtime {
+
 namespace {
 
 constexpr int kHandledSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
@@ -290,3 +292,5 @@ FileDestination destinationOf(int fd) {
   destination.inode = status.st_ino;
   return destination;
 }
+
+}  // namespace runtime

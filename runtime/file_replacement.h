@@ -27,6 +27,8 @@
 
 #include <string>
 
+namespace runtime {
+
 class FileReplacement {
  public:
   enum class Unfinished {
@@ -96,3 +98,5 @@ struct FileDestination {
 FileDestination destinationOf(const std::string& path);
 // The file an open descriptor writes to.
 FileDestination destinationOf(int fd);
+
+}  // namespace runtime

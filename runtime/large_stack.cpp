@@ -27,6 +27,8 @@
 
 #include "runtime/file_replacement.h"
 
+namespace runtime {
+
 // jemalloc's control call, defined when the program links jemalloc (it comes
 // with malloc itself), null otherwise.
 extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
@@ -67,25 +69,6 @@ void onFault(int sig, siginfo_t* info, void*) {
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
-}
-
-// How much address space a limit (ulimit -v) still leaves: the limit less
-// the size of the mapped address space, from /proc/self/statm; SIZE_MAX
-// without a limit. Allocates nothing.
-std::size_t addressSpaceLeft() {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-  const std::size_t cap = static_cast<std::size_t>(limit.rlim_cur);
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return cap;
-  char text[64];
-  const ssize_t got = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  std::size_t pages = 0;
-  for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
-    pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-  const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return used < cap ? cap - used : 0;
 }
 
 // What the worker's thread cache may need when it is set up: its own block
@@ -131,6 +114,13 @@ std::terminate_handler gPreviousTerminate = nullptr;
   std::abort();
 }
 
+void installTerminate() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  gPreviousTerminate = std::set_terminate(onTerminate);
+}
+
 struct Job {
   const std::function<int()>* work;
   int status;
@@ -162,10 +152,34 @@ void* runJob(void* arg) {
 
 }  // namespace
 
+std::size_t addressSpaceLeft() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  const std::size_t cap = static_cast<std::size_t>(limit.rlim_cur);
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cap;
+  char text[64];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  std::size_t pages = 0;
+  for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+    pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+  const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return used < cap ? cap - used : 0;
+}
+
+void prepareBeforeLibraries(int argc, char** argv, char**) {
+  if (argc > 0 && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    gProgram = slash != nullptr ? slash + 1 : argv[0];
+  }
+  installTerminate();
+}
+
 void prepareForLimits(const char* program) {
   gProgram = program;
   ::signal(SIGXFSZ, SIG_IGN);
-  gPreviousTerminate = std::set_terminate(onTerminate);
+  installTerminate();
 }
 
 int runOnLargeStack(const char* program, const std::function<int()>& work) {
@@ -224,3 +238,5 @@ int runOnLargeStack(const char* program, const std::function<int()>& work) {
   ::munmap(base, size + guard);
   return job.status;
 }
+
+}  // namespace runtime

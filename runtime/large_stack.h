@@ -10,7 +10,10 @@
 // through it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+
+namespace runtime {
 
 // Exit status when memory (heap or stack) is exhausted, with one of these
 // messages after the program's name and ": ".
@@ -25,6 +28,23 @@ constexpr const char* kStackExhausted = "out of memory: the input is nested too 
 // with status 6 and the message, as on the large stack.
 void prepareForLimits(const char* program);
 
+// How much address space a limit (ulimit -v) still leaves: the limit less
+// the size of the mapped address space, from /proc/self/statm; SIZE_MAX
+// without a limit. Allocates nothing.
+std::size_t addressSpaceLeft();
+
+// prepareForLimits' terminate handler, put in place by an executable's
+// .preinit_array, which runs before every shared library's initialiser:
+// libraries that allocate there (libSBML registers its extensions) meet a
+// limit on the address space that leaves the loader room but the allocator
+// none, where the std::bad_alloc cannot be made either and the runtime
+// terminates without an exception. Until prepareForLimits names the
+// program, messages carry the name it was run by. (A shared object cannot
+// have a .preinit_array.)
+void prepareBeforeLibraries(int argc, char** argv, char** envp);
+
 // Runs `work` on the large stack and returns its result. Exhausted memory
 // ends the process with a message on standard error and kStatusOutOfMemory.
 int runOnLargeStack(const char* program, const std::function<int()>& work);
+
+}  // namespace runtime

@@ -12,11 +12,18 @@
 #include <ostream>
 #include <string>
 
+namespace runtime {
+
 class TextSink {
  public:
   explicit TextSink(std::ostream& out)
       : out_(out), buffer_(new char[kSize]), next_(buffer_.get()), end_(buffer_.get() + kSize) {}
-  ~TextSink() { drain(); }
+  // A stream that has failed takes nothing more: with badbit among its
+  // exceptions (a text in memory whose std::bad_alloc goes on), another
+  // write would throw again while that exception unwinds.
+  ~TextSink() {
+    if (out_) drain();
+  }
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
@@ -70,3 +77,5 @@ class TextSink {
   char* next_;
   char* end_;
 };
+
+}  // namespace runtime

@@ -2,12 +2,14 @@
 // OR-only, so its flag goes with it.
 #include "splitting/or_only.h"
 
-bool NegateAllVar(LineTrees& line, std::size_t root) {
-  if (root == kNoTree) return false;
-  LineNode& node = line.nodes[root];
+namespace splitting {
+
+bool NegateAllVar(filters::LineTrees& line, std::size_t root) {
+  if (root == filters::kNoTree) return false;
+  filters::LineNode& node = line.nodes[root];
   switch (node.kind) {
-    case OR: {
-      node.kind = AND;
+    case filters::OR: {
+      node.kind = filters::AND;
       node.orOnly = false;
       const std::size_t left = node.left;
       const std::size_t right = node.right;
@@ -15,11 +17,13 @@ bool NegateAllVar(LineTrees& line, std::size_t root) {
       const bool r = NegateAllVar(line, right);
       return l && r;
     }
-    case AND:
+    case filters::AND:
       return false;
-    case VAR:
+    case filters::VAR:
       node.nega = !node.nega;
       return true;
   }
   return false;
 }
+
+}  // namespace splitting

@@ -9,13 +9,15 @@
 #include "splitting/or_only.h"
 #include "tree/node.h"
 
-bool convertAndNot2(LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures) {
-  if (Fi == kNoTree) return false;
-  const LineNode& node = line.nodes[Fi];
-  if (node.kind == VAR) return false;
+namespace splitting {
+
+bool convertAndNot2(filters::LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures) {
+  if (Fi == filters::kNoTree) return false;
+  const filters::LineNode& node = line.nodes[Fi];
+  if (node.kind == filters::VAR) return false;
   const std::size_t left = node.left;
   const std::size_t right = node.right;
-  if (node.kind == AND) {
+  if (node.kind == filters::AND) {
     // Both sides always, the right one also when the left one moved a child.
     const bool l = convertAndNot2(line, left, false, negateFailures);
     const bool r = convertAndNot2(line, right, false, negateFailures);
@@ -26,9 +28,11 @@ bool convertAndNot2(LineTrees& line, std::size_t Fi, bool isroot, std::size_t& n
     // De Morgan: the subtree becomes an AND of the complemented inputs in a
     // new entry, and its place the complemented literal of that entry.
     if (!NegateAllVar(line, Fi)) ++negateFailures;
-    moveToEntry(line, Fi, AND, true);
+    filters::moveToEntry(line, Fi, filters::AND, true);
     return false;
   }
-  moveOperatorChildrenOut(line, Fi);
+  filters::moveOperatorChildrenOut(line, Fi);
   return true;
 }
+
+}  // namespace splitting

@@ -6,7 +6,11 @@
 
 #include <cstddef>
 
+namespace filters {
 struct LineTrees;
+}
+
+namespace splitting {
 
 // One step on node `Fi` of `line` (the root of an entry when `isroot`). A
 // node that splitting creates becomes the next entry of `line`, and the
@@ -15,4 +19,6 @@ struct LineTrees;
 // `negateFailures` counts the OR-only subtrees on which NegateAllVar
 // disagreed with CheckORonly, which the caller reports; trees that this
 // system builds give none.
-bool convertAndNot2(LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures);
+bool convertAndNot2(filters::LineTrees& line, std::size_t Fi, bool isroot, std::size_t& negateFailures);
+
+}  // namespace splitting

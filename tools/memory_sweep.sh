@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every program under a limit on its address space (ulimit -v), from
-# FROM_KB upward in steps of STEP_KB to TO_KB, on a small bundled input, and
-# prints for each program the ranges of limits that ended alike and the
-# lowest limit from which it always started. A run may end in one of three
-# ways: status 0 with the output an unlimited run gives, status 6 with the
+# FROM_KB upward to TO_KB, on small bundled inputs and on the models named in
+# SWEEP_MODELS, and prints for each case the ranges of limits that ended alike
+# and the lowest limit from which it always started. A run may end in one of
+# three ways: the status and output an unlimited run gives, status 6 with the
 # program's out-of-memory message, or, where the limit is too low for the
 # system to load the program at all, the loader's status 127 and its message
 # ("error while loading shared libraries", "cannot allocate TLS data
@@ -12,10 +12,19 @@
 # another status, other output) fails the sweep. The ctest cli.memory_limits
 # runs it; by hand:
 #
-#   tools/memory_sweep.sh BUILD_DIR [FROM_KB [TO_KB [STEP_KB [REPEAT]]]]
+#   [SWEEP_MODELS="model ..."] [SWEEP_JOBS=N] \
+#     tools/memory_sweep.sh BUILD_DIR [FROM_KB [TO_KB [STEP [REPEAT]]]]
 #
-# (defaults 8000, 65536, 250 and 1: each limit REPEAT times, since the layout
-# of the address space changes from run to run).
+# (defaults 8000, 65536, 250 and 1). STEP is in KB, or a percentage (10%)
+# for limits that grow by that share each step, which covers 8 MB to 1 GB in
+# about fifty. Each limit runs REPEAT times, since the layout of the address
+# space changes from run to run. Every model of SWEEP_MODELS adds convert,
+# fixpoints --count and bounded listings of its steady states and trap spaces; SWEEP_JOBS
+# cases run at once (default 1); a model that is absent skips the whole
+# sweep (status 77). For the corpus's hardest models:
+#
+#   SWEEP_MODELS="$(ls ../shared/models/bbm-{243,252,261}_*.bnet)" SWEEP_JOBS=4 \
+#     tools/memory_sweep.sh build 8000 1048576 10%
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,6 +34,7 @@ from=${2:-8000}
 to=${3:-65536}
 step=${4:-250}
 repeat=${5:-1}
+jobs=${SWEEP_JOBS:-1}
 gatewright="$build/builder/Gatewright"
 gatescribe="$build/converter/Gatescribe"
 gatekit="$build/gatekit/Gatekit"
@@ -35,12 +45,13 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 model="$root/examples/models/bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"
+gut="$root/examples/models/bbm-064_METABOLIC-INTERACTIONS-IN-GUT-MICROBIOME.bnet"
 network="$root/examples/network.txt"
 
 # The files export and check read, made without a limit.
 mkdir -p "$work/files"
 (cd "$work/files" &&
-  "$gatekit" import "$model" --map map > input &&
+  "$gatekit" import "$model" --quiet --map map > input &&
   "$gatewright" < input > report &&
   "$gatescribe" < "$network" > entries) || { echo "memory_sweep.sh: the unlimited runs failed" >&2; exit 2; }
 
@@ -53,7 +64,24 @@ cases=(
   "Gatekit export|$gatekit|/dev/null|export --map $work/files/map --report $work/files/report --log $work/files/Gatewright.log --format bnet"
   "Gatekit check|$gatekit|/dev/null|check $work/files/input $work/files/report $work/files/Gatewright.log"
   "Gatekit check --entries|$gatekit|/dev/null|check --entries $network $work/files/entries"
+  "Gatekit convert|$gatekit|/dev/null|convert $model --format bnet --quiet"
+  "Gatekit fixpoints|$gatekit|/dev/null|fixpoints $gut --quiet"
+  "Gatekit fixpoints --count|$gatekit|/dev/null|fixpoints $gut --count --quiet"
+  "Gatekit trapspaces|$gatekit|/dev/null|trapspaces $gut --quiet"
+  "Gatekit attractors|$gatekit|/dev/null|attractors $gut --update async --quiet"
+  "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
 )
+for extra in ${SWEEP_MODELS:-}; do
+  # Absent models (the shared corpus is not everywhere) skip the sweep.
+  [ -r "$extra" ] || { echo "memory_sweep.sh: $extra is absent: skipped"; exit 77; }
+  extra=$(realpath "$extra")
+  cases+=(
+    "Gatekit convert $(basename "$extra")|$gatekit|/dev/null|convert $extra --format bnet --quiet"
+    "Gatekit fixpoints --count $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --count --quiet"
+    "Gatekit fixpoints --limit 100 $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --limit 100 --quiet"
+    "Gatekit trapspaces --limit 100 $(basename "$extra")|$gatekit|/dev/null|trapspaces $extra --limit 100 --quiet"
+  )
+done
 
 # Runs one case in a fresh folder, under `limit` KB or none (""), leaving
 # stdout, stderr and the status there.
@@ -66,17 +94,18 @@ run() {
   echo $? > "$dir/status"
 }
 
-# What a limited run shows: "0", "6", "127", or "broken: ..." for anything
-# the programs do not promise.
+# What a limited run shows: "same" (as without a limit), "6", "127", or
+# "broken: ..." for anything the programs do not promise.
 outcome() {
   local name=$1 dir=$2 expected=$3
   local rc
   rc=$(cat "$dir/status")
   local program=${name%% *}
   case "$rc" in
-    0)
-      if cmp -s "$dir/out" "$expected/out" && cmp -s "$dir/err" "$expected/err"; then echo 0
-      else echo "broken: status 0 with other output"; fi ;;
+    "$(cat "$expected/status")")
+      if cmp -s "$dir/out" "$expected/out" && cmp -s "$dir/err" "$expected/err"; then echo same
+      elif [ "$rc" = 6 ] && grep -q "^$program: out of memory" "$dir/err"; then echo 6
+      else echo "broken: status $rc with other output"; fi ;;
     6)
       if grep -q "^$program: out of memory" "$dir/err"; then echo 6
       else echo "broken: status 6 without the message: $(head -c 200 "$dir/err")"; fi ;;
@@ -94,55 +123,90 @@ rank() {
     broken*) echo 4 ;;
     127) echo 3 ;;
     6) echo 2 ;;
-    0) echo 1 ;;
+    same) echo 1 ;;
     *) echo 0 ;;
   esac
 }
 
 describe() {
   case "$1" in
-    0) echo "status 0, the same output as without a limit" ;;
+    same) echo "the same status and output as without a limit" ;;
     6) echo "status 6, out of memory" ;;
     127) echo "status 127: the system cannot load the program" ;;
     *) echo "$1" ;;
   esac
 }
 
-failed=0
-for entry in "${cases[@]}"; do
-  IFS='|' read -r name program input args <<< "$entry"
-  expected="$work/expected"
+# The next limit after `limit`: STEP KB more, or STEP percent more; TO_KB
+# itself is always the last.
+next_limit() {
+  local next
+  if [[ "$step" == *% ]]; then
+    local grow=$(($1 * ${step%\%} / 100))
+    next=$(($1 + (grow > 0 ? grow : 1)))
+  else
+    next=$(($1 + step))
+  fi
+  if [ "$1" -lt "$to" ] && [ "$next" -gt "$to" ]; then next=$to; fi
+  echo "$next"
+}
+
+# Sweeps case `index`, printing its ranges; fails where a run broke.
+sweep() {
+  local index=$1 name program input args
+  IFS='|' read -r name program input args <<< "${cases[$index]}"
+  local expected="$work/expected.$index" scratch="$work/run.$index"
   run "$program" "$input" "$args" "" "$expected"
-  if [ "$(cat "$expected/status")" != 0 ]; then
-    echo "memory_sweep.sh: $name fails without a limit" >&2
-    exit 2
+  local status
+  status=$(cat "$expected/status")
+  if [ "$status" != 0 ] && [ "$status" != 6 ]; then
+    echo "memory_sweep.sh: $name fails without a limit (status $status)"
+    return 2
   fi
   echo "$name:"
-  unloaded=""
-  first=$from last="" current=""
-  for ((limit = from; limit <= to; limit += step)); do
+  local unloaded="" first=$from last="" current="" seen result limit r broke=0
+  for ((limit = from; limit <= to; limit = $(next_limit "$limit"))); do
     seen=""
     for ((r = 0; r < repeat; r++)); do
-      run "$program" "$input" "$args" "$limit" "$work/run"
-      result=$(outcome "$name" "$work/run" "$expected")
+      run "$program" "$input" "$args" "$limit" "$scratch"
+      result=$(outcome "$name" "$scratch" "$expected")
       # Of several runs at one limit the worst counts: broken, then 127,
-      # then 6, then 0.
+      # then 6, then the unlimited ending.
       if [ "$(rank "$result")" -gt "$(rank "$seen")" ]; then seen=$result; fi
     done
     [ "$seen" = 127 ] && unloaded=$limit
-    [[ "$seen" == broken* ]] && failed=1
+    [[ "$seen" == broken* ]] && broke=1
     if [ "$seen" != "$current" ]; then
-      [ -n "$current" ] && printf '  %6s - %6s KB: %s\n' "$first" "$last" "$(describe "$current")"
+      [ -n "$current" ] && printf '  %7s - %7s KB: %s\n' "$first" "$last" "$(describe "$current")"
       current=$seen first=$limit
     fi
     last=$limit
   done
-  printf '  %6s - %6s KB: %s\n' "$first" "$last" "$(describe "$current")"
+  printf '  %7s - %7s KB: %s\n' "$first" "$last" "$(describe "$current")"
   if [ -z "$unloaded" ]; then echo "  starts at every limit swept"
-  elif [ "$unloaded" -ge "$to" ]; then echo "  never starts"
-  else echo "  starts at every limit from $((unloaded + step)) KB"; fi
+  elif [ "$unloaded" -ge "$last" ]; then echo "  never starts"
+  else echo "  starts at every limit above $unloaded KB"; fi
+  return "$broke"
+}
+
+# The cases run SWEEP_JOBS at a time; their reports come out in order.
+failed=0
+pids=()
+for index in "${!cases[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  sweep "$index" > "$work/report.$index" 2>&1 &
+  pids[index]=$!
 done
-if [ "$failed" -ne 0 ]; then
+for index in "${!cases[@]}"; do
+  wait "${pids[index]}"
+  case $? in
+    0) ;;
+    2) failed=2 ;;
+    *) [ "$failed" = 0 ] && failed=1 ;;
+  esac
+  cat "$work/report.$index"
+done
+if [ "$failed" = 1 ]; then
   echo "memory_sweep.sh: a run ended in a way the programs do not promise" >&2
 fi
 exit "$failed"

@@ -4,20 +4,21 @@
 // the auxiliary atoms can always take their least values, and the clauses
 // then say no more than the condition.
 //
-// - A function that reads every node with one sign only (every Var under an
-//   even number of NOTs, or every one under an odd number) is decided
-//   exactly by three-valued evaluation: "e can be 1" and "e can be 0" per
-//   expression, an AND can be 1 when all its operands can, 0 when one can.
-//   Such atoms depend on the subspace alone, so expressions that several
-//   functions share share them. This costs the size of the expression,
-//   whatever the size of a disjunctive form.
-// - Where a node is read with both signs (`a & !(a & b)`), three-valued
-//   evaluation can call a constant function unknown, so the function is
-//   made a BDD (BuDDy) over its support instead: a BDD node is reached when
-//   its parent is reached and the edge's value is allowed, and reaching the 1
-//   terminal needs hit(i, 1), the 0 terminal hit(i, 0). Every path of a BDD
-//   tests a node at most once, so a reached terminal is a state of the
-//   subspace.
+// - A BDD (BuDDy) of the function over the nodes it reads: a BDD node is
+//   reached when its parent is reached and the edge's value is allowed, and
+//   reaching the 1 terminal needs hit(i, 1), the 0 terminal hit(i, 0). Every
+//   path of a BDD tests a node at most once, so a reached terminal is a
+//   state of the subspace. A function written as a huge disjunctive form
+//   usually has a small BDD.
+// - Three-valued evaluation of the expression ("e can be 1", "e can be 0",
+//   an AND can be 1 when all its operands can, 0 when one can) is exact for
+//   a function that reads every node with one sign only, and costs the size
+//   of the expression; its atoms depend on the subspace alone, so
+//   expressions that several functions share share them. Such a function
+//   takes it where it costs fewer atoms than the BDD, or the BDD outgrows
+//   the package's limit. Where a node is read with both signs
+//   (`a & !(a & b)`), three-valued evaluation can call a constant function
+//   unknown, and the BDD is made whatever its size.
 #include "trapspaces/encoding.h"
 
 #include <bdd.h>
@@ -25,12 +26,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "bdds/package.h"
+#include "bdds/turn.h"
 
 namespace trapspaces {
 
@@ -175,35 +180,50 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
   }
 }
 
-// --- both signs: a BDD of the function --------------------------------------
+// --- a BDD of the function --------------------------------------------------
 
-[[noreturn]] void bddFailed(int code) {
-  if (code == BDD_MEMORY || code == BDD_NODENUM) throw std::bad_alloc();
-  throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(code));
-}
+// Nodes the BDD package may hold at once; a function whose BDD needs more
+// is encoded by three-valued evaluation when that is exact.
+constexpr int kBddNodeLimit = 1 << 20;
 
-// BuDDy is one global package: this object starts it, with one variable per
-// model node, and shuts it down.
+// BDDs of more nodes than this have their variables sifted.
+constexpr int kSiftAbove = 2048;
+
+// BuDDy's package (bdds/package.h), started with `variables` variables;
+// `limited` caps its node table at kBddNodeLimit. Past the cap, or past what
+// a limit on the address space leaves, an operation throws bdds::TableFull,
+// and the package must then be shut down.
 class BddPackage {
  public:
-  explicit BddPackage(std::size_t nodes) {
-    bdd_init(1 << 16, 1 << 14);
-    bdd_error_hook(bddFailed);
-    bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
-    bdd_resize_hook(nullptr);
-    bdd_setcacheratio(4);
-    bdd_setvarnum(nodes > 0 ? static_cast<int>(nodes) : 1);
+  BddPackage(int variables, bool limited) : package_(variables, limited ? kBddNodeLimit : 0) {
+    bdd_varblockall();  // every variable may be moved on its own when sifting
   }
-  ~BddPackage() { bdd_done(); }
-  BddPackage(const BddPackage&) = delete;
-  BddPackage& operator=(const BddPackage&) = delete;
+
+ private:
+  bdds::Package package_;
 };
 
-// The BDD of expression `root`, whose expressions `reached` lists.
-bdd functionBdd(const model::BooleanModel& model, std::vector<std::uint32_t> reached) {
-  std::sort(reached.begin(), reached.end());
+// The nodes that the expressions `reached` (sorted) read, in the order of
+// their expressions' ids, which is the order of their first appearance in
+// the model's text: nodes that stand together in the text then stand
+// together in the BDD's order.
+void supportOf(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
+               std::vector<std::uint32_t>& support) {
+  support.clear();
+  for (const std::uint32_t id : reached)
+    if (model.exprs[id].op == model::ExprOp::Var &&
+        std::find(support.begin(), support.end(), model.exprs[id].first) == support.end())
+      support.push_back(model.exprs[id].first);
+}
+
+// The BDD of the function whose expressions `reached` lists, sorted, root
+// last; BDD variable k is support[k].
+bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
+                const std::vector<std::uint32_t>& support) {
   std::unordered_map<std::uint32_t, bdd> of;
   of.reserve(reached.size());
+  std::unordered_map<std::uint32_t, int> variableOf;
+  for (std::size_t k = 0; k < support.size(); ++k) variableOf.emplace(support[k], static_cast<int>(k));
   for (const std::uint32_t id : reached) {
     const model::ExprNode& expr = model.exprs[id];
     bdd f;
@@ -215,7 +235,7 @@ bdd functionBdd(const model::BooleanModel& model, std::vector<std::uint32_t> rea
         f = bddtrue;
         break;
       case model::ExprOp::Var:
-        f = bdd_ithvar(static_cast<int>(expr.first));
+        f = bdd_ithvar(variableOf.at(expr.first));
         break;
       case model::ExprOp::Not:
         f = bdd_not(of.at(expr.first));
@@ -235,7 +255,8 @@ bdd functionBdd(const model::BooleanModel& model, std::vector<std::uint32_t> rea
 }
 
 // Reach atoms of the BDD's nodes, from the root (always reached) down.
-void encodeBdd(const bdd& root, std::size_t node, ClauseWriter& writer) {
+void encodeBdd(const bdd& root, const std::vector<std::uint32_t>& support, std::size_t node,
+               ClauseWriter& writer) {
   const int target[2] = {hitVariable(node, 0), hitVariable(node, 1)};
   if (root == bddfalse || root == bddtrue) {
     writer.implies(std::vector<int>{}, target[root == bddtrue ? 1 : 0]);
@@ -247,7 +268,7 @@ void encodeBdd(const bdd& root, std::size_t node, ClauseWriter& writer) {
     const bdd u = stack.back();
     stack.pop_back();
     const int reached = reach.at(u.id());
-    const int variable = bdd_var(u);
+    const std::uint32_t tested = support[static_cast<std::size_t>(bdd_var(u))];
     for (int value = 0; value < 2; ++value) {
       const bdd child = value ? bdd_high(u) : bdd_low(u);
       int conclusion;
@@ -261,9 +282,18 @@ void encodeBdd(const bdd& root, std::size_t node, ClauseWriter& writer) {
         }
         conclusion = slot->second;
       }
-      writer.implies({reached, hitVariable(static_cast<std::size_t>(variable), value)}, conclusion);
+      writer.implies({reached, hitVariable(tested, value)}, conclusion);
     }
   }
+}
+
+// The atoms that three-valued evaluation of these expressions would make:
+// two per AND or OR.
+std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached) {
+  std::size_t cost = 0;
+  for (const std::uint32_t id : reached)
+    if (model.exprs[id].op == model::ExprOp::And || model.exprs[id].op == model::ExprOp::Or) cost += 2;
+  return cost;
 }
 
 }  // namespace
@@ -279,36 +309,76 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
     solver.add(0);
   }
 
-  std::vector<bool> oneSign(n, false);
-  std::vector<std::vector<std::uint32_t>> bothSigns(n);  // the expressions of such a function
-  {
-    std::vector<std::uint8_t> signs(model.exprs.size(), 0);
-    std::vector<std::uint32_t> reached;
-    for (std::size_t node = 0; node < n; ++node) {
-      reached.clear();
-      oneSign[node] = readsWithOneSign(model, model.functions[node], signs, reached);
-      for (const std::uint32_t id : reached) signs[id] = 0;
-      if (!oneSign[node]) bothSigns[node] = reached;
+  // Each function gets the smaller of its BDD and its three-valued clauses
+  // where both are exact, its BDD otherwise. A BDD is made only where the
+  // three-valued clauses would take more than one AND or OR, and it is given
+  // up when it outgrows the package's limit, except where it is the only
+  // exact encoding: then it is made again without a limit.
+  std::vector<bool> threeValuedNodes(n, false);
+  std::vector<std::uint8_t> signs(model.exprs.size(), 0);
+  std::vector<std::uint32_t> reached, support;
+  const bdds::Turn turn(stop);  // the package is one per process
+  if (!turn.taken()) return false;
+  std::unique_ptr<BddPackage> package;
+  bool packageLimited = true;
+  int variables = 0;  // of the package
+  for (std::size_t node = 0; node < n; ++node) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    reached.clear();
+    const bool oneSign = readsWithOneSign(model, model.functions[node], signs, reached);
+    for (const std::uint32_t id : reached) signs[id] = 0;
+    const std::size_t cost = threeValuedCost(model, reached);
+    if (oneSign && cost <= 2) {
+      threeValuedNodes[node] = true;
+      continue;
     }
+    std::sort(reached.begin(), reached.end());
+    bool encoded = false;
+    for (const bool limited : {true, false}) {
+      if (!limited && oneSign) break;
+      try {
+        if (package != nullptr && packageLimited != limited) package.reset();
+        supportOf(model, reached, support);
+        if (package == nullptr) {
+          variables = static_cast<int>(support.size());
+          package = std::make_unique<BddPackage>(variables, limited);
+        } else if (static_cast<int>(support.size()) > variables) {
+          bdd_extvarnum(static_cast<int>(support.size()) - variables);
+          variables = static_cast<int>(support.size());
+        }
+        packageLimited = limited;
+        bool sifted = false;
+        {
+          const bdd f = functionBdd(model, reached, support);
+          // A large BDD is sifted: fewer nodes are fewer atoms for the
+          // solver to set in every call.
+          if (bdd_nodecount(f) > kSiftAbove) {
+            bdd_reorder(BDD_REORDER_SIFT);
+            sifted = true;
+          }
+          if (!oneSign || static_cast<std::size_t>(bdd_nodecount(f)) <= cost) {
+            encodeBdd(f, support, node, writer);
+            encoded = true;
+          }
+        }
+        // The next function starts from the order of first appearance again.
+        if (sifted) package.reset();
+        break;
+      } catch (const bdds::TableFull&) {
+        package.reset();
+        if (!limited) throw std::bad_alloc();  // that table has no limit but memory
+      }
+    }
+    if (!encoded) threeValuedNodes[node] = true;
   }
+  package.reset();
 
   std::vector<int> can[2];
-  threeValued(model, oneSign, writer, can);
+  threeValued(model, threeValuedNodes, writer, can);
   for (std::size_t node = 0; node < n; ++node)
-    if (oneSign[node])
+    if (threeValuedNodes[node])
       for (int value = 0; value < 2; ++value)
         writer.implies(can[value][model.functions[node]], hitVariable(node, value));
-
-  bool anyBothSigns = false;
-  for (std::size_t node = 0; node < n; ++node) anyBothSigns = anyBothSigns || !oneSign[node];
-  if (!anyBothSigns) return true;
-  BddPackage package(n);
-  for (std::size_t node = 0; node < n; ++node) {
-    if (oneSign[node]) continue;
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    encodeBdd(functionBdd(model, bothSigns[node]), node, writer);
-    std::vector<std::uint32_t>().swap(bothSigns[node]);
-  }
   return true;
 }
 

@@ -25,10 +25,15 @@
 // A branch that has no trap space under a prefix still has none when the
 // prefix holds more, and none after more clauses: the failed assumptions of
 // such a call are kept as a reason, and the branch is ruled out without a
-// call wherever the reason holds again.
+// call wherever the reason holds again. When a prefix has no trap space
+// left, the deepest column of its failed assumptions is as far down as one
+// can still be: the search jumps there instead of walking up column by
+// column.
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,7 +88,11 @@ class Search {
     }
   }
 
-  ~Search() { solver_->disconnect_terminator(); }
+  // A solver that exhausted memory left in the middle of a solve takes no
+  // call but its deletion.
+  ~Search() {
+    if (solver_->state() & CaDiCaL::VALID) solver_->disconnect_terminator();
+  }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
@@ -105,25 +114,26 @@ class Search {
         ++result.found;
         if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) return result;
         exclude();
-        if (depth == 0) break;
-        --depth;
-        continue;
-      }
-      bool advanced = false;
-      while (next_[depth] < kBranches) {
-        const int branch = next_[depth]++;
-        if (tryBranch(depth, branch)) {
-          taken_[depth] = branch;
-          ++depth;
-          next_[depth] = 0;
-          advanced = true;
-          break;
+      } else {
+        bool advanced = false;
+        while (next_[depth] < kBranches && !advanced && !stopped_) {
+          const int branch = next_[depth]++;
+          if (tryBranch(depth, branch)) {
+            taken_[depth] = branch;
+            ++depth;
+            next_[depth] = 0;
+            advanced = true;
+          }
         }
-        if (stopped_) break;
+        if (advanced || stopped_) continue;
       }
-      if (advanced || stopped_) continue;
-      if (depth == 0) break;
-      --depth;
+      // No trap space is left with the prefix [0, depth): move up to the
+      // deepest column that still has one, and on to its next branch.
+      if (!deepestOpen(depth, depth)) {
+        if (!stopped_) break;
+        result.stopped = true;
+        return result;
+      }
     }
     result.complete = true;
     return result;
@@ -210,6 +220,40 @@ class Search {
       slot = (slot + 1) % kReasonsKept;
     }
     return false;
+  }
+
+  // Finds the deepest column below `closed` whose prefix still has a trap
+  // space left; `closed`'s own prefix has none. Whether a prefix has one is
+  // monotone (a shorter prefix assumes less), and a prefix that has none
+  // names, in its failed assumptions, a part that has none either: no
+  // prefix that holds that part has one, so the search jumps straight above
+  // the deepest column of that part. After a trap space is listed, the next
+  // one is then usually a few calls away, however far up it branches off.
+  bool deepestOpen(std::size_t closed, std::size_t& column) {
+    std::size_t probe = closed;
+    while (true) {
+      if (prefixHasTrapSpace(probe)) {
+        column = probe;
+        return true;
+      }
+      if (stopped_) return false;
+      // The deepest column whose assumption took part in the refutation.
+      std::size_t deepest = 0;
+      bool any = false;
+      for (const int literal : assumed_)
+        if (solver_->failed(literal)) {
+          deepest = std::max(deepest, static_cast<std::size_t>((std::abs(literal) - 1) / 2));
+          any = true;
+        }
+      if (!any) return false;  // no trap space is left at all
+      probe = deepest;
+    }
+  }
+
+  bool prefixHasTrapSpace(std::size_t column) {
+    assumed_.clear();
+    for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
+    return solve(assumed_);
   }
 
   // Solves under `assumptions`; on success the model becomes the witness.

@@ -10,6 +10,8 @@
 #include "tree/messages.h"
 #include "tree/node.h"
 
+namespace filters {
+
 namespace {
 
 // A NOT without operand, which the parser never builds: the walks unwind to
@@ -85,3 +87,5 @@ std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line, std:
   }
   return steps;
 }
+
+}  // namespace filters

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace filters {
+
 struct LineTrees;
 
 using ParserTree = boolstuff::BoolExpr<std::string>;
@@ -35,3 +37,5 @@ void CloneTree(const ParserTree* expr, LineTrees& line, std::ostream& err);
 // been called until it needs no step. Returns the number of steps that
 // takes, that is, of NOTtest calls that would return false.
 std::uint64_t CloneTreePushingNOTs(const ParserTree* expr, LineTrees& line, std::ostream& err);
+
+}  // namespace filters

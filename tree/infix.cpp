@@ -1,7 +1,9 @@
 // The infix writer of the line form, for the converter's entries.
 #include "tree/infix.h"
 
-void printTree(TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter) {
+namespace filters {
+
+void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter) {
   if (root == kNoTree) return;
   const LineNode& n = line.nodes[root];
   if (n.kind == VAR) {
@@ -17,3 +19,5 @@ void printTree(TextSink& OUT, const LineTrees& line, std::size_t root, char entr
   printTree(OUT, line, n.right, entryLetter);
   writeClose(OUT);
 }
+
+}  // namespace filters

@@ -15,11 +15,13 @@
 #include "runtime/text_sink.h"
 #include "tree/node.h"
 
-inline void writeOpen(TextSink& out) { out.put('('); }
-inline void writeOperator(TextSink& out, int kind) { out.append(kind == OR ? " | " : " & ", 3); }
-inline void writeClose(TextSink& out) { out.put(')'); }
+namespace filters {
 
-inline void writeLiteral(TextSink& out, bool nega, std::string_view name) {
+inline void writeOpen(runtime::TextSink& out) { out.put('('); }
+inline void writeOperator(runtime::TextSink& out, int kind) { out.append(kind == OR ? " | " : " & ", 3); }
+inline void writeClose(runtime::TextSink& out) { out.put(')'); }
+
+inline void writeLiteral(runtime::TextSink& out, bool nega, std::string_view name) {
   if (nega) out.put('~');
   out.append(name.data(), name.size());
 }
@@ -27,7 +29,7 @@ inline void writeLiteral(TextSink& out, bool nega, std::string_view name) {
 // A literal named by a letter and a number (x12, N3), written in place: a
 // sign, a letter and the digits.
 template <typename Number>
-inline void writeLiteral(TextSink& out, bool nega, char letter, Number number) {
+inline void writeLiteral(runtime::TextSink& out, bool nega, char letter, Number number) {
   constexpr int kDigits = std::numeric_limits<Number>::digits10 + 1;
   char* at = out.room(2 + kDigits);
   if (nega) *at++ = '~';
@@ -38,4 +40,6 @@ inline void writeLiteral(TextSink& out, bool nega, char letter, Number number) {
 // Writes the tree below node `root` of `line` (nothing for kNoTree); a
 // literal that reads entry k is written as `entryLetter` and k. Recursive
 // over the height of the tree; the programs run on a large stack.
-void printTree(TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter);
+void printTree(runtime::TextSink& OUT, const LineTrees& line, std::size_t root, char entryLetter);
+
+}  // namespace filters

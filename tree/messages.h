@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <ostream>
 
+namespace filters {
+
 constexpr const char* kLonelyNot = "A lonely NOT operation ";
 constexpr const char* kReadFailed = "Error reading standard input: ";
 constexpr const char* kWriteFailed = "Error writing standard output: ";
@@ -31,3 +33,5 @@ constexpr auto joinTexts(const char (&... parts)[Sizes]) {
     while (*part != '\0') text[at++] = *part++;
   return text;
 }
+
+}  // namespace filters

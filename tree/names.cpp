@@ -1,6 +1,8 @@
 // The one place where a number is read back from a node name.
 #include "tree/names.h"
 
+namespace filters {
+
 std::int32_t nodeNumberOf(std::string_view name) {
   std::size_t i = 1;
   const std::size_t n = name.size();
@@ -21,3 +23,5 @@ std::int32_t nodeNumberOf(std::string_view name) {
   }
   return static_cast<std::int32_t>(negative ? -value : value);
 }
+
+}  // namespace filters

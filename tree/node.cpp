@@ -1,6 +1,8 @@
 // The moves of operators into new entries, out of line (tree/node.h).
 #include "tree/node.h"
 
+namespace filters {
+
 std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega) {
   const std::size_t left = line.nodes[n].left;
   const std::size_t right = line.nodes[n].right;
@@ -16,3 +18,5 @@ void moveOperatorChildrenOut(LineTrees& line, std::size_t orNode) {
   if (line.nodes[right].kind != VAR) moveToEntry(line, right, line.nodes[right].kind, false);
   line.nodes[orNode].orOnly = true;
 }
+
+}  // namespace filters

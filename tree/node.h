@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace filters {
+
 enum Kind { OR = 0, AND = 1, VAR = 2 };
 
 // One node: a literal (kind VAR, no operands) or a two-input AND or OR.
@@ -107,3 +109,5 @@ std::size_t moveToEntry(LineTrees& line, std::size_t n, Kind kind, bool nega);
 // children move out, left first, each into an entry of its own kind, and
 // the OR, left with two literal operands, is OR-only.
 void moveOperatorChildrenOut(LineTrees& line, std::size_t orNode);
+
+}  // namespace filters

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace filters {
+
 namespace {
 
 constexpr std::size_t kCountBytes = 10;  // the most a count can take
@@ -84,3 +86,5 @@ std::size_t PackedTrees::add(const LineTrees& line, std::size_t root, char entry
   }
   return end();
 }
+
+}  // namespace filters

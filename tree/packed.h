@@ -19,6 +19,8 @@
 #include "tree/infix.h"
 #include "tree/node.h"
 
+namespace filters {
+
 // One node of a packed tree: `kind` is OR, AND or VAR. A literal has its
 // complement flag and its name: either `letter` followed by `number` in
 // decimal (`numbered`: a name such as x12, the number from 1 to 2^31-1
@@ -104,7 +106,7 @@ class PackedTrees {
   // Writes tree i in the infix form (tree/infix.h), each literal first passed
   // through `complete(PackedNode&)`, which may change its name and flag.
   template <typename Complete>
-  void print(TextSink& out, std::size_t i, Complete&& complete) const;
+  void print(runtime::TextSink& out, std::size_t i, Complete&& complete) const;
 
   // Text names of this length or longer carry their length in extra bytes.
   static constexpr std::size_t kLongName = 15;
@@ -156,7 +158,7 @@ class PackedTrees {
 };
 
 template <typename Complete>
-void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const {
+void PackedTrees::print(runtime::TextSink& out, std::size_t i, Complete&& complete) const {
   // The operators whose right operand is still to come, innermost last, each
   // with whether its left operand is written already.
   std::vector<std::pair<int, bool>>& open = open_;
@@ -187,3 +189,5 @@ void PackedTrees::print(TextSink& out, std::size_t i, Complete&& complete) const
     }
   }
 }
+
+}  // namespace filters

@@ -6,6 +6,6 @@ steady states and convert them, with the same answers as the Gatekit commands.
     >>> m.count_fixpoints()
     0
 """
-from ._gatekit import Fixpoints, Model, ModelError, load, parse
+from ._gatekit import Listing, Model, ModelError, load, parse
 
-__all__ = ["Fixpoints", "Model", "ModelError", "load", "parse"]
+__all__ = ["Listing", "Model", "ModelError", "load", "parse"]

@@ -36,7 +36,7 @@ struct BuilderRun {
 BuilderRun runOn(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err, log;
-  const int status = runBuilder(in, out, err, log);
+  const int status = gatewright::runBuilder(in, out, err, log);
   return {status, out.str(), err.str(), log.str()};
 }
 
@@ -152,15 +152,17 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
     delete root;
 
     const testing_support::ImportedLine imported = importedLine(c.function);
-    PackedTrees store;
+    filters::PackedTrees store;
     store.add(imported.line, imported.line.Functions[0], 'x', 0);
-    EXPECT_EQ(CountEdges(store, 0), c.count);
+    EXPECT_EQ(gatewright::CountEdges(store, 0), c.count);
     std::ostringstream out;
     {
-      TextSink sink(out);
-      PrintEdges(sink, store, 0, 3, [](const PackedTrees::Reader&, PackedNode& literal) {
-        return literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
-      });
+      runtime::TextSink sink(out);
+      gatewright::PrintEdges(sink, store, 0, 3,
+                             [](const filters::PackedTrees::Reader&, filters::PackedNode& literal) {
+                               return literal.numbered ? static_cast<std::int32_t>(literal.number)
+                                                       : filters::nodeNumberOf(literal.name);
+                             });
     }
     EXPECT_EQ(out.str(), c.lines);
   }
@@ -200,8 +202,8 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
     std::ostringstream out, err, log;
     std::istream failingIn(&failing);
     std::ostream failingOut(&failing);
-    const int status = runBuilder(c.failingIn ? failingIn : text, c.failingOut ? failingOut : out, err,
-                                  c.failingLog ? failingOut : log);
+    const int status = gatewright::runBuilder(c.failingIn ? failingIn : text, c.failingOut ? failingOut : out,
+                                              err, c.failingLog ? failingOut : log);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
@@ -210,17 +212,17 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
 }
 
 TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
-  const std::unique_ptr<ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
-  const auto assembled = [&](NetworkAssembly& network) {
+  const std::unique_ptr<filters::ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
+  const auto assembled = [&](gatewright::NetworkAssembly& network) {
     network.importFunction(expr.get());
     network.addImported();
     network.finish();
   };
   std::ostringstream err, out;
-  TextSink edges(out);
+  runtime::TextSink edges(out);
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.completeNode(0, edges);
         network.completeNode(0, edges);
@@ -228,14 +230,14 @@ TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
       "i == completed_");
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.completeNode(1, edges);
       },
       "i == completed_");
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.writeTree(edges, 0);
       },
@@ -250,7 +252,7 @@ TEST(Driver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
   const std::string line = testing_support::nestedAndOrLine(depth);
   BuilderRun run;
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     run = runOn(line);
     return run.status;
   });
@@ -311,17 +313,20 @@ TEST(Driver, TheOutputNetworkComputesTheInputNetwork) {
       // Stored value of node k: the inverted value for an inverted original.
       std::function<bool(int)> stored = [&](int k) -> bool {
         if (k <= n) return inputValue(k) != inverted[k];
-        return evaluate(final[k - 1], [&](const std::string& name) { return stored(nodeNumberOf(name)); });
+        return evaluate(final[k - 1],
+                        [&](const std::string& name) { return stored(filters::nodeNumberOf(name)); });
       };
-      auto read = [&](const std::string& name) { return name.size() > 1 && stored(nodeNumberOf(name)); };
+      auto read = [&](const std::string& name) {
+        return name.size() > 1 && stored(filters::nodeNumberOf(name));
+      };
       for (int k = 1; k <= n; ++k) {
-        const bool expected = functions[k - 1]->kind == VAR && functions[k - 1]->name.size() == 1
+        const bool expected = functions[k - 1]->kind == filters::VAR && functions[k - 1]->name.size() == 1
                                   ? functions[k - 1]->name == "1"
                                   : evaluate(functions[k - 1], [&](const std::string& name) {
-                                      return inputValue(nodeNumberOf(name));
+                                      return inputValue(filters::nodeNumberOf(name));
                                     });
         // A node without inputs (the root 0) is an AND of no literals: true.
-        const bool constant = final[k - 1]->kind == VAR && final[k - 1]->name == "0";
+        const bool constant = final[k - 1]->kind == filters::VAR && final[k - 1]->name == "0";
         const bool value = constant || evaluate(final[k - 1], read);
         ASSERT_EQ(value != inverted[k], expected) << "node " << k;
       }

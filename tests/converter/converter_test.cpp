@@ -51,10 +51,10 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
     Lists lists;
     lists.add(c.root, "F1");
     testing_support::ImportedLine imported = importedLine(c.root);
-    LineTrees& line = imported.line;
+    filters::LineTrees& line = imported.line;
     for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot(lists.Functions[0], lists.Functions, lists.Names), expected);
-      EXPECT_EQ(convertAndNot(line, line.Functions[0]), expected);
+      EXPECT_EQ(gatescribe::convertAndNot(line, line.Functions[0]), expected);
       EXPECT_EQ(lineFault(line), "");
     }
     EXPECT_EQ(lists.rendered(), c.entries);
@@ -66,9 +66,9 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
   FunctionList none;
   NameList noNames;
   EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
-  LineTrees empty;
+  filters::LineTrees empty;
   CloneTree(nullptr, empty, std::cerr);
-  EXPECT_FALSE(convertAndNot(empty, empty.Functions[0]));
+  EXPECT_FALSE(gatescribe::convertAndNot(empty, empty.Functions[0]));
   EXPECT_EQ(rendered(empty, 'N'), std::vector<std::string>{""});
 }
 
@@ -76,11 +76,11 @@ namespace {
 
 // p: OR nodes; q: operator nodes whose parent is an OR.
 void countOrs(const bNode* n, bool parentIsOr, int& p, int& q) {
-  if (n->kind == VAR) return;
-  if (n->kind == OR) ++p;
+  if (n->kind == filters::VAR) return;
+  if (n->kind == filters::OR) ++p;
   if (parentIsOr) ++q;
-  countOrs(n->left, n->kind == OR, p, q);
-  countOrs(n->right, n->kind == OR, p, q);
+  countOrs(n->left, n->kind == filters::OR, p, q);
+  countOrs(n->right, n->kind == filters::OR, p, q);
 }
 
 }  // namespace
@@ -96,20 +96,20 @@ TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
   testing_support::ExpressionShape shape;
   shape.names = {"a", "b", "c", "d", "e"};
   shape.depth = 7;
-  LineTrees line;
+  filters::LineTrees line;
   for (int round = 0; round < 2000; ++round) {
     const std::string text = testing_support::randomExpression(random, shape);
     SCOPED_TRACE(text);
     Lists lists;
     lists.add(text, "F1");
-    const std::unique_ptr<ParserTree> expr = testing_support::parse(text);
+    const std::unique_ptr<filters::ParserTree> expr = testing_support::parse(text);
     CloneTree(expr.get(), line, std::cerr);
     for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
       ASSERT_LT(i, line.Functions.size());
       bool again;
       do {
         again = convertAndNot(lists.Functions[i], lists.Functions, lists.Names);
-        ASSERT_EQ(convertAndNot(line, line.Functions[i]), again);
+        ASSERT_EQ(gatescribe::convertAndNot(line, line.Functions[i]), again);
         ASSERT_EQ(lineFault(line), "");
       } while (again);
       EXPECT_EQ(splitFault(line, line.Functions[i], false), "");
@@ -123,7 +123,7 @@ TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
     // Every fourth tree, which keeps the sanitizer build's run short.
     for (int assignment = 0; assignment < (round % 4 == 0 ? 32 : 0); ++assignment) {
       std::function<bool(const std::string&)> value = [&](const std::string& name) -> bool {
-        if (name[0] == 'N') return evaluate(lists.Functions[nodeNumberOf(name) - 1], value);
+        if (name[0] == 'N') return evaluate(lists.Functions[filters::nodeNumberOf(name) - 1], value);
         return ((assignment >> (name[0] - 'a')) & 1) != 0;
       };
       ASSERT_EQ(evaluate(lists.Functions[0], value), evaluate(original, value));
@@ -142,7 +142,7 @@ struct ConverterRun {
 ConverterRun convert(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = runConverter(in, out, err, false);
+  const int status = gatescribe::runConverter(in, out, err, false);
   return {status, out.str(), err.str()};
 }
 
@@ -180,12 +180,12 @@ TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
   FailingBuf failing;
   std::istream badIn(&failing);
   std::ostringstream out, err;
-  EXPECT_EQ(runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(gatescribe::runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
   EXPECT_EQ(err.str(), "Error reading standard input: input/output error\n");
   std::istringstream in("a | b\n");
   std::ostream badOut(&failing);
   std::ostringstream err2;
-  EXPECT_EQ(runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(gatescribe::runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
   EXPECT_EQ(err2.str(), "Error writing standard output: input/output error\n");
 }
 
@@ -221,7 +221,7 @@ TEST(ConverterDriver, DeepLinesRunOnTheLargeStack) {
   const int depth = 200001;
   const std::string line = testing_support::nestedAndOrLine(depth);
   ConverterRun run;
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     run = convert(line);
     return run.status;
   });

@@ -63,7 +63,7 @@ testing::AssertionResult readText(const std::string& text, model::ModelFormat fo
   std::istringstream in(text);
   reading::ReadFailure failure;
   bool read = false;
-  runOnLargeStack("model_form_test", [&] {
+  runtime::runOnLargeStack("model_form_test", [&] {
     read = model::readModel(in, format, model, failure);
     return 0;
   });
@@ -170,6 +170,36 @@ TriedSigns triedSigns(const model::BooleanModel& model) {
   return result;
 }
 
+// The deepest nesting of <apply> elements in a MathML text.
+std::size_t applyDepth(const std::string& text) {
+  std::size_t depth = 0, deepest = 0;
+  for (std::size_t at = text.find("apply>"); at != std::string::npos; at = text.find("apply>", at + 1)) {
+    if (text[at - 1] == '/')
+      --depth;
+    else
+      deepest = std::max(deepest, ++depth);
+  }
+  return deepest;
+}
+
+// The deepest nesting of ANDs and ORs in the model's functions, NOTs not
+// counted.
+std::size_t operatorDepth(const model::BooleanModel& model) {
+  std::vector<std::size_t> depth(model.exprs.size(), 0);  // operands come before their users
+  std::size_t deepest = 0;
+  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
+    const model::ExprNode& expr = model.exprs[id];
+    if (expr.op == model::ExprOp::Not) depth[id] = depth[expr.first];
+    if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
+      for (std::uint32_t k = 0; k < expr.count; ++k)
+        depth[id] = std::max(depth[id], depth[model.operands[expr.first + k]]);
+      ++depth[id];
+    }
+    deepest = std::max(deepest, depth[id]);
+  }
+  return deepest;
+}
+
 class ModelForm : public testing::TestWithParam<std::string> {};
 
 TEST_P(ModelForm, HasExactlyTheModelsNodesAndFunctions) {
@@ -186,6 +216,11 @@ TEST_P(ModelForm, HasExactlyTheModelsNodesAndFunctions) {
     ASSERT_TRUE(readText(text, readAs, back));
     EXPECT_EQ(back.names, model.names);
     EXPECT_TRUE(gatekit_testing::sameNetwork(model, back));
+    // MathML nests as the model's ANDs and ORs do, whatever their operand
+    // counts: a literal adds <eq/>, and <not/> over it.
+    if (std::string(format) == "sbml") {
+      EXPECT_LE(applyDepth(text), operatorDepth(model) + 2);
+    }
   }
   std::string sif;
   ASSERT_TRUE(exportModelForm(GetParam(), "sif", sif));

@@ -25,10 +25,12 @@ def run_gatekit(*args, check=True):
     return done.stdout
 
 
-def command_states(path, *options):
-    """The header and the rows of `Gatekit fixpoints`, as lists of ints."""
-    lines = run_gatekit("fixpoints", path, "--quiet", *options).decode().splitlines()
-    return lines[0].split("\t"), [[int(v) for v in line.split("\t")] for line in lines[1:]]
+def command_states(path, *options, command="fixpoints"):
+    """The header and the rows of `Gatekit fixpoints` (or trapspaces), with
+    0 and 1 as ints and '*' as it is."""
+    lines = run_gatekit(command, path, "--quiet", *options).decode().splitlines()
+    value = {"0": 0, "1": 1, "*": "*"}
+    return lines[0].split("\t"), [[value[v] for v in line.split("\t")] for line in lines[1:]]
 
 
 @pytest.fixture

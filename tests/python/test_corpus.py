@@ -1,11 +1,13 @@
 """On the shared corpus, the module's results equal the commands' outputs:
-steady states (the first ones, with and without a fix), counts and
-conversions. Skipped with a message without the shared models. The work is
+steady states (the first ones, with and without a fix), counts, minimal
+trap spaces (the first ones) and conversions. Skipped with a message without the shared models. The work is
 bounded so that the whole corpus stays within a few minutes: the first
 states only, fewer of them and no count past LARGE nodes (some of those
 counts take many seconds in both); GATE_PYTHON_CORPUS=small keeps to the
 models of at most 40 nodes."""
+import _thread
 import os
+import threading
 
 import pytest
 
@@ -49,7 +51,23 @@ def test_corpus_model(path):
             else:
                 with pytest.raises(MemoryError):
                     model.count_fixpoints(fix=fix)
+    spaces = command_states(path, "--limit", str(listed), command="trapspaces")[1]
+    assert model.trap_spaces(limit=listed).as_dataframe().values.tolist() == spaces
     for fmt, form in [("bnet", "network"), ("bnet", "model"), ("sif", "model"), ("aig", "network")]:
         text = model.convert(fmt, form=form)
         expected = run_gatekit("convert", path, "--format", fmt, "--form", form, "--quiet")
         assert (text if isinstance(text, bytes) else text.encode()) == expected, (fmt, form)
+
+
+def test_a_long_count_is_interrupted():
+    path = os.path.join(SHARED_MODELS, "bbm-261_SARS-COV-2-HOST-INTERACTION.bnet")
+    if not os.path.exists(path):
+        pytest.skip(f"no {path}")
+    model = gatekit.load(path)
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        model.count_fixpoints()
+    timer.join()
+    assert model.count_fixpoints(fix={model.inputs[0]: 0}) == int(
+        run_gatekit("fixpoints", path, "--count", "--quiet", "--fix", model.inputs[0] + "=0"))

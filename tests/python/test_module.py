@@ -43,6 +43,10 @@ def test_results_equal_the_commands(path):
     fixed = command_states(path, "--fix", node + "=1")[1]
     assert model.fixpoints(fix={node: 1}, as_array=True).tolist() == fixed
     assert model.count_fixpoints(fix=[(node, True)]) == len(fixed)
+    for kind, options in [("min", []), ("max", ["--max"])]:
+        spaces = command_states(path, *options, command="trapspaces")[1]
+        assert [list(s.values()) for s in model.trap_spaces(kind=kind)] == spaces
+        assert model.trap_spaces(kind=kind, limit=2).as_dataframe().values.tolist() == spaces[:2]
     for fmt, form in [("bnet", "network"), ("sif", "network"), ("dot", "model"), ("aag", "network"),
                       ("aig", "network"), ("sbml", "model"), ("bnet", "model")]:
         text = model.convert(fmt, form=form)
@@ -94,6 +98,11 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").count_fixpoints(fix={1: 1}), TypeError, "str"),
     (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "positive"),
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
+    (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
+    (lambda: gatekit.load("-"), ValueError, "parse()"),
+    # An AND of 20,000 free inputs: the count gives up as the command does.
+    (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
+     MemoryError, "gives up"),
 ]
 
 
@@ -141,14 +150,20 @@ def test_interruption_leaves_the_module_usable():
 
 
 def test_two_threads_give_the_sequential_results():
-    models = [gatekit.parse(BDD_LISTED), gatekit.load(BUNDLED[0]), gatekit.parse(inputs_model(10, "x, i0 & !x | i1\n"))]
-    expected = [(m.fixpoints(as_array=True).tolist(), m.count_fixpoints()) for m in models]
+    # The last model's functions read nodes with both signs: its trap spaces
+    # take the BDD package too.
+    models = [gatekit.parse(BDD_LISTED), gatekit.load(BUNDLED[0]),
+              gatekit.parse(inputs_model(10, "x, i0 & !x | i1 & x\ny, (i2 & !y) | (!i2 & y)\n"))]
+
+    def analyse(model):
+        return ([list(s.values()) for s in model.fixpoints()], model.count_fixpoints(),
+                model.trap_spaces(limit=50).as_array().tolist())
+
+    expected = [analyse(m) for m in models]
     results = {}
 
     def work(index):
-        model = models[index % len(models)]
-        results[index] = [([list(s.values()) for s in model.fixpoints()], model.count_fixpoints())
-                          for _ in range(3)]
+        results[index] = [analyse(models[index % len(models)]) for _ in range(3)]
 
     threads = [threading.Thread(target=work, args=(i,)) for i in range(4)]
     for t in threads:
@@ -175,7 +190,7 @@ def test_stub_lists_the_module():
     stub = open(os.path.join(os.path.dirname(gatekit.__file__), "__init__.pyi"), encoding="utf-8").read()
     for name in gatekit.__all__:
         assert f" {name}" in stub, name
-    for method in ("fixpoints", "count_fixpoints", "convert", "nodes", "inputs", "functions"):
+    for method in ("fixpoints", "count_fixpoints", "trap_spaces", "convert", "nodes", "inputs", "functions"):
         assert f"def {method}(" in stub
         assert getattr(gatekit.Model, method).__doc__
 

@@ -15,6 +15,9 @@
 #include "tree/messages.h"
 #include "tree/names.h"
 
+// The rules are restated over the programs' own line-form kinds and names.
+using namespace filters;
+
 using namespace gatewright;
 
 std::int32_t CountEdges(const bNode* root) {

@@ -13,6 +13,9 @@
 #include "tests/reference/import.h"
 #include "tree/messages.h"
 
+// The rules are restated over the programs' own line-form kinds and names.
+using namespace filters;
+
 using namespace gatescribe;
 
 namespace {

@@ -8,6 +8,9 @@
 
 #include "tree/messages.h"
 
+// The rules are restated over the programs' own line-form kinds and names.
+using namespace filters;
+
 using boolstuff::BoolExpr;
 using std::string;
 

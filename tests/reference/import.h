@@ -10,9 +10,9 @@
 
 // One step of pushing negations down, in place: true when no step was needed.
 // Visits a node before its children and the right subtree before the left.
-bool NOTtest(ParserTree* expr);
+bool NOTtest(filters::ParserTree* expr);
 
 // A new bNode tree for `expr` (null for null); the caller owns it. The parser
 // tree is neither changed nor freed. Throws NotOverVariable on a NOT over an
 // operator or a NOT.
-bNode* CloneTree(const ParserTree* expr);
+bNode* CloneTree(const filters::ParserTree* expr);

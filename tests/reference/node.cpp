@@ -3,6 +3,9 @@
 
 #include <ostream>
 
+// The rules are restated over the programs' own line-form kinds and names.
+using namespace filters;
+
 bNode::bNode(const std::string& Name, bool Nega)
     : left(nullptr), right(nullptr), kind(VAR), name(Name), nega(Nega) {}
 

@@ -12,16 +12,16 @@
 #include "tree/node.h"
 
 struct bNode {
-  bNode* left;       // left operand of an operator node; null in a literal; owned
-  bNode* right;      // right operand of an operator node; null in a literal; owned
-  Kind kind;         // OR, AND or VAR
-  std::string name;  // the variable's name in a literal (x3, s3, 0, N2); empty in an operator node
-  bool nega;         // in a literal: the variable is complemented; false in an operator node
+  bNode* left;         // left operand of an operator node; null in a literal; owned
+  bNode* right;        // right operand of an operator node; null in a literal; owned
+  filters::Kind kind;  // OR, AND or VAR
+  std::string name;    // the variable's name in a literal (x3, s3, 0, N2); empty in an operator node
+  bool nega;           // in a literal: the variable is complemented; false in an operator node
 
   // A literal.
   bNode(const std::string& Name, bool Nega);
   // An operator node; it becomes the owner of both children.
-  bNode(Kind Op, bNode* Left, bNode* Right);
+  bNode(filters::Kind Op, bNode* Left, bNode* Right);
   // Frees the whole subtree below the node.
   ~bNode();
 

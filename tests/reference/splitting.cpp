@@ -9,6 +9,9 @@
 #include "builder/messages.h"
 #include "tree/names.h"
 
+// The rules are restated over the programs' own line-form kinds and names.
+using namespace filters;
+
 bool CheckORonly(const bNode* root) {
   if (root == nullptr || root->kind == AND) return false;
   if (root->kind == VAR) return true;

@@ -54,7 +54,7 @@ void writeText(int fd, const std::string& text) {
   ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
-using Unfinished = FileReplacement::Unfinished;
+using Unfinished = runtime::FileReplacement::Unfinished;
 
 TEST(FileReplacement, AReaderSeesTheOldFileUntilTheEndThenWhatTheChoiceSays) {
   struct Case {
@@ -78,7 +78,7 @@ TEST(FileReplacement, AReaderSeesTheOldFileUntilTheEndThenWhatTheChoiceSays) {
     writeFile(path, "old\n");
     ::chmod(path.c_str(), 0640);
     {
-      FileReplacement file(c.unfinished);
+      runtime::FileReplacement file(c.unfinished);
       ASSERT_TRUE(file.open(path)) << file.error();
       EXPECT_GT(file.fd(), 2);
       writeText(file.fd(), "new");
@@ -90,7 +90,7 @@ TEST(FileReplacement, AReaderSeesTheOldFileUntilTheEndThenWhatTheChoiceSays) {
         EXPECT_TRUE(file.commit());
       }
       if (c.bySignal) {
-        finishPendingFiles();
+        runtime::finishPendingFiles();
         EXPECT_EQ(readFile(path), c.after);
         EXPECT_EQ(listing(dir), "out.txt");
       }
@@ -111,7 +111,7 @@ TEST(FileReplacement, WritesThroughSymbolicLinksAndDevicesAsTheyAre) {
   writeFile(dir + "/sub/existing", "old\n");
   fs::create_symlink(dir + "/sub/existing", dir + "/absolute");
   for (const char* link : {"first", "absolute"}) {
-    FileReplacement file(Unfinished::Discarded);
+    runtime::FileReplacement file(Unfinished::Discarded);
     ASSERT_TRUE(file.open(dir + "/" + link)) << file.error();
     writeText(file.fd(), link);
     EXPECT_TRUE(file.commit());
@@ -124,13 +124,13 @@ TEST(FileReplacement, WritesThroughSymbolicLinksAndDevicesAsTheyAre) {
   EXPECT_EQ(listing(dir + "/sub"), "end existing");
 
   // A device is written directly, and a loop of links is refused.
-  FileReplacement null(Unfinished::Discarded);
+  runtime::FileReplacement null(Unfinished::Discarded);
   ASSERT_TRUE(null.open("/dev/null"));
   writeText(null.fd(), "gone");
   EXPECT_TRUE(null.commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink("loop", dir + "/loop");
-  FileReplacement loop(Unfinished::Discarded);
+  runtime::FileReplacement loop(Unfinished::Discarded);
   EXPECT_FALSE(loop.open(dir + "/loop"));
   EXPECT_EQ(loop.error(), ELOOP);
 }
@@ -138,7 +138,7 @@ TEST(FileReplacement, WritesThroughSymbolicLinksAndDevicesAsTheyAre) {
 TEST(FileReplacement, RefusesWhatARedirectionRefuses) {
   const std::string dir = testDirectory();
   fs::create_directories(dir + "/folder");
-  FileReplacement folder(Unfinished::Discarded), missing(Unfinished::PutInPlace);
+  runtime::FileReplacement folder(Unfinished::Discarded), missing(Unfinished::PutInPlace);
   EXPECT_FALSE(folder.open(dir + "/folder"));
   EXPECT_EQ(folder.error(), EISDIR);
   EXPECT_FALSE(missing.open(dir + "/none/out"));
@@ -148,7 +148,7 @@ TEST(FileReplacement, RefusesWhatARedirectionRefuses) {
   // which a log that exists and may be written is rewritten in place.
   writeFile(dir + "/locked", "kept\n");
   ::chmod((dir + "/locked").c_str(), 0444);
-  FileReplacement locked(Unfinished::PutInPlace);
+  runtime::FileReplacement locked(Unfinished::PutInPlace);
   EXPECT_FALSE(locked.open(dir + "/locked"));
   EXPECT_EQ(locked.error(), EACCES);
   const std::string readOnly = dir + "/read-only";
@@ -159,7 +159,8 @@ TEST(FileReplacement, RefusesWhatARedirectionRefuses) {
     const std::string& folder;
     ~Restore() { ::chmod(folder.c_str(), 0755); }
   } restore{readOnly};
-  FileReplacement output(Unfinished::Discarded), fresh(Unfinished::PutInPlace), log(Unfinished::PutInPlace);
+  runtime::FileReplacement output(Unfinished::Discarded), fresh(Unfinished::PutInPlace),
+      log(Unfinished::PutInPlace);
   EXPECT_FALSE(output.open(readOnly + "/log"));
   EXPECT_EQ(output.error(), EACCES);
   EXPECT_FALSE(fresh.open(readOnly + "/new"));
@@ -196,14 +197,14 @@ TEST(FileDestination, TellsWhetherTwoPathsLandOnOneFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " " + c.second);
-    const FileDestination first = destinationOf(dir + "/" + c.first);
-    EXPECT_EQ(first == destinationOf(dir + "/" + c.second), c.same);
+    const runtime::FileDestination first = runtime::destinationOf(dir + "/" + c.first);
+    EXPECT_EQ(first == runtime::destinationOf(dir + "/" + c.second), c.same);
     if (c.same) {
       EXPECT_TRUE(first.regular);
     }
   }
-  EXPECT_FALSE(destinationOf("/dev/null").regular);
-  EXPECT_TRUE(destinationOf("/dev/null") == destinationOf("/dev/./null"));
+  EXPECT_FALSE(runtime::destinationOf("/dev/null").regular);
+  EXPECT_TRUE(runtime::destinationOf("/dev/null") == runtime::destinationOf("/dev/./null"));
 }
 
 }  // namespace

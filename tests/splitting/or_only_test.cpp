@@ -35,10 +35,10 @@ TEST(CheckORonly, TrueOnlyWhenEveryOperatorIsAnOr) {
     EXPECT_EQ(CheckORonly(root), c.expected);
     delete root;
     const testing_support::ImportedLine imported = importedLine(c.input);
-    EXPECT_EQ(CheckORonly(imported.line, imported.line.Functions[0]), c.expected);
+    EXPECT_EQ(splitting::CheckORonly(imported.line, imported.line.Functions[0]), c.expected);
   }
   EXPECT_FALSE(CheckORonly(nullptr));
-  EXPECT_FALSE(CheckORonly(LineTrees{}, kNoTree));
+  EXPECT_FALSE(splitting::CheckORonly(filters::LineTrees{}, filters::kNoTree));
 }
 
 TEST(NegateAllVar, RewritesOrOnlyTreesAndStopsAtEachAnd) {
@@ -61,13 +61,13 @@ TEST(NegateAllVar, RewritesOrOnlyTreesAndStopsAtEachAnd) {
     EXPECT_EQ(render(root), c.after);
     delete root;
     testing_support::ImportedLine imported = importedLine(c.input);
-    EXPECT_EQ(NegateAllVar(imported.line, imported.line.Functions[0]), c.result);
+    EXPECT_EQ(splitting::NegateAllVar(imported.line, imported.line.Functions[0]), c.result);
     EXPECT_EQ(render(imported.line, imported.line.Functions[0], 'x'), c.after);
     EXPECT_EQ(lineFault(imported.line), "");
   }
   EXPECT_FALSE(NegateAllVar(nullptr));
-  LineTrees none;
-  EXPECT_FALSE(NegateAllVar(none, kNoTree));
+  filters::LineTrees none;
+  EXPECT_FALSE(splitting::NegateAllVar(none, filters::kNoTree));
 }
 
 TEST(NegateVar, ComplementsAndRenamesTheLiteralsOfOneNodeNumber) {
@@ -109,21 +109,21 @@ TEST(NegateVar, OnOnePackedLiteralActsOnlyForAnInvertedNode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.literal);
     const testing_support::ImportedLine imported = importedLine(c.literal);
-    PackedTrees store;
+    filters::PackedTrees store;
     store.add(imported.line, imported.line.Functions[0], 'N', 0);
-    PackedTrees::Reader reader = store.read(0);
-    PackedNode literal;
+    filters::PackedTrees::Reader reader = store.read(0);
+    filters::PackedNode literal;
     ASSERT_TRUE(reader.next(literal));
     const std::int32_t index =
-        literal.numbered ? static_cast<std::int32_t>(literal.number) : nodeNumberOf(literal.name);
-    for (int i = 0; i < c.times; ++i) NegateVar(literal, index, c.inverted);
+        literal.numbered ? static_cast<std::int32_t>(literal.number) : filters::nodeNumberOf(literal.name);
+    for (int i = 0; i < c.times; ++i) splitting::NegateVar(literal, index, c.inverted);
     std::ostringstream out;
     {
-      TextSink sink(out);
+      runtime::TextSink sink(out);
       if (literal.numbered)
-        writeLiteral(sink, literal.nega, literal.letter, literal.number);
+        filters::writeLiteral(sink, literal.nega, literal.letter, literal.number);
       else
-        writeLiteral(sink, literal.nega, literal.name);
+        filters::writeLiteral(sink, literal.nega, literal.name);
     }
     EXPECT_EQ(out.str(), c.after);
   }

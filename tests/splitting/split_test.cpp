@@ -57,11 +57,11 @@ TEST(ConvertAndNot2, OneCallOnTheRootOfNodeOne) {
     Lists lists;
     fourNodes(lists, c.root);
     testing_support::ImportedLine imported = importedLine(c.root);
-    LineTrees& line = imported.line;
+    filters::LineTrees& line = imported.line;
     std::size_t failures = 0;
     for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot2(lists.Functions[0], true, lists.Functions, lists.Names), expected);
-      EXPECT_EQ(convertAndNot2(line, line.Functions[0], true, failures), expected);
+      EXPECT_EQ(splitting::convertAndNot2(line, line.Functions[0], true, failures), expected);
       EXPECT_EQ(lineFault(line), "");
     }
     std::vector<std::string> after = {render(lists.Functions[0])};
@@ -77,9 +77,9 @@ TEST(ConvertAndNot2, OneCallOnTheRootOfNodeOne) {
   FunctionList none;
   NameList noNames;
   EXPECT_FALSE(convertAndNot2(nullptr, true, none, noNames));
-  LineTrees empty;
+  filters::LineTrees empty;
   std::size_t failures = 0;
-  EXPECT_FALSE(convertAndNot2(empty, kNoTree, true, failures));
+  EXPECT_FALSE(splitting::convertAndNot2(empty, filters::kNoTree, true, failures));
 }
 
 TEST(ConvertAndNot2, TheWorkedNetworkEndsWithNineNodes) {
@@ -116,12 +116,12 @@ TEST(ConvertAndNot2, LineFormFollowsTheBNodeStepOnGeneratedFunctions) {
   shape.names = {"x1", "x2", "x3", "x4", "x5"};
   shape.literalPercent = 25;
   for (int n = 0; n < 1500; ++n) functions.push_back(testing_support::randomExpression(random, shape));
-  LineTrees line;  // one line form for every function, as in the program
+  filters::LineTrees line;  // one line form for every function, as in the program
   for (const std::string& function : functions) {
     SCOPED_TRACE(function);
     Lists lists;
     lists.add(function, "x1");
-    const std::unique_ptr<ParserTree> expr = testing_support::parse(function);
+    const std::unique_ptr<filters::ParserTree> expr = testing_support::parse(function);
     CloneTree(expr.get(), line, std::cerr);
     std::size_t failures = 0;
     for (std::size_t i = 0; i < lists.Functions.size(); ++i) {
@@ -129,7 +129,7 @@ TEST(ConvertAndNot2, LineFormFollowsTheBNodeStepOnGeneratedFunctions) {
       bool again;
       do {
         again = convertAndNot2(lists.Functions[i], true, lists.Functions, lists.Names);
-        ASSERT_EQ(convertAndNot2(line, line.Functions[i], true, failures), again);
+        ASSERT_EQ(splitting::convertAndNot2(line, line.Functions[i], true, failures), again);
         ASSERT_EQ(lineFault(line), "");
       } while (again);
       EXPECT_EQ(splitFault(line, line.Functions[i], true), "");

@@ -22,20 +22,20 @@ ImportedLine importedLine(const std::string& infix) {
 ImportedLine pushedLine(const std::string& infix, std::uint64_t& steps) {
   ImportedLine imported;
   imported.expr = parse(infix);
-  steps = CloneTreePushingNOTs(imported.expr.get(), imported.line, std::cerr);
+  steps = filters::CloneTreePushingNOTs(imported.expr.get(), imported.line, std::cerr);
   return imported;
 }
 
-std::string render(const LineTrees& line, std::size_t root, char entryLetter) {
+std::string render(const filters::LineTrees& line, std::size_t root, char entryLetter) {
   std::ostringstream out;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     printTree(sink, line, root, entryLetter);
   }
   return out.str();
 }
 
-std::vector<std::string> rendered(const LineTrees& line, char entryLetter) {
+std::vector<std::string> rendered(const filters::LineTrees& line, char entryLetter) {
   std::vector<std::string> out;
   for (const std::size_t root : line.Functions) out.push_back(render(line, root, entryLetter));
   return out;
@@ -43,27 +43,27 @@ std::vector<std::string> rendered(const LineTrees& line, char entryLetter) {
 
 namespace {
 
-void writeShifted(std::string& out, const LineTrees& line, std::size_t n, char letter, long shift) {
-  const LineNode& node = line.nodes[n];
-  if (node.kind == VAR) {
+void writeShifted(std::string& out, const filters::LineTrees& line, std::size_t n, char letter, long shift) {
+  const filters::LineNode& node = line.nodes[n];
+  if (node.kind == filters::VAR) {
     if (node.nega) out += '~';
     out += node.name != nullptr ? *node.name : letter + std::to_string(static_cast<long>(node.entry) + shift);
     return;
   }
   out += '(';
   writeShifted(out, line, node.left, letter, shift);
-  out += node.kind == OR ? " | " : " & ";
+  out += node.kind == filters::OR ? " | " : " & ";
   writeShifted(out, line, node.right, letter, shift);
   out += ')';
 }
 
 }  // namespace
 
-std::vector<std::string> renderedShifted(const LineTrees& line, char entryLetter, long entryShift) {
+std::vector<std::string> renderedShifted(const filters::LineTrees& line, char entryLetter, long entryShift) {
   std::vector<std::string> out;
   for (const std::size_t root : line.Functions) {
     out.emplace_back();
-    if (root != kNoTree) writeShifted(out.back(), line, root, entryLetter, entryShift);
+    if (root != filters::kNoTree) writeShifted(out.back(), line, root, entryLetter, entryShift);
   }
   return out;
 }
@@ -76,8 +76,8 @@ std::string at(const std::string& what, std::size_t node) {
 
 }  // namespace
 
-std::string lineFault(const LineTrees& line) {
-  const std::vector<LineNode>& nodes = line.nodes;
+std::string lineFault(const filters::LineTrees& line) {
+  const std::vector<filters::LineNode>& nodes = line.nodes;
   const std::size_t entries = line.Functions.size();
   if (entries == 0) return "no entry";
   std::vector<char> reached(nodes.size(), 0);
@@ -86,7 +86,7 @@ std::string lineFault(const LineTrees& line) {
   std::vector<std::pair<std::size_t, std::size_t>> reads;  // entry k reads entry e, both from 0
   for (std::size_t k = 1; k <= entries; ++k) {
     const std::size_t root = line.Functions[k - 1];
-    if (root == kNoTree) {
+    if (root == filters::kNoTree) {
       if (entries != 1) return "entry " + std::to_string(k) + " has no tree";
       continue;
     }
@@ -98,8 +98,8 @@ std::string lineFault(const LineTrees& line) {
       if (reached[n]) return at("a node is reached twice", n);
       reached[n] = 1;
       preorder.push_back(n);
-      const LineNode& node = nodes[n];
-      if (node.kind == VAR) {
+      const filters::LineNode& node = nodes[n];
+      if (node.kind == filters::VAR) {
         if (node.name != nullptr) {
           if (node.name->empty()) return at("a literal without a name", n);
         } else if (node.entry < 2 || node.entry == k || node.entry > entries) {
@@ -110,7 +110,7 @@ std::string lineFault(const LineTrees& line) {
         }
         continue;
       }
-      if (node.kind != OR && node.kind != AND) return at("a node of no kind", n);
+      if (node.kind != filters::OR && node.kind != filters::AND) return at("a node of no kind", n);
       if (node.nega || node.name != nullptr) return at("an operator node with a name or a complement", n);
       waiting.push_back(node.right);
       waiting.push_back(node.left);
@@ -140,29 +140,30 @@ std::string lineFault(const LineTrees& line) {
   // meets every operand before its operator.
   std::vector<char> orOnly(nodes.size(), 0);
   for (auto i = preorder.rbegin(); i != preorder.rend(); ++i) {
-    const LineNode& node = nodes[*i];
-    orOnly[*i] = node.kind == VAR || (node.kind == OR && orOnly[node.left] && orOnly[node.right]);
+    const filters::LineNode& node = nodes[*i];
+    orOnly[*i] =
+        node.kind == filters::VAR || (node.kind == filters::OR && orOnly[node.left] && orOnly[node.right]);
     if (node.orOnly != static_cast<bool>(orOnly[*i]))
       return at("an orOnly flag that does not tell the subtree", *i);
   }
   return "";
 }
 
-std::string splitFault(const LineTrees& line, std::size_t root, bool orOnlyAllowed) {
-  if (root == kNoTree || line.nodes[root].kind == VAR) return "";
+std::string splitFault(const filters::LineTrees& line, std::size_t root, bool orOnlyAllowed) {
+  if (root == filters::kNoTree || line.nodes[root].kind == filters::VAR) return "";
   bool sawOr = false;
   bool sawAnd = false;
   std::vector<std::size_t> waiting(1, root);
   while (!waiting.empty()) {
-    const LineNode& node = line.nodes[waiting.back()];
+    const filters::LineNode& node = line.nodes[waiting.back()];
     waiting.pop_back();
-    if (node.kind == VAR) continue;
-    (node.kind == OR ? sawOr : sawAnd) = true;
+    if (node.kind == filters::VAR) continue;
+    (node.kind == filters::OR ? sawOr : sawAnd) = true;
     waiting.push_back(node.right);
     waiting.push_back(node.left);
   }
   if (!sawOr) return "";
-  if (orOnlyAllowed && !sawAnd && line.nodes[root].kind == OR) return "";
+  if (orOnlyAllowed && !sawAnd && line.nodes[root].kind == filters::OR) return "";
   return orOnlyAllowed ? "an OR in a tree that is not OR-only" : "an OR left in the tree";
 }
 

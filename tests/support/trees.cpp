@@ -12,17 +12,17 @@
 
 namespace testing_support {
 
-std::unique_ptr<ParserTree> parse(const std::string& infix) {
+std::unique_ptr<filters::ParserTree> parse(const std::string& infix) {
   std::string text = infix;
   std::replace(text.begin(), text.end(), '~', '!');
   boolstuff::BoolExprParser parser;
-  return std::unique_ptr<ParserTree>(parser.parse(text));
+  return std::unique_ptr<filters::ParserTree>(parser.parse(text));
 }
 
 bNode* tree(const std::string& infix) { return CloneTree(parse(infix).get()); }
 
 bNode* pushedTree(const std::string& infix) {
-  std::unique_ptr<ParserTree> expr = parse(infix);
+  std::unique_ptr<filters::ParserTree> expr = parse(infix);
   while (!NOTtest(expr.get())) {
   }
   return CloneTree(expr.get());
@@ -44,7 +44,7 @@ namespace {
 
 std::string checkNode(const bNode* n, std::set<const bNode*>& seen) {
   if (!seen.insert(n).second) return "a node is reachable twice";
-  if (n->kind == VAR) {
+  if (n->kind == filters::VAR) {
     if (n->left || n->right) return "literal " + n->name + " has children";
     if (n->name.empty()) return "literal without a name";
     return "";
@@ -69,10 +69,10 @@ std::string shapeFault(const FunctionList& Functions, const NameList& Names) {
 }
 
 bool evaluate(const bNode* root, const std::function<bool(const std::string&)>& value) {
-  if (root->kind == VAR) return value(root->name) != root->nega;
+  if (root->kind == filters::VAR) return value(root->name) != root->nega;
   const bool l = evaluate(root->left, value);
   const bool r = evaluate(root->right, value);
-  return root->kind == AND ? (l && r) : (l || r);
+  return root->kind == filters::AND ? (l && r) : (l || r);
 }
 
 std::string nestedAndOrLine(int depth) {

@@ -18,7 +18,7 @@ namespace testing_support {
 
 // Parses infix text in which `~` may stand for `!` (the form printTree
 // writes). Throws the parser's error on text it rejects.
-std::unique_ptr<ParserTree> parse(const std::string& infix);
+std::unique_ptr<filters::ParserTree> parse(const std::string& infix);
 
 // The bNode tree of infix text, imported with CloneTree. The caller owns it.
 bNode* tree(const std::string& infix);

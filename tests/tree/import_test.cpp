@@ -19,23 +19,23 @@ using testing_support::render;
 
 namespace {
 
-std::string renderParser(const ParserTree* e) {
+std::string renderParser(const filters::ParserTree* e) {
   if (e == nullptr) return "null";
   switch (e->getType()) {
-    case ParserTree::VALUE:
+    case filters::ParserTree::VALUE:
       return e->getValue();
-    case ParserTree::NOT:
+    case filters::ParserTree::NOT:
       return "!" + renderParser(e->getRight());
-    case ParserTree::AND:
+    case filters::ParserTree::AND:
       return "(" + renderParser(e->getLeft()) + " & " + renderParser(e->getRight()) + ")";
-    case ParserTree::OR:
+    case filters::ParserTree::OR:
       return "(" + renderParser(e->getLeft()) + " | " + renderParser(e->getRight()) + ")";
   }
   return "?";
 }
 
 // Entry 1 of a line form, rendered.
-std::string renderEntry(const LineTrees& line) { return render(line, line.Functions[0], 'N'); }
+std::string renderEntry(const filters::LineTrees& line) { return render(line, line.Functions[0], 'N'); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ TEST(NOTtest, MakesOneStepPerCallOutermostFirstRightBeforeLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    std::unique_ptr<ParserTree> expr = parse(c.input);
+    std::unique_ptr<filters::ParserTree> expr = parse(c.input);
     for (const std::string& state : c.states) {
       EXPECT_FALSE(NOTtest(expr.get()));
       EXPECT_EQ(renderParser(expr.get()), state);
@@ -81,45 +81,47 @@ TEST(CloneTree, CopiesNamesAndTurnsNotOverAVariableIntoAComplementedLiteral) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    std::unique_ptr<ParserTree> expr = parse(c.input);
+    std::unique_ptr<filters::ParserTree> expr = parse(c.input);
     const std::string before = renderParser(expr.get());
     bNode* root = CloneTree(expr.get());
     EXPECT_EQ(render(root), c.expected);
     delete root;
-    LineTrees line;
+    filters::LineTrees line;
     CloneTree(expr.get(), line, std::cerr);
     EXPECT_EQ(renderEntry(line), c.expected);
     EXPECT_EQ(lineFault(line), "");
     EXPECT_EQ(renderParser(expr.get()), before);
   }
   EXPECT_EQ(CloneTree(nullptr), nullptr);
-  LineTrees line;
+  filters::LineTrees line;
   CloneTree(nullptr, line, std::cerr);
-  EXPECT_EQ(line.Functions, std::vector<std::size_t>{kNoTree});
+  EXPECT_EQ(line.Functions, std::vector<std::size_t>{filters::kNoTree});
 }
 
 TEST(CloneTree, RejectsANotOverAnythingButAVariable) {
   for (const char* input : {"!(a | b)", "!(!a)", "a & (b | !(c & d))"}) {
     SCOPED_TRACE(input);
-    std::unique_ptr<ParserTree> expr = parse(input);
-    EXPECT_THROW(delete CloneTree(expr.get()), NotOverVariable);
-    LineTrees line;
-    EXPECT_THROW(CloneTree(expr.get(), line, std::cerr), NotOverVariable);
+    std::unique_ptr<filters::ParserTree> expr = parse(input);
+    EXPECT_THROW(delete CloneTree(expr.get()), filters::NotOverVariable);
+    filters::LineTrees line;
+    EXPECT_THROW(CloneTree(expr.get(), line, std::cerr), filters::NotOverVariable);
   }
 }
 
 TEST(CloneTreeDeathTest, StopsOnShapesTheParserNeverBuilds) {
   // The parser's own constructor refuses these shapes, so they are made by
   // taking a child away afterwards.
-  std::unique_ptr<ParserTree> operand(new ParserTree("a"));
-  std::unique_ptr<ParserTree> lonely(new ParserTree(ParserTree::NOT, nullptr, operand.get()));
+  std::unique_ptr<filters::ParserTree> operand(new filters::ParserTree("a"));
+  std::unique_ptr<filters::ParserTree> lonely(
+      new filters::ParserTree(filters::ParserTree::NOT, nullptr, operand.get()));
   lonely->setRight(nullptr);
-  std::unique_ptr<ParserTree> halfAnd(new ParserTree(ParserTree::AND, new ParserTree("a"), operand.get()));
+  std::unique_ptr<filters::ParserTree> halfAnd(
+      new filters::ParserTree(filters::ParserTree::AND, new filters::ParserTree("a"), operand.get()));
   halfAnd->setRight(nullptr);
-  LineTrees line;
+  filters::LineTrees line;
   EXPECT_DEATH(CloneTree(lonely.get()), "A lonely NOT operation ");
   EXPECT_DEATH(CloneTree(lonely.get(), line, std::cerr), "A lonely NOT operation ");
-  EXPECT_DEATH(CloneTreePushingNOTs(lonely.get(), line, std::cerr), "A lonely NOT operation ");
+  EXPECT_DEATH(filters::CloneTreePushingNOTs(lonely.get(), line, std::cerr), "A lonely NOT operation ");
   EXPECT_DEATH(CloneTree(halfAnd.get()), "expr->getLeft\\(\\)!=__null");
   EXPECT_DEATH(CloneTree(halfAnd.get(), line, std::cerr), "expr->getRight\\(\\) != nullptr");
 }
@@ -133,16 +135,16 @@ TEST(CloneTreePushingNOTs, EqualsNOTtestUntilDoneThenCloneTreeWithTheSameStepCou
   shape.names = {"a", "b", "c", "d"};
   shape.literalPercent = 30;
   shape.groupNotPercent = 25;
-  LineTrees line;  // one line form for every expression, as in the program
+  filters::LineTrees line;  // one line form for every expression, as in the program
   for (int round = 0; round < 2000; ++round) {
     const std::string text = testing_support::randomExpression(random, shape);
     SCOPED_TRACE(text);
-    std::unique_ptr<ParserTree> stepped = parse(text);
+    std::unique_ptr<filters::ParserTree> stepped = parse(text);
     std::uint64_t steps = 0;
     while (!NOTtest(stepped.get())) ++steps;
     bNode* expected = CloneTree(stepped.get());
-    const std::unique_ptr<ParserTree> untouched = parse(text);
-    EXPECT_EQ(CloneTreePushingNOTs(untouched.get(), line, std::cerr), steps);
+    const std::unique_ptr<filters::ParserTree> untouched = parse(text);
+    EXPECT_EQ(filters::CloneTreePushingNOTs(untouched.get(), line, std::cerr), steps);
     EXPECT_EQ(renderEntry(line), render(expected));
     EXPECT_EQ(lineFault(line), "");
     delete expected;

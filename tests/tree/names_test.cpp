@@ -28,6 +28,6 @@ TEST(NodeNumberOf, DropsTheFirstCharacterAndReadsADecimalNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(nodeNumberOf(c.name), c.expected);
+    EXPECT_EQ(filters::nodeNumberOf(c.name), c.expected);
   }
 }

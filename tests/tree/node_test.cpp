@@ -39,11 +39,11 @@ TEST(PrintTree, WritesEveryOperatorInOnePairOfParentheses) {
 
 TEST(PrintTree, NullTreeAndMissingChildWriteNothingForTheMissingPart) {
   EXPECT_EQ(render(nullptr), "");
-  bNode* node = new bNode(OR, nullptr, new bNode("x2", false));
+  bNode* node = new bNode(filters::OR, nullptr, new bNode("x2", false));
   EXPECT_EQ(render(node), "( | x2)");
   delete node;
-  LineTrees empty;
-  EXPECT_EQ(render(empty, kNoTree, 'N'), "");
+  filters::LineTrees empty;
+  EXPECT_EQ(render(empty, filters::kNoTree, 'N'), "");
 }
 
 // Both forms move the OR below the AND into a new entry and leave its
@@ -57,14 +57,14 @@ TEST(SettoVAR, TurnsAnOperatorIntoALiteralWithoutFreeingItsChildren) {
   EXPECT_EQ(render(moved), "(x2 | x3)");
   EXPECT_EQ(orNode->left, nullptr);
   EXPECT_EQ(orNode->right, nullptr);
-  EXPECT_EQ(orNode->kind, VAR);
+  EXPECT_EQ(orNode->kind, filters::VAR);
   delete root;   // frees x1 and the literal x5 only
   delete moved;  // frees the moved subtree, once
 
   testing_support::ImportedLine imported = importedLine("x1 & (x2 | x3)");
-  LineTrees& line = imported.line;
+  filters::LineTrees& line = imported.line;
   const std::size_t orIndex = line.nodes[line.Functions[0]].right;
-  EXPECT_EQ(moveToEntry(line, orIndex, OR, true), 2u);
+  EXPECT_EQ(filters::moveToEntry(line, orIndex, filters::OR, true), 2u);
   EXPECT_EQ(rendered(line, 'x'), (std::vector<std::string>{"(x1 & ~x2)", "(x2 | x3)"}));
   EXPECT_EQ(lineFault(line), "");
 }
@@ -76,14 +76,17 @@ TEST(DeepTree, PrintsAndDeletesAChainOfTwoMillionNodes) {
   const int depth = 2000000;
   const int expectedSize = (depth * (2 + 3 + 3) + 2) % 1000;
   bNode* root = new bNode("x1", false);
-  for (int i = 0; i < depth; ++i) root = new bNode(i % 2 ? AND : OR, new bNode("x2", true), root);
+  for (int i = 0; i < depth; ++i)
+    root = new bNode(i % 2 ? filters::AND : filters::OR, new bNode("x2", true), root);
   const std::string x1 = "x1";
   const std::string x2 = "x2";
-  LineTrees line;
-  std::size_t top = addLiteral(line, x1, false);
-  for (int i = 0; i < depth; ++i) top = addOperator(line, i % 2 ? AND : OR, addLiteral(line, x2, true), top);
+  filters::LineTrees line;
+  std::size_t top = filters::addLiteral(line, x1, false);
+  for (int i = 0; i < depth; ++i)
+    top = filters::addOperator(line, i % 2 ? filters::AND : filters::OR, filters::addLiteral(line, x2, true),
+                               top);
   appendEntry(line, top);
-  const int status = runOnLargeStack("test", [&] {
+  const int status = runtime::runOnLargeStack("test", [&] {
     std::ostringstream bNodeText;
     printTree(bNodeText, root);
     const std::string lineText = render(line, top, 'N');

@@ -16,12 +16,12 @@ using testing_support::render;
 
 namespace {
 
-const auto kAsStored = [](PackedNode&) {};
+const auto kAsStored = [](filters::PackedNode&) {};
 
-std::string printed(const PackedTrees& store, std::size_t i) {
+std::string printed(const filters::PackedTrees& store, std::size_t i) {
   std::ostringstream out;
   {
-    TextSink sink(out);
+    runtime::TextSink sink(out);
     store.print(sink, i, kAsStored);
   }
   return out.str();
@@ -40,7 +40,7 @@ TEST(PackedTrees, PrintsEveryNameAsItWas) {
       "x12a | abcdefghijklmno | abcdefghijklmn",
       longName + " & !" + longName,
   };
-  PackedTrees store;
+  filters::PackedTrees store;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(inputs[i]);
     const testing_support::ImportedLine imported = importedLine(inputs[i]);
@@ -51,8 +51,8 @@ TEST(PackedTrees, PrintsEveryNameAsItWas) {
   const std::string odd =
       "\x01"
       "9";
-  LineTrees line;
-  appendEntry(line, addLiteral(line, odd, true));
+  filters::LineTrees line;
+  appendEntry(line, filters::addLiteral(line, odd, true));
   EXPECT_EQ(printed(store, store.add(line, line.Functions[0], 'N', 0)), "~" + odd);
   EXPECT_EQ(store.size(), inputs.size() + 1);
 }
@@ -60,11 +60,11 @@ TEST(PackedTrees, PrintsEveryNameAsItWas) {
 // A literal that reads entry k packs as the given letter and k + shift.
 TEST(PackedTrees, NamesTheLiteralsOfEntriesWithTheirShift) {
   testing_support::ImportedLine imported = importedLine("x1 & (x2 | (x3 & x4))");
-  LineTrees& line = imported.line;
+  filters::LineTrees& line = imported.line;
   const std::size_t orIndex = line.nodes[line.Functions[0]].right;
-  moveToEntry(line, line.nodes[orIndex].right, AND, false);  // entry 2: (x3 & x4)
-  moveToEntry(line, orIndex, AND, true);                     // entry 3: (x2 & <entry 2>)
-  PackedTrees store;
+  filters::moveToEntry(line, line.nodes[orIndex].right, filters::AND, false);  // entry 2: (x3 & x4)
+  filters::moveToEntry(line, orIndex, filters::AND, true);                     // entry 3: (x2 & <entry 2>)
+  filters::PackedTrees store;
   store.add(line, line.Functions[0], 'y', 10);
   store.add(line, line.Functions[2], 'y', -1);
   EXPECT_EQ(printed(store, 0), "(x1 & ~y13)");
@@ -73,14 +73,14 @@ TEST(PackedTrees, NamesTheLiteralsOfEntriesWithTheirShift) {
 
 TEST(PackedTrees, ReadsNumberedLiteralsAndRewritesThemInPlace) {
   const testing_support::ImportedLine imported = importedLine("x7 & (!x123 | y05)");
-  PackedTrees store;
+  filters::PackedTrees store;
   store.add(imported.line, imported.line.Functions[0], 'N', 0);
-  PackedTrees::Reader reader = store.read(0);
-  PackedNode node;
+  filters::PackedTrees::Reader reader = store.read(0);
+  filters::PackedNode node;
   std::vector<std::string> seen;
   while (reader.next(node)) {
-    if (node.kind != VAR) {
-      seen.push_back(node.kind == AND ? "&" : "|");
+    if (node.kind != filters::VAR) {
+      seen.push_back(node.kind == filters::AND ? "&" : "|");
     } else if (node.numbered) {
       seen.push_back(std::string(node.nega ? "~" : "") + node.letter + std::to_string(node.number));
       node.nega = !node.nega;
@@ -99,7 +99,7 @@ TEST(PackedTrees, ReadsNumberedLiteralsAndRewritesThemInPlace) {
 // name larger than a block, and a chain a million deep: the blocks never
 // move, and nothing recurses.
 TEST(PackedTrees, KeepsLargeAndDeepTreesAcrossBlocks) {
-  PackedTrees store;
+  filters::PackedTrees store;
   std::vector<std::string> expected;
   auto keep = [&](const std::string& infix) {
     const testing_support::ImportedLine imported = importedLine(infix);
@@ -112,10 +112,10 @@ TEST(PackedTrees, KeepsLargeAndDeepTreesAcrossBlocks) {
   const int depth = 1000000;
   std::vector<std::string> names;
   for (int i = 0; i <= depth; ++i) names.push_back("x" + std::to_string(i));
-  LineTrees chain;
-  std::size_t top = addLiteral(chain, names[1], false);
+  filters::LineTrees chain;
+  std::size_t top = filters::addLiteral(chain, names[1], false);
   for (int i = 2; i <= depth; ++i)
-    top = addOperator(chain, AND, addLiteral(chain, names[i], i % 2 == 0), top);
+    top = filters::addOperator(chain, filters::AND, filters::addLiteral(chain, names[i], i % 2 == 0), top);
   std::string text;
   for (int i = depth; i >= 2; --i)
     text += std::string("(") + (i % 2 == 0 ? "~" : "") + "x" + std::to_string(i) + " & ";
@@ -123,8 +123,8 @@ TEST(PackedTrees, KeepsLargeAndDeepTreesAcrossBlocks) {
   store.add(chain, top, 'N', 0);
   expected.push_back(text);
   const std::string huge(5 << 20, 'n');
-  LineTrees one;
-  store.add(one, addLiteral(one, huge, true), 'N', 0);
+  filters::LineTrees one;
+  store.add(one, filters::addLiteral(one, huge, true), 'N', 0);
   expected.push_back("~" + huge);
   for (int i = 1; i <= 3000; ++i) keep("a" + std::to_string(i));
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(printed(store, i), expected[i]) << i;

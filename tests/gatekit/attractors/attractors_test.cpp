@@ -128,13 +128,16 @@ TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
 }
 
 TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
-  // The library's own limit on BDD nodes, far too small for 16 oscillators
-  // that read each other.
+  // The library's own limit on BDD nodes, far too small for a function that
+  // pairs each of the first eight nodes with one of the last eight: in node
+  // order its BDD has hundreds of nodes.
+  std::string pairs;
+  for (int k = 0; k < 8; ++k)
+    pairs +=
+        (k == 0 ? "" : " | ") + std::string("(n") + std::to_string(k) + " & n" + std::to_string(k + 8) + ")";
   std::string text;
-  for (int k = 0; k < 16; ++k) {
-    const std::string self = "n" + std::to_string(k), other = "n" + std::to_string((k + 5) % 16);
-    text += self + ", (!" + self + " & !" + other + ") | (" + self + " & " + other + ")\n";
-  }
+  for (int k = 0; k < 16; ++k)
+    text += "n" + std::to_string(k) + ", " + (k == 0 ? pairs : "!n" + std::to_string(k)) + "\n";
   attractors::Settings settings;
   settings.update = attractors::Update::Async;
   settings.nodeLimit = 200;

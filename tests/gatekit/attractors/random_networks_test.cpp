@@ -52,8 +52,7 @@ std::set<std::uint32_t> steadyStates(const std::vector<std::string>& args) {
 
 // One network through both updates against the reference, and the
 // cross-checks that hold for every network.
-void checkNetwork(const std::string& name, const std::string& text,
-                         const std::vector<std::string>& fixes) {
+void checkNetwork(const std::string& name, const std::string& text, const std::vector<std::string>& fixes) {
   SCOPED_TRACE(name + ":\n" + text);
   const std::string path = writeFile(name + ".bnet", text);
   model::BooleanModel model = modelFromText(text);
@@ -177,6 +176,21 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
       outside += held ? 0 : 1;
     }
     EXPECT_GT(outside, 0u);
+    // The command names exactly those.
+    const CommandRun run = runAttractors({writeFile(name + ".bnet", text), "--update", "async"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    const Listing listing = parseListing(run.out);
+    for (std::size_t k = 0; k < listing.attractors.size(); ++k) {
+      bool held = false;
+      for (const std::string& trap : traps)
+        held = held || std::all_of(listing.attractors[k].rows.begin(), listing.attractors[k].rows.end(),
+                                   [&](const std::string& row) { return inside(stateNumber(row), trap); });
+      if (!held)
+        expected += "Gatekit attractors: attractor " + std::to_string(k + 1) +
+                    " lies outside every minimal trap space\n";
+    }
+    EXPECT_EQ(run.err.substr(run.err.find(" s\n") + 3), expected);
     checkNetwork(name, text, {});
     checkNetwork(name + "_fixed", text, {"x1=1"});
   }

@@ -237,7 +237,7 @@ TEST(CheckNetwork, ProvesDeepLines) {
   for (int i = 0; i < 10000; ++i) deep += "x" + std::to_string(i % 2 + 1) + (i % 2 ? " | (" : " & (");
   deep += "x1" + std::string(10000, ')');
   const std::string network = wide + "\n" + deep + "\n";
-  const int status = runOnLargeStack("check_tests", [&] {
+  const int status = runtime::runOnLargeStack("check_tests", [&] {
     const BuilderRun run = build(network);
     const CheckResult result = checkNetworkTexts(network, run.report, run.log);
     EXPECT_EQ(result.out.substr(0, 7), "proven:") << result.refusal;

@@ -59,6 +59,7 @@ std::string withoutTime(const std::string& err) {
 TEST(Fixpoints, WholeOutputPerOption) {
   const std::string model = writeFile("small.bnet", kModel);
   const std::string oscillator = writeFile("oscillator.bnet", "a, !b\nb, a\n");
+  const std::string empty = writeFile("empty.bnet", "# no nodes\n");
   const std::string header = "a\tb\tc\tk\tone\td\n";
   struct Case {
     std::vector<std::string> args;
@@ -79,6 +80,9 @@ TEST(Fixpoints, WholeOutputPerOption) {
        "1 fixed point (all)"},
       {{oscillator}, "a\tb\n", "0 fixed points (all)"},
       {{oscillator, "--count"}, "0\n", "0 fixed points (counted)"},
+      // No nodes: one steady state, the empty one, under an empty header.
+      {{empty}, "\n\n", "1 fixed point (all)"},
+      {{empty, "--count"}, "1\n", "1 fixed point (counted)"},
       {{model, "--limit", "2"},
        header + "0\t0\t0\t0\t1\t0\n0\t0\t0\t0\t1\t1\n",
        "2 fixed points (stopped at --limit)"},

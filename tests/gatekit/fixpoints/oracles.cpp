@@ -231,14 +231,19 @@ std::vector<StateText> bddStates(const model::BooleanModel& model) { return Mode
 std::string bddCount(const model::BooleanModel& model) { return ModelBdd(model).count().decimal(); }
 
 std::string listing(const model::BooleanModel& model, const std::vector<StateText>& states) {
+  // Every line ends, the empty header and the empty state of a model
+  // without nodes included.
   std::string text;
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");
-  for (const StateText& state : states)
+    text += (node == 0 ? "" : "\t") + model.names[node];
+  text += '\n';
+  for (const StateText& state : states) {
     for (std::size_t c = 0; c < state.size(); ++c) {
+      if (c != 0) text += '\t';
       text += state[c];
-      text += c + 1 == state.size() ? '\n' : '\t';
     }
+    text += '\n';
+  }
   return text;
 }
 

@@ -4,10 +4,13 @@
 // exactly (checked by truth tables), and nesting far deeper than real models.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
+#include "model/name_map.h"
 #include "simulation.h"
 #include "tests/support/random.h"
 
@@ -81,6 +84,18 @@ TEST(ModelReader, ReportsLocatedErrors) {
        "error 1:5: expected a name, a constant, '!' or '(' but found ')'"},
       {model::ModelFormat::Bnet, "A B\n",
        "error 1:3: expected ',' after the target name but found the name 'B'"},
+      // A first rule line in another format gets a hint; later lines do not.
+      {model::ModelFormat::Bnet, "# rules\nA* = B and not C\n",
+       "error 2:2: expected ',' after the target name but found '*'; the line looks like BooleanNet "
+       "(--format booleannet, or convert's --from booleannet)"},
+      {model::ModelFormat::BoolNet, "1: A *= B\n",
+       "error 1:1: a BoolNet file starts with the header 'targets, factors'; the line looks like "
+       "BooleanNet (--format booleannet, or convert's --from booleannet)"},
+      {model::ModelFormat::Bnet, "<?xml version=\"1.0\"?>\n",
+       "error 1:1: unexpected character '<'; the line looks like XML (SBML-qual: --format sbml, or "
+       "convert's --from sbml)"},
+      {model::ModelFormat::Bnet, "A, B\nB* = A\n",
+       "error 2:2: expected ',' after the target name but found '*'"},
       {model::ModelFormat::Bnet, "A, B + C\n", "error 1:6: unexpected character '+'"},
       {model::ModelFormat::Bnet, "A, 2B\n", "error 1:4: a name must start with a letter or '_': '2B'"},
       {model::ModelFormat::Bnet, "1, A\n", "error 1:1: expected a target name but found '1'"},
@@ -224,3 +239,60 @@ TEST(ModelReader, ReadsNestingFarDeeperThanRealModels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives `text`, then fails the next read as `failure` says: exhausted memory,
+// or a read error of the file.
+class FailingBuf : public std::streambuf {
+ public:
+  FailingBuf(std::string text, bool outOfMemory) : text_(std::move(text)), outOfMemory_(outOfMemory) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (outOfMemory_) throw std::bad_alloc();
+    throw std::system_error(EIO, std::generic_category());
+  }
+
+ private:
+  std::string text_;
+  bool outOfMemory_;
+};
+
+}  // namespace
+
+TEST(ModelReader, ExhaustedMemoryIsNoReadError) {
+  // Memory that runs out while a reader takes its input goes on as
+  // std::bad_alloc (status 6); a failed read is the file's read error.
+  const std::pair<model::ModelFormat, const char*> inputs[] = {
+      {model::ModelFormat::Bnet, "A, B\nB, A"},
+      {model::ModelFormat::BooleanNet, "A* = B\nB* = A"},
+      {model::ModelFormat::BoolNet, "targets, factors\nA, B"},
+      {model::ModelFormat::Sbml, "<?xml version=\"1.0\"?><sbml"},
+  };
+  for (const auto& [format, text] : inputs) {
+    SCOPED_TRACE(text);
+    {
+      FailingBuf buf(text, true);
+      std::istream in(&buf);
+      model::BooleanModel model;
+      reading::ReadFailure failure;
+      EXPECT_THROW(static_cast<void>(model::readModel(in, format, model, failure)), std::bad_alloc);
+    }
+    FailingBuf buf(text, false);
+    std::istream in(&buf);
+    model::BooleanModel model;
+    reading::ReadFailure failure;
+    EXPECT_FALSE(model::readModel(in, format, model, failure));
+    EXPECT_EQ(failure.kind, reading::FailureKind::Unreadable);
+    EXPECT_EQ(failure.message, "read error: the input could not be read to its end");
+  }
+  // And the name map, read the same way.
+  FailingBuf buf("node\tname\tkind\n1\tA\tdefined\n", true);
+  std::istream in(&buf);
+  model::NameMap map;
+  reading::ReadFailure failure;
+  EXPECT_THROW(static_cast<void>(model::readNameMap(in, map, failure)), std::bad_alloc);
+}

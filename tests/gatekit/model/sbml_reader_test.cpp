@@ -178,7 +178,7 @@ TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
   model::writeNameMap(map, model);
   model::writeGatewrightInput(input, model);
   EXPECT_EQ(map.str(),
-            "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tdefined\n4\tOn\tdefined\n"
+            "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tconstant\n4\tOn\tconstant\n"
             "5\tIn3\tinput\n6\tIn2\tinput\n7\tIn1\tinput\n8\tUnread\tinput\n");
   EXPECT_EQ(input.str(), "x6 | (x7 & x4)\nx3\n0\n1\nx5\nx6\nx7\nx8\n");
 }
@@ -192,6 +192,9 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
       {"not_sbml", "5: libSBML refuses the file: Document does not conform to the SBML XML schema"},
       {"malformed", "23: libSBML refuses the file: XML tag mismatch"},
       {"no_model", "2: the document holds no model"},
+      {"entity",
+       "4: the document type declaration holds a declaration <!ENTITY, which SBML files do not use: remove "
+       "it"},
       {"no_qual", "3: the model does not use the qual package (no qualitative species can be read)"},
       {"species_without_id", "7: a qualitative species has no qual:id"},
       {"species_twice", "7: 'A' is already a qualitative species in line 6"},
@@ -247,6 +250,39 @@ TEST(SbmlImport, RefusesWithTheElementsLine) {
   }
 }
 
+TEST(SbmlImport, RefusesDeclarationsInTheDocumentType) {
+  // The document type declaration as the prolog holds it: a declaration in
+  // its internal subset is refused at its line, with its keyword.
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string body = documentOfA(defaultTerm(0) + term(1, is("B"))).substr(head.size());
+  struct Doctype {
+    const char* text;
+    const char* refusal;  // "LINE: <!KEYWORD", or "" where the document reads as without it
+  };
+  const Doctype cases[] = {
+      {"<!DOCTYPE sbml>\n", ""},
+      {"<!DOCTYPE sbml SYSTEM \"a[<!ENTITY.dtd\">\n", ""},
+      {"<!DOCTYPE sbml [ <!-- <!ENTITY x \"y\"> --> <?pi <!ENTITY ?> ]>\n", ""},
+      {"<!-- > -->\n<!DOCTYPE sbml [\n<!ENTITY % p \"y\">]>\n", "4: <!ENTITY"},
+      {"<?pi ?>\n<!DOCTYPE sbml [\n<!ATTLIST sbml a CDATA \"]>\">]>\n", "4: <!ATTLIST"},
+      {"<!DOCTYPE sbml [<!-- a\n --><!ELEMENT sbml ANY>]>\n", "3: <!ELEMENT"},
+  };
+  const std::string accepted = imported(head + body);
+  ASSERT_EQ(accepted.rfind("error", 0), std::string::npos) << accepted;
+  for (const Doctype& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string refusal = c.refusal;
+    const std::string expected = refusal.empty() ? accepted
+                                                 : "error " + refusal.substr(0, refusal.find(' ')) +
+                                                       " the document type declaration holds a declaration " +
+                                                       refusal.substr(refusal.find(' ') + 1) +
+                                                       ", which SBML files do not use: remove it";
+    EXPECT_EQ(imported(head + c.text + body), expected);
+  }
+  // A comment after the root element is no prolog.
+  EXPECT_EQ(imported(head + body + "<!-- <!DOCTYPE sbml [<!ENTITY x \"y\">]> -->\n"), accepted);
+}
+
 // Function terms nested far deeper than real models: an AND/OR chain 2 * 10^4
 // deep over 10^4 + 1 NOTs, read on the large stack as Gatekit runs (libSBML's
 // reader recurses), must give what the same function written as .bnet gives.
@@ -269,7 +305,7 @@ TEST(SbmlImport, ReadsDeepMathml) {
     bnet += "))";
   }
   std::string fromSbml, fromBnet;
-  runOnLargeStack("sbml_test", [&] {
+  runtime::runOnLargeStack("sbml_test", [&] {
     fromSbml = imported(documentOfA(defaultTerm(0) + term(1, math)));
     std::istringstream in("A, " + bnet + "\nB, B\nC, C\n");
     model::BooleanModel model;
