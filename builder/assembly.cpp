@@ -19,7 +19,7 @@
 #include "splitting/split.h"
 #include "tree/names.h"
 
-using namespace gatewright;
+namespace gatewright {
 
 namespace {
 
@@ -170,3 +170,5 @@ void NetworkAssembly::writeTree(runtime::TextSink& out, std::size_t i) const {
     if (!literal.numbered && isEdge(literal)) complete(literal);
   });
 }
+
+}  // namespace gatewright

@@ -23,6 +23,8 @@ namespace runtime {
 class TextSink;
 }
 
+namespace gatewright {
+
 class NetworkAssembly {
  public:
   // Messages that do not stop the run go to `err`.
@@ -83,3 +85,5 @@ class NetworkAssembly {
   std::size_t completed_ = 0;  // nodes completed so far
   bool firstStageFailed_ = false;
 };
+
+}  // namespace gatewright

@@ -16,7 +16,7 @@
 #include "runtime/text_sink.h"
 #include "tree/import.h"
 
-using namespace gatewright;
+namespace gatewright {
 
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log) {
   boolstuff::BoolExprParser parser;
@@ -59,3 +59,5 @@ int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostr
   if (!logText.flush()) return kStops.stopRun(err, Stop::LogWriteFailed, runtime::streamErrorText(log));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }
+
+}  // namespace gatewright

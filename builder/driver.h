@@ -9,12 +9,12 @@
 #include "builder/exit_status.h"
 #include "builder/messages.h"
 
+namespace gatewright {
+
 // Reads `in` to its end; the report goes to `out`, messages to `err`, the
 // final functions to `log` (the already opened tree log). Returns the exit
 // status (builder/exit_status.h).
 int runBuilder(std::istream& in, std::ostream& out, std::ostream& err, std::ostream& log);
-
-namespace gatewright {
 
 // How many retries of the negation push-down a line is given.
 constexpr unsigned kNotRetries = 1000;

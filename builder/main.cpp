@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       std::istream in(&inBuf);
       std::ostream out(&outBuf);
       std::ostream log(&logBuf);
-      status = runBuilder(in, out, err, log);
+      status = gatewright::runBuilder(in, out, err, log);
     }
     const bool complete = status == gatewright::kStatusOk || status == gatewright::kStatusLinesRejected;
     if (!logFile.commit() && complete)

@@ -8,6 +8,8 @@
 
 #include "runtime/text_sink.h"
 
+namespace gatewright {
+
 std::int32_t CountEdges(const filters::PackedTrees& store, std::size_t tree) {
   std::int32_t edges = 0;
   filters::PackedTrees::Reader reader = store.read(tree);
@@ -52,3 +54,5 @@ void writeReport(runtime::TextSink& out, std::size_t nodes, std::int64_t NumEdge
     out.put('\n');
   }
 }
+
+}  // namespace gatewright

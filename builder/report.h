@@ -15,6 +15,8 @@ namespace runtime {
 class TextSink;
 }
 
+namespace gatewright {
+
 // An edge is a literal whose name is longer than one character: a
 // one-character literal (a constant) reads no node, at the root or below it,
 // so the edge count always equals the edge lines written. A numbered literal
@@ -59,3 +61,5 @@ void PrintEdges(runtime::TextSink& out, filters::PackedTrees& store, std::size_t
 using EdgeWriter = std::function<void(runtime::TextSink& out, std::size_t index)>;
 void writeReport(runtime::TextSink& out, std::size_t nodes, std::int64_t NumEdges,
                  std::int32_t nitial_n_nodes, const std::vector<bool>& Negatives, const EdgeWriter& edgesOf);
+
+}  // namespace gatewright

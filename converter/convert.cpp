@@ -5,6 +5,8 @@
 
 #include "tree/node.h"
 
+namespace gatescribe {
+
 bool convertAndNot(filters::LineTrees& line, std::size_t Fi) {
   if (Fi == filters::kNoTree) return false;
   const filters::LineNode& node = line.nodes[Fi];
@@ -30,3 +32,5 @@ bool convertAndNot(filters::LineTrees& line, std::size_t Fi) {
   filters::moveOperatorChildrenOut(line, Fi);
   return true;
 }
+
+}  // namespace gatescribe

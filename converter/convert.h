@@ -11,8 +11,12 @@ namespace filters {
 struct LineTrees;
 }
 
+namespace gatescribe {
+
 // One call on node `Fi` of `line`; new entries are appended to `line`, and
 // the literal left in a moved node's place reads its entry. True when an
 // operator child of an OR was moved out, so that another call on the same
 // root has work left.
 bool convertAndNot(filters::LineTrees& line, std::size_t Fi);
+
+}  // namespace gatescribe

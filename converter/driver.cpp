@@ -18,7 +18,7 @@
 #include "tree/infix.h"
 #include "tree/node.h"
 
-using namespace gatescribe;
+namespace gatescribe {
 
 int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool flushEveryLine) {
   boolstuff::BoolExprParser parser;
@@ -69,3 +69,5 @@ int runConverter(std::istream& in, std::ostream& out, std::ostream& err, bool fl
   if (in.bad()) return kStops.stopRun(err, Stop::ReadFailed, runtime::streamErrorText(in));
   return rejected ? kStatusLinesRejected : kStatusOk;
 }
+
+}  // namespace gatescribe

@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     std::istream in(&inBuf);
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);
-    return runConverter(in, out, err, ::isatty(1) == 1);
+    return gatescribe::runConverter(in, out, err, ::isatty(1) == 1);
   });
 }

@@ -8,9 +8,11 @@
 // species and in the MathML of the function terms.
 #include "export/sbml_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/interaction_signs.h"
@@ -21,21 +23,53 @@ namespace exporting {
 
 namespace {
 
-// The id of the one compartment: "network", with more underscores while a node
-// is called so (compartments and species share one space of ids).
-std::string compartmentId(const std::vector<std::string>& names) {
+// The id of the compartment of the species that name none: "network", with
+// more underscores while a node or a compartment is called so (compartments
+// and species share one space of ids).
+std::string compartmentId(const std::vector<std::string>& names,
+                          const std::vector<std::string>& compartments) {
   std::string id = "network";
   for (;;) {
     bool taken = false;
-    for (const std::string& name : names)
-      if (name == id) {
-        taken = true;
-        break;
-      }
+    for (const std::vector<std::string>* ids : {&names, &compartments})
+      for (const std::string& name : *ids)
+        if (name == id) {
+          taken = true;
+          break;
+        }
     if (!taken) return id;
     id += '_';
   }
 }
+
+// `text` as XML attribute content.
+std::string escapedAttribute(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  return escaped;
+}
+
+// What a species carries beyond its id.
+struct SpeciesNote {
+  std::string label;        // its qual:name; "" for none
+  std::string compartment;  // "" for the default one
+  int constantLevel = -1;   // 0 or 1 for a constant species, which has no transition
+};
 
 // An input of a transition: the species' index and how the function reads it.
 struct SbmlInput {
@@ -45,9 +79,17 @@ struct SbmlInput {
 
 class SbmlDocumentWriter {
  public:
-  // `names` are the species' ids, in order.
-  SbmlDocumentWriter(std::ostream& out, const std::vector<std::string>& names)
-      : text(out), names_(names), compartment_(compartmentId(names)) {}
+  // `names` are the species' ids, in order; `notes` is empty or has one
+  // entry per species.
+  SbmlDocumentWriter(std::ostream& out, const std::vector<std::string>& names,
+                     std::vector<SpeciesNote> notes = {})
+      : text(out), names_(names), notes_(std::move(notes)) {
+    for (const SpeciesNote& note : notes_)
+      if (!note.compartment.empty() &&
+          std::find(compartments_.begin(), compartments_.end(), note.compartment) == compartments_.end())
+        compartments_.push_back(note.compartment);
+    compartment_ = compartmentId(names_, compartments_);
+  }
 
   // The document up to the transitions; `comment` is the text of the comment
   // that opens it.
@@ -60,19 +102,32 @@ class SbmlDocumentWriter {
         "      xmlns:qual=\"http://www.sbml.org/sbml/level3/version1/qual/version1\""
         " qual:required=\"true\">\n"
         "  <model>\n"
-        "    <listOfCompartments>\n"
-        "      <compartment id=\"");
-    text.append(compartment_);
+        "    <listOfCompartments>\n");
+    // The carried compartments, then the default one if a species needs it.
+    bool defaulted = notes_.empty();
+    for (const SpeciesNote& note : notes_) defaulted = defaulted || note.compartment.empty();
+    for (const std::string& id : compartments_) compartment(id);
+    if (defaulted) compartment(compartment_);
     text.append(
-        "\" constant=\"true\"/>\n"
         "    </listOfCompartments>\n"
         "    <qual:listOfQualitativeSpecies>\n");
-    for (const std::string& name : names_) {
+    for (std::size_t species = 0; species < names_.size(); ++species) {
+      const SpeciesNote* note = notes_.empty() ? nullptr : &notes_[species];
       text.append("      <qual:qualitativeSpecies qual:id=\"");
-      text.append(name);
+      text.append(names_[species]);
+      if (note != nullptr && !note->label.empty()) {
+        text.append("\" qual:name=\"");
+        text.append(escapedAttribute(note->label));
+      }
       text.append("\" qual:compartment=\"");
-      text.append(compartment_);
-      text.append("\" qual:constant=\"false\" qual:maxLevel=\"1\"/>\n");
+      text.append(note != nullptr && !note->compartment.empty() ? note->compartment : compartment_);
+      if (note != nullptr && note->constantLevel >= 0) {
+        text.append("\" qual:constant=\"true\" qual:initialLevel=\"");
+        text.put(note->constantLevel == 1 ? '1' : '0');
+        text.append("\" qual:maxLevel=\"1\"/>\n");
+      } else {
+        text.append("\" qual:constant=\"false\" qual:maxLevel=\"1\"/>\n");
+      }
     }
     text.append(
         "    </qual:listOfQualitativeSpecies>\n"
@@ -131,11 +186,21 @@ class SbmlDocumentWriter {
     if (complemented) text.append("</apply>");
   }
 
+  bool isConstant(std::size_t species) const { return !notes_.empty() && notes_[species].constantLevel >= 0; }
+
   runtime::TextSink text;
 
  private:
+  void compartment(const std::string& id) {
+    text.append("      <compartment id=\"");
+    text.append(id);
+    text.append("\" constant=\"true\"/>\n");
+  }
+
   const std::vector<std::string>& names_;
-  const std::string compartment_;
+  const std::vector<SpeciesNote> notes_;
+  std::vector<std::string> compartments_;  // those that notes_ name, in order of first use
+  std::string compartment_;                // the default one
 };
 
 // A model function as MathML in the layout of the network form: <apply> on
@@ -224,9 +289,31 @@ void writeSbml(std::ostream& out, const results::AndNotNetwork& network, const E
   document.tail();
 }
 
+namespace {
+
+// Whether model node `node`'s function is the node itself.
+bool keepsItsValue(const results::AndNotNetwork& network, std::size_t node) {
+  if (network.firstLiteral[node + 1] - network.firstLiteral[node] != 1 || network.inverted[node])
+    return false;
+  const results::AndNotLiteral literal = *network.literalsBegin(node);
+  return literal.node == node && !literal.complemented;
+}
+
+}  // namespace
+
 void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, const model::NameMap& map) {
   std::vector<std::string> names(map.names.begin(), map.names.begin() + network.initialCount);
-  SbmlDocumentWriter document(out, names);
+  // What the map keeps of an SBML-qual model: labels, compartments, and the
+  // constant species, written as such where the function is still a constant.
+  std::vector<SpeciesNote> notes;
+  if (!map.sbmlNotes.empty())
+    for (std::size_t node = 0; node < network.initialCount; ++node) {
+      const model::SbmlNote& kept = map.sbmlNotes[node];
+      const bool constant = kept.constant && network.firstLiteral[node + 1] == network.firstLiteral[node];
+      notes.push_back({kept.label, kept.compartment, constant ? (network.inverted[node] ? 0 : 1) : -1});
+    }
+  const bool noted = !notes.empty();
+  SbmlDocumentWriter document(out, names, std::move(notes));
   document.head(
       "Model written by Gatekit export from its AND-NOT network: every function is\n"
       "     the model's, with the network's intermediate nodes inlined.");
@@ -237,6 +324,10 @@ void writeSbmlModel(std::ostream& out, const results::AndNotNetwork& network, co
   for (std::size_t node = 0; node < network.initialCount; ++node) {
     // The inputs are the regulators, signed by the function (a node that the
     // text reads but the function does not depend on is no input).
+    if (noted && document.isConstant(node)) continue;
+    // A free input that keeps its value is a species without a transition,
+    // as SBML-qual models write their inputs.
+    if (map.freeInput[node] && keepsItsValue(network, node)) continue;
     inputs.clear();
     for (const Regulator& regulator : signs.of(node)) inputs.push_back({regulator.node, regulator.signs});
     document.beginTransition(node, inputs);

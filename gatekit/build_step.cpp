@@ -15,7 +15,7 @@ bool buildAndNotNetwork(std::string_view input, std::string& report, std::string
   TextInBuf inBuf(input);
   std::istream in(&inBuf);
   TextOut reportOut(report), logOut(log);
-  return runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
+  return gatewright::runBuilder(in, reportOut, err, logOut) == gatewright::kStatusOk;
 }
 
 }  // namespace gatekit

@@ -123,6 +123,12 @@ model::NameMap nameMapOf(const model::BooleanModel& model) {
   map.names = model.names;
   map.freeInput.resize(model.nodeCount());
   for (std::size_t node = 0; node < model.nodeCount(); ++node) map.freeInput[node] = model.isFreeInput(node);
+  // As the map file carries them: only when some node has a note.
+  for (const model::SbmlNote& note : model.sbmlNotes)
+    if (note.constant || !note.label.empty() || !note.compartment.empty()) {
+      map.sbmlNotes = model.sbmlNotes;
+      break;
+    }
   return map;
 }
 

@@ -89,7 +89,15 @@ inline std::string theName(const std::string& name) { return "the name " + readi
 // Name map.
 inline const char* mapHeader() { return "node\tname\tkind"; }
 inline const char* mapHeaderMissing() { return "expected the header 'node<TAB>name<TAB>kind'"; }
+inline const char* mapHeaderWithNotes() { return "node\tname\tkind\tlabel\tcompartment"; }
 inline const char* mapRowShape() { return "expected 'node<TAB>name<TAB>kind'"; }
+inline const char* mapRowShapeWithNotes() {
+  return "expected 'node<TAB>name<TAB>kind<TAB>label<TAB>compartment'";
+}
+inline std::string mapBadCompartment(const std::string& compartment) {
+  return "the compartment " + reading::msg::quoted(compartment) +
+         " is not a name (letters, digits and '_', not starting with a digit)";
+}
 inline std::string mapNodeNumber(std::size_t expected, const std::string& found) {
   return "expected node number " + std::to_string(expected) + " but found " + reading::msg::quoted(found);
 }
@@ -100,7 +108,7 @@ inline std::string mapDuplicateName(const std::string& name, std::size_t line) {
   return reading::msg::quoted(name) + " already names the node in line " + std::to_string(line);
 }
 inline std::string mapBadKind(const std::string& kind) {
-  return "kind must be 'defined' or 'input', not " + reading::msg::quoted(kind);
+  return "kind must be 'defined', 'input' or 'constant', not " + reading::msg::quoted(kind);
 }
 
 // SBML-qual reader. The reader puts "FILE:LINE: " in front, the line being

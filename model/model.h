@@ -31,6 +31,15 @@ struct ExprNode {
 constexpr std::uint32_t kFalseExpr = 0;
 constexpr std::uint32_t kTrueExpr = 1;
 
+// A qualitative species' qual:name (where it differs from its id, control
+// characters made blanks), its compartment (where that is a name), and
+// whether it was a constant species.
+struct SbmlNote {
+  std::string label;
+  std::string compartment;
+  bool constant = false;
+};
+
 struct BooleanModel {
   std::vector<ExprNode> exprs;           // the arena; starts with False, True
   std::vector<std::uint32_t> operands;   // operand ids of And/Or nodes, in order
@@ -41,6 +50,9 @@ struct BooleanModel {
   // Constants of the functions that folding took away: every constant but
   // one that stands alone as a whole function.
   std::size_t constantsFolded = 0;
+  // What an SBML-qual model says of each node beyond its id, kept for the
+  // SBML export (through the name map); empty for the other formats.
+  std::vector<SbmlNote> sbmlNotes;
 
   BooleanModel() : exprs{{ExprOp::False, 0, 0}, {ExprOp::True, 0, 0}} {}
   std::size_t nodeCount() const { return names.size(); }

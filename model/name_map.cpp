@@ -16,17 +16,26 @@
 namespace model {
 
 void writeNameMap(std::ostream& out, const BooleanModel& model) {
+  const std::vector<SbmlNote>& notes = model.sbmlNotes;
+  bool columns = false;  // the label and compartment columns
+  for (const SbmlNote& note : notes) columns = columns || !note.label.empty() || !note.compartment.empty();
   runtime::TextSink sink(out);
-  sink.append(msg::mapHeader(), std::strlen(msg::mapHeader()));
+  const char* header = columns ? msg::mapHeaderWithNotes() : msg::mapHeader();
+  sink.append(header, std::strlen(header));
   sink.put('\n');
   for (std::size_t node = 0; node < model.nodeCount(); ++node) {
     sink.number(node + 1);
     sink.put('\t');
     sink.append(model.names[node]);
-    if (model.isFreeInput(node))
-      sink.append("\tinput\n", 7);
-    else
-      sink.append("\tdefined\n", 9);
+    const bool constant = node < notes.size() && notes[node].constant;
+    sink.append(model.isFreeInput(node) ? "\tinput" : constant ? "\tconstant" : "\tdefined");
+    if (columns) {
+      sink.put('\t');
+      sink.append(notes[node].label);
+      sink.put('\t');
+      sink.append(notes[node].compartment);
+    }
+    sink.put('\n');
   }
 }
 
@@ -54,30 +63,47 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
     return false;
   };
   NameTable seen;                        // the names so far; name k is in row k + 1, line k + 2
+  bool columns = false;                  // the header with the label and compartment columns
+  std::vector<SbmlNote> notes;           // per row
+  bool noted = false;                    // some row has a note
   while (runtime::readLine(in, line)) {  // exhausted memory is no failed read
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNumber == 1 && line.rfind(reading::msg::kByteOrderMark, 0) == 0)
       line.erase(0, reading::msg::kByteOrderMark.size());
     if (lineNumber == 1) {
-      if (line != msg::mapHeader()) return fail(msg::mapHeaderMissing());
+      if (line == msg::mapHeaderWithNotes())
+        columns = true;
+      else if (line != msg::mapHeader())
+        return fail(msg::mapHeaderMissing());
       continue;
     }
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos)
-      return fail(msg::mapRowShape());
-    const std::string number = line.substr(0, tab1);
-    const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
-    const std::string kind = line.substr(tab2 + 1);
+    // The row's fields: 3, or 5 under the header with notes.
+    std::string field[5];
+    std::size_t fields = 0, begin = 0;
+    for (;;) {
+      const std::size_t tab = line.find('\t', begin);
+      if (fields == 5) return fail(columns ? msg::mapRowShapeWithNotes() : msg::mapRowShape());
+      field[fields++] = line.substr(begin, tab == std::string::npos ? std::string::npos : tab - begin);
+      if (tab == std::string::npos) break;
+      begin = tab + 1;
+    }
+    if (fields != (columns ? 5u : 3u))
+      return fail(columns ? msg::mapRowShapeWithNotes() : msg::mapRowShape());
+    const std::string& number = field[0];
+    const std::string& name = field[1];
+    const std::string& kind = field[2];
     if (number != std::to_string(map.names.size() + 1))
       return fail(msg::mapNodeNumber(map.names.size() + 1, number));
     if (!isNodeName(name)) return fail(msg::mapBadName(name));
-    if (kind != "defined" && kind != "input") return fail(msg::mapBadKind(kind));
+    if (kind != "defined" && kind != "input" && kind != "constant") return fail(msg::mapBadKind(kind));
+    if (columns && !field[4].empty() && !isNodeName(field[4])) return fail(msg::mapBadCompartment(field[4]));
     const std::uint32_t earlier = seen.intern(name);
     if (earlier < map.names.size()) return fail(msg::mapDuplicateName(name, earlier + 2));
     map.names.push_back(name);
     map.freeInput.push_back(kind == "input");
+    notes.push_back({columns ? field[3] : "", columns ? field[4] : "", kind == "constant"});
+    noted = noted || columns || kind == "constant";
   }
   if (in.bad()) {
     // A read error is about the file as a whole, wherever it struck.
@@ -89,6 +115,7 @@ bool readNameMap(std::istream& in, NameMap& map, reading::ReadFailure& failure) 
     lineNumber = 1;
     return fail(msg::mapHeaderMissing());
   }
+  if (noted) map.sbmlNotes = std::move(notes);
   return true;
 }
 

@@ -15,9 +15,17 @@ namespace model {
 
 struct NameMap {
   std::vector<std::string> names;  // node index -> model name
-  std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"
+  std::vector<bool> freeInput;     // node index -> kind "input" (true) or "defined"/"constant"
+  // node index -> what an SBML-qual model said of it: kind "constant" for a
+  // constant species, and the label and compartment columns; empty when
+  // the map has neither.
+  std::vector<SbmlNote> sbmlNotes = {};
 };
 
+// The header "node TAB name TAB kind", and a row per node. A model read from
+// SBML-qual writes kind "constant" for a constant species, and when some
+// species has a label or a compartment, the header and every row have two
+// more columns, "label" and "compartment".
 void writeNameMap(std::ostream& out, const BooleanModel& model);
 
 // Whether `name` is a name that the map (and every model format) holds:

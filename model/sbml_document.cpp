@@ -288,6 +288,8 @@ bool DocumentReader::readSpecies(const QualModelPlugin& qual) {
     SbmlSpecies species;
     species.id = id;
     species.line = read.getLine();
+    species.name = read.getName();
+    species.compartment = read.getCompartment();
     species.constant = read.getConstant();
     if (species.constant) {
       if (!read.isSetInitialLevel()) return fail(read.getLine(), msg::sbml::noInitialLevel(id));

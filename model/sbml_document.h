@@ -31,7 +31,9 @@ constexpr std::uint32_t kSbmlUnused = UINT32_MAX;
 
 struct SbmlSpecies {
   std::string id;
-  std::size_t line = 0;  // of its qualitativeSpecies element
+  std::size_t line = 0;     // of its qualitativeSpecies element
+  std::string name;         // qual:name, "" when unset
+  std::string compartment;  // qual:compartment, "" when unset
   bool constant = false;
   int initialLevel = 0;  // 0 or 1, read for constants only
   // Rank of its first appearance in a function term, in file order (terms that

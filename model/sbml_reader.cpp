@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/fold.h"
+#include "model/name_map.h"
 #include "model/sbml_document.h"
 
 namespace model {
@@ -132,9 +133,18 @@ void ModelBuilder::build() {
   model_.lines.assign(order.size(), 0);
   for (const SbmlTransition& transition : document_.transitions)
     model_.lines[nodeOf[transition.output]] = transition.line;
+  model_.sbmlNotes.assign(order.size(), SbmlNote{});
   for (std::uint32_t node = 0; node < order.size(); ++node) {
     const SbmlSpecies& read = species[order[node]];
     model_.names[node] = read.id;
+    SbmlNote& note = model_.sbmlNotes[node];
+    if (read.name != read.id) {
+      note.label = read.name;
+      for (char& c : note.label)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    }
+    if (isNodeName(read.compartment)) note.compartment = read.compartment;
+    note.constant = read.constant;
     if (read.constant) {
       model_.functions[node] = read.initialLevel == 1 ? kTrueExpr : kFalseExpr;
       model_.lines[node] = read.line;

@@ -36,7 +36,7 @@ struct BuilderRun {
 BuilderRun runOn(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err, log;
-  const int status = runBuilder(in, out, err, log);
+  const int status = gatewright::runBuilder(in, out, err, log);
   return {status, out.str(), err.str(), log.str()};
 }
 
@@ -154,14 +154,15 @@ TEST(Report, EdgeLinesFollowTheLiteralsAndConstantsHaveNone) {
     const testing_support::ImportedLine imported = importedLine(c.function);
     filters::PackedTrees store;
     store.add(imported.line, imported.line.Functions[0], 'x', 0);
-    EXPECT_EQ(CountEdges(store, 0), c.count);
+    EXPECT_EQ(gatewright::CountEdges(store, 0), c.count);
     std::ostringstream out;
     {
       runtime::TextSink sink(out);
-      PrintEdges(sink, store, 0, 3, [](const filters::PackedTrees::Reader&, filters::PackedNode& literal) {
-        return literal.numbered ? static_cast<std::int32_t>(literal.number)
-                                : filters::nodeNumberOf(literal.name);
-      });
+      gatewright::PrintEdges(sink, store, 0, 3,
+                             [](const filters::PackedTrees::Reader&, filters::PackedNode& literal) {
+                               return literal.numbered ? static_cast<std::int32_t>(literal.number)
+                                                       : filters::nodeNumberOf(literal.name);
+                             });
     }
     EXPECT_EQ(out.str(), c.lines);
   }
@@ -201,8 +202,8 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
     std::ostringstream out, err, log;
     std::istream failingIn(&failing);
     std::ostream failingOut(&failing);
-    const int status = runBuilder(c.failingIn ? failingIn : text, c.failingOut ? failingOut : out, err,
-                                  c.failingLog ? failingOut : log);
+    const int status = gatewright::runBuilder(c.failingIn ? failingIn : text, c.failingOut ? failingOut : out,
+                                              err, c.failingLog ? failingOut : log);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
@@ -212,7 +213,7 @@ TEST(Driver, StopsWithTheirMessagesAndStatuses) {
 
 TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
   const std::unique_ptr<filters::ParserTree> expr = testing_support::parse("x1 & (x2 | x3)");
-  const auto assembled = [&](NetworkAssembly& network) {
+  const auto assembled = [&](gatewright::NetworkAssembly& network) {
     network.importFunction(expr.get());
     network.addImported();
     network.finish();
@@ -221,7 +222,7 @@ TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
   runtime::TextSink edges(out);
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.completeNode(0, edges);
         network.completeNode(0, edges);
@@ -229,14 +230,14 @@ TEST(NetworkAssemblyDeathTest, CompletesEachNodeOnceInNodeOrder) {
       "i == completed_");
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.completeNode(1, edges);
       },
       "i == completed_");
   EXPECT_DEATH(
       {
-        NetworkAssembly network(err);
+        gatewright::NetworkAssembly network(err);
         assembled(network);
         network.writeTree(edges, 0);
       },

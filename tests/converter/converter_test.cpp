@@ -54,7 +54,7 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
     filters::LineTrees& line = imported.line;
     for (bool expected : c.results) {
       EXPECT_EQ(convertAndNot(lists.Functions[0], lists.Functions, lists.Names), expected);
-      EXPECT_EQ(convertAndNot(line, line.Functions[0]), expected);
+      EXPECT_EQ(gatescribe::convertAndNot(line, line.Functions[0]), expected);
       EXPECT_EQ(lineFault(line), "");
     }
     EXPECT_EQ(lists.rendered(), c.entries);
@@ -68,7 +68,7 @@ TEST(ConvertAndNot, EachCallOnEntryOne) {
   EXPECT_FALSE(convertAndNot(nullptr, none, noNames));
   filters::LineTrees empty;
   CloneTree(nullptr, empty, std::cerr);
-  EXPECT_FALSE(convertAndNot(empty, empty.Functions[0]));
+  EXPECT_FALSE(gatescribe::convertAndNot(empty, empty.Functions[0]));
   EXPECT_EQ(rendered(empty, 'N'), std::vector<std::string>{""});
 }
 
@@ -109,7 +109,7 @@ TEST(ConvertAndNot, LineFormFollowsTheBNodeStepOnGeneratedTrees) {
       bool again;
       do {
         again = convertAndNot(lists.Functions[i], lists.Functions, lists.Names);
-        ASSERT_EQ(convertAndNot(line, line.Functions[i]), again);
+        ASSERT_EQ(gatescribe::convertAndNot(line, line.Functions[i]), again);
         ASSERT_EQ(lineFault(line), "");
       } while (again);
       EXPECT_EQ(splitFault(line, line.Functions[i], false), "");
@@ -142,7 +142,7 @@ struct ConverterRun {
 ConverterRun convert(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = runConverter(in, out, err, false);
+  const int status = gatescribe::runConverter(in, out, err, false);
   return {status, out.str(), err.str()};
 }
 
@@ -180,12 +180,12 @@ TEST(ConverterDriver, ReadAndWriteErrorsEndWithTheirStatus) {
   FailingBuf failing;
   std::istream badIn(&failing);
   std::ostringstream out, err;
-  EXPECT_EQ(runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(gatescribe::runConverter(badIn, out, err, false), gatescribe::kStatusIoError);
   EXPECT_EQ(err.str(), "Error reading standard input: input/output error\n");
   std::istringstream in("a | b\n");
   std::ostream badOut(&failing);
   std::ostringstream err2;
-  EXPECT_EQ(runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
+  EXPECT_EQ(gatescribe::runConverter(in, badOut, err2, false), gatescribe::kStatusIoError);
   EXPECT_EQ(err2.str(), "Error writing standard output: input/output error\n");
 }
 

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Gatewright, and check on its report and log.
   std::istringstream builderIn(network.text);
   std::ostringstream report, err, log;
-  const int builderStatus = runBuilder(builderIn, report, err, log);
+  const int builderStatus = gatewright::runBuilder(builderIn, report, err, log);
   reading::ReadFailure refusal;
   if (builderStatus == gatewright::kStatusOk || builderStatus == gatewright::kStatusLinesRejected) {
     std::ostringstream verdict;
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Gatescribe, and check on its entries.
   std::istringstream converterIn(network.text);
   std::ostringstream entries, converterErr;
-  runConverter(converterIn, entries, converterErr, false);
+  gatescribe::runConverter(converterIn, entries, converterErr, false);
   {
     std::ostringstream verdict;
     const check::CheckOutcome outcome =

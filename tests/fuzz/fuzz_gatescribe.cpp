@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   std::ostringstream out, err;
-  const int status = runConverter(in, out, err, false);
+  const int status = gatescribe::runConverter(in, out, err, false);
 
   const std::vector<std::string> printed = splitLines(out.str());
   require(out.str().empty() || out.str().back() == '\n', "every output line ends with a line feed");

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   std::ostringstream out, err, log;
-  const int status = runBuilder(in, out, err, log);
+  const int status = gatewright::runBuilder(in, out, err, log);
 
   // What the run must have done, from the parser alone.
   boolstuff::BoolExprParser parser;

@@ -71,7 +71,7 @@ void requireSbmlRoundTrip(const model::BooleanModel& model, const model::NameMap
                           const std::vector<Word>& values) {
   std::istringstream builderIn(input);
   std::ostringstream report, builderErr, log;
-  require(runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
+  require(gatewright::runBuilder(builderIn, report, builderErr, log) == gatewright::kStatusOk,
           "Gatewright builds the whole network of every model import writes");
   results::GatewrightReport read;
   results::AndNotNetwork network;

@@ -239,6 +239,85 @@ TEST(ImportCommand, SummarisesTheModelOnStandardError) {
   }
 }
 
+// SBML-qual to SBML-qual keeps what the map carries: labels (qual:name,
+// escaped), compartments and constant species, with the free input as a
+// species without a transition. The export imports back as the same map.
+TEST(ConvertCommand, SbmlKeepsLabelsCompartmentsAndConstants) {
+  const std::string species =
+      "<qual:qualitativeSpecies qual:id=\"A\" qual:name=\"Alpha &amp; &quot;a&quot; &lt;1&gt;\" "
+      "qual:compartment=\"cyto\" qual:maxLevel=\"1\" qual:constant=\"false\"/>\n"
+      "<qual:qualitativeSpecies qual:id=\"B\" qual:name=\"B\" qual:compartment=\"nucleus\" "
+      "qual:maxLevel=\"1\" qual:constant=\"false\"/>\n"
+      "<qual:qualitativeSpecies qual:id=\"C\" qual:compartment=\"cyto\" qual:maxLevel=\"1\" "
+      "qual:constant=\"true\" qual:initialLevel=\"1\"/>\n"
+      "<qual:qualitativeSpecies qual:id=\"D\" qual:maxLevel=\"1\" qual:constant=\"false\"/>\n";
+  const auto transition = [](const char* output, const std::string& math) {
+    return std::string("<qual:transition><qual:listOfOutputs><qual:output qual:qualitativeSpecies=\"") +
+           output +
+           "\" qual:transitionEffect=\"assignmentLevel\"/></qual:listOfOutputs><qual:listOfFunctionTerms>"
+           "<qual:defaultTerm qual:resultLevel=\"0\"/><qual:functionTerm qual:resultLevel=\"1\">"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" +
+           math + "</math></qual:functionTerm></qual:listOfFunctionTerms></qual:transition>\n";
+  };
+  const auto is = [](const char* name) {
+    return std::string("<apply><eq/><ci>") + name + "</ci><cn type=\"integer\">1</cn></apply>";
+  };
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<sbml xmlns=\"http://www.sbml.org/sbml/level3/version1/core\" level=\"3\" version=\"1\" "
+      "xmlns:qual=\"http://www.sbml.org/sbml/level3/version1/qual/version1\" qual:required=\"true\">\n"
+      "<model><listOfCompartments><compartment id=\"cyto\" constant=\"true\"/>"
+      "<compartment id=\"nucleus\" constant=\"true\"/></listOfCompartments>\n"
+      "<qual:listOfQualitativeSpecies>\n" +
+      species + "</qual:listOfQualitativeSpecies>\n<qual:listOfTransitions>\n" +
+      transition("A", "<apply><and/>" + is("B") + is("C") + "</apply>") +
+      transition("B", "<apply><or/><apply><not/>" + is("A") + "</apply>" + is("D") + "</apply>") +
+      "</qual:listOfTransitions></model></sbml>\n";
+  const std::string dir = testDirectory();
+  writeFile(dir + "/in.sbml", text);
+  const char* const expectedMap =
+      "node\tname\tkind\tlabel\tcompartment\n"
+      "1\tA\tdefined\tAlpha & \"a\" <1>\tcyto\n"
+      "2\tB\tdefined\t\tnucleus\n"
+      "3\tC\tconstant\t\tcyto\n"
+      "4\tD\tinput\t\t\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(gatekit::runConvert(
+                {dir + "/in.sbml", "--format", "sbml", "--form", "model", "-o", dir + "/out.sbml", "--map",
+                 dir + "/in.map", "--report", dir + "/report", "--log", dir + "/log", "--quiet"},
+                out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(readFile(dir + "/in.map"), expectedMap);
+  // Export reads the same from the map file.
+  std::ostringstream exported, exportErr;
+  ASSERT_EQ(gatekit::runExport({"--map", dir + "/in.map", "--report", dir + "/report", "--log", dir + "/log",
+                                "--format", "sbml", "--form", "model"},
+                               exported, exportErr),
+            0)
+      << exportErr.str();
+  EXPECT_EQ(exported.str(), readFile(dir + "/out.sbml"));
+  const std::string written = readFile(dir + "/out.sbml");
+  for (const char* piece :
+       {"<compartment id=\"cyto\" constant=\"true\"/>\n      <compartment id=\"nucleus\" "
+        "constant=\"true\"/>\n"
+        "      <compartment id=\"network\" constant=\"true\"/>",
+        "qual:id=\"A\" qual:name=\"Alpha &amp; &quot;a&quot; &lt;1&gt;\" qual:compartment=\"cyto\"",
+        "qual:id=\"C\" qual:compartment=\"cyto\" qual:constant=\"true\" qual:initialLevel=\"1\"",
+        "qual:id=\"D\" qual:compartment=\"network\""})
+    EXPECT_NE(written.find(piece), std::string::npos) << piece << "\nin\n" << written;
+  EXPECT_EQ(written.find("qual:qualitativeSpecies=\"C\" qual:transitionEffect=\"assignmentLevel\""),
+            std::string::npos);
+  std::ostringstream input, importErr;
+  ASSERT_EQ(gatekit::runImport({dir + "/out.sbml", "--map", dir + "/back.map", "--quiet"}, input, importErr),
+            0)
+      << importErr.str();
+  // D, which named no compartment, is now in the one the export gave it.
+  std::string back = expectedMap;
+  back.replace(back.rfind("\t\n"), 3, "\tnetwork\n");
+  EXPECT_EQ(readFile(dir + "/back.map"), back);
+}
+
 using Command = int (*)(const gatekit::Arguments&, std::ostream&, std::ostream&);
 
 TEST(Outputs, NeverOverwriteAFileTheCommandReads) {

@@ -57,7 +57,7 @@ CheckResult checkEntriesTexts(const std::string& input, const std::string& outpu
 BuilderRun build(const std::string& network) {
   std::istringstream in(network);
   std::ostringstream out, err, log;
-  const int status = runBuilder(in, out, err, log);
+  const int status = gatewright::runBuilder(in, out, err, log);
   EXPECT_TRUE(status == 0 || status == 2) << "Gatewright status " << status << ": " << err.str();
   return {out.str(), log.str()};
 }
@@ -65,7 +65,7 @@ BuilderRun build(const std::string& network) {
 std::string convert(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  runConverter(in, out, err, false);
+  gatescribe::runConverter(in, out, err, false);
   return out.str();
 }
 

@@ -28,13 +28,16 @@ reading::TextFile fileAt(const std::string& path) {
   return {path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
 
-// The name map and then Gatewright's input of a model text.
+// The name map (its names and kinds: the compartment that every species of
+// an SBML export names is left out) and then Gatewright's input of a model
+// text.
 std::string imported(model::ModelFormat format, const std::string& text) {
   std::istringstream in(text);
   model::BooleanModel model;
   reading::ReadFailure failure;
   EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
   std::ostringstream out;
+  model.sbmlNotes.clear();
   model::writeNameMap(out, model);
   model::writeGatewrightInput(out, model);
   return out.str();
@@ -60,8 +63,25 @@ TEST(SbmlExport, ReadsBackAsTheBnetExport) {
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbml.str()), std::vector<std::string>());
   EXPECT_EQ(imported(model::ModelFormat::Sbml, sbml.str()), imported(model::ModelFormat::Bnet, bnet.str()));
   EXPECT_EQ(gatekit_testing::libsbmlErrors(sbmlModel.str()), std::vector<std::string>());
-  EXPECT_EQ(imported(model::ModelFormat::Sbml, sbmlModel.str()),
-            imported(model::ModelFormat::Bnet, bnetModel.str()));
+  // The free input Signal is a species without a transition in SBML-qual,
+  // and "Signal, Signal" in .bnet, which reads as a target.
+  std::string fromSbml = imported(model::ModelFormat::Sbml, sbmlModel.str());
+  const std::size_t input = fromSbml.find("\tSignal\tinput\n");
+  ASSERT_NE(input, std::string::npos) << fromSbml;
+  fromSbml.replace(input, 14, "\tSignal\tdefined\n");
+  EXPECT_EQ(fromSbml, imported(model::ModelFormat::Bnet, bnetModel.str()));
+  // Labels, compartments and constant species (Damage, Repair) as the map
+  // of an SBML-qual model keeps them: libSBML reads them without errors.
+  map.sbmlNotes.assign(map.names.size(), {});
+  map.sbmlNotes[0] = {"growth <&> \"G\"", "cyto", false};
+  map.sbmlNotes[3] = {"", "nucleus", true};
+  map.sbmlNotes[4] = {"", "", true};
+  std::ostringstream noted;
+  exporting::writeSbmlModel(noted, network, map);
+  EXPECT_EQ(gatekit_testing::libsbmlErrors(noted.str()), std::vector<std::string>());
+  EXPECT_NE(noted.str().find("qual:id=\"Damage\" qual:compartment=\"nucleus\" qual:constant=\"true\" "
+                             "qual:initialLevel=\"0\""),
+            std::string::npos);
 }
 
 TEST(SbmlExport, SignsAndTheCompartmentId) {

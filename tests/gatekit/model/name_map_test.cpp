@@ -40,9 +40,17 @@ TEST(NameMap, RejectsRowsThatDoNotFit) {
       {"node\tname\tkind\n1\tA-B\tdefined\n",
        "map:2: 'A-B' is not a name (letters, digits and '_', not starting with a digit)"},
       {"node\tname\tkind\n1\tA\tdefined\n2\tA\tinput\n", "map:3: 'A' already names the node in line 2"},
-      {"node\tname\tkind\n1\tA\tfree\n", "map:2: kind must be 'defined' or 'input', not 'free'"},
+      {"node\tname\tkind\n1\tA\tfree\n", "map:2: kind must be 'defined', 'input' or 'constant', not 'free'"},
       {"node\tname\tkind\n1\tA\tdefined\n2\tB\tinput\n3\tA\tinput\n",
        "map:4: 'A' already names the node in line 2"},
+      // The label and compartment columns: all five or none.
+      {"node\tname\tkind\n1\tA\tdefined\t\tcyto\n", "map:2: expected 'node<TAB>name<TAB>kind'"},
+      {"node\tname\tkind\tlabel\tcompartment\n1\tA\tdefined\tx\n",
+       "map:2: expected 'node<TAB>name<TAB>kind<TAB>label<TAB>compartment'"},
+      {"node\tname\tkind\tlabel\tcompartment\n1\tA\tdefined\tx\tc\t\n",
+       "map:2: expected 'node<TAB>name<TAB>kind<TAB>label<TAB>compartment'"},
+      {"node\tname\tkind\tlabel\tcompartment\n1\tA\tdefined\tx\t2c\n",
+       "map:2: the compartment '2c' is not a name (letters, digits and '_', not starting with a digit)"},
       {"node\tname\tkind\n1\tA\xC3\xA9\tdefined\n",
        "map:2: 'A\\xC3\\xA9' is not a name (letters, digits and '_', not starting with a digit)"},
   };

@@ -178,7 +178,7 @@ TEST(SbmlImport, NumbersTransitionsConstantsThenFreeInputs) {
   model::writeNameMap(map, model);
   model::writeGatewrightInput(input, model);
   EXPECT_EQ(map.str(),
-            "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tdefined\n4\tOn\tdefined\n"
+            "node\tname\tkind\n1\tT1\tdefined\n2\tT2\tdefined\n3\tOff\tconstant\n4\tOn\tconstant\n"
             "5\tIn3\tinput\n6\tIn2\tinput\n7\tIn1\tinput\n8\tUnread\tinput\n");
   EXPECT_EQ(input.str(), "x6 | (x7 & x4)\nx3\n0\n1\nx5\nx6\nx7\nx8\n");
 }
