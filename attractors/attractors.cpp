@@ -320,6 +320,9 @@ class Search {
 // space when its enclosing subspace does. Runs after the search, since both
 // use the one BuDDy package.
 void markOutsiders(const model::BooleanModel& model, Result& result) {
+  // Each attractor against each trap space: for at most kMostCompared of them.
+  constexpr std::size_t kMostCompared = 10000;
+  if (result.attractors.size() > kMostCompared) return;
   std::vector<trapspaces::Subspace> minimal;
   trapspaces::Options options;
   options.limit = result.attractors.size() + 1;
@@ -348,9 +351,12 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   Result result;
   {
     const bdds::Turn turn;  // the package is one per process
-    // Spare variables for bdd_veccompose's deeper stack (the sync predecessors).
+    // Variable k is node k. BuDDy sizes its stack of temporary results by
+    // the number of variables, and composition (an if-then-else inside each
+    // step, a negation inside that) needs three times what the plain
+    // operations do: spare variables, never used, make the room.
     const int nodes = static_cast<int>(model.nodeCount());
-    bdds::Package package(nodes, settings.nodeLimit, nodes + 1);
+    bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
     try {
       Search search(model, settings, result);
       search.run();

@@ -56,8 +56,9 @@ struct Result {
   std::vector<Attractor> attractors;  // ordered by their smallest states
   Outcome outcome = Outcome::Complete;
   std::string limitReached;  // with ResourceLimit: which limit, for the user
-  // Async, when the search was complete: every attractor was compared with
-  // the minimal trap spaces of the model (trapspaces/).
+  // Async, when the search was complete and found at most 10,000
+  // attractors: every attractor was compared with the minimal trap spaces
+  // of the model (trapspaces/).
   bool trapSpacesChecked = false;
 };
 

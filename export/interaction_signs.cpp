@@ -1,14 +1,14 @@
 // The exact interaction signs. First 64 random states are simulated at once,
 // one bit each, with each input held at 0 and at 1 in turn: a sign seen there
 // is certain. When some sign that the written function allows is not seen,
-// the node's function becomes CNF twice over
-// (Tseitin clauses for the AND of the node and of every appended node in its
-// cone, one copy per side), with a switch per model input that, when
-// assumed, makes both copies read the same value of that input. Asking
-// whether j activates i assumes every switch but j's, x_j = 0 on one side and
-// 1 on the other, and f_i = 0 and 1 respectively. Each node gets a fresh
-// solver that holds only its own cone, so that a large model costs many
-// small solves instead of one search over everything.
+// the node's function becomes CNF twice over (Tseitin clauses for the AND of
+// the node and of every appended node in its cone, one copy per side), with
+// a switch per model input that, when assumed, makes both copies read the
+// same value of that input. Asking whether j activates i assumes every
+// switch but j's, x_j = 0 on one side and 1 on the other, and f_i = 0 and 1
+// respectively. Each node gets a fresh solver that holds only its own cone,
+// so that a large model costs many small solves instead of one search over
+// everything.
 #include "export/interaction_signs.h"
 
 #include <cadical.hpp>
@@ -60,6 +60,8 @@ int InteractionSigns::encode(std::size_t node) {
   used_.clear();
   stack_.clear();
   solver_ = std::make_unique<CaDiCaL::Solver>();
+  // Variable elimination would run again before every one of the many
+  // small solves; on these cones it costs more than it saves.
   solver_->set("elim", 0);
   // The node's own AND has variables apart from its model value, which a
   // self-loop reads.

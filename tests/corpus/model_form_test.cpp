@@ -73,9 +73,12 @@ testing::AssertionResult readText(const std::string& text, model::ModelFormat fo
 
 // The interactions of a model's own functions, found by trying every state
 // of each function's inputs: "source TAB activates|inhibits TAB target".
-// Functions that read more than kLargestTried nodes are not tried, and their
+// Functions that read more than kLargestTried nodes, or whose evaluation
+// over all their states would take more than kLargestWork operations, are
+// not tried, and their
 // targets are in `untried`.
 constexpr std::size_t kLargestTried = 16;
+constexpr std::size_t kLargestWork = std::size_t{1} << 22;
 
 struct TriedSigns {
   std::set<std::string> lines;
@@ -110,7 +113,8 @@ TriedSigns triedSigns(const model::BooleanModel& model) {
       for (const std::uint32_t operand : operands)
         if (seen.insert(operand).second) pending.push_back(operand);
     }
-    if (inputs.size() > kLargestTried) {
+    if (inputs.size() > kLargestTried ||
+        (inputs.size() <= 6 ? 1 : std::size_t{1} << (inputs.size() - 6)) * cone.size() > kLargestWork) {
       result.untried.insert(model.names[node]);
       continue;
     }

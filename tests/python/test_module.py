@@ -170,6 +170,7 @@ def test_two_threads_give_the_sequential_results():
         t.start()
     for t in threads:
         t.join()
+    assert sorted(results) == list(range(len(threads)))  # no thread failed
     for index, got in results.items():
         assert got == [expected[index % len(models)]] * 3
 
