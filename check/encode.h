@@ -47,10 +47,10 @@ int encodeInfix(Cnf& cnf, const results::InfixLine& line, Resolve& resolve, std:
   scratch.resize(line.terms.size());
   for (std::size_t i = 0; i < line.terms.size(); ++i) {
     const results::InfixTerm& term = line.terms[i];
-    if (term.kind == results::InfixTerm::Literal) {
+    if (term.kind == results::InfixTermKind::Literal) {
       const int v = resolve(term);
       scratch[i] = term.nega ? -v : v;
-    } else if (term.kind == results::InfixTerm::And) {
+    } else if (term.kind == results::InfixTermKind::And) {
       scratch[i] = cnf.andOf(scratch[term.left], scratch[term.right]);
     } else {
       scratch[i] = cnf.orOf(scratch[term.left], scratch[term.right]);

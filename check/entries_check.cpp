@@ -53,7 +53,7 @@ void EntriesCheck::showDifference(const results::EntryBlock& block, const std::s
   collectNames(expr.get(), names);
   for (const results::InfixLine& line : lines)
     for (const results::InfixTerm& term : line.terms)
-      if (term.kind == results::InfixTerm::Literal && results::entryNumberOf(term.name, entryCount) == 0)
+      if (term.kind == results::InfixTermKind::Literal && results::entryNumberOf(term.name, entryCount) == 0)
         names.emplace_back(term.name);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -73,7 +73,7 @@ void LogEncoding::collectReads(std::size_t k, Reads& reads) {
     if (isConstant(t)) continue;
     results::readInfix(log[t - 1], line);
     for (const results::InfixTerm& term : line.terms) {
-      if (term.kind != results::InfixTerm::Literal) continue;
+      if (term.kind != results::InfixTermKind::Literal) continue;
       std::int32_t j = 0;
       switch (roleOf(term.name, j)) {
         case NameRole::Original:

@@ -35,12 +35,12 @@ namespace {
 // grouping (BooleanNet's precedence, ((a & b) & c), a split into appended
 // nodes), and Gatewright keeps the order of the operands, so the same
 // function comes out as the same literal and needs no search. `Tree` gives:
-//   Kind kind(Node node, bool negated)       the operator at that polarity, or Leaf
+//   FoldKind kind(Node node, bool negated)   the operator at that polarity, or Leaf
 //   int leaf(Node node, bool negated)        a leaf's literal
 //   std::size_t count(Node node)             an operator's operands
 //   Node operand(Node node, std::size_t i, bool negated, bool& operandNegated)
 // The fold keeps its own stack: functions nest thousands deep.
-enum class Kind : std::uint8_t { Leaf, And, Or };
+enum class FoldKind : std::uint8_t { Leaf, And, Or };
 
 template <typename Tree, typename Node>
 int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
@@ -55,12 +55,12 @@ int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
     bool conjunction;
     int value;
   };
-  const Kind rootKind = tree.kind(root, negated);
-  if (rootKind == Kind::Leaf) return tree.leaf(root, negated);
+  const FoldKind rootKind = tree.kind(root, negated);
+  if (rootKind == FoldKind::Leaf) return tree.leaf(root, negated);
   std::vector<Frame> stack;
   std::vector<Accumulator> accumulators;
-  const auto open = [&](Node node, bool nodeNegated, Kind kind) {
-    accumulators.push_back({kind == Kind::And, kind == Kind::And ? Cnf::kTrue : Cnf::kFalse});
+  const auto open = [&](Node node, bool nodeNegated, FoldKind kind) {
+    accumulators.push_back({kind == FoldKind::And, kind == FoldKind::And ? Cnf::kTrue : Cnf::kFalse});
     stack.push_back({node, nodeNegated, 0, accumulators.size() - 1, true});
   };
   const auto combine = [&](std::size_t at, int value) {
@@ -83,11 +83,11 @@ int foldFlattened(Cnf& cnf, Tree& tree, Node root, bool negated) {
     }
     bool operandNegated = false;
     const Node operand = tree.operand(top.node, top.next++, top.negated, operandNegated);
-    const Kind kind = tree.kind(operand, operandNegated);
+    const FoldKind kind = tree.kind(operand, operandNegated);
     const std::size_t at = top.accumulator;
-    if (kind == Kind::Leaf) {
+    if (kind == FoldKind::Leaf) {
       combine(at, tree.leaf(operand, operandNegated));
-    } else if ((kind == Kind::And) == accumulators[at].conjunction) {
+    } else if ((kind == FoldKind::And) == accumulators[at].conjunction) {
       stack.push_back({operand, operandNegated, 0, at, false});  // may move `top`: not used again
     } else {
       open(operand, operandNegated, kind);
@@ -108,11 +108,11 @@ struct ModelTree {
     }
     return id;
   }
-  Kind kind(std::uint32_t id, bool negated) const {
+  FoldKind kind(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
     const model::ExprOp op = model.exprs[id].op;
-    if (op != model::ExprOp::And && op != model::ExprOp::Or) return Kind::Leaf;
-    return (op == model::ExprOp::And) != negated ? Kind::And : Kind::Or;
+    if (op != model::ExprOp::And && op != model::ExprOp::Or) return FoldKind::Leaf;
+    return (op == model::ExprOp::And) != negated ? FoldKind::And : FoldKind::Or;
   }
   int leaf(std::uint32_t id, bool negated) const {
     id = resolve(id, negated);
@@ -154,7 +154,7 @@ struct LogTree {
       if (run.isConstant(t)) continue;
       results::readInfix(run.log[t - 1], run.line);
       for (const results::InfixTerm& term : run.line.terms) {
-        if (term.kind != results::InfixTerm::Literal) continue;
+        if (term.kind != results::InfixTermKind::Literal) continue;
         const std::int32_t j = filters::nodeNumberOf(term.name);
         if (term.name.size() > 1 && run.isAppended(j))
           literals.push_back({j, 0, term.nega});
@@ -165,9 +165,9 @@ struct LogTree {
     first[static_cast<std::size_t>(run.N) + 1] = literals.size();
   }
 
-  Kind kind(std::int64_t node, bool negated) const {
-    if (node < 0 || count(node) == 0) return Kind::Leaf;
-    return negated ? Kind::Or : Kind::And;
+  FoldKind kind(std::int64_t node, bool negated) const {
+    if (node < 0 || count(node) == 0) return FoldKind::Leaf;
+    return negated ? FoldKind::Or : FoldKind::And;
   }
   int leaf(std::int64_t node, bool negated) const {
     // A node without literals is the empty AND, true.

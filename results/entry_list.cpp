@@ -87,7 +87,7 @@ bool readEntries(const reading::TextFile& output, const EntryBlock& block, std::
   Dependencies reads;
   for (std::size_t i = 0; i < count; ++i) {
     for (const InfixTerm& term : functions[i].terms)
-      if (term.kind == InfixTerm::Literal)
+      if (term.kind == InfixTermKind::Literal)
         if (const std::size_t k = entryNumberOf(term.name, count); k != 0)
           reads.add(static_cast<std::uint32_t>(k - 1));
     reads.closeNode();

@@ -14,8 +14,8 @@ bool isNameCharacter(char c) {
 }
 
 struct Frame {
-  std::int32_t left;     // the finished left operand, -1 while it is being read
-  InfixTerm::Kind kind;  // the operator, once read
+  std::int32_t left;   // the finished left operand, -1 while it is being read
+  InfixTermKind kind;  // the operator, once read
 };
 
 bool fail(InfixLine& line, std::size_t position, const char* what) {
@@ -34,7 +34,7 @@ bool readInfix(std::string_view text, InfixLine& line) {
   for (;;) {
     // an operand: open frames, then one literal
     while (pos < text.size() && text[pos] == '(') {
-      frames.push_back({-1, InfixTerm::Literal});
+      frames.push_back({-1, InfixTermKind::Literal});
       ++pos;
     }
     const bool nega = pos < text.size() && text[pos] == '~';
@@ -42,7 +42,7 @@ bool readInfix(std::string_view text, InfixLine& line) {
     const std::size_t begin = pos;
     while (pos < text.size() && isNameCharacter(text[pos])) ++pos;
     if (pos == begin) return fail(line, pos, nega ? msg::kInfixNameAfterNot : msg::kInfixOperand);
-    line.terms.push_back({InfixTerm::Literal, nega, -1, -1, text.substr(begin, pos - begin)});
+    line.terms.push_back({InfixTermKind::Literal, nega, -1, -1, text.substr(begin, pos - begin)});
     std::int32_t operand = static_cast<std::int32_t>(line.terms.size() - 1);
     // close every frame that the operand completes
     for (;;) {
@@ -53,9 +53,9 @@ bool readInfix(std::string_view text, InfixLine& line) {
       Frame& frame = frames.back();
       if (frame.left < 0) {
         if (text.compare(pos, 3, " & ") == 0)
-          frame.kind = InfixTerm::And;
+          frame.kind = InfixTermKind::And;
         else if (text.compare(pos, 3, " | ") == 0)
-          frame.kind = InfixTerm::Or;
+          frame.kind = InfixTermKind::Or;
         else
           return fail(line, pos, msg::kInfixOperator);
         frame.left = operand;

@@ -13,11 +13,13 @@
 
 namespace results {
 
+// What a term of a read line is: a literal or one of the two operators.
+enum class InfixTermKind : std::uint8_t { Literal, And, Or };
+
 // One node of a read line. Children stand before their parent, and literals
 // in the order in which the line shows them (left to right).
 struct InfixTerm {
-  enum Kind : std::uint8_t { Literal, And, Or };
-  Kind kind;
+  InfixTermKind kind;
   bool nega;              // a complemented literal
   std::int32_t left;      // index of the left operand; -1 in a literal
   std::int32_t right;     // index of the right operand; -1 in a literal

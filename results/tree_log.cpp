@@ -161,15 +161,15 @@ bool LogReader::lenientLine(std::size_t node, std::string_view line) {
   if (!readInfix(line, infix_))
     return failIn(log_.name, node, msg::expectedAtColumn(infix_.errorColumn, infix_.error));
   const InfixTerm& root = infix_.terms.back();
-  if (root.kind == InfixTerm::Literal && root.name.size() == 1) {
+  if (root.kind == InfixTermKind::Literal && root.name.size() == 1) {
     if (root.name != "0" || root.nega) return failIn(log_.name, node, msg::constantNotZero());
     treeLog_.constant[node - 1] = true;
     return true;
   }
   const std::vector<ReportEdge>& edges = report_.edges;
   for (const InfixTerm& term : infix_.terms) {
-    if (term.kind == InfixTerm::Or) return failIn(log_.name, node, msg::logOr());
-    if (term.kind != InfixTerm::Literal || term.name.size() == 1) continue;
+    if (term.kind == InfixTermKind::Or) return failIn(log_.name, node, msg::logOr());
+    if (term.kind != InfixTermKind::Literal || term.name.size() == 1) continue;
     const std::int32_t source = filters::nodeNumberOf(term.name);
     // the edge line the literal stands for, as the report would show it
     const auto shown = [&] {

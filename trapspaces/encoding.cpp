@@ -186,6 +186,9 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
 // is encoded by three-valued evaluation when that is exact.
 constexpr int kBddNodeLimit = 1 << 20;
 
+// The most nodes the table grows by at a time.
+constexpr int kTableGrowth = 1 << 16;
+
 // BDDs of more nodes than this have their variables sifted.
 constexpr int kSiftAbove = 2048;
 
@@ -197,6 +200,9 @@ class BddPackage {
  public:
   BddPackage(int variables, bool limited) : package_(variables, limited ? kBddNodeLimit : 0) {
     bdd_varblockall();  // every variable may be moved on its own when sifting
+    // One function's BDD at a time lives in the table: growing it in small
+    // steps keeps it, and its caches, near the size of the largest one.
+    bdd_setmaxincrease(kTableGrowth);
   }
 
  private:

@@ -18,7 +18,7 @@
 namespace filters {
 
 inline void writeOpen(runtime::TextSink& out) { out.put('('); }
-inline void writeOperator(runtime::TextSink& out, int kind) { out.append(kind == OR ? " | " : " & ", 3); }
+inline void writeOperator(runtime::TextSink& out, Kind kind) { out.append(kind == OR ? " | " : " & ", 3); }
 inline void writeClose(runtime::TextSink& out) { out.put(')'); }
 
 inline void writeLiteral(runtime::TextSink& out, bool nega, std::string_view name) {

@@ -27,7 +27,7 @@ namespace filters {
 // without leading zeros), or the text `name`. A numbered literal can be
 // rewritten in place.
 struct PackedNode {
-  int kind = VAR;
+  Kind kind = VAR;
   bool nega = false;
   bool numbered = false;
   char letter = 0;
@@ -57,7 +57,7 @@ class PackedTrees {
       --operands_;
       record_ = at_;
       const unsigned tag = static_cast<unsigned char>(*at_++);
-      node.kind = static_cast<int>(tag & 3u);
+      node.kind = static_cast<Kind>(tag & 3u);
       node.nega = (tag & 4u) != 0;
       node.numbered = (tag & 8u) != 0;
       if (node.kind != VAR) {
@@ -154,14 +154,14 @@ class PackedTrees {
   std::vector<char*> starts_;  // where each tree begins
   // Work lists kept between calls, so that a walk allocates nothing.
   std::vector<std::size_t> waiting_;
-  mutable std::vector<std::pair<int, bool>> open_;
+  mutable std::vector<std::pair<Kind, bool>> open_;
 };
 
 template <typename Complete>
 void PackedTrees::print(runtime::TextSink& out, std::size_t i, Complete&& complete) const {
   // The operators whose right operand is still to come, innermost last, each
   // with whether its left operand is written already.
-  std::vector<std::pair<int, bool>>& open = open_;
+  std::vector<std::pair<Kind, bool>>& open = open_;
   open.clear();
   Reader reader = read(i);
   PackedNode node;
