@@ -200,6 +200,9 @@ if [ -n "$output" ]; then
   { cat "$table"; machine; } > "$output"
 fi
 
+# The minimal trap spaces of the bundled models, clingo beside them where it is installed.
+if [ "$smoke" -eq 1 ]; then "$root/bench/trapspaces.sh" --smoke >/dev/null || failed=1; fi
+
 if [ "$failed" -ne 0 ]; then
   echo "bench/run.sh: a program died, hung or ended with an undocumented status (see the table)" >&2
   exit 1

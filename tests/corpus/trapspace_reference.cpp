@@ -86,6 +86,7 @@ TrapSpaceReference::TrapSpaceReference(const model::BooleanModel& model)
 
   bdd_init(1 << 18, 1 << 16);
   bdd_error_hook(bddFailed);
+  bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
   bdd_setmaxnodenum(kMaxBddNodes);
   bdd_setcacheratio(4);
   bdd_setvarnum(nodes_ > 0 ? static_cast<int>(nodes_) : 1);

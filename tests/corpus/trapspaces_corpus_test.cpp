@@ -1,9 +1,11 @@
 // Every corpus model's minimal trap spaces by the reference (the model's own
 // functions as BDDs, solved with CaDiCaL), against every subspace tried on
-// the models of at most 10 nodes and against `Gatekit fixpoints`: the trap
-// spaces without '*' are exactly the steady states. Where a model has more
-// than 10^3 minimal trap spaces, each of the first 10^3 steady states is
-// checked instead: a trap space, with no smaller one inside. Skipped when the
+// the models of at most 10 nodes, against `Gatekit fixpoints` (the trap
+// spaces without '*' are exactly the steady states) and against `Gatekit
+// trapspaces`, as they are and with every free input held: the same set.
+// Where a model has more than 10^3 minimal trap spaces, each of the first
+// 10^3 steady states and of the first 10^3 + 1 lines is checked instead: a
+// trap space, with no smaller one inside. Skipped when the
 // shared models are absent; with GATE_FIXPOINTS_CORPUS=small (the sanitizer
 // build) beyond 20 nodes.
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "corpus_models.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
+#include "support/random.h"
 #include "trapspace_reference.h"
 
 namespace {
@@ -51,6 +54,28 @@ bool smallScope() {
   return scope != nullptr && std::string(scope) == "small";
 }
 
+// The lines of `Gatekit trapspaces` (at most kCompared + 1 of them) against
+// the reference: the same set where the reference found them all, and
+// otherwise each one a trap space with no smaller one inside.
+void compareCommand(TrapSpaceReference& reference, const std::vector<Space>& minimal,
+                    std::vector<std::string> args) {
+  args.insert(args.end(), {"--quiet", "--limit", std::to_string(kCompared + 1)});
+  std::ostringstream out, err;
+  ASSERT_EQ(gatekit::runTrapspaces(args, out, err), 0) << err.str();
+  std::vector<Space> lines = rowsOf(out.str());
+  std::sort(lines.begin(), lines.end());
+  if (minimal.size() <= kCompared) {
+    EXPECT_EQ(lines, minimal);
+    return;
+  }
+  ASSERT_EQ(lines.size(), kCompared + 1);
+  EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
+  for (const Space& line : lines) {
+    ASSERT_TRUE(reference.isTrapSpace(line)) << line;
+    ASSERT_FALSE(reference.hasSmallerTrapSpace(line)) << line;
+  }
+}
+
 class TrapSpacesCorpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
@@ -68,16 +93,16 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
     GTEST_SKIP() << "the reference's BDDs are too large: " << e.what();
   }
   const std::vector<Space> minimal = reference->minimal(kCompared + 1);
-  const bool complete = minimal.size() <= kCompared;
   if (n <= 10) {
     EXPECT_EQ(minimal, bruteForce(model).minimal);
   }
 
+  // The trap spaces without '*' are the steady states.
   std::ostringstream out, err;
   ASSERT_EQ(gatekit::runFixpoints({path, "--quiet", "--limit", std::to_string(kCompared)}, out, err), 0)
       << err.str();
   const std::vector<Space> states = rowsOf(out.str());
-  if (complete) {
+  if (minimal.size() <= kCompared) {
     std::vector<Space> starFree;
     for (const Space& space : minimal)
       if (space.find('*') == std::string::npos) starFree.push_back(space);
@@ -90,6 +115,22 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
       ASSERT_FALSE(reference->hasSmallerTrapSpace(state)) << state;
     }
   }
+
+  compareCommand(*reference, minimal, {path});
+
+  // Every free input held at a seeded random value: most models then have
+  // few enough for the whole set to be compared.
+  if (model.targetCount == n) return;
+  testing_support::SeededRandom random(std::hash<std::string>()(GetParam()));
+  std::vector<std::string> args = {path};
+  model::BooleanModel held = model;
+  for (std::size_t node = model.targetCount; node < n; ++node) {
+    const bool value = random.chance(50);
+    held.functions[node] = value ? model::kTrueExpr : model::kFalseExpr;
+    args.insert(args.end(), {"--fix", model.names[node] + (value ? "=1" : "=0")});
+  }
+  TrapSpaceReference heldReference(held);
+  compareCommand(heldReference, heldReference.minimal(kCompared + 1), args);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TrapSpacesCorpus, testing::ValuesIn(corpus_testing::corpusModels()),

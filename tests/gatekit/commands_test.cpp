@@ -239,6 +239,49 @@ TEST(ImportCommand, SummarisesTheModelOnStandardError) {
   }
 }
 
+// bbm-064's v_Enterococcus reads four nodes under both polarities, yet its
+// function is increasing in them: each activates it, and v_Coprobacillus,
+// read under a NOT only, inhibits it. The model form says so in SIF and in
+// SBML-qual's signs.
+TEST(ConvertCommand, SignsComeFromTheFunction) {
+  const std::string dir = testDirectory();
+  writeFile(
+      dir + "/gut.bnet",
+      "v_Enterococcus, ((((v_Enterobacteriaceae | v_Mollicutes) | v_Blautia) | v_Clostridium_difficile) | "
+      "!((((v_Enterobacteriaceae | v_Clostridium_difficile) | v_Coprobacillus) | v_Blautia) | "
+      "v_Mollicutes))\n");
+  std::ostringstream sif, sbml, err;
+  ASSERT_EQ(
+      gatekit::runConvert({dir + "/gut.bnet", "--format", "sif", "--form", "model", "--quiet"}, sif, err), 0)
+      << err.str();
+  EXPECT_EQ(sif.str(),
+            "v_Enterobacteriaceae\tactivates\tv_Enterococcus\n"
+            "v_Mollicutes\tactivates\tv_Enterococcus\n"
+            "v_Blautia\tactivates\tv_Enterococcus\n"
+            "v_Clostridium_difficile\tactivates\tv_Enterococcus\n"
+            "v_Coprobacillus\tinhibits\tv_Enterococcus\n"
+            "v_Enterobacteriaceae\tactivates\tv_Enterobacteriaceae\n"
+            "v_Mollicutes\tactivates\tv_Mollicutes\n"
+            "v_Blautia\tactivates\tv_Blautia\n"
+            "v_Clostridium_difficile\tactivates\tv_Clostridium_difficile\n"
+            "v_Coprobacillus\tactivates\tv_Coprobacillus\n");
+  ASSERT_EQ(
+      gatekit::runConvert({dir + "/gut.bnet", "--format", "sbml", "--form", "model", "--quiet"}, sbml, err),
+      0)
+      << err.str();
+  // The free inputs have no transitions: the one transition's inputs.
+  const auto count = [&](const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = sbml.str().find(piece); at != std::string::npos;
+         at = sbml.str().find(piece, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("qual:sign=\"positive\""), 4u);
+  EXPECT_EQ(count("qual:sign=\"negative\""), 1u);
+  EXPECT_EQ(count("qual:sign=\"dual\""), 0u);
+}
+
 // SBML-qual to SBML-qual keeps what the map carries: labels (qual:name,
 // escaped), compartments and constant species, with the free input as a
 // species without a transition. The export imports back as the same map.
