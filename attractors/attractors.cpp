@@ -249,7 +249,10 @@ class Search {
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
-        frontier = before(frontier) & !basin;
+        // A trajectory meets no state of an earlier basin on its way here
+        // (it would belong to that basin), so the search stays within the
+        // candidates.
+        frontier = before(frontier) & candidates & !basin;
         basin |= frontier;
       }
       candidates &= !basin;

@@ -50,7 +50,7 @@ std::string hit(std::size_t node, int value) {
 // The BDD of one node's function. BDD variable k is the k-th node that a
 // depth-first walk of the expression meets (`support`): a fresh order per
 // function, since one order for the whole model makes some BDDs explode.
-bdd functionBdd(const BooleanModel& model, std::size_t node, std::vector<std::size_t>& support) {
+bdd functionBdd(const model::BooleanModel& model, std::size_t node, std::vector<std::size_t>& support) {
   const std::uint32_t root = model.functions[node];
   std::vector<char> used(root + 1, 0);
   std::unordered_map<std::uint32_t, int> variable;  // model node -> BDD variable
@@ -61,11 +61,11 @@ bdd functionBdd(const BooleanModel& model, std::size_t node, std::vector<std::si
     stack.pop_back();
     if (used[id]) continue;
     used[id] = 1;
-    const ExprNode& e = model.exprs[id];
-    if (e.op == ExprOp::Var && variable.emplace(e.first, static_cast<int>(support.size())).second)
+    const model::ExprNode& e = model.exprs[id];
+    if (e.op == model::ExprOp::Var && variable.emplace(e.first, static_cast<int>(support.size())).second)
       support.push_back(e.first);
-    if (e.op == ExprOp::Not) stack.push_back(e.first);
-    if (e.op == ExprOp::And || e.op == ExprOp::Or)
+    if (e.op == model::ExprOp::Not) stack.push_back(e.first);
+    if (e.op == model::ExprOp::And || e.op == model::ExprOp::Or)
       for (std::uint32_t k = e.count; k-- > 0;) stack.push_back(model.operands[e.first + k]);
   }
   if (static_cast<int>(support.size()) > bdd_varnum()) bdd_setvarnum(static_cast<int>(support.size()));
@@ -73,26 +73,26 @@ bdd functionBdd(const BooleanModel& model, std::size_t node, std::vector<std::si
   std::vector<bdd> expr(root + 1);
   for (std::size_t id = 0; id <= root; ++id) {
     if (!used[id]) continue;
-    const ExprNode& e = model.exprs[id];
+    const model::ExprNode& e = model.exprs[id];
     switch (e.op) {
-      case ExprOp::False:
+      case model::ExprOp::False:
         expr[id] = bddfalse;
         break;
-      case ExprOp::True:
+      case model::ExprOp::True:
         expr[id] = bddtrue;
         break;
-      case ExprOp::Var:
+      case model::ExprOp::Var:
         expr[id] = bdd_ithvar(variable.at(e.first));
         break;
-      case ExprOp::Not:
+      case model::ExprOp::Not:
         expr[id] = !expr[e.first];
         break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        bdd result = e.op == ExprOp::And ? bddtrue : bddfalse;
+      case model::ExprOp::And:
+      case model::ExprOp::Or: {
+        bdd result = e.op == model::ExprOp::And ? bddtrue : bddfalse;
         for (std::uint32_t k = 0; k < e.count; ++k)
-          result = e.op == ExprOp::And ? (result & expr[model.operands[e.first + k]])
-                                       : (result | expr[model.operands[e.first + k]]);
+          result = e.op == model::ExprOp::And ? (result & expr[model.operands[e.first + k]])
+                                              : (result | expr[model.operands[e.first + k]]);
         expr[id] = result;
       }
     }
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
-  BooleanModel model;
+  model::BooleanModel model;
   reading::ReadFailure failure;
   if (!in || !model::readModel(in, format, model, failure)) {
     failure.file = path;

@@ -416,6 +416,8 @@ export format: bnet, sif, dot, aag, aig or sbml. The text is the one Gatekit con
 writes; bytes for the binary aig. Raises ValueError for an unknown format or form, or
 a format without a model form.)")
       .def("__repr__", &reprOf);
+  // The classes belong to the package that users import.
+  for (const char* name : {"Listing", "Model"}) module.attr(name).attr("__module__") = "gatekit";
 
   module.def("load", &load, "path"_a, "format"_a = py::none(),
              R"(Reads a model file: bnet, booleannet, boolnet or sbml (SBML-qual), from the extension

@@ -179,12 +179,15 @@ def test_listings_that_wait_for_each_other_in_one_thread():
     # Each listing's worker may hold the one BDD package while its caller
     # takes states from the other: both must go on to the end.
     a, b = gatekit.parse(BDD_LISTED), gatekit.parse(BDD_LISTED + "d, i0 | d\n")
+    rows_a, rows_b = a.fixpoints(as_array=True).tolist(), b.fixpoints(as_array=True).tolist()
     pairs = list(zip(a.fixpoints(), b.fixpoints()))
-    assert len(pairs) == min(a.count_fixpoints(), b.count_fixpoints())
+    assert len(pairs) == min(len(rows_a), len(rows_b)) > 1000
+    assert [list(x.values()) for x, _ in pairs] == rows_a[:len(pairs)]
+    assert [list(y.values()) for _, y in pairs] == rows_b[:len(pairs)]
     held = a.fixpoints()
     list(itertools.islice(held, 1000))
-    assert b.count_fixpoints() == len(b.fixpoints(as_array=True))
-    assert len(held.as_array()) == a.count_fixpoints() - 1000
+    assert b.count_fixpoints() == len(rows_b)
+    assert held.as_array().tolist() == rows_a[1000:]
 
 
 def test_stub_lists_the_module():
