@@ -230,7 +230,8 @@ class Search {
   // the deepest column of that part. After a trap space is listed, the next
   // one is then usually a few calls away, however far up it branches off.
   bool deepestOpen(std::size_t closed, std::size_t& column) {
-    std::size_t probe = closed;
+    if (closed == 0) return false;
+    std::size_t probe = closed - 1;
     while (true) {
       if (prefixHasTrapSpace(probe)) {
         column = probe;
