@@ -30,18 +30,10 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line == CommandLine::Wrong) return kStatusUsage;
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kFixpointsHelp, prefix, out, err);
 
-  InputFile in;
-  if (!in.open(options.model)) {
-    err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
-    return kStatusIo;
-  }
   model::BooleanModel model;
-  if (const int status =
-          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
+  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
       status != kStatusOk)
     return status;
-
-  if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
   fixpoints::Network network;
   if (const int status = steadyStateNetwork(model, network, err); status != kStatusOk) return status;
 

@@ -55,16 +55,10 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line == CommandLine::Wrong) return kStatusUsage;
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kSimulateHelp, prefix, out, err);
 
-  InputFile in;
-  if (!in.open(options.model)) {
-    err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
-    return kStatusIo;
-  }
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, true, prefix, model, err);
+  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
       status != kStatusOk)
     return status;
-  if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;
 
   simulation::RunSettings settings;
   settings.update = options.update;

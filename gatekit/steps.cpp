@@ -80,6 +80,19 @@ std::string secondsSince(std::chrono::steady_clock::time_point start) {
   return text;
 }
 
+int readFixedModel(const std::string& path, model::ModelFormat format, const std::vector<NodeFix>& fixes,
+                   const char* prefix, model::BooleanModel& model, std::ostream& err) {
+  InputFile in;
+  if (!in.open(path)) {
+    err << prefix << msg::cannotOpen(path, in.reason()) << '\n';
+    return kStatusIo;
+  }
+  if (const int status = readModelFile(in, path, format, ModelSummary::None, prefix, model, err);
+      status != kStatusOk)
+    return status;
+  return applyFixes(model, fixes, prefix, err);
+}
+
 int buildNetwork(std::string_view input, reading::TextFile& report, reading::TextFile& log,
                  results::AndNotNetwork& network, std::ostream& err) {
   if (!buildAndNotNetwork(input, report.text, log.text, err)) return kStatusBuildFailed;

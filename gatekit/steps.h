@@ -53,6 +53,11 @@ inline int readModelFile(InputFile& in, const std::string& path, model::ModelFor
 int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
                std::ostream& err);
 
+// The first steps of the analyses: opens and reads the model at `path`
+// without a summary, then holds the nodes that `fixes` names.
+int readFixedModel(const std::string& path, model::ModelFormat format, const std::vector<NodeFix>& fixes,
+                   const char* prefix, model::BooleanModel& model, std::ostream& err);
+
 // The header line of the analyses' tab-separated output: the model's names
 // in node order.
 void writeNameHeader(const model::BooleanModel& model, runtime::TextSink& sink);

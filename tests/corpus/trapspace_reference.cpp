@@ -161,6 +161,12 @@ TrapSpaceReference::TrapSpaceReference(const model::BooleanModel& model)
     throw;
   }
   bdd_done();
+  // When assumed: some value is not allowed, so not the whole space.
+  proper_ = ++s.variables;
+  s.sat.add(-proper_);
+  for (std::size_t node = 0; node < nodes_; ++node)
+    for (const char value : {'0', '1'}) s.sat.add(-mayBe(node, value));
+  s.sat.add(0);
 }
 
 TrapSpaceReference::~TrapSpaceReference() = default;
@@ -194,6 +200,41 @@ std::vector<Space> TrapSpaceReference::minimal(std::size_t limit) {
     for (std::size_t node = 0; node < nodes_; ++node)
       for (const char value : {'0', '1'})
         if (space[node] == '*' || space[node] == value) s.sat.add(-mayBe(node, value));
+    s.sat.add(0);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool TrapSpaceReference::hasLargerTrapSpace(const Space& space) {
+  Solver& s = *solver_;
+  for (std::size_t node = 0; node < nodes_; ++node)
+    for (const char value : {'0', '1'})
+      if (space[node] == '*' || space[node] == value) s.sat.assume(mayBe(node, value));
+  for (std::size_t node = 0; node < nodes_; ++node)
+    for (const char value : {'0', '1'})
+      if (space[node] != '*' && space[node] != value) s.sat.constrain(mayBe(node, value));
+  s.sat.constrain(0);
+  s.sat.assume(proper_);
+  return s.sat.solve() == 10;
+}
+
+std::vector<Space> TrapSpaceReference::maximal(std::size_t limit) {
+  Solver& s = *solver_;
+  const int listing = ++s.variables;
+  std::vector<Space> found;
+  while (found.size() < limit) {
+    s.sat.assume(listing);
+    s.sat.assume(proper_);
+    if (s.sat.solve() != 10) break;
+    Space space = s.solution(nodes_);
+    while (hasLargerTrapSpace(space)) space = s.solution(nodes_);
+    found.push_back(space);
+    // No later solution lies inside this one.
+    s.sat.add(-listing);
+    for (std::size_t node = 0; node < nodes_; ++node)
+      for (const char value : {'0', '1'})
+        if (space[node] != '*' && space[node] != value) s.sat.add(mayBe(node, value));
     s.sat.add(0);
   }
   std::sort(found.begin(), found.end());
@@ -255,8 +296,22 @@ BruteForce bruteForce(const model::BooleanModel& model) {
     if (trap[index]) found.trapSpaces.push_back(spaceOf(index));
     if (trap[index] && !inside[index]) found.minimal.push_back(spaceOf(index));
   }
+  // around[S]: some trap space other than the whole space strictly contains
+  // S. Freeing a fixed node gives a larger index: one pass downwards.
+  const std::size_t whole = spaces - 1;
+  std::vector<char> around(spaces, 0);
+  for (std::size_t index = spaces; index-- > 0;) {
+    for (std::size_t node = 0; node < n && !around[index]; ++node) {
+      const std::size_t d = digit(index, node);
+      if (d == 2) continue;
+      const std::size_t larger = index + (2 - d) * weight[node];
+      if ((trap[larger] && larger != whole) || around[larger]) around[index] = 1;
+    }
+    if (trap[index] && index != whole && !around[index]) found.maximal.push_back(spaceOf(index));
+  }
   std::sort(found.trapSpaces.begin(), found.trapSpaces.end());
   std::sort(found.minimal.begin(), found.minimal.end());
+  std::sort(found.maximal.begin(), found.maximal.end());
   return found;
 }
 

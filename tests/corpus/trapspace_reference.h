@@ -42,10 +42,17 @@ class TrapSpaceReference {
   bool isTrapSpace(const Space& space);
   // Whether a trap space lies strictly inside `space`.
   bool hasSmallerTrapSpace(const Space& space);
+  // Whether a trap space other than the whole space strictly contains `space`.
+  bool hasLargerTrapSpace(const Space& space);
   // The minimal trap spaces, at most `limit` of them, sorted (strings of
   // "01*"). Found one at a time: any trap space, shrunk until nothing smaller
   // lies inside, and then every space that contains it is excluded.
   std::vector<Space> minimal(std::size_t limit);
+  // The maximal trap spaces: those other than the whole space that no larger
+  // one other than the whole space contains, found the other way round (any
+  // such trap space, grown until nothing larger is one, then every space
+  // inside it excluded). At most `limit`, sorted.
+  std::vector<Space> maximal(std::size_t limit);
 
   std::size_t bddNodes() const { return bddNodes_; }
 
@@ -53,14 +60,16 @@ class TrapSpaceReference {
   struct Solver;
   std::size_t nodes_;
   std::size_t bddNodes_ = 0;
+  int proper_ = 0;  // solver variable: assumed, the space is not the whole space
   std::unique_ptr<Solver> solver_;
 };
 
 // Every one of the 3^n subspaces tried against every state inside it (n at
-// most 10): all trap spaces and the minimal ones, each sorted.
+// most 10): all trap spaces, the minimal and the maximal ones, each sorted.
 struct BruteForce {
   std::vector<Space> trapSpaces;
   std::vector<Space> minimal;
+  std::vector<Space> maximal;
 };
 BruteForce bruteForce(const model::BooleanModel& model);
 

@@ -27,23 +27,26 @@ TEST(TrapSpaceReference, HandWorkedModels) {
   const struct {
     const char* bnet;
     std::vector<Space> minimal;
+    std::vector<Space> maximal;
   } cases[] = {
-      {"x, !x\n", {"*"}},
-      {"x, x\n", {"0", "1"}},
-      {"a, b\nb, a\n", {"00", "11"}},
-      {"a, !b\nb, a\n", {"**"}},  // a negative cycle: no steady state
-      {"a, a & !(a & b)\nb, b\n", {"00", "01", "10"}},
+      {"x, !x\n", {"*"}, {}},
+      {"x, x\n", {"0", "1"}, {"0", "1"}},
+      {"a, b\nb, a\n", {"00", "11"}, {"00", "11"}},
+      {"a, !b\nb, a\n", {"**"}, {}},  // a negative cycle: no steady state
+      {"a, a & !(a & b)\nb, b\n", {"00", "01", "10"}, {"*0", "*1", "0*"}},
       // y stays 1 whatever x does: a three-valued evaluation of y's function
       // over x = * would miss "*1".
-      {"x, !x\ny, y & (x | !x)\n", {"*0", "*1"}},
-      {"a, 1\nb, a & c\n", {"100", "111"}},  // c is a free input
+      {"x, !x\ny, y & (x | !x)\n", {"*0", "*1"}, {"*0", "*1"}},
+      {"a, 1\nb, a & c\n", {"100", "111"}, {"**0", "**1", "1**"}},  // c is a free input
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bnet);
     const model::BooleanModel model = modelOf(c.bnet);
     TrapSpaceReference reference(model);
     EXPECT_EQ(reference.minimal(100), c.minimal);
+    EXPECT_EQ(reference.maximal(100), c.maximal);
     EXPECT_EQ(bruteForce(model).minimal, c.minimal);
+    EXPECT_EQ(bruteForce(model).maximal, c.maximal);
   }
 }
 
@@ -79,6 +82,7 @@ TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
     const BruteForce expected = bruteForce(model);
     TrapSpaceReference reference(model);
     ASSERT_EQ(reference.minimal(100000), expected.minimal);
+    ASSERT_EQ(reference.maximal(100000), expected.maximal);
 
     // Every subspace: a trap space exactly when brute force says so, and one
     // with a smaller trap space inside exactly when it is not minimal.
@@ -91,9 +95,13 @@ TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
       for (std::size_t k = 0, rest = index; k < n; ++k, rest /= 3) space[k] = "01*"[rest % 3];
       const bool trap = std::binary_search(expected.trapSpaces.begin(), expected.trapSpaces.end(), space);
       const bool minimal = std::binary_search(expected.minimal.begin(), expected.minimal.end(), space);
+      const bool maximal = std::binary_search(expected.maximal.begin(), expected.maximal.end(), space);
       ASSERT_EQ(reference.isTrapSpace(space), trap) << space;
       if (trap) {
         ASSERT_EQ(reference.hasSmallerTrapSpace(space), !minimal) << space;
+      }
+      if (trap && index + 1 != spaces) {
+        ASSERT_EQ(reference.hasLargerTrapSpace(space), !maximal) << space;
       }
     }
   }

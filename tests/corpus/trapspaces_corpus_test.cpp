@@ -2,7 +2,8 @@
 // functions as BDDs, solved with CaDiCaL), against every subspace tried on
 // the models of at most 10 nodes, against `Gatekit fixpoints` (the trap
 // spaces without '*' are exactly the steady states) and against `Gatekit
-// trapspaces`, as they are and with every free input held: the same set.
+// trapspaces`, as they are and with every free input held: the same set,
+// and the same maximal ones as `--max`.
 // Where a model has more than 10^3 minimal trap spaces, each of the first
 // 10^3 steady states and of the first 10^3 + 1 lines is checked instead: a
 // trap space, with no smaller one inside. Skipped when the
@@ -54,31 +55,38 @@ bool smallScope() {
   return scope != nullptr && std::string(scope) == "small";
 }
 
-// The lines of `Gatekit trapspaces` (at most kCompared + 1 of them) against
-// the reference: the same set where the reference found them all, and
-// otherwise each one a trap space with no smaller one inside.
-void compareCommand(TrapSpaceReference& reference, const std::vector<Space>& minimal,
-                    std::vector<std::string> args) {
+// The lines of `Gatekit trapspaces` (at most kCompared + 1 of them; with
+// `max`, of --max) against the reference: the same set where the reference
+// found them all, and otherwise each one a trap space with no smaller (no
+// larger) one.
+void compareCommand(TrapSpaceReference& reference, const std::vector<Space>& expected,
+                    std::vector<std::string> args, bool max) {
+  if (max) args.push_back("--max");
   args.insert(args.end(), {"--quiet", "--limit", std::to_string(kCompared + 1)});
   std::ostringstream out, err;
   ASSERT_EQ(gatekit::runTrapspaces(args, out, err), 0) << err.str();
   std::vector<Space> lines = rowsOf(out.str());
   std::sort(lines.begin(), lines.end());
-  if (minimal.size() <= kCompared) {
-    EXPECT_EQ(lines, minimal);
+  if (expected.size() <= kCompared) {
+    EXPECT_EQ(lines, expected) << (max ? "--max" : "");
     return;
   }
   ASSERT_EQ(lines.size(), kCompared + 1);
   EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
   for (const Space& line : lines) {
     ASSERT_TRUE(reference.isTrapSpace(line)) << line;
-    ASSERT_FALSE(reference.hasSmallerTrapSpace(line)) << line;
+    if (max) {
+      ASSERT_NE(line.find_first_not_of('*'), std::string::npos) << "the whole space";
+      ASSERT_FALSE(reference.hasLargerTrapSpace(line)) << line;
+    } else {
+      ASSERT_FALSE(reference.hasSmallerTrapSpace(line)) << line;
+    }
   }
 }
 
 class TrapSpacesCorpus : public testing::TestWithParam<std::string> {};
 
-TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
+TEST_P(TrapSpacesCorpus, TrapSpacesAgree) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
   const model::BooleanModel model = readModelFile(path);
@@ -116,7 +124,8 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
     }
   }
 
-  compareCommand(*reference, minimal, {path});
+  compareCommand(*reference, minimal, {path}, false);
+  compareCommand(*reference, reference->maximal(kCompared + 1), {path}, true);
 
   // Every free input held at a seeded random value: most models then have
   // few enough for the whole set to be compared.
@@ -130,7 +139,8 @@ TEST_P(TrapSpacesCorpus, MinimalTrapSpacesAgree) {
     args.insert(args.end(), {"--fix", model.names[node] + (value ? "=1" : "=0")});
   }
   TrapSpaceReference heldReference(held);
-  compareCommand(heldReference, heldReference.minimal(kCompared + 1), args);
+  compareCommand(heldReference, heldReference.minimal(kCompared + 1), args, false);
+  compareCommand(heldReference, heldReference.maximal(kCompared + 1), args, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TrapSpacesCorpus, testing::ValuesIn(corpus_testing::corpusModels()),
