@@ -179,11 +179,13 @@ class Search {
     while (candidates != bddfalse) {
       State from = walk(smallestState(candidates, nodes_));
       bdd reached;
+      bool single = false;
       for (;;) {
         const bdd start = stateCube(from);
         // A steady state needs no search.
         if (steady(from)) {
           reached = start;
+          single = true;
           break;
         }
         reached = forward(start);
@@ -195,7 +197,10 @@ class Search {
       }
       // New: the first candidate reaches it, and no candidate reaches an
       // attractor found before.
-      record(reached, {});
+      if (single)
+        record(std::vector<State>{from});
+      else
+        record(reached);
       basin = backward(basin | reached, cube);
       candidates &= !basin;
     }
@@ -245,7 +250,7 @@ class Search {
         }
         pool &= !states;
         found |= states;
-        record(states, std::move(cycle));
+        record(std::move(cycle));
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
@@ -281,21 +286,35 @@ class Search {
     return hare;
   }
 
-  // Adds the attractor whose states are `states`; `cycle`, under Sync, is
-  // their visiting order.
-  void record(const bdd& states, std::vector<State> cycle) {
+  // Adds the attractor whose states are the set `states` (Async).
+  void record(const bdd& states) {
     Attractor attractor;
     const StateCount count = countStates(states, nodes_);
     attractor.size = count.decimal;
     attractor.count = count.saturated;
     attractor.subspace = enclosingSubspace(states, nodes_);
     attractor.smallest = smallestState(states, nodes_);
-    if (attractor.count <= settings_.maxStates) {
-      if (settings_.update == Update::Sync)
-        attractor.states = std::move(cycle);
-      else
-        forEachState(states, nodes_, [&](const State& state) { attractor.states.push_back(state); });
-    }
+    if (attractor.count <= settings_.maxStates)
+      forEachState(states, nodes_, [&](const State& state) { attractor.states.push_back(state); });
+    add(std::move(attractor));
+  }
+
+  // Adds the attractor whose states are `cycle`, in their visiting order
+  // from the smallest (a steady state under Async is a cycle of one).
+  void record(std::vector<State> cycle) {
+    Attractor attractor;
+    attractor.count = cycle.size();
+    attractor.size = std::to_string(cycle.size());
+    attractor.subspace.assign(cycle.front().begin(), cycle.front().end());
+    for (const State& state : cycle)
+      for (std::size_t node = 0; node < nodes_; ++node)
+        if (attractor.subspace[node] != state[node]) attractor.subspace[node] = -1;
+    attractor.smallest = cycle.front();
+    if (attractor.count <= settings_.maxStates) attractor.states = std::move(cycle);
+    add(std::move(attractor));
+  }
+
+  void add(Attractor attractor) {
     result_.attractors.push_back(std::move(attractor));
     if (settings_.limit != 0 && result_.attractors.size() >= settings_.limit) {
       result_.outcome = Outcome::Limit;
