@@ -273,13 +273,23 @@ bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_
         f = bdd_not(of.at(expr.first));
         break;
       case model::ExprOp::And:
-      case model::ExprOp::Or:
-        f = of.at(model.operands[expr.first]);
-        for (std::uint32_t k = 1; k < expr.count; ++k) {
-          const bdd& operand = of.at(model.operands[expr.first + k]);
-          f = expr.op == model::ExprOp::And ? (f & operand) : (f | operand);
+      case model::ExprOp::Or: {
+        // Pairwise, as a balanced tree: a long OR of cubes folded from the
+        // left would redo the growing result at every step.
+        std::vector<bdd> level;
+        level.reserve(expr.count);
+        for (std::uint32_t k = 0; k < expr.count; ++k) level.push_back(of.at(model.operands[expr.first + k]));
+        while (level.size() > 1) {
+          std::size_t kept = 0;
+          for (std::size_t k = 0; k + 1 < level.size(); k += 2)
+            level[kept++] =
+                expr.op == model::ExprOp::And ? (level[k] & level[k + 1]) : (level[k] | level[k + 1]);
+          if (level.size() % 2 == 1) level[kept++] = level.back();
+          level.resize(kept);
         }
+        f = level[0];
         break;
+      }
     }
     of.emplace(id, f);
   }
