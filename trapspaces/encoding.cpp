@@ -44,6 +44,8 @@ namespace {
 // "Can be" of an expression as a literal, or one of two constants.
 constexpr int kNever = 0;
 constexpr int kAlways = INT_MAX;
+// Written straight into the hit atoms of the nodes whose function it is.
+constexpr int kDirect = INT_MIN;
 
 class ClauseWriter {
  public:
@@ -100,28 +102,39 @@ bool readsWithOneSign(const model::BooleanModel& model, std::uint32_t root, std:
   return oneSign;
 }
 
-// can[v][id]: the literal of "expression id can be v", for every expression
-// that the functions marked in `wanted` read (both values at the roots).
-void threeValued(const model::BooleanModel& model, const std::vector<bool>& wanted, ClauseWriter& writer,
-                 std::vector<int> (&can)[2]) {
+// The clauses of "if f_i can be v then hit(i, v)" for every node marked in
+// `wanted`, by three-valued evaluation of its function. An AND or OR that is
+// the whole function of its nodes and no operand of another wanted
+// expression concludes their hit atoms directly, without an atom of its
+// own: most functions of a large network are a single AND.
+void threeValued(const model::BooleanModel& model, const std::vector<bool>& wanted, ClauseWriter& writer) {
   // Which values of which expressions are read: operands have smaller ids
   // than their users, so one sweep down from the highest id marks them all.
   std::vector<std::uint8_t> want(model.exprs.size(), 0);
+  std::vector<bool> isOperand(model.exprs.size(), false);  // read by a wanted expression
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>>
+      rootOf;  // expression -> the nodes it is the function of
   for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    if (wanted[node]) want[model.functions[node]] = 3;
+    if (wanted[node]) {
+      want[model.functions[node]] = 3;
+      rootOf[model.functions[node]].push_back(node);
+    }
   for (std::size_t id = model.exprs.size(); id-- > 0;) {
     if (want[id] == 0) continue;
     const model::ExprNode& expr = model.exprs[id];
     if (expr.op == model::ExprOp::Not) {
       const std::uint8_t swapped = static_cast<std::uint8_t>(((want[id] & 1) << 1) | ((want[id] >> 1) & 1));
       want[expr.first] = static_cast<std::uint8_t>(want[expr.first] | swapped);
+      isOperand[expr.first] = true;
     } else if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or) {
       for (std::uint32_t k = 0; k < expr.count; ++k) {
-        std::uint8_t& operand = want[model.operands[expr.first + k]];
-        operand = static_cast<std::uint8_t>(operand | want[id]);
+        std::uint8_t& wantedOperand = want[model.operands[expr.first + k]];
+        wantedOperand = static_cast<std::uint8_t>(wantedOperand | want[id]);
+        isOperand[model.operands[expr.first + k]] = true;
       }
     }
   }
+  std::vector<int> can[2];
   can[0].assign(model.exprs.size(), kNever);
   can[1].assign(model.exprs.size(), kNever);
   std::vector<int> premises;
@@ -166,6 +179,14 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
             can[value][id] = all ? kAlways : kNever;
           } else if (premises.size() == 1) {
             can[value][id] = premises[0];
+          } else if (!isOperand[id]) {
+            can[value][id] = kDirect;
+            for (const std::size_t node : rootOf.at(static_cast<std::uint32_t>(id))) {
+              if (all)
+                writer.implies(premises, hitVariable(node, value));
+              else
+                for (const int p : premises) writer.implies(p, hitVariable(node, value));
+            }
           } else {
             const int atom = writer.fresh();
             can[value][id] = atom;
@@ -178,6 +199,11 @@ void threeValued(const model::BooleanModel& model, const std::vector<bool>& want
         break;
     }
   }
+  for (std::size_t node = 0; node < model.nodeCount(); ++node)
+    if (wanted[node])
+      for (int value = 0; value < 2; ++value)
+        if (can[value][model.functions[node]] != kDirect)
+          writer.implies(can[value][model.functions[node]], hitVariable(node, value));
 }
 
 // --- a BDD of the function --------------------------------------------------
@@ -247,13 +273,23 @@ bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_
         f = bdd_not(of.at(expr.first));
         break;
       case model::ExprOp::And:
-      case model::ExprOp::Or:
-        f = of.at(model.operands[expr.first]);
-        for (std::uint32_t k = 1; k < expr.count; ++k) {
-          const bdd& operand = of.at(model.operands[expr.first + k]);
-          f = expr.op == model::ExprOp::And ? (f & operand) : (f | operand);
+      case model::ExprOp::Or: {
+        // Pairwise, as a balanced tree: a long OR of cubes folded from the
+        // left would redo the growing result at every step.
+        std::vector<bdd> level;
+        level.reserve(expr.count);
+        for (std::uint32_t k = 0; k < expr.count; ++k) level.push_back(of.at(model.operands[expr.first + k]));
+        while (level.size() > 1) {
+          std::size_t kept = 0;
+          for (std::size_t k = 0; k + 1 < level.size(); k += 2)
+            level[kept++] =
+                expr.op == model::ExprOp::And ? (level[k] & level[k + 1]) : (level[k] | level[k + 1]);
+          if (level.size() % 2 == 1) level[kept++] = level.back();
+          level.resize(kept);
         }
+        f = level[0];
         break;
+      }
     }
     of.emplace(id, f);
   }
@@ -379,12 +415,7 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
   }
   package.reset();
 
-  std::vector<int> can[2];
-  threeValued(model, threeValuedNodes, writer, can);
-  for (std::size_t node = 0; node < n; ++node)
-    if (threeValuedNodes[node])
-      for (int value = 0; value < 2; ++value)
-        writer.implies(can[value][model.functions[node]], hitVariable(node, value));
+  threeValued(model, threeValuedNodes, writer);
   return true;
 }
 

@@ -118,6 +118,9 @@ class ModelBdd {
     std::vector<int> order = readOrder(model);
     if (!order.empty()) bdd_setvarorder(order.data());
     try {
+      // The BDD of every expression, written here rather than taken from the
+      // product's state sets (attractors/), so that the oracle stays
+      // independent of the code it checks.
       std::vector<bdd> expr(model.exprs.size());
       for (std::size_t id = 0; id < model.exprs.size(); ++id) {
         const model::ExprNode& node = model.exprs[id];
