@@ -127,6 +127,16 @@ class Search {
     return end;
   }
 
+  // The cube of `state`'s values of the nodes `free` (in increasing order).
+  static bdd freeCube(const State& state, const std::vector<int>& free) {
+    bdd cube = bddtrue;
+    for (std::size_t k = free.size(); k-- > 0;) {
+      const int var = free[k];
+      cube &= state[static_cast<std::size_t>(var)] ? bdd_ithvar(var) : bdd_nithvar(var);
+    }
+    return cube;
+  }
+
   bool steady(const State& state) const {
     for (std::size_t node = 0; node < nodes_; ++node)
       if (explicit_.value(node, state) != (state[node] != 0)) return false;
@@ -174,14 +184,17 @@ class Search {
 
     // The candidates are the states of the leaf that reach no attractor
     // found so far: `basin` is every state that reaches one.
+    // The sets of a leaf leave its fixed nodes out (they hold the leaf's
+    // values), so that no operation walks through them; `cube` puts them
+    // back for the states handed out.
     bdd basin = bddfalse;
-    bdd candidates = cube;
+    bdd candidates = bddtrue;
     while (candidates != bddfalse) {
-      State from = walk(smallestState(candidates, nodes_));
+      State from = walk(smallestState(candidates & cube, nodes_));
       bdd reached;
       bool single = false;
       for (;;) {
-        const bdd start = stateCube(from);
+        const bdd start = freeCube(from, free);
         // A steady state needs no search.
         if (steady(from)) {
           reached = start;
@@ -193,15 +206,15 @@ class Search {
         candidates &= !back;
         const bdd beyond = reached & !back;
         if (beyond == bddfalse) break;
-        from = walk(smallestState(beyond, nodes_));
+        from = walk(smallestState(beyond & cube, nodes_));
       }
       // New: the first candidate reaches it, and no candidate reaches an
       // attractor found before.
       if (single)
         record(std::vector<State>{from});
       else
-        record(reached);
-      basin = backward(basin | reached, cube);
+        record(reached & cube);
+      basin = backward(basin | reached, bddtrue);
       candidates &= !basin;
     }
   }
@@ -212,17 +225,22 @@ class Search {
       bddPair* pair;
       ~PairOwner() { bdd_freepair(pair); }
     } owner{pair};
+    std::vector<int> free;
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space.fixed[node] < 0) bdd_setbddpair(pair, static_cast<int>(node), space.functions[node]);
-    // The states whose successor lies in `set`.
-    const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair) & cube; };
+      if (space.fixed[node] < 0) {
+        free.push_back(static_cast<int>(node));
+        bdd_setbddpair(pair, static_cast<int>(node), space.functions[node]);
+      }
+    // The states whose successor lies in `set`. As under Async, the sets
+    // leave the leaf's fixed nodes out.
+    const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair); };
 
     // Each round follows a batch of candidates to their cycles, then takes
     // away every state that reaches one of them, in one backward search:
     // the cycles' basins are disjoint, and one search costs about as much
     // as each of them alone.
     std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
-    bdd candidates = cube;
+    bdd candidates = bddtrue;
     std::set<State> onCycles;  // the states of the cycles of this round
     State next;
     while (candidates != bddfalse) {
@@ -230,8 +248,9 @@ class Search {
       onCycles.clear();
       for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
         // Drawn rather than the smallest: nearby states tend to share a cycle.
-        const State start = k == 0 ? smallestState(pool, nodes_) : drawnState(pool, nodes_, random_);
-        pool &= !stateCube(start);
+        const bdd drawn = pool & cube;
+        const State start = k == 0 ? smallestState(drawn, nodes_) : drawnState(drawn, nodes_, random_);
+        pool &= !freeCube(start, free);
         State hare = cycleState(start);
         if (onCycles.count(hare) > 0) continue;  // a cycle of this round
         std::vector<State> cycle;
@@ -245,7 +264,7 @@ class Search {
         std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
         bdd states = bddfalse;
         for (const State& state : cycle) {
-          states |= stateCube(state);
+          states |= freeCube(state, free);
           onCycles.insert(state);
         }
         pool &= !states;

@@ -66,13 +66,6 @@ bdd cubeOf(const Subspace& subspace) {
   return cube;
 }
 
-bdd stateCube(const simulation::State& state) {
-  bdd cube = bddtrue;
-  for (std::size_t node = state.size(); node-- > 0;)
-    cube &= state[node] ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
-  return cube;
-}
-
 simulation::State smallestState(const bdd& set, std::size_t nodes) {
   // Levels are variables, so taking 0 wherever the set allows it, and 0 for
   // every variable the path skips, gives the smallest state.

@@ -24,7 +24,6 @@ using Subspace = std::vector<signed char>;
 std::vector<bdd> functionBdds(const model::BooleanModel& model);
 
 bdd cubeOf(const Subspace& subspace);
-bdd stateCube(const simulation::State& state);
 
 // The smallest state of a set that is not empty.
 simulation::State smallestState(const bdd& set, std::size_t nodes);
