@@ -296,7 +296,11 @@ bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_
   return of.at(reached.back());
 }
 
-// Reach atoms of the BDD's nodes, from the root (always reached) down.
+// Reach conditions of the BDD's nodes, from the root (always reached) down,
+// parents before children. A node with one incoming edge is reached exactly
+// when that edge is taken, so it needs no atom: its condition is its
+// parent's with the edge's literal added (a chain of such nodes, as an AND
+// of literals makes, becomes one clause).
 void encodeBdd(const bdd& root, const std::vector<std::uint32_t>& support, std::size_t node,
                ClauseWriter& writer) {
   const int target[2] = {hitVariable(node, 0), hitVariable(node, 1)};
@@ -304,27 +308,38 @@ void encodeBdd(const bdd& root, const std::vector<std::uint32_t>& support, std::
     writer.implies(std::vector<int>{}, target[root == bddtrue ? 1 : 0]);
     return;
   }
-  std::unordered_map<int, int> reach = {{root.id(), kAlways}};
-  std::vector<bdd> stack = {root};
-  while (!stack.empty()) {
-    const bdd u = stack.back();
-    stack.pop_back();
-    const int reached = reach.at(u.id());
+  // Every internal node, with the number of edges into it.
+  std::unordered_map<int, int> incoming = {{root.id(), 0}};
+  std::vector<bdd> nodes = {root};
+  for (std::size_t k = 0; k < nodes.size(); ++k)
+    for (const bdd& child : {bdd_low(nodes[k]), bdd_high(nodes[k])}) {
+      if (child == bddfalse || child == bddtrue) continue;
+      auto [slot, added] = incoming.emplace(child.id(), 0);
+      ++slot->second;
+      if (added) nodes.push_back(child);
+    }
+  std::sort(nodes.begin(), nodes.end(),
+            [](const bdd& a, const bdd& b) { return bdd_var2level(bdd_var(a)) < bdd_var2level(bdd_var(b)); });
+  std::unordered_map<int, std::vector<int>> condition = {{root.id(), {}}};
+  std::vector<int> premises;
+  for (const bdd& u : nodes) {
+    const auto found = condition.find(u.id());
+    const std::vector<int> reached = std::move(found->second);
+    condition.erase(found);
     const std::uint32_t tested = support[static_cast<std::size_t>(bdd_var(u))];
     for (int value = 0; value < 2; ++value) {
       const bdd child = value ? bdd_high(u) : bdd_low(u);
-      int conclusion;
+      premises = reached;
+      premises.push_back(hitVariable(tested, value));
       if (child == bddfalse || child == bddtrue) {
-        conclusion = target[child == bddtrue ? 1 : 0];
+        writer.implies(premises, target[child == bddtrue ? 1 : 0]);
+      } else if (incoming.at(child.id()) == 1) {
+        condition.emplace(child.id(), premises);
       } else {
-        auto [slot, added] = reach.emplace(child.id(), 0);
-        if (added) {
-          slot->second = writer.fresh();
-          stack.push_back(child);
-        }
-        conclusion = slot->second;
+        auto [slot, added] = condition.emplace(child.id(), std::vector<int>{});
+        if (added) slot->second.push_back(writer.fresh());
+        writer.implies(premises, slot->second[0]);
       }
-      writer.implies({reached, hitVariable(tested, value)}, conclusion);
     }
   }
 }
