@@ -99,6 +99,7 @@ std::string randomNetwork(std::size_t nodes, std::uint64_t seed) {
 CommandRun runAttractors(const std::vector<std::string>& args) { return run(gatekit::runAttractors, args); }
 CommandRun runSimulate(const std::vector<std::string>& args) { return run(gatekit::runSimulate, args); }
 CommandRun runFixpoints(const std::vector<std::string>& args) { return run(gatekit::runFixpoints, args); }
+CommandRun runTrapspaces(const std::vector<std::string>& args) { return run(gatekit::runTrapspaces, args); }
 
 Listing parseListing(const std::string& out) {
   Listing listing;
