@@ -122,6 +122,10 @@ inline std::string declarationInDoctype(const std::string& keyword) {
   return "the document type declaration holds a declaration <!" + keyword +
          ", which SBML files do not use: remove it";
 }
+inline const char* markupInDoctype() {
+  return "the document type declaration holds markup in its internal subset, which SBML files do not use: "
+         "remove it";
+}
 inline const char* noQual() {
   return "the model does not use the qual package (no qualitative species can be read)";
 }

@@ -125,14 +125,17 @@ struct Pending {
   unsigned operands;               // as read, for the step
 };
 
-// A declaration in the internal subset of the document type declaration:
-// its line and its keyword (ENTITY, ATTLIST, ...), line 0 where there is
-// none. libxml2 leaks what a declared entity costs, libSBML reads attributes
-// that an attribute list declares by default out of bounds, and SBML files
-// declare nothing. Only the prolog holds the declaration: blanks, the XML
-// declaration, processing instructions and comments may stand before it.
-// Quoted literals, comments and processing instructions inside it are
-// skipped, so that a `]`, a `>` or a `<!` within them counts for nothing.
+// What the internal subset of the document type declaration holds: the line
+// of its first markup and, for a declaration, its keyword (ENTITY, ATTLIST,
+// ...); line 0 where the subset is absent or blank. libxml2 leaks what a
+// declared entity costs, libSBML reads attributes that an attribute list
+// declares by default out of bounds, and SBML files declare nothing, so any
+// markup there is refused: libxml2 recovers from a malformed comment or
+// processing instruction in the subset and reads the declarations after it,
+// so skipping those would let a declaration through. Only the prolog holds
+// the document type declaration: blanks, the XML declaration, processing
+// instructions and comments may stand before it, and quoted literals before
+// its subset are skipped.
 struct SubsetDeclaration {
   std::size_t line = 0;
   std::string keyword;
@@ -159,21 +162,19 @@ SubsetDeclaration subsetDeclaration(const std::string& text) {
   bool subset = false;
   for (at += 9; at < text.size();) {
     const char c = text[at];
-    if (c == '"' || c == '\'') {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!subset && (c == '"' || c == '\'')) {
       const std::size_t close = text.find(c, at + 1);
       at = close == std::string::npos ? text.size() : close + 1;
-    } else if (subset && text.compare(at, 4, "<!--") == 0) {
-      skipTo("-->");
-    } else if (subset && text.compare(at, 2, "<?") == 0) {
-      skipTo("?>");
-    } else if (subset && text.compare(at, 2, "<!") == 0) {
+    } else if (subset && !blank && c != ']') {
       SubsetDeclaration found;
       found.line = static_cast<std::size_t>(
                        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
                    1;
-      for (std::size_t k = at + 2;
-           k < text.size() && k < at + 12 && std::isupper(static_cast<unsigned char>(text[k])); ++k)
-        found.keyword += text[k];
+      if (text.compare(at, 2, "<!") == 0)
+        for (std::size_t k = at + 2;
+             k < text.size() && k < at + 12 && std::isupper(static_cast<unsigned char>(text[k])); ++k)
+          found.keyword += text[k];
       return found;
     } else {
       if (c == '[') subset = true;
@@ -235,7 +236,8 @@ bool DocumentReader::read(std::istream& in) {
   // reports; a declaration on the first line itself shifts nothing.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   if (const SubsetDeclaration declared = subsetDeclaration(text); declared.line != 0)
-    return fail(declared.line, msg::sbml::declarationInDoctype(declared.keyword));
+    return fail(declared.line, declared.keyword.empty() ? msg::sbml::markupInDoctype()
+                                                        : msg::sbml::declarationInDoctype(declared.keyword));
   if (text.compare(0, 5, "<?xml") != 0) text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   parsed_.reset(readSBMLFromString(text.c_str()));
   std::string().swap(text);

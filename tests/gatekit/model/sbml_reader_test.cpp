@@ -257,26 +257,35 @@ TEST(SbmlImport, RefusesDeclarationsInTheDocumentType) {
   const std::string body = documentOfA(defaultTerm(0) + term(1, is("B"))).substr(head.size());
   struct Doctype {
     const char* text;
-    const char* refusal;  // "LINE: <!KEYWORD", or "" where the document reads as without it
+    // "LINE: <!KEYWORD", "LINE: markup" for other markup in the internal
+    // subset, or "" where the document reads as without it
+    const char* refusal;
   };
   const Doctype cases[] = {
       {"<!DOCTYPE sbml>\n", ""},
+      {"<!DOCTYPE sbml [ \n ]>\n", ""},
       {"<!DOCTYPE sbml SYSTEM \"a[<!ENTITY.dtd\">\n", ""},
-      {"<!DOCTYPE sbml [ <!-- <!ENTITY x \"y\"> --> <?pi <!ENTITY ?> ]>\n", ""},
+      {"<!DOCTYPE sbml [ <!-- <!ENTITY x \"y\"> --> <?pi <!ENTITY ?> ]>\n", "2: markup"},
+      // a malformed processing instruction, after which libxml2 reads the entity
+      {"<!DOCTYPE sbml [\n  <?<!ENTITY x \"Zed\">\n]>\n", "3: markup"},
+      {"<!DOCTYPE sbml [ \"]>\" <!ENTITY x \"y\"> ]>\n", "2: markup"},
       {"<!-- > -->\n<!DOCTYPE sbml [\n<!ENTITY % p \"y\">]>\n", "4: <!ENTITY"},
       {"<?pi ?>\n<!DOCTYPE sbml [\n<!ATTLIST sbml a CDATA \"]>\">]>\n", "4: <!ATTLIST"},
-      {"<!DOCTYPE sbml [<!-- a\n --><!ELEMENT sbml ANY>]>\n", "3: <!ELEMENT"},
+      {"<!DOCTYPE sbml [<!-- a\n --><!ELEMENT sbml ANY>]>\n", "2: markup"},
+      {"<!DOCTYPE sbml [\n<!ELEMENT sbml ANY>]>\n", "3: <!ELEMENT"},
   };
   const std::string accepted = imported(head + body);
   ASSERT_EQ(accepted.rfind("error", 0), std::string::npos) << accepted;
   for (const Doctype& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string refusal = c.refusal;
-    const std::string expected = refusal.empty() ? accepted
-                                                 : "error " + refusal.substr(0, refusal.find(' ')) +
-                                                       " the document type declaration holds a declaration " +
-                                                       refusal.substr(refusal.find(' ') + 1) +
-                                                       ", which SBML files do not use: remove it";
+    const std::string what = refusal.substr(refusal.find(' ') + 1);
+    const std::string expected =
+        refusal.empty()
+            ? accepted
+            : "error " + refusal.substr(0, refusal.find(' ')) + " the document type declaration " +
+                  (what == "markup" ? "holds markup in its internal subset" : "holds a declaration " + what) +
+                  ", which SBML files do not use: remove it";
     EXPECT_EQ(imported(head + c.text + body), expected);
   }
   // A comment after the root element is no prolog.
