@@ -4,35 +4,22 @@
 // lists. Skipped when the shared models are absent.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "attractor_runs.h"
+#include "corpus_models.h"
 
 namespace {
 
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
 using namespace attractors_testing;
-
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (DIR* dir = ::opendir(ATTRACTORS_MODELS_DIR)) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".bnet") == 0) models.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
 
 class Corpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
-  if (GetParam().empty()) GTEST_SKIP() << "no models in " << ATTRACTORS_MODELS_DIR;
-  const std::string path = std::string(ATTRACTORS_MODELS_DIR) + "/" + GetParam();
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
   const model::BooleanModel model = modelFromFile(path);
   const std::size_t n = model.nodeCount();
   if (n > 16) GTEST_SKIP() << n << " nodes";
@@ -88,12 +75,6 @@ TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param.empty() ? "none" : param.param;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), caseName);
 
 }  // namespace

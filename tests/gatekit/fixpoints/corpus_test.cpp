@@ -10,16 +10,17 @@
 // is "small".
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "corpus_models.h"
 #include "oracles.h"
 #include "support/random.h"
 
 namespace {
 
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
 using namespace fixpoints_testing;
 
 // The number of states listed and compared per model.
@@ -28,25 +29,11 @@ std::uint64_t listedStates() {
   return scope != nullptr && std::string(scope) == "full" ? 1000000 : 100000;
 }
 
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (DIR* dir = ::opendir(FIXPOINTS_MODELS_DIR)) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".bnet") == 0) models.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
-
 class Corpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
-  if (GetParam().empty()) GTEST_SKIP() << "no models in " << FIXPOINTS_MODELS_DIR;
-  const std::string path = std::string(FIXPOINTS_MODELS_DIR) + "/" + GetParam();
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
   const model::BooleanModel model = readModelFile(path);
   const std::size_t n = model.nodeCount();
   std::string unchecked;  // comparisons the BDD of the model's expressions cannot make
@@ -70,7 +57,7 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
 
   // Every free input held at a seeded random value.
   {
-    testing_support::SeededRandom random(std::hash<std::string>()(GetParam()));
+    testing_support::SeededRandom random(std::hash<std::string>()(GetParam() + ".bnet"));
     std::vector<std::string> args = {path, "--count", "--quiet"};
     model::BooleanModel held = model;
     for (std::size_t node = model.targetCount; node < n; ++node) {
@@ -120,14 +107,6 @@ TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
     }
   }
   if (!unchecked.empty()) GTEST_SKIP() << "not compared:" << unchecked;
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param.substr(0, info.param.size() - 5);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), caseName);

@@ -6,7 +6,6 @@
 // node elsewhere), in the documented order; --fix of a line's fixed values
 // keeps it. Skipped when the shared models are absent, and beyond 20 nodes
 // when GATE_FIXPOINTS_CORPUS is "small" (the sanitizer build).
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <cadical.hpp>
 
@@ -15,28 +14,17 @@
 #include <set>
 
 #include "brute_force.h"
+#include "corpus_models.h"
 #include "oracles.h"
 
 namespace {
 
+using corpus_testing::caseName;
+using corpus_testing::corpusModels;
 using namespace trapspaces_testing;
 
 // The lines compared per model.
 constexpr int kLines = 200;
-
-std::vector<std::string> corpusModels() {
-  std::vector<std::string> models;
-  if (DIR* dir = ::opendir(TRAPSPACES_MODELS_DIR)) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".bnet") == 0) models.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(models.begin(), models.end());
-  if (models.empty()) models.push_back("");  // one case that reports the skip
-  return models;
-}
 
 // Every expression of the model as a Tseitin variable over the node
 // variables; then, per subspace, one call asks whether some state inside
@@ -117,8 +105,8 @@ bool inOrder(const SpaceText& a, const SpaceText& b) {
 class Corpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(Corpus, TrapSpacesAgreeWithTheModel) {
-  if (GetParam().empty()) GTEST_SKIP() << "no models in " << TRAPSPACES_MODELS_DIR;
-  const std::string path = std::string(TRAPSPACES_MODELS_DIR) + "/" + GetParam();
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
   const model::BooleanModel model = fixpoints_testing::readModelFile(path);
   const std::size_t n = model.nodeCount();
 
@@ -188,14 +176,6 @@ TEST_P(Corpus, TrapSpacesAgreeWithTheModel) {
         << spaces[k];
     break;
   }
-}
-
-std::string caseName(const testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
-  std::string name = info.param.substr(0, info.param.size() - 5);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), caseName);
