@@ -302,6 +302,16 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
   return wrongUnless(oneStandardInput(inputs, {check::msg::kCheckPrefix, nullptr}, err));
 }
 
+// The model an analysis command reads: one MODEL file, its format (from
+// --format or its extension) and the --fix values.
+bool analysedModel(const Arguments& files, const std::string& format, const std::vector<std::string>& fixes,
+                   std::string& model, model::ModelFormat& modelFormatRead, std::vector<NodeFix>& fixesRead,
+                   const Complaint& complain, std::ostream& err) {
+  return oneModel(files, model, complain, err) &&
+         modelFormat(model, format, "--format", modelFormatRead, complain, err) &&
+         readFixes(fixes, fixesRead, complain, err);
+}
+
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
   const Complaint complain{msg::kFixpointsPrefix, nullptr};
   std::string format, limit;
@@ -315,11 +325,9 @@ CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& option
                                           {"--quiet", nullptr, &options.quiet}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
-  if (!oneModel(files, options.model, complain, err) ||
-      !modelFormat(options.model, format, "--format", options.format, complain, err))
+  if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) ||
+      !readLimit(limit, options.limit, complain, err))
     return CommandLine::Wrong;
-  if (!readFixes(fixes, options.fixes, complain, err)) return CommandLine::Wrong;
-  if (!readLimit(limit, options.limit, complain, err)) return CommandLine::Wrong;
   if (!limit.empty() && options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
   return CommandLine::Run;
 }
@@ -337,11 +345,9 @@ CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& opti
                                           {"--quiet", nullptr, &options.quiet}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
-  if (!oneModel(files, options.model, complain, err) ||
-      !modelFormat(options.model, format, "--format", options.format, complain, err))
-    return CommandLine::Wrong;
-  return wrongUnless(readFixes(fixes, options.fixes, complain, err) &&
-                     readLimit(limit, options.limit, complain, err));
+  return wrongUnless(
+      analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
+      readLimit(limit, options.limit, complain, err));
 }
 
 namespace {
@@ -371,10 +377,8 @@ CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& opti
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(
-      oneModel(files, options.model, complain, err) &&
-      modelFormat(options.model, format, "--format", options.format, complain, err) &&
-      update(updateName, options.update, complain, err) && readFixes(fixes, options.fixes, complain, err) &&
-      readLimit(limit, options.limit, complain, err) &&
+      analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
+      update(updateName, options.update, complain, err) && readLimit(limit, options.limit, complain, err) &&
       (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
 }
 
@@ -394,9 +398,8 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
                                           {"--quiet", nullptr, &options.quiet}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
-  if (!oneModel(files, options.model, complain, err) ||
-      !modelFormat(options.model, format, "--format", options.format, complain, err) ||
-      !update(updateName, options.update, complain, err) || !readFixes(fixes, options.fixes, complain, err) ||
+  if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) ||
+      !update(updateName, options.update, complain, err) ||
       (!steps.empty() && !wholeNumber(steps, "--steps", true, options.steps, complain, err)) ||
       (!runs.empty() && !wholeNumber(runs, "--runs", false, options.runs, complain, err)) ||
       (!seed.empty() && !wholeNumber(seed, "--seed", true, options.seed, complain, err)))
