@@ -21,7 +21,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 cores=$(nproc)
 
-all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints)
+all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors)
 targets=("${@:-${all[@]}}")
 jobs=${FUZZ_JOBS:-$cores}
 [ "$jobs" -le "${#targets[@]}" ] || jobs=${#targets[@]}
