@@ -5,16 +5,12 @@
 // it on Ctrl-C and when a listing is abandoned.
 #pragma once
 
-#include <atomic>
-#include <stdexcept>
+#include "runtime/stop.h"
 
 namespace fixpoints {
 
-using StopFlag = std::atomic<bool>;
-
-struct Stopped : std::runtime_error {
-  Stopped() : std::runtime_error("the analysis was stopped") {}
-};
+using runtime::StopFlag;
+using runtime::Stopped;
 
 // True while a thread waits for the BDD package that another holds (BuDDy
 // is one per process, bdds/turn.h): a listing that holds it gives it
@@ -22,8 +18,6 @@ struct Stopped : std::runtime_error {
 // its state on instead, so that the listing gets there.
 bool packageWanted();
 
-inline void pollStop(const StopFlag* stop) {
-  if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw Stopped();
-}
+using runtime::pollStop;
 
 }  // namespace fixpoints
