@@ -19,9 +19,8 @@
 #include <utility>
 
 #include "attractors/state_sets.h"
-#include "bdds/package.h"
-#include "bdds/turn.h"
-#include "fixpoints/cut_bdds.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "simulation/simulate.h"
 #include "trapspaces/trapspaces.h"
 
@@ -47,7 +46,7 @@ class Search {
       : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
     Space space{Subspace(nodes_, -1), functionBdds(model)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : fixpoints::supportOf(space.functions[node]))
+      for (const int read : bdds::supportOf(space.functions[node]))
         readers_[static_cast<std::size_t>(read)].push_back(node);
     std::vector<std::size_t> constant;
     for (std::size_t node = 0; node < nodes_; ++node)
@@ -391,13 +390,16 @@ void markOutsiders(const model::BooleanModel& model, Result& result) {
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   {
-    const bdds::Turn turn;  // the package is one per process
     // Variable k is node k. BuDDy sizes its stack of temporary results by
     // the number of variables, and composition (an if-then-else inside each
     // step, a negation inside that) needs three times what the plain
     // operations do: spare variables, never used, make the room.
     const int nodes = static_cast<int>(model.nodeCount());
-    bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
+    bdds::SessionOptions options;
+    options.variables = nodes;
+    options.spareVariables = 3 * nodes + 4;
+    options.nodeLimit = settings.nodeLimit;
+    const bdds::Session session(options);  // waits for the package, which is one per process
     try {
       Search search(model, settings, result);
       search.run();
