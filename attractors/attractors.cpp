@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -44,7 +45,9 @@ class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
       : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
-    Space space{Subspace(nodes_, -1), functionBdds(model)};
+    std::vector<std::uint32_t> order(nodes_);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    Space space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
     for (std::size_t node = 0; node < nodes_; ++node)
       for (const int read : bdds::supportOf(space.functions[node]))
         readers_[static_cast<std::size_t>(read)].push_back(node);

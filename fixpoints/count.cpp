@@ -26,6 +26,8 @@
 
 namespace fixpoints {
 
+using bdds::BigCount;
+
 namespace {
 
 // A conjunction that grows past this many nodes is given up for a split.

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "bdds/functions.h"
 #include "bdds/session.h"
 #include "bdds/turn.h"
 #include "runtime/stop.h"
@@ -241,61 +242,13 @@ std::unique_ptr<bdds::Session> startSession(const bdds::Turn& turn, int variable
 // their expressions' ids, which is the order of their first appearance in
 // the model's text: nodes that stand together in the text then stand
 // together in the BDD's order.
-void supportOf(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
-               std::vector<std::uint32_t>& support) {
+void nodesReadBy(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
+                 std::vector<std::uint32_t>& support) {
   support.clear();
   for (const std::uint32_t id : reached)
     if (model.exprs[id].op == model::ExprOp::Var &&
         std::find(support.begin(), support.end(), model.exprs[id].first) == support.end())
       support.push_back(model.exprs[id].first);
-}
-
-// The BDD of the function whose expressions `reached` lists, sorted, root
-// last; BDD variable k is support[k].
-bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
-                const std::vector<std::uint32_t>& support) {
-  std::unordered_map<std::uint32_t, bdd> of;
-  of.reserve(reached.size());
-  std::unordered_map<std::uint32_t, int> variableOf;
-  for (std::size_t k = 0; k < support.size(); ++k) variableOf.emplace(support[k], static_cast<int>(k));
-  for (const std::uint32_t id : reached) {
-    const model::ExprNode& expr = model.exprs[id];
-    bdd f;
-    switch (expr.op) {
-      case model::ExprOp::False:
-        f = bddfalse;
-        break;
-      case model::ExprOp::True:
-        f = bddtrue;
-        break;
-      case model::ExprOp::Var:
-        f = bdd_ithvar(variableOf.at(expr.first));
-        break;
-      case model::ExprOp::Not:
-        f = bdd_not(of.at(expr.first));
-        break;
-      case model::ExprOp::And:
-      case model::ExprOp::Or: {
-        // Pairwise, as a balanced tree: a long OR of cubes folded from the
-        // left would redo the growing result at every step.
-        std::vector<bdd> level;
-        level.reserve(expr.count);
-        for (std::uint32_t k = 0; k < expr.count; ++k) level.push_back(of.at(model.operands[expr.first + k]));
-        while (level.size() > 1) {
-          std::size_t kept = 0;
-          for (std::size_t k = 0; k + 1 < level.size(); k += 2)
-            level[kept++] =
-                expr.op == model::ExprOp::And ? (level[k] & level[k + 1]) : (level[k] | level[k + 1]);
-          if (level.size() % 2 == 1) level[kept++] = level.back();
-          level.resize(kept);
-        }
-        f = level[0];
-        break;
-      }
-    }
-    of.emplace(id, f);
-  }
-  return of.at(reached.back());
 }
 
 // Reach conditions of the BDD's nodes, from the root (always reached) down,
@@ -399,7 +352,7 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
         if (!limited && oneSign) break;
         try {
           if (package != nullptr && packageLimited != limited) package.reset();
-          supportOf(model, reached, support);
+          nodesReadBy(model, reached, support);
           if (package == nullptr) {
             variables = static_cast<int>(support.size());
             package = startSession(turn, variables, limited, stop);
@@ -410,7 +363,7 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
           packageLimited = limited;
           bool sifted = false;
           {
-            const bdd f = functionBdd(model, reached, support);
+            const bdd f = bdds::functionBdd(model, reached, support);
             // A large BDD is sifted: fewer nodes are fewer atoms for the
             // solver to set in every call.
             if (bdd_nodecount(f) > kSiftAbove) {

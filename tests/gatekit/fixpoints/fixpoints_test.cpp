@@ -2,12 +2,11 @@
 // output for each option, every refused command line with its message and
 // status, seeded random networks (cyclic, with constants and free inputs)
 // against trying every state, through the command and, for each way of
-// listing, through the analysis itself; and the big integer behind --count.
+// listing, through the analysis itself.
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "fixpoints/big_count.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
 #include "oracles.h"
@@ -15,31 +14,7 @@
 
 namespace {
 
-using fixpoints::BigCount;
 using namespace fixpoints_testing;
-
-TEST(BigCount, DecimalText) {
-  const auto power = [](std::size_t bits) { return BigCount(1).shiftLeft(bits); };
-  BigCount square(~std::uint64_t{0});
-  square *= BigCount(~std::uint64_t{0});
-  BigCount carry(0xffffffffu);
-  carry += BigCount(1);
-  BigCount billion(999999999);
-  billion += BigCount(1);
-  BigCount product = power(100);
-  product *= power(120);
-  const std::pair<BigCount, const char*> cases[] = {
-      {BigCount(), "0"},
-      {BigCount(7), "7"},
-      {BigCount().shiftLeft(40), "0"},
-      {carry, "4294967296"},
-      {billion, "1000000000"},
-      {square, "340282366920938463426481119284349108225"},
-      {power(220), "1684996666696914987166688442938726917102321526408785780068975640576"},
-      {product, "1684996666696914987166688442938726917102321526408785780068975640576"},
-  };
-  for (const auto& [count, expected] : cases) EXPECT_EQ(count.decimal(), expected);
-}
 
 // An OR (stored inverted), an AND with an OR below it (split into an
 // appended node), a self-reading node, both constants and a free input d.

@@ -1,13 +1,13 @@
-// An unsigned integer of any size, for exact numbers of steady states (a
-// model with 220 free inputs can have 2^220 of them). Only what counting
-// needs: sums, products, doubling and the decimal text.
+// An unsigned integer of any size, for exact numbers of states that a BDD
+// holds (a model with 220 free inputs can have 2^220 steady states). Only
+// what counting needs: sums, products, doubling and the decimal text.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace fixpoints {
+namespace bdds {
 
 class BigCount {
  public:
@@ -27,4 +27,4 @@ class BigCount {
   std::vector<std::uint32_t> limbs_;  // least significant first; no leading zero limbs
 };
 
-}  // namespace fixpoints
+}  // namespace bdds

@@ -1,10 +1,10 @@
 // Schoolbook arithmetic on 32-bit limbs: the counts have a few hundred bits
 // at most, so nothing cleverer pays off.
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 
 #include <algorithm>
 
-namespace fixpoints {
+namespace bdds {
 
 BigCount::BigCount(std::uint64_t value) {
   while (value != 0) {
@@ -87,4 +87,4 @@ std::string BigCount::decimal() const {
   return text;
 }
 
-}  // namespace fixpoints
+}  // namespace bdds
