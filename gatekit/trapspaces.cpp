@@ -51,7 +51,8 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
   if (!options.quiet)
-    err << msg::trapSpacesSummary(result.found, options.maximal, result.complete, secondsSince(start))
+    err << msg::trapSpacesSummary(result.found, options.maximal, result.outcome == runtime::Outcome::Complete,
+                                  secondsSince(start))
         << '\n';
   return kStatusOk;
 }
