@@ -6,6 +6,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <utility>
 
 namespace fixpoints {
 
@@ -27,10 +28,10 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
   for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
     stored[cut.cutNodes[k]] = bdd_ithvar(static_cast<int>(k));
   const auto andOf = [&](std::size_t node) {
-    bdd function = bddtrue;
+    std::vector<bdd> operands;
     for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
-      function &= lit->complemented ? !stored[lit->node] : stored[lit->node];
-    return function;
+      operands.push_back(lit->complemented ? !stored[lit->node] : stored[lit->node]);
+    return bdds::combined(std::move(operands), true);
   };
   for (const std::uint32_t node : cut.order) stored[node] = andOf(node);
   for (const std::uint32_t node : cut.cutNodes) {
@@ -71,8 +72,11 @@ std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, const b
   std::vector<std::uint32_t> placed(cut.cutNodes.size());
   std::iota(placed.begin(), placed.end(), std::uint32_t{0});
   placeTogether(placed, edges);
-  if (placed.empty()) return conditions;
-  if (session.nodesMade() < rebuildBelow) {
+  if (placed.empty() || conditions.empty()) return conditions;
+  // BuDDy's reordering costs reorderSetupSteps() before it moves anything,
+  // which for thousands of variables is far more than building again.
+  const std::uint64_t made = session.nodesMade();
+  if (made < rebuildBelow || bdds::reorderSetupSteps() > made) {
     // A cheap first build: build again with the variables renumbered.
     conditions.clear();
     std::vector<std::uint32_t> nodes;

@@ -49,8 +49,10 @@ void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, co
 
 // The conditions with their variables placed as placeForConditions places
 // them, in the running package (with kWorkPerNode's allowance). When their
-// first build made `rebuildBelow` nodes or more, BuDDy then moves the
-// variables to their places, which costs less than a second build: variable
+// first build made `rebuildBelow` nodes or more, and more than BuDDy's
+// reordering spends before it starts (bdds::reorderSetupSteps), BuDDy then
+// moves the variables to their places, which costs less than a second
+// build: variable
 // k stays cut.cutNodes[k] but sits on the level placeTogether gives it, and
 // the conditions come in the order of their own variable's level.
 // Otherwise they are built again with cut.cutNodes reordered, as

@@ -217,8 +217,11 @@ constexpr int kBddNodeLimit = 1 << 20;
 // The most nodes the table grows by at a time.
 constexpr int kTableGrowth = 1 << 16;
 
-// BDDs of more nodes than this have their variables sifted.
+// BDDs of more nodes than this have their variables sifted, unless BuDDy's
+// reordering would spend more than kSiftSetupSteps before it starts
+// (bdds::reorderSetupSteps: about a thousand variables).
 constexpr int kSiftAbove = 2048;
+constexpr std::uint64_t kSiftSetupSteps = std::uint64_t{1} << 30;
 
 // A BDD session (bdds/session.h) with `variables` variables within the
 // encoding's turn; `limited` caps its node table at kBddNodeLimit. Past the
@@ -366,7 +369,7 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
             const bdd f = bdds::functionBdd(model, reached, support);
             // A large BDD is sifted: fewer nodes are fewer atoms for the
             // solver to set in every call.
-            if (bdd_nodecount(f) > kSiftAbove) {
+            if (bdd_nodecount(f) > kSiftAbove && bdds::reorderSetupSteps() <= kSiftSetupSteps) {
               bdd_reorder(BDD_REORDER_SIFT);
               sifted = true;
             }
