@@ -87,4 +87,13 @@ std::string BigCount::decimal() const {
   return text;
 }
 
+std::string BigCount::hexadecimal() const {
+  if (isZero()) return "0";
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (std::size_t i = limbs_.size(); i-- > 0;)
+    for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(limbs_[i] >> shift) & 0xf];
+  return text.substr(text.find_first_not_of('0'));
+}
+
 }  // namespace bdds

@@ -20,6 +20,9 @@ class BigCount {
   // Multiplies by 2^bits.
   BigCount& shiftLeft(std::size_t bits);
   std::string decimal() const;
+  // Lowercase hexadecimal digits without a prefix, for readers that take
+  // any number of them (Python limits decimal texts to 4,300 digits).
+  std::string hexadecimal() const;
   bool operator==(const BigCount& other) const { return limbs_ == other.limbs_; }
 
  private:

@@ -275,9 +275,10 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   runReleased([&](const fixpoints::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
                                           fixpoints::kCountRebuildBelow, &stop)
-                 .decimal();
+                 .hexadecimal();
   });
-  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 10));
+  // In hexadecimal, which Python reads at any length (decimal texts stop at 4,300 digits).
+  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 16));
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {

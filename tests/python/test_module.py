@@ -66,6 +66,10 @@ def test_functions_read_back_as_the_model(bundled):
 def test_counts_beyond_machine_integers():
     assert gatekit.parse(inputs_model(70)).count_fixpoints() == 2**70
     assert gatekit.parse("A, !B\nB, A").count_fixpoints() == 0
+    # An AND of 20,000 free inputs: 2^20000, a number of more digits than
+    # Python reads from a decimal text.
+    wide = gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n")
+    assert wide.count_fixpoints() == 2**20000
 
 
 def test_limit_and_early_stop():
@@ -100,9 +104,6 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
     (lambda: gatekit.load("-"), ValueError, "parse()"),
-    # An AND of 20,000 free inputs: the count gives up as the command does.
-    (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
-     MemoryError, "gives up"),
 ]
 
 

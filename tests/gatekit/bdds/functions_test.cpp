@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,14 @@ TEST(BigCount, DecimalText) {
       {product, "1684996666696914987166688442938726917102321526408785780068975640576"},
   };
   for (const auto& [count, expected] : cases) EXPECT_EQ(count.decimal(), expected);
+  const std::pair<BigCount, std::string> hexadecimal[] = {
+      {BigCount(), "0"},
+      {BigCount(7), "7"},
+      {carry, "100000000"},
+      {billion, "3b9aca00"},
+      {power(220), "1" + std::string(55, '0')},
+  };
+  for (const auto& [count, expected] : hexadecimal) EXPECT_EQ(count.hexadecimal(), expected);
 }
 
 }  // namespace
