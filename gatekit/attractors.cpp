@@ -14,16 +14,15 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/rows.h"
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
-#include "runtime/text_sink.h"
 
 namespace gatekit {
 
 namespace {
 
-void writeRow(runtime::TextSink& sink, std::size_t number, const std::string& size,
-              const std::vector<char>& values) {
+void writeRow(RowSink& sink, std::size_t number, const std::string& size, const std::vector<char>& values) {
   sink.number(number);
   sink.put('\t');
   sink.append(size);
@@ -31,7 +30,7 @@ void writeRow(runtime::TextSink& sink, std::size_t number, const std::string& si
     sink.put('\t');
     sink.put(value);
   }
-  sink.put('\n');
+  sink.endRow();
 }
 
 // "1 steady state, 2 cycles of 5, 1 cycle of 12": the attractors by size.
@@ -67,7 +66,8 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kAttractorsHelp, prefix, out, err);
 
   model::BooleanModel model;
-  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
+  if (const int status =
+          readFixedModel(options.model, options.format, options.fixes, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;
 
@@ -78,7 +78,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   const attractors::Result result = attractors::findAttractors(model, settings);
 
   {
-    runtime::TextSink sink(out);
+    RowSink sink(out);
     sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
     writeNameHeader(model, sink);
     std::vector<char> values(model.nodeCount());

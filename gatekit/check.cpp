@@ -34,6 +34,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
       err << prefix << msg::cannotRead(texts[i].name) << '\n';
       return kStatusIo;
     }
+    if (!files::standardOutputApart({{&in, &check.files[i]}}, prefix, err)) return kStatusUsage;
   }
   reading::ReadFailure refusal;
   const check::CheckOutcome outcome =

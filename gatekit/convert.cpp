@@ -52,7 +52,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           toStandardOutput, in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err) ||
+      (toStandardOutput && !files::standardOutputApart({{&in, &options.model}}, prefix, err)))
     return kStatusUsage;
 
   // Import.

@@ -53,6 +53,9 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
       err << prefix << msg::cannotOpen(*path, in->reason()) << '\n';
       return kStatusIo;
     }
+  if (!files::standardOutputApart(
+          {{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}}, prefix, err))
+    return kStatusUsage;
 
   reading::ReadFailure failure;
   results::GatewrightReport report;

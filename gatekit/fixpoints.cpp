@@ -15,10 +15,10 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/rows.h"
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
 #include "runtime/large_stack.h"
-#include "runtime/text_sink.h"
 
 namespace gatekit {
 
@@ -31,7 +31,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kFixpointsHelp, prefix, out, err);
 
   model::BooleanModel model;
-  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
+  if (const int status =
+          readFixedModel(options.model, options.format, options.fixes, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;
   fixpoints::Network network;
@@ -55,7 +56,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   // The header of model names, then one line of 0/1 columns per state.
   fixpoints::EnumerationResult result;
   {
-    runtime::TextSink sink(out);
+    RowSink sink(out);
     // A model without nodes has an empty header and one empty state.
     writeNameHeader(model, sink);
     result = fixpoints::enumerateSteadyStates(
@@ -65,8 +66,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
             if (column != 0) sink.put('\t');
             sink.put(state[column] ? '1' : '0');
           }
-          sink.put('\n');
-          return static_cast<bool>(out);
+          return sink.endRow();
         },
         fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
   }

@@ -29,7 +29,8 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err))
+  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err) ||
+      !files::standardOutputApart({{&in, &options.model}}, prefix, err))
     return kStatusUsage;
   model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format,

@@ -48,6 +48,7 @@ __attribute__((section(".preinit_array"),
 
 int main(int argc, char** argv) {
   holdStandardStreams();
+  gatekit::files::settleBeforeCommits();
   runtime::prepareForLimits("Gatekit");
   // Everything that allocates runs on the large stack, whose runner turns
   // exhausted memory into status 6.

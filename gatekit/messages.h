@@ -38,6 +38,9 @@ inline std::string unknownOption(const std::string& option) {
 inline std::string missingValue(const std::string& option) {
   return "option " + reading::msg::quoted(option) + " needs a value";
 }
+inline std::string givenTwice(const std::string& option) {
+  return "option " + reading::msg::quoted(option) + " takes one value and is given twice";
+}
 inline std::string unknownFormat(const std::string& format, const std::string& choices) {
   return "unknown format " + reading::msg::quoted(format) + " (choose " + choices + ")";
 }
@@ -84,6 +87,9 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
          reading::msg::quoted(input);
 }
+inline std::string standardOutputIsInput(const std::string& input) {
+  return "will not write standard output: it is the file read as " + reading::msg::quoted(input);
+}
 inline std::string outputsShareFile(const std::string& option, const std::string& output,
                                     const std::string& otherOption, const std::string& otherOutput) {
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
@@ -125,6 +131,13 @@ inline std::string nearTarget(const std::string& input, const std::string& targe
          reading::msg::quoted(target) + "?";
 }
 
+// The analyses' note on free inputs one edit from a target's name: a line
+// per input (msg::nearTarget) up to kSummaryNames, then how many more.
+inline std::string moreNearTargets(std::size_t more) {
+  return "and " + counted(more, "more free input", "more free inputs") +
+         " one edit from a target's name (import --verbose names them)";
+}
+
 // What the texts of the steps between are called in a message about them.
 inline constexpr const char* kReportName = "Gatewright's report";
 inline constexpr const char* kLogName = "Gatewright.log";
@@ -143,8 +156,14 @@ inline std::string badFix(const std::string& value) {
 inline std::string contradictoryFix(const std::string& name) {
   return "--fix holds " + reading::msg::quoted(name) + " at both 0 and 1";
 }
-inline std::string unknownNode(const std::string& name) {
-  return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model";
+// A name that is no node of the model, with the node it may stand for
+// (`nearest` empty: none).
+inline std::string didYouMean(const std::string& nearest) {
+  return nearest.empty() ? "" : ": did you mean " + reading::msg::quoted(nearest) + "?";
+}
+inline std::string unknownNode(const std::string& name, const std::string& nearest = "") {
+  return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model" +
+         didYouMean(nearest);
 }
 inline std::string badNumber(const char* option, const std::string& value, bool zero) {
   return std::string(option) +
@@ -185,8 +204,9 @@ inline std::string badInit(const std::string& value) {
   return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
          reading::msg::quoted(value);
 }
-inline std::string unknownInitNode(const std::string& name) {
-  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";
+inline std::string unknownInitNode(const std::string& name, const std::string& nearest = "") {
+  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model" +
+         didYouMean(nearest);
 }
 inline std::string attractorsFound(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " attractor" : " attractors");

@@ -46,10 +46,11 @@ struct Complaint {
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Reads `args` against `options`; what is no option goes to `files`. An
-// option given twice keeps its last value.
+// option with one value may be given once; --fix and the flags may repeat.
 CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options, Arguments& files,
                           const Complaint& complain, std::ostream& err) {
   bool optionsEnded = false;
+  std::vector<bool> given(options.size(), false);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg == kStandardInputName || arg.empty() || arg[0] != '-') {
@@ -95,10 +96,16 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
       complain(err, msg::missingValue(name));
       return CommandLine::Wrong;
     }
-    if (known->values != nullptr)
+    if (known->values != nullptr) {
       known->values->push_back(value);
-    else
-      *known->value = value;
+      continue;
+    }
+    if (given[static_cast<std::size_t>(known - options.data())]) {
+      complain(err, msg::givenTwice(name));
+      return CommandLine::Wrong;
+    }
+    given[static_cast<std::size_t>(known - options.data())] = true;
+    *known->value = value;
   }
   return CommandLine::Run;
 }
@@ -177,9 +184,20 @@ bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& 
   return value.empty() || wholeNumber(value, "--limit", false, limit, complain, err);
 }
 
-// The --fix values, NAME=0 or NAME=1, in command-line order; a name given
-// twice must keep its value. The names are checked against the model once it
-// is read (applyFixes, gatekit/steps.h).
+// The pieces of a comma-separated list, empty ones included.
+std::vector<std::string> commaSeparated(const std::string& list) {
+  std::vector<std::string> pieces;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = list.find(',', begin);
+    pieces.push_back(list.substr(begin, comma - begin));
+    if (comma == std::string::npos) return pieces;
+    begin = comma + 1;
+  }
+}
+
+// The fixes, NAME=0 or NAME=1, in the order given; a name given twice must
+// keep its value. The names are checked against the model once it is read
+// (applyFixes, gatekit/steps.h).
 bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, const Complaint& complain,
                std::ostream& err) {
   for (const std::string& fix : values) {
@@ -307,9 +325,13 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
 bool analysedModel(const Arguments& files, const std::string& format, const std::vector<std::string>& fixes,
                    std::string& model, model::ModelFormat& modelFormatRead, std::vector<NodeFix>& fixesRead,
                    const Complaint& complain, std::ostream& err) {
+  // --fix A=0,B=1 is --fix A=0 --fix B=1, as --init takes its list.
+  std::vector<std::string> pieces;
+  for (const std::string& fix : fixes)
+    for (std::string& piece : commaSeparated(fix)) pieces.push_back(std::move(piece));
   return oneModel(files, model, complain, err) &&
          modelFormat(model, format, "--format", modelFormatRead, complain, err) &&
-         readFixes(fixes, fixesRead, complain, err);
+         readFixes(pieces, fixesRead, complain, err);
 }
 
 CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
@@ -408,15 +430,8 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
   if (init.empty() || options.randomStart) return CommandLine::Run;
   // NAME=0|1 pairs, comma-separated, each name once; the names are checked
   // against the model once it is read.
-  std::vector<std::string> pairs;
-  for (std::size_t begin = 0;;) {
-    const std::size_t comma = init.find(',', begin);
-    pairs.push_back(init.substr(begin, comma - begin));
-    if (comma == std::string::npos) break;
-    begin = comma + 1;
-  }
   std::vector<NodeFix> start;
-  for (const std::string& pair : pairs) {
+  for (const std::string& pair : commaSeparated(init)) {
     const std::size_t equals = pair.rfind('=');
     const std::string bit = equals == std::string::npos ? "" : pair.substr(equals + 1);
     if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badInit(init)));

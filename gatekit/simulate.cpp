@@ -13,9 +13,9 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/rows.h"
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
-#include "runtime/text_sink.h"
 #include "simulation/simulate.h"
 
 namespace gatekit {
@@ -56,7 +56,8 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kSimulateHelp, prefix, out, err);
 
   model::BooleanModel model;
-  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
+  if (const int status =
+          readFixedModel(options.model, options.format, options.fixes, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;
 
@@ -68,30 +69,25 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
   settings.randomStart = options.randomStart;
   settings.start.assign(model.nodeCount(), 0);
   for (const NodeFix& value : options.start) {
-    std::size_t node = 0;
-    while (node < model.nodeCount() && model.names[node] != value.name) ++node;
+    const std::size_t node = model::nodeNamed(model, value.name);
     if (node == model.nodeCount()) {
-      err << prefix << msg::unknownInitNode(value.name) << '\n';
+      err << prefix << msg::unknownInitNode(value.name, nearestNodeName(model, value.name)) << '\n';
       return kStatusUsage;
     }
     settings.start[node] = value.value ? 1 : 0;
   }
   settings.held.assign(model.nodeCount(), -1);
-  for (const NodeFix& fix : options.fixes) {
-    std::size_t node = 0;
-    while (model.names[node] != fix.name) ++node;  // applyFixes has found every name
-    settings.held[node] = fix.value ? 1 : 0;
-  }
+  for (const NodeFix& fix : options.fixes)  // applyFixes has found every name
+    settings.held[model::nodeNamed(model, fix.name)] = fix.value ? 1 : 0;
 
   const simulation::Functions functions(model);
   std::vector<simulation::RunEnd> ends;
   {
-    runtime::TextSink sink(out);
+    RowSink sink(out);
     sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
     writeNameHeader(model, sink);
-    // The values' text: column k at 2k, each followed by a tab or the newline.
-    std::string row(2 * model.nodeCount(), '\t');
-    if (!row.empty()) row.back() = '\n';
+    // The values' text: column k at 2k, the columns separated by tabs.
+    std::string row(model.nodeCount() == 0 ? 0 : 2 * model.nodeCount() - 1, '\t');
     ends = simulation::simulate(functions, settings,
                                 [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
                                     const std::vector<std::uint32_t>& changed) {
@@ -100,9 +96,11 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
                                   sink.number(run);
                                   sink.put('\t');
                                   sink.number(step);
-                                  sink.put(row.empty() ? '\n' : '\t');
-                                  sink.append(row);
-                                  return static_cast<bool>(out);
+                                  if (!row.empty()) {
+                                    sink.put('\t');
+                                    sink.append(row);
+                                  }
+                                  return sink.endRow();
                                 });
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;

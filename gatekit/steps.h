@@ -17,6 +17,7 @@
 #include "fixpoints/network.h"
 #include "gatekit/files.h"
 #include "gatekit/options.h"
+#include "gatekit/rows.h"
 #include "model/model.h"
 #include "model/name_map.h"
 #include "reading/text_file.h"
@@ -53,14 +54,25 @@ inline int readModelFile(InputFile& in, const std::string& path, model::ModelFor
 int applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
                std::ostream& err);
 
-// The first steps of the analyses: opens and reads the model at `path`
-// without a summary, then holds the nodes that `fixes` names.
+// The node name that `name`, no node of `model`, may stand for: one that
+// differs in case only, else the first one edit away; empty when none is.
+std::string nearestNodeName(const model::BooleanModel& model, const std::string& name);
+
+// A line for each free input one edit from a target's name (at most
+// msg::kSummaryNames of them, then how many more), as import's --verbose
+// summary has them.
+void writeNearTargets(const model::BooleanModel& model, const char* prefix, std::ostream& err);
+
+// The first steps of the analyses: opens the model at `path` (refusing a
+// standard output that writes to it), reads it without a summary, notes the
+// free inputs that look like misspelt targets unless `quiet`, then holds
+// the nodes that `fixes` names.
 int readFixedModel(const std::string& path, model::ModelFormat format, const std::vector<NodeFix>& fixes,
-                   const char* prefix, model::BooleanModel& model, std::ostream& err);
+                   bool quiet, const char* prefix, model::BooleanModel& model, std::ostream& err);
 
 // The header line of the analyses' tab-separated output: the model's names
 // in node order.
-void writeNameHeader(const model::BooleanModel& model, runtime::TextSink& sink);
+void writeNameHeader(const model::BooleanModel& model, RowSink& sink);
 
 // The time since `start` in seconds, with two decimals, for the summaries.
 std::string secondsSince(std::chrono::steady_clock::time_point start);

@@ -12,9 +12,9 @@
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
 #include "gatekit/options.h"
+#include "gatekit/rows.h"
 #include "gatekit/steps.h"
 #include "help/gatekit.h"
-#include "runtime/text_sink.h"
 #include "trapspaces/trapspaces.h"
 
 namespace gatekit {
@@ -28,7 +28,8 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kTrapspacesHelp, prefix, out, err);
 
   model::BooleanModel model;
-  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
+  if (const int status =
+          readFixedModel(options.model, options.format, options.fixes, options.quiet, prefix, model, err);
       status != kStatusOk)
     return status;
 
@@ -37,7 +38,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   search.limit = options.limit;
   trapspaces::Result result;
   {
-    runtime::TextSink sink(out);
+    RowSink sink(out, true);
     writeNameHeader(model, sink);
     if (!sink.flush()) return files::flushStandardOutput(out, prefix, err) ? kStatusOk : kStatusIo;
     result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {
@@ -45,8 +46,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         sink.put(space[column]);
         if (column + 1 < space.size()) sink.put('\t');
       }
-      sink.put('\n');
-      return sink.flush();
+      return sink.endRow();
     });
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
