@@ -21,7 +21,7 @@
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
 #include "model/model_reader.h"
 #include "simulation.h"  // tests/gatekit/support
 

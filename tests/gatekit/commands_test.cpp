@@ -22,7 +22,7 @@
 
 #include "gatekit/commands.h"
 #include "gatekit/files.h"
-#include "gatekit/rows.h"
+#include "gatekit/tsv.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The analyses' tab-separated rows on standard output, handed to the stream
-// in blocks of whole rows only: a run that a signal ends leaves its last row
-// whole or absent, never cut. The fixpoints, trapspaces, attractors and
-// simulate commands write their rows through RowSink.
+// The analyses' tab-separated output: the header of node names, and rows
+// handed to the stream in blocks of whole rows only, so that a run that a
+// signal ends leaves its last row whole or absent, never cut. The
+// fixpoints, trapspaces, attractors and simulate commands write through
+// RowSink.
 #pragma once
 
 #include <charconv>
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "model/model.h"
 
 namespace gatekit {
 
@@ -61,5 +64,8 @@ class RowSink {
   char* end_;
   std::size_t rowStart_ = 0;  // where the row being written begins
 };
+
+// The header row: the model's names in node order, separated by tabs.
+void writeNameHeader(const model::BooleanModel& model, RowSink& sink);
 
 }  // namespace gatekit

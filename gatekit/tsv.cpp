@@ -4,7 +4,7 @@
 // terminal may block for as long as its reader likes, so there the signals
 // stay free and the blocks are kept within what one write to a pipe takes
 // whole (PIPE_BUF), wherever the rows are that short.
-#include "gatekit/rows.h"
+#include "gatekit/tsv.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -80,6 +80,14 @@ bool RowSink::flush() {
   next_ = buffer_.data() + rest;
   rowStart_ = 0;
   return static_cast<bool>(out_);
+}
+
+void writeNameHeader(const model::BooleanModel& model, RowSink& sink) {
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    sink.append(model.names[node]);
+    if (node + 1 < model.nodeCount()) sink.put('\t');
+  }
+  sink.endRow();
 }
 
 }  // namespace gatekit
