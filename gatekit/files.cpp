@@ -34,10 +34,11 @@ bool InputFile::open(const std::string& path) {
     error_ = errno;
     return false;
   }
-  // A folder opens for reading, and only its first read fails.
+  // A folder opens for reading, and only its first read fails. errno says
+  // so too, as after a failed open.
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-    error_ = EISDIR;
+    error_ = errno = EISDIR;
     return false;
   }
   return true;
