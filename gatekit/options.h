@@ -1,11 +1,14 @@
-// The command lines of every Gatekit command, read in one place: options as
-// "--name value" or "--name=value", standing before or after the files;
-// "--help" (or "-h") and "--version" wherever an option may stand; "--" ends
-// the options, so that a later argument is a file even if it begins with
-// '-'; "-" names standard input where a file is read (at most once) and
-// standard output for convert's -o. Each reader writes its message (after
-// the command's prefix) on `err` and returns CommandLine::Wrong on a wrong
-// command line, which the command ends with kStatusUsage.
+// The command lines of every Gatekit command, read by one scanner: options
+// as "--name value" or "--name=value", standing before or after the files,
+// one with a value given once; "--help" (or "-h") and "--version" wherever
+// an option may stand; "--" ends the options, so that a later argument is a
+// file even if it begins with '-'; "-" names standard input where a file is
+// read (at most once) and standard output for convert's -o. Import's,
+// export's, convert's and check's options are read here; an analysis reads
+// its own rows with the shared ones (gatekit/analysis.h) and the readers
+// below. Each reader writes its message (after the command's prefix) on
+// `err` and returns false, or CommandLine::Wrong on a wrong command line,
+// which the command ends with kStatusUsage.
 #pragma once
 
 #include <cstdint>
