@@ -31,7 +31,7 @@
 #include "bdds/functions.h"
 #include "bdds/session.h"
 #include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
 #include "model/model_reader.h"
 
 namespace {
