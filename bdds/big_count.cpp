@@ -91,9 +91,14 @@ std::string BigCount::hexadecimal() const {
   if (isZero()) return "0";
   static const char kDigits[] = "0123456789abcdef";
   std::string text;
+  text.reserve(limbs_.size() * 8);
   for (std::size_t i = limbs_.size(); i-- > 0;)
-    for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(limbs_[i] >> shift) & 0xf];
-  return text.substr(text.find_first_not_of('0'));
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      const char digit = kDigits[(limbs_[i] >> shift) & 0xfu];
+      if (text.empty() && digit == '0') continue;  // the leading zeros of the top limb
+      text += digit;
+    }
+  return text;
 }
 
 }  // namespace bdds

@@ -20,8 +20,8 @@ class BigCount {
   // Multiplies by 2^bits.
   BigCount& shiftLeft(std::size_t bits);
   std::string decimal() const;
-  // Lowercase hexadecimal digits without a prefix, for readers that take
-  // any number of them (Python limits decimal texts to 4,300 digits).
+  // Base 16, lower case, without a prefix: Python reads it back into an int
+  // at any length, where a decimal text past 4,300 digits is refused.
   std::string hexadecimal() const;
   bool operator==(const BigCount& other) const { return limbs_ == other.limbs_; }
 

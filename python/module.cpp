@@ -278,8 +278,9 @@ py::int_ countOf(const Model& model, const py::object& fix) {
                                           fixpoints::kCountRebuildBelow, &stop)
                  .hexadecimal();
   });
-  // In hexadecimal, which Python reads at any length (decimal texts stop at 4,300 digits).
-  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 16));
+  PyObject* count = PyLong_FromString(number.c_str(), nullptr, 16);
+  if (count == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::int_>(count);
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -106,7 +105,7 @@ TEST(FunctionBdds, WideOperatorsStayLinear) {
   EXPECT_EQ(bdds::combined({}, false), bddfalse);
 }
 
-TEST(BigCount, DecimalText) {
+TEST(BigCount, DecimalAndHexadecimalText) {
   using bdds::BigCount;
   const auto power = [](std::size_t bits) { return BigCount(1).shiftLeft(bits); };
   BigCount square(~std::uint64_t{0});
@@ -117,25 +116,27 @@ TEST(BigCount, DecimalText) {
   billion += BigCount(1);
   BigCount product = power(100);
   product *= power(120);
-  const std::pair<BigCount, const char*> cases[] = {
-      {BigCount(), "0"},
-      {BigCount(7), "7"},
-      {BigCount().shiftLeft(40), "0"},
-      {carry, "4294967296"},
-      {billion, "1000000000"},
-      {square, "340282366920938463426481119284349108225"},
-      {power(220), "1684996666696914987166688442938726917102321526408785780068975640576"},
-      {product, "1684996666696914987166688442938726917102321526408785780068975640576"},
+  struct Case {
+    BigCount count;
+    const char* decimal;
+    const char* hexadecimal;
   };
-  for (const auto& [count, expected] : cases) EXPECT_EQ(count.decimal(), expected);
-  const std::pair<BigCount, std::string> hexadecimal[] = {
-      {BigCount(), "0"},
-      {BigCount(7), "7"},
-      {carry, "100000000"},
-      {billion, "3b9aca00"},
-      {power(220), "1" + std::string(55, '0')},
+  const Case cases[] = {
+      {BigCount(), "0", "0"},
+      {BigCount(7), "7", "7"},
+      {BigCount().shiftLeft(40), "0", "0"},
+      {carry, "4294967296", "100000000"},
+      {billion, "1000000000", "3b9aca00"},
+      {square, "340282366920938463426481119284349108225", "fffffffffffffffe0000000000000001"},
+      {power(220), "1684996666696914987166688442938726917102321526408785780068975640576",
+       "10000000000000000000000000000000000000000000000000000000"},
+      {product, "1684996666696914987166688442938726917102321526408785780068975640576",
+       "10000000000000000000000000000000000000000000000000000000"},
   };
-  for (const auto& [count, expected] : hexadecimal) EXPECT_EQ(count.hexadecimal(), expected);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.count.decimal(), c.decimal);
+    EXPECT_EQ(c.count.hexadecimal(), c.hexadecimal);
+  }
 }
 
 }  // namespace
