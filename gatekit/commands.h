@@ -20,5 +20,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runInfo(const Arguments& args, std::ostream& out, std::ostream& err);
+int runStg(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace gatekit

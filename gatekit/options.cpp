@@ -429,6 +429,46 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
   return CommandLine::Run;
 }
 
+CommandLine readInfoOptions(const Arguments& args, InfoOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kInfoPrefix, nullptr};
+  std::string from, format, maxLoops;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--from", &from},
+                                          {"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--max-loops", &maxLoops}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (!format.empty() && format != "text" && format != "tsv")
+    return wrongUnless(complain(err, msg::unknownFormat(format, "text or tsv")));
+  options.tsv = format == "tsv";
+  return wrongUnless(
+      oneModel(files, options.model, complain, err) &&
+      modelFormat(options.model, from, "--from", options.format, complain, err) &&
+      readFixes(fixes, options.fixes, complain, err) &&
+      (maxLoops.empty() || wholeNumber(maxLoops, "--max-loops", false, options.maxLoops, complain, err)));
+}
+
+CommandLine readStgOptions(const Arguments& args, StgOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kStgPrefix, nullptr};
+  std::string format, updateName;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--update", &updateName},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"-o", &options.output},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  return wrongUnless(
+      analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
+      update(updateName, options.update, complain, err));
+}
+
 namespace {
 
 // Runs a reader of options with a complaint that keeps the bare message.
