@@ -1,9 +1,12 @@
-// Johnson's enumeration, iterative: from each start vertex s in turn, the
-// paths from s inside the component of s among the vertices from s on
-// (found by a ComponentSearch restricted to them), with his blocking rule,
-// which keeps the work between two loops found linear in the graph. A frame
+// Johnson's enumeration, iterative: in a strongly connected set, the paths
+// from its smallest vertex s back to s, with his blocking rule, which keeps
+// the work between two loops found linear in the set; then the same in each
+// strongly connected set that the rest falls into without s (found by a
+// ComponentSearch restricted to it). Every loop is found once, in the set
+// whose smallest vertex is its own smallest. A frame
 // of the explicit stack carries the signs that the path from s can have so
-// far, as two bits: even and odd.
+// far, as two bits: even and odd. Self-loops need no search: they are all
+// counted first, so that a count cut short still holds every one of them.
 #include "digraph/loops.h"
 
 #include <algorithm>
@@ -72,23 +75,35 @@ class Enumeration {
       : graph_(graph), signs_(signs), components_(components), limits_(limits), count_(count), search_(graph),
         inside_(graph.vertexCount(), 0), blocked_(graph.vertexCount(), false), blockers_(graph.vertexCount()) {}
 
-  // Every loop of component c; false when a limit stopped the enumeration.
+  // Every loop of component c through more than one vertex; false when a
+  // limit stopped the enumeration.
   bool component(std::uint32_t c) {
-    for (std::uint32_t k = components_.first[c]; k < components_.first[c + 1]; ++k) {
+    sets_.clear();
+    sets_.emplace_back(components_.members.begin() + components_.first[c],
+                       components_.members.begin() + components_.first[c + 1]);
+    while (!sets_.empty()) {
       if (outOfSteps()) return false;
-      const std::uint32_t s = components_.members[k];
-      // The component of s among c's vertices from s on.
-      search_.restrict(&components_.of, c, s);
-      search_.newRound();
-      search_.visit(s, [&](const std::uint32_t* begin, const std::uint32_t* end) { part_.assign(begin, end); });
+      // A strongly connected set, ascending: the loops through its smallest
+      // vertex s, then the sets that the rest falls into without s.
+      const std::vector<std::uint32_t> set = std::move(sets_.back());
+      sets_.pop_back();
+      const std::uint32_t s = set.front();
       ++stamp_;
-      for (const std::uint32_t v : part_) inside_[v] = stamp_;
+      for (const std::uint32_t v : set) inside_[v] = stamp_;
       const bool stopped = !fromStart(s);
-      for (const std::uint32_t v : part_) {
+      for (const std::uint32_t v : set) {
         blocked_[v] = false;
         blockers_[v].clear();
       }
       if (stopped) return false;
+      search_.restrict(&inside_, stamp_, s + 1);
+      search_.newRound();
+      for (std::size_t k = 1; k < set.size(); ++k)
+        search_.visit(set[k], [&](const std::uint32_t* begin, const std::uint32_t* end) {
+          if (end - begin < 2) return;
+          sets_.emplace_back(begin, end);
+          std::sort(sets_.back().begin(), sets_.back().end());
+        });
     }
     return true;
   }
@@ -103,7 +118,8 @@ class Enumeration {
 
   bool outOfSteps() const { return steps_ + search_.steps() >= limits_.steps; }
 
-  // The loops through s in part_; false when a limit was reached.
+  // The loops through s in the set stamped inside_; false when a limit was
+  // reached.
   bool fromStart(std::uint32_t s) {
     blocked_[s] = true;
     frames_.push_back({s, graph_.first[s], kEven, false});
@@ -119,6 +135,7 @@ class Enumeration {
         }
         if (inside_[w] != stamp_) continue;
         const std::uint8_t path = extended(frame.path, signs_[k]);
+        if (w == s && v == s) continue;  // a self-loop, counted before
         if (w == s) {
           frame.found = true;
           ++count_.loops;
@@ -174,8 +191,8 @@ class Enumeration {
   ComponentSearch search_;
   std::uint64_t steps_ = 0;
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> inside_;  // vertex -> the stamp of the start vertex whose part holds it
-  std::vector<std::uint32_t> part_;
+  std::vector<std::uint32_t> inside_;  // vertex -> the stamp of the last set searched that held it
+  std::vector<std::vector<std::uint32_t>> sets_;  // strongly connected sets still to search, disjoint
   std::vector<bool> blocked_;
   std::vector<std::vector<std::uint32_t>> blockers_;  // Johnson's B: vertices to unblock with this one
   std::vector<Frame> frames_;
@@ -208,17 +225,29 @@ LoopCount countLoops(const Digraph& graph, const std::vector<std::uint8_t>& sign
     if (!balanced[c]) count.negativeExists = Existence::Yes;
   }
 
+  // The self-loops, all of them, then the longer loops component by component.
+  for (std::uint32_t v = 0; v < graph.vertexCount(); ++v)
+    for (std::uint32_t k = graph.first[v]; k < graph.first[v + 1]; ++k)
+      if (graph.heads[k] == v) {
+        ++count.loops;
+        count.positive += (signs[k] & kPositiveEdge) != 0 ? 1 : 0;
+        count.negative += (signs[k] & kNegativeEdge) != 0 ? 1 : 0;
+      }
   std::vector<std::uint32_t> order;
   for (std::uint32_t c = 0; c < components.count(); ++c)
-    if (components.cyclic[c]) order.push_back(c);
+    if (components.size(c) > 1) order.push_back(c);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (components.size(a) != components.size(b)) return components.size(a) < components.size(b);
     return components.members[components.first[a]] < components.members[components.first[b]];
   });
   Enumeration enumeration(graph, signs, components, limits, count);
   count.complete = true;
+  if (!order.empty() && count.loops >= limits.loops) {
+    count.complete = false;
+    count.stoppedAtLoops = true;
+  }
   for (const std::uint32_t c : order)
-    if (!enumeration.component(c)) {
+    if (!count.complete || !enumeration.component(c)) {
       count.complete = false;
       break;
     }

@@ -21,7 +21,9 @@ namespace digraph {
 enum : std::uint8_t { kPositiveEdge = 1, kNegativeEdge = 2, kDualEdge = 3 };
 
 struct LoopLimits {
-  std::uint64_t loops = 10000;      // the enumeration stops once it has found this many
+  // The enumeration stops once it has found this many loops, self-loops
+  // (which are all counted, whatever the limit) included.
+  std::uint64_t loops = 10000;
   std::uint64_t steps = 100000000;  // or once it has looked at this many edges
 };
 
@@ -38,7 +40,8 @@ struct LoopCount {
 };
 
 // `signs` holds one sign per edge of `graph`, `components` its components.
-// The cyclic components are searched smallest first (ties: lowest vertex),
+// Self-loops are counted first; the loops through more vertices are searched
+// in the components of more than one vertex, smallest first (ties: lowest vertex),
 // so that the small ones are settled before a large one takes the budget.
 LoopCount countLoops(const Digraph& graph, const std::vector<std::uint8_t>& signs,
                      const Components& components, const LoopLimits& limits);

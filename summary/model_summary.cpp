@@ -213,7 +213,7 @@ void writeText(std::ostream& out, const ModelSummary& summary, const model::Bool
   if (loops.complete)
     out << " (all of them)";
   else if (loops.stoppedAtLoops)
-    out << " (the search stopped at " << loops.loops << " loops)";
+    out << " (the search stopped at " << counted(loops.loops, "loop", "loops") << ")";
   else
     out << " (the search stopped after " << summary.limits.steps << " steps)";
   if (summary.freeInputLoops > 0)
