@@ -97,8 +97,9 @@ void writeDot(std::ostream& out, const StateGraph& graph, const model::BooleanMo
   out << "digraph stg {\n"
          "  // The state transition graph under "
       << (sync ? "sync" : "async")
-      << " update: a box per state, its values in the order of the graph's label;\n"
-         "  // each attractor's states are in a coloured cluster.\n";
+      << " update: a box per state, labelled with\n"
+         "  // its values in the order of the graph's label; each attractor's states\n"
+         "  // are in a cluster of its own colour.\n";
   out << "  label=\"" << (sync ? "sync" : "async") << " update, " << graph.stateCount()
       << (graph.stateCount() == 1 ? " state" : " states") << "\\lstate: ";
   for (std::size_t i = 0; i < graph.nodes.size(); ++i)
