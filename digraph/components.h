@@ -15,9 +15,9 @@
 namespace digraph {
 
 struct Components {
-  std::vector<std::uint32_t> of;       // vertex -> its component
+  std::vector<std::uint32_t> of;        // vertex -> its component
   std::vector<std::uint32_t> first{0};  // component c's vertices: members[first[c], first[c + 1])
-  std::vector<std::uint32_t> members;  // each component's vertices ascending
+  std::vector<std::uint32_t> members;   // each component's vertices ascending
   // A component with a cycle: more than one vertex, or one with an edge to itself.
   std::vector<bool> cyclic;
 
@@ -40,7 +40,10 @@ std::vector<bool> terminalComponents(const Digraph& graph, const Components& com
 class ComponentSearch {
  public:
   explicit ComponentSearch(const Digraph& graph)
-      : graph_(graph), seen_(graph.vertexCount(), 0), index_(graph.vertexCount()), low_(graph.vertexCount()),
+      : graph_(graph),
+        seen_(graph.vertexCount(), 0),
+        index_(graph.vertexCount()),
+        low_(graph.vertexCount()),
         onStack_(graph.vertexCount(), false) {}
 
   // Later searches see only the vertices v with region[v] == label and

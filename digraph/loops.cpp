@@ -31,7 +31,9 @@ std::uint8_t extended(std::uint8_t path, std::uint8_t sign) {
 // closed walk, hence no negative loop.
 class Parities {
  public:
-  explicit Parities(std::size_t n) : parent_(n), parity_(n, 0) { std::iota(parent_.begin(), parent_.end(), 0); }
+  explicit Parities(std::size_t n) : parent_(n), parity_(n, 0) {
+    std::iota(parent_.begin(), parent_.end(), 0);
+  }
   // Joins u and v with `odd` between them; false when that contradicts what
   // is known.
   bool join(std::uint32_t u, std::uint32_t v, bool odd) {
@@ -72,8 +74,15 @@ class Enumeration {
  public:
   Enumeration(const Digraph& graph, const std::vector<std::uint8_t>& signs, const Components& components,
               const LoopLimits& limits, LoopCount& count)
-      : graph_(graph), signs_(signs), components_(components), limits_(limits), count_(count), search_(graph),
-        inside_(graph.vertexCount(), 0), blocked_(graph.vertexCount(), false), blockers_(graph.vertexCount()) {}
+      : graph_(graph),
+        signs_(signs),
+        components_(components),
+        limits_(limits),
+        count_(count),
+        search_(graph),
+        inside_(graph.vertexCount(), 0),
+        blocked_(graph.vertexCount(), false),
+        blockers_(graph.vertexCount()) {}
 
   // Every loop of component c through more than one vertex; false when a
   // limit stopped the enumeration.
@@ -191,7 +200,7 @@ class Enumeration {
   ComponentSearch search_;
   std::uint64_t steps_ = 0;
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> inside_;  // vertex -> the stamp of the last set searched that held it
+  std::vector<std::uint32_t> inside_;             // vertex -> the stamp of the last set searched that held it
   std::vector<std::vector<std::uint32_t>> sets_;  // strongly connected sets still to search, disjoint
   std::vector<bool> blocked_;
   std::vector<std::vector<std::uint32_t>> blockers_;  // Johnson's B: vertices to unblock with this one

@@ -30,10 +30,10 @@ struct LoopLimits {
 enum class Existence : std::uint8_t { No, Yes, Unknown };
 
 struct LoopCount {
-  std::uint64_t loops = 0;     // the simple cycles enumerated
-  std::uint64_t positive = 0;  // those of them that are positive
-  std::uint64_t negative = 0;  // those that are negative (a loop through a dual edge is both)
-  bool complete = false;       // every simple cycle was enumerated
+  std::uint64_t loops = 0;      // the simple cycles enumerated
+  std::uint64_t positive = 0;   // those of them that are positive
+  std::uint64_t negative = 0;   // those that are negative (a loop through a dual edge is both)
+  bool complete = false;        // every simple cycle was enumerated
   bool stoppedAtLoops = false;  // else, when not complete: stopped at LoopLimits::steps
   Existence positiveExists = Existence::Unknown;
   Existence negativeExists = Existence::No;  // never Unknown

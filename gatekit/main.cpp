@@ -34,11 +34,16 @@ struct Command {
   int (*run)(const gatekit::Arguments& args, std::ostream& out, std::ostream& err);
 };
 constexpr Command kCommands[] = {
-    {"import", gatekit::runImport},         {"export", gatekit::runExport},
-    {"convert", gatekit::runConvert},       {"check", gatekit::runCheck},
-    {"fixpoints", gatekit::runFixpoints},   {"trapspaces", gatekit::runTrapspaces},
-    {"attractors", gatekit::runAttractors}, {"simulate", gatekit::runSimulate},
-    {"info", gatekit::runInfo},             {"stg", gatekit::runStg},
+    {"import", gatekit::runImport},
+    {"export", gatekit::runExport},
+    {"convert", gatekit::runConvert},
+    {"check", gatekit::runCheck},
+    {"fixpoints", gatekit::runFixpoints},
+    {"trapspaces", gatekit::runTrapspaces},
+    {"attractors", gatekit::runAttractors},
+    {"simulate", gatekit::runSimulate},
+    {"info", gatekit::runInfo},
+    {"stg", gatekit::runStg},
 };
 
 }  // namespace

@@ -204,8 +204,8 @@ inline std::string stoppedAtResource(const std::string& limit) {
 // Stg.
 inline std::string tooManyStates(std::size_t freeNodes, std::size_t mostFreeNodes) {
   return "the state graph of " + std::to_string(freeNodes) + " nodes has 2^" + std::to_string(freeNodes) +
-         " states, more than 2^" + std::to_string(mostFreeNodes) + ": hold nodes with --fix NAME=0|1 until at most " +
-         std::to_string(mostFreeNodes) + " are free";
+         " states, more than 2^" + std::to_string(mostFreeNodes) +
+         ": hold nodes with --fix NAME=0|1 until at most " + std::to_string(mostFreeNodes) + " are free";
 }
 inline std::string stgSummary(std::size_t states, std::size_t edges, std::size_t attractors) {
   return counted(states, "state", "states") + ", " + counted(edges, "transition", "transitions") + ", " +

@@ -115,19 +115,19 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
 
 struct InfoOptions {
   std::string model;
-  model::ModelFormat format;         // from --from, or from the model's extension
-  bool tsv = false;                  // --format tsv instead of text
-  std::vector<NodeFix> fixes;        // in command-line order
-  std::uint64_t maxLoops = 10000;    // --max-loops: the loop enumeration stops there
+  model::ModelFormat format;       // from --from, or from the model's extension
+  bool tsv = false;                // --format tsv instead of text
+  std::vector<NodeFix> fixes;      // in command-line order
+  std::uint64_t maxLoops = 10000;  // --max-loops: the loop enumeration stops there
 };
 CommandLine readInfoOptions(const Arguments& args, InfoOptions& options, std::ostream& err);
 
 struct StgOptions {
   std::string model;
   model::ModelFormat format;
-  simulation::Update update;   // --update, required
+  simulation::Update update;  // --update, required
   std::vector<NodeFix> fixes;
-  std::string output;          // -o; empty or "-": standard output
+  std::string output;  // -o; empty or "-": standard output
   bool quiet = false;
 };
 CommandLine readStgOptions(const Arguments& args, StgOptions& options, std::ostream& err);

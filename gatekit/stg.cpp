@@ -33,7 +33,8 @@ int runStg(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!files::outputsApart({{"-o", &options.output}}, toStandardOutput, in, options.model, prefix, err))
     return kStatusUsage;
   model::BooleanModel model;
-  if (const int status = readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
+  if (const int status =
+          readModelFile(in, options.model, options.format, ModelSummary::None, prefix, model, err);
       status != kStatusOk)
     return status;
   if (const int status = applyFixes(model, options.fixes, prefix, err); status != kStatusOk) return status;

@@ -55,7 +55,8 @@ ModelSummary summarize(const model::BooleanModel& model, const results::AndNotNe
   for (std::uint32_t node = model.targetCount; node < n; ++node) summary.freeInputs.push_back(node);
   for (std::uint32_t node = 0; node < model.targetCount; ++node) {
     const std::uint32_t f = model.functions[node];
-    if (f == model::kFalseExpr || f == model::kTrueExpr) summary.constants.push_back({node, f == model::kTrueExpr});
+    if (f == model::kFalseExpr || f == model::kTrueExpr)
+      summary.constants.push_back({node, f == model::kTrueExpr});
   }
   const std::vector<std::uint64_t> literals = literalCounts(model);
 
@@ -76,7 +77,8 @@ ModelSummary summarize(const model::BooleanModel& model, const results::AndNotNe
       if (!model.isFreeInput(node)) continue;
       summary.freeInputLoops += regulator.node == node && regulator.signs != exporting::kInhibits ? 1 : 0;
     }
-    if (node < model.targetCount && (!summary.hasLargest || literals[model.functions[node]] > summary.largestLiterals)) {
+    if (node < model.targetCount &&
+        (!summary.hasLargest || literals[model.functions[node]] > summary.largestLiterals)) {
       summary.hasLargest = true;
       summary.largest = node;
       summary.largestLiterals = literals[model.functions[node]];
@@ -170,21 +172,18 @@ void writeText(std::ostream& out, const ModelSummary& summary, const model::Bool
   out << "nodes: " << summary.nodes << " (" << counted(summary.targets, "target", "targets") << ", "
       << counted(summary.freeInputs.size(), "free input", "free inputs") << ")\n";
   out << "free inputs: "
-      << (summary.freeInputs.empty()
-              ? std::string("none")
-              : nameList(summary.freeInputs.size(), [&](std::size_t k) { return names[summary.freeInputs[k]]; }))
+      << (summary.freeInputs.empty() ? std::string("none")
+                                     : nameList(summary.freeInputs.size(),
+                                                [&](std::size_t k) { return names[summary.freeInputs[k]]; }))
       << '\n';
   out << "constants: ";
   if (summary.constants.empty())
     out << "none\n";
   else
-    out << summary.constants.size() << " ("
-        << nameList(summary.constants.size(),
-                    [&](std::size_t k) {
-                      const ModelSummary::Constant& constant = summary.constants[k];
-                      return names[constant.node] + (constant.value ? "=1" : "=0");
-                    })
-        << ")\n";
+    out << summary.constants.size() << " (" << nameList(summary.constants.size(), [&](std::size_t k) {
+      const ModelSummary::Constant& constant = summary.constants[k];
+      return names[constant.node] + (constant.value ? "=1" : "=0");
+    }) << ")\n";
   out << "edges: " << summary.edges << " (" << summary.activating << " activating, " << summary.inhibiting
       << " inhibiting, " << summary.dual << " dual)\n";
   if (summary.hasLargest)
@@ -202,10 +201,9 @@ void writeText(std::ostream& out, const ModelSummary& summary, const model::Bool
   }
   out << '\n';
   if (!summary.largestComponent.empty())
-    out << "largest component: "
-        << nameList(summary.largestComponent.size(),
-                    [&](std::size_t k) { return names[summary.largestComponent[k]]; })
-        << '\n';
+    out << "largest component: " << nameList(summary.largestComponent.size(), [&](std::size_t k) {
+      return names[summary.largestComponent[k]];
+    }) << '\n';
 
   const digraph::LoopCount& loops = summary.loops;
   out << "feedback loops: " << loopsOfSign(loops.positive, loops.positiveExists, loops.complete, "positive")
@@ -259,12 +257,13 @@ void writeTsv(std::ostream& out, const ModelSummary& summary, const model::Boole
       << '\n';
   for (const ModelSummary::Component& component : summary.cyclicComponents)
     out << "cyclic_component\t" << component.size << '\t' << names[component.firstNode] << '\n';
-  for (const std::uint32_t node : summary.largestComponent) out << "largest_component\t" << names[node] << '\n';
+  for (const std::uint32_t node : summary.largestComponent)
+    out << "largest_component\t" << names[node] << '\n';
   const digraph::LoopCount& loops = summary.loops;
   out << "loops\t" << loops.loops << '\t' << whereStopped(summary) << "\npositive_loops\t" << loops.positive
       << "\nnegative_loops\t" << loops.negative << "\nfree_input_loops\t" << summary.freeInputLoops
-      << "\npositive_loop\t" << yesNo(loops.positiveExists) << "\nnegative_loop\t" << yesNo(loops.negativeExists)
-      << '\n';
+      << "\npositive_loop\t" << yesNo(loops.positiveExists) << "\nnegative_loop\t"
+      << yesNo(loops.negativeExists) << '\n';
   for (const model::NearName& near : summary.nearTargets)
     out << "near_target\t" << names[near.input] << '\t' << names[near.target] << '\n';
 }

@@ -39,19 +39,22 @@ struct CycleCount {
 // Every simple cycle once, from its smallest vertex s, through vertices
 // above s only; `odd`/`even` say which signs the path so far can take.
 inline void cyclesFrom(const SignedGraph& g, std::uint32_t s, std::uint32_t v, bool even, bool odd,
-                std::vector<bool>& onPath, CycleCount& count) {
+                       std::vector<bool>& onPath, CycleCount& count) {
   for (std::uint32_t k = g.graph.first[v]; k < g.graph.first[v + 1]; ++k) {
     const std::uint32_t w = g.graph.heads[k];
     const std::uint8_t sign = g.signs[k];
-    const bool nextEven = ((sign & digraph::kPositiveEdge) && even) || ((sign & digraph::kNegativeEdge) && odd);
-    const bool nextOdd = ((sign & digraph::kPositiveEdge) && odd) || ((sign & digraph::kNegativeEdge) && even);
+    const bool nextEven =
+        ((sign & digraph::kPositiveEdge) && even) || ((sign & digraph::kNegativeEdge) && odd);
+    const bool nextOdd =
+        ((sign & digraph::kPositiveEdge) && odd) || ((sign & digraph::kNegativeEdge) && even);
     if (w == s) {
       ++count.all;
       count.positive += nextEven ? 1 : 0;
       count.negative += nextOdd ? 1 : 0;
     } else if (w > s && !onPath[w]) {
       onPath[w] = true;
-      cyclesFrom(g, s, w, nextEven, nextOdd, onPath, count);  // as deep as the graph has vertices: small graphs only
+      cyclesFrom(g, s, w, nextEven, nextOdd, onPath,
+                 count);  // as deep as the graph has vertices: small graphs only
       onPath[w] = false;
     }
   }

@@ -32,7 +32,7 @@ SignedGraph randomGraph(std::size_t n, unsigned percent, testing_support::Seeded
     for (std::uint32_t w = 0; w < n; ++w)
       if (random.chance(percent)) {
         heads.push_back(w);
-        result.signs.push_back(random.chance(10) ? digraph::kDualEdge
+        result.signs.push_back(random.chance(10)   ? digraph::kDualEdge
                                : random.chance(50) ? digraph::kNegativeEdge
                                                    : digraph::kPositiveEdge);
       }
@@ -53,7 +53,8 @@ TEST(Components, AreTheClassesOfMutualReachability) {
     ASSERT_EQ(components.of.size(), n);
     for (std::uint32_t u = 0; u < n; ++u) {
       for (std::uint32_t v = 0; v < n; ++v)
-        EXPECT_EQ(components.of[u] == components.of[v], u == v || (reach[u][v] && reach[v][u])) << u << ' ' << v;
+        EXPECT_EQ(components.of[u] == components.of[v], u == v || (reach[u][v] && reach[v][u]))
+            << u << ' ' << v;
       EXPECT_EQ(components.cyclic[components.of[u]], reach[u][u]) << u;
       bool leaves = false;
       for (std::uint32_t v = 0; v < n; ++v) leaves = leaves || (reach[u][v] && !reach[v][u]);
@@ -97,7 +98,8 @@ TEST(Loops, AreEverySimpleCycleWithItsSigns) {
     const digraph::LoopCount capped = digraph::countLoops(g.graph, g.signs, components, {3, 1u << 30});
     std::uint64_t selfLoops = 0;
     for (std::uint32_t v = 0; v < n; ++v)
-      for (std::uint32_t k = g.graph.first[v]; k < g.graph.first[v + 1]; ++k) selfLoops += g.graph.heads[k] == v;
+      for (std::uint32_t k = g.graph.first[v]; k < g.graph.first[v + 1]; ++k)
+        selfLoops += g.graph.heads[k] == v;
     if (expected.all <= 3) continue;  // (at exactly 3 the search stops there too)
     EXPECT_EQ(capped.complete, expected.all == selfLoops);
     EXPECT_EQ(capped.stoppedAtLoops, !capped.complete);
@@ -105,7 +107,8 @@ TEST(Loops, AreEverySimpleCycleWithItsSigns) {
     EXPECT_LE(capped.positive, expected.positive);
     EXPECT_LE(capped.negative, expected.negative);
     EXPECT_EQ(capped.negativeExists, count.negativeExists);
-    EXPECT_NE(capped.positiveExists, expected.positive > 0 ? digraph::Existence::No : digraph::Existence::Yes);
+    EXPECT_NE(capped.positiveExists,
+              expected.positive > 0 ? digraph::Existence::No : digraph::Existence::Yes);
   }
 }
 

@@ -41,7 +41,8 @@ StgRun stg(const gatekit::Arguments& args) {
 // A state of the graph as the reference numbers it: bit i is node i.
 std::uint32_t modelState(const stg::StateGraph& graph, std::uint32_t k) {
   std::uint32_t state = 0;
-  for (std::size_t node = 0; node < graph.held.size(); ++node) state |= std::uint32_t(graph.held[node]) << node;
+  for (std::size_t node = 0; node < graph.held.size(); ++node)
+    state |= std::uint32_t(graph.held[node]) << node;
   for (std::size_t i = 0; i < graph.nodes.size(); ++i)
     state |= std::uint32_t{graph.bit(k, i)} << graph.nodes[i];
   return state;
@@ -187,16 +188,20 @@ TEST(StgCommand, RefusesLargeGraphsAndWrongCommandLines) {
     std::string err;
   };
   const Case cases[] = {
-      {{ring, "--update", "async"}, 2,
+      {{ring, "--update", "async"},
+       2,
        "Gatekit stg: the state graph of 13 nodes has 2^13 states, more than 2^12: hold nodes with --fix "
        "NAME=0|1 until at most 12 are free\n"},
       {{model}, 2, "Gatekit stg: option --update is required\n"},
       {{model, "--update", "both"}, 2, "Gatekit stg: --update takes sync or async, not 'both'\n"},
-      {{model, "--update", "sync", "--fix", "e=1"}, 2,
+      {{model, "--update", "sync", "--fix", "e=1"},
+       2,
        "Gatekit stg: --fix names 'e', which is no node of the model\n"},
-      {{model, "--update", "sync", "-o", model}, 2,
+      {{model, "--update", "sync", "-o", model},
+       2,
        "Gatekit stg: will not write -o '" + model + "': it is the file read as '" + model + "'\n"},
-      {{"absent.bnet", "--update", "sync"}, 3,
+      {{"absent.bnet", "--update", "sync"},
+       3,
        "Gatekit stg: cannot open 'absent.bnet': No such file or directory\n"},
   };
   for (const Case& c : cases) {

@@ -63,11 +63,12 @@ TEST(InfoCommand, HoldsFixedNodesAndStopsCountingLoops) {
   // Cdk held: a constant, no longer regulated, and the loops through it gone.
   const InfoRun fixed = info({model, "--fix", "Cdk=1"});
   ASSERT_EQ(fixed.status, 0) << fixed.err;
-  EXPECT_EQ(linesOf(fixed.out, "constants:") + linesOf(fixed.out, "strongly") + linesOf(fixed.out, "feedback"),
-            "constants: 2 (Cdk=1, Off=0)\n"
-            "strongly connected components: 7, 3 with a loop (sizes 2, 1, 1)\n"
-            "feedback loops: 4 positive, 1 negative (all of them); 2 of the positive ones are free inputs, "
-            "which keep their value\n");
+  EXPECT_EQ(
+      linesOf(fixed.out, "constants:") + linesOf(fixed.out, "strongly") + linesOf(fixed.out, "feedback"),
+      "constants: 2 (Cdk=1, Off=0)\n"
+      "strongly connected components: 7, 3 with a loop (sizes 2, 1, 1)\n"
+      "feedback loops: 4 positive, 1 negative (all of them); 2 of the positive ones are free inputs, "
+      "which keep their value\n");
   // Three self-loops reach the limit at once: the longer loops are not
   // searched, the negative one is still known to exist.
   const InfoRun capped = info({model, "--max-loops", "3"});
@@ -88,18 +89,19 @@ TEST(InfoCommand, SaysWhatNoLoopRulesOut) {
   const std::string path = attractors_testing::writeFile("info_chain.bnet", "a, !b\nb, c\nc, 1\n");
   const InfoRun run = info({path});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "nodes: 3 (3 targets, 0 free inputs)\n"
-            "free inputs: none\n"
-            "constants: 1 (c=1)\n"
-            "edges: 2 (1 activating, 1 inhibiting, 0 dual)\n"
-            "largest function: a (1 literal, 1 regulator)\n"
-            "strongly connected components: 3, 0 with a loop\n"
-            "feedback loops: 0 positive, 0 negative (all of them)\n"
-            "multistability: impossible (no positive loop: at most one steady state, and one attractor under "
-            "async update)\n"
-            "oscillation: none under async update (no negative loop: every asynchronous attractor is a steady "
-            "state)\n");
+  EXPECT_EQ(
+      run.out,
+      "nodes: 3 (3 targets, 0 free inputs)\n"
+      "free inputs: none\n"
+      "constants: 1 (c=1)\n"
+      "edges: 2 (1 activating, 1 inhibiting, 0 dual)\n"
+      "largest function: a (1 literal, 1 regulator)\n"
+      "strongly connected components: 3, 0 with a loop\n"
+      "feedback loops: 0 positive, 0 negative (all of them)\n"
+      "multistability: impossible (no positive loop: at most one steady state, and one attractor under "
+      "async update)\n"
+      "oscillation: none under async update (no negative loop: every asynchronous attractor is a steady "
+      "state)\n");
 }
 
 TEST(InfoCommand, RefusesWrongCommandLines) {
@@ -116,7 +118,8 @@ TEST(InfoCommand, RefusesWrongCommandLines) {
       {{model, "--max-loops", "0"}, 2, "Gatekit info: --max-loops takes a positive whole number, not '0'\n"},
       {{model, "--update", "sync"}, 2, "Gatekit info: unknown option '--update'\n"},
       {{}, 2, "Gatekit info: expects exactly one MODEL file\n"},
-      {{model + ".txt"}, 2,
+      {{model + ".txt"},
+       2,
        "Gatekit info: cannot tell the format of '" + model +
            ".txt' from its extension (.bnet, .booleannet, .boolnet, .sbml, .xml): give --from\n"},
       {{"absent.bnet"}, 3, "Gatekit info: cannot open 'absent.bnet': No such file or directory\n"},
@@ -157,7 +160,9 @@ Expected reference(const model::BooleanModel& model) {
         down = down || (low && !high);
       }
       if (!up && !down) continue;
-      const std::uint8_t sign = up && down ? digraph::kDualEdge : up ? digraph::kPositiveEdge : digraph::kNegativeEdge;
+      const std::uint8_t sign = up && down ? digraph::kDualEdge
+                                : up       ? digraph::kPositiveEdge
+                                           : digraph::kNegativeEdge;
       out[j].push_back({i, sign});
       ++expected.edges;
       expected.activating += sign == digraph::kPositiveEdge;
