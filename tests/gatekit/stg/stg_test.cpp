@@ -3,8 +3,9 @@
 // functions evaluated by the tests' own simulator, and the attractors
 // against the tests' search of the whole state graph and against what
 // `Gatekit attractors` lists, in the same order; the DOT's clusters hold
-// exactly those states. A hand-made model is compared with its whole DOT,
-// and the refusals with their messages and statuses.
+// exactly those states. The corpus models of up to 12 nodes against the
+// reference; a hand-made model against its whole DOT; the refusals with
+// their messages and statuses.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "attractor_runs.h"  // tests/gatekit/attractors
+#include "corpus_models.h"   // tests/corpus
 #include "gatekit/commands.h"
 #include "simulation.h"  // tests/gatekit/support
 #include "stg/state_graph.h"
@@ -46,6 +48,18 @@ std::uint32_t modelState(const stg::StateGraph& graph, std::uint32_t k) {
   for (std::size_t i = 0; i < graph.nodes.size(); ++i)
     state |= std::uint32_t{graph.bit(k, i)} << graph.nodes[i];
   return state;
+}
+
+// The attractors as the reference lists them: sorted sets of model states.
+std::vector<Attractor> stateSets(const stg::StateGraph& graph) {
+  std::vector<Attractor> found;
+  for (const std::vector<std::uint32_t>& attractor : graph.attractors) {
+    found.emplace_back();
+    for (const std::uint32_t k : attractor) found.back().push_back(modelState(graph, k));
+    std::sort(found.back().begin(), found.back().end());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // f(state) for every node, by the tests' simulator.
@@ -116,17 +130,8 @@ TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
           edges.push_back(modelState(graph, graph.graph.heads[e]));
         EXPECT_EQ(edges, expected) << "state " << k;
       }
-      // The attractors, against the reference, as sorted state sets.
-      std::vector<Attractor> found;
-      for (const std::vector<std::uint32_t>& attractor : graph.attractors) {
-        found.emplace_back();
-        for (const std::uint32_t k : attractor) found.back().push_back(modelState(graph, k));
-        std::sort(found.back().begin(), found.back().end());
-      }
-      std::vector<Attractor> sorted = found;
-      std::sort(sorted.begin(), sorted.end());
-      EXPECT_EQ(sorted, sync ? gatekit_testing::synchronousAttractors(model)
-                             : gatekit_testing::asynchronousAttractors(model));
+      EXPECT_EQ(stateSets(graph), sync ? gatekit_testing::synchronousAttractors(model)
+                                       : gatekit_testing::asynchronousAttractors(model));
 
       // The command: its clusters are the attractors that `Gatekit
       // attractors` lists, in its order.
@@ -219,5 +224,24 @@ TEST(StgCommand, RefusesLargeGraphsAndWrongCommandLines) {
   EXPECT_EQ(twelve.status, 0) << twelve.err;
   EXPECT_NE(twelve.out.find("label=\"sync update, 4096 states\\lstate: n1 n2"), std::string::npos);
 }
+
+// Every corpus model of at most 12 nodes, under both updates.
+class Corpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
+  if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
+  const model::BooleanModel model =
+      attractors_testing::modelFromFile(std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet");
+  if (model.nodeCount() > stg::kMostFreeNodes) GTEST_SKIP() << model.nodeCount() << " nodes";
+  const simulation::Functions functions(model);
+  const std::vector<int> held(model.nodeCount(), -1);
+  EXPECT_EQ(stateSets(stg::buildStateGraph(functions, held, simulation::Update::Sync)),
+            gatekit_testing::synchronousAttractors(model));
+  EXPECT_EQ(stateSets(stg::buildStateGraph(functions, held, simulation::Update::Async)),
+            gatekit_testing::asynchronousAttractors(model));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpus_testing::corpusModels()),
+                         corpus_testing::caseName);
 
 }  // namespace
