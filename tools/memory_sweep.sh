@@ -70,6 +70,8 @@ cases=(
   "Gatekit trapspaces|$gatekit|/dev/null|trapspaces $gut --quiet"
   "Gatekit attractors|$gatekit|/dev/null|attractors $gut --update async --quiet"
   "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
+  "Gatekit info|$gatekit|/dev/null|info $gut"
+  "Gatekit stg|$gatekit|/dev/null|stg $gut --update async --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
   # Absent models (the shared corpus is not everywhere) skip the sweep.
