@@ -30,11 +30,8 @@ int runInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
     return status;
   results::AndNotNetwork network;
   if (const int status = buildNetwork(model, network, err); status != kStatusOk) return status;
-  digraph::LoopLimits limits;
-  limits.loops = options.maxLoops;
-  // The work the enumeration may take grows with the loops asked for.
-  limits.steps = options.maxLoops > ~std::uint64_t{0} / 10000 ? ~std::uint64_t{0} : options.maxLoops * 10000;
-  const summary::ModelSummary summary = summary::summarize(model, network, limits);
+  const summary::ModelSummary summary =
+      summary::summarize(model, network, summary::loopLimitsFor(options.maxLoops));
   if (options.tsv)
     summary::writeTsv(out, summary, model);
   else

@@ -57,6 +57,16 @@ struct ModelSummary {
   std::vector<model::NearName> nearTargets;
 };
 
+// The limits of the loop search for at most `loops` loops: 10000 edges looked
+// at per loop asked for.
+inline digraph::LoopLimits loopLimitsFor(std::uint64_t loops) {
+  constexpr std::uint64_t kStepsPerLoop = 10000;
+  digraph::LoopLimits limits;
+  limits.loops = loops;
+  limits.steps = loops > ~std::uint64_t{0} / kStepsPerLoop ? ~std::uint64_t{0} : loops * kStepsPerLoop;
+  return limits;
+}
+
 // The summary of `model`, whose AND-NOT network (import's input of it, built)
 // is `network`.
 ModelSummary summarize(const model::BooleanModel& model, const results::AndNotNetwork& network,
