@@ -6,6 +6,7 @@
 // enumeration (loops.h) searches one component at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,7 +59,10 @@ class ComponentSearch {
   }
   // Makes every vertex unvisited again, in constant time.
   void newRound() {
-    ++round_;
+    if (++round_ == 0) {  // wrapped around: start the stamps afresh
+      std::fill(seen_.begin(), seen_.end(), 0);
+      round_ = 1;
+    }
     counter_ = 0;
   }
   // The edges looked at so far, over all searches.

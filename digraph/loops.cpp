@@ -97,7 +97,10 @@ class Enumeration {
       const std::vector<std::uint32_t> set = std::move(sets_.back());
       sets_.pop_back();
       const std::uint32_t s = set.front();
-      ++stamp_;
+      if (++stamp_ == 0) {  // wrapped around: start the stamps afresh
+        std::fill(inside_.begin(), inside_.end(), 0);
+        stamp_ = 1;
+      }
       for (const std::uint32_t v : set) inside_[v] = stamp_;
       const bool stopped = !fromStart(s);
       for (const std::uint32_t v : set) {
