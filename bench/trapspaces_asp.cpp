@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
 #include "model/model_reader.h"
 
 namespace {

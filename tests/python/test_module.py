@@ -87,7 +87,7 @@ ERRORS = [
     (lambda: gatekit.parse("A* = B and\n", format="booleannet"), gatekit.ModelError, "<string>:1:"),
     (lambda: gatekit.load("no-such-model.bnet"), FileNotFoundError, "no-such-model.bnet"),
     (lambda: gatekit.load(EXAMPLES), ValueError, "cannot tell the format"),
-    (lambda: gatekit.load(EXAMPLES, format="bnet"), OSError, "models: read error"),
+    (lambda: gatekit.load(EXAMPLES, format="bnet"), IsADirectoryError, "Is a directory"),
     (lambda: gatekit.parse("A, A", format="tsv"), ValueError, "unknown format 'tsv'"),
     (lambda: gatekit.parse("A, A").convert("png"), ValueError, "unknown format 'png'"),
     (lambda: gatekit.parse("A, A").convert("aag", form="model"), ValueError, "no model form"),

@@ -165,7 +165,9 @@ TEST(StgCommand, WritesTheWholeGraphOfAHandMadeModel) {
   const StgRun async = stg({fixture("switch.bnet"), "--update", "async"});
   EXPECT_EQ(async.status, 0);
   EXPECT_EQ(async.out, readFile(fixture("switch.async.dot")));
-  EXPECT_EQ(async.err, "Gatekit stg: 16 states, 24 transitions, 2 attractors\n");
+  EXPECT_TRUE(
+      std::regex_match(async.err, std::regex(R"(16 states, 24 transitions, 2 attractors in \d+\.\d\d s\n)")))
+      << async.err;
   // Under sync, with d held: the states of a, b and c only.
   const StgRun sync = stg({fixture("switch.bnet"), "--update=sync", "--fix", "d=1", "--quiet"});
   EXPECT_EQ(sync.status, 0);

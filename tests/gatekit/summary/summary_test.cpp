@@ -11,7 +11,7 @@
 
 #include "attractor_runs.h"  // tests/gatekit/attractors: models from text, random networks
 #include "gatekit/commands.h"
-#include "gatekit/steps.h"
+#include "gatekit/network_step.h"
 #include "summary/model_summary.h"
 #include "tests/gatekit/digraph/brute_force.h"
 
