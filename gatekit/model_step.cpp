@@ -1,7 +1,8 @@
 // The summary names the free inputs in node order, which is their order of
 // first use: a misspelt name shows up there, and one that is one edit away
-// from a target's name gets its own line. The analyses write those lines
-// whatever the summary, since they write none of import's.
+// from a target's name is counted (with --verbose, named on a line of its
+// own). The analyses, which write no such summary, note those inputs on a
+// line of their own.
 #include "gatekit/model_step.h"
 
 #include <ostream>
