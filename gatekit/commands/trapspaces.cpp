@@ -43,7 +43,9 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
       });
     }
     end.summary = [result, maximal](std::ostream& summaryErr, const std::string& seconds) {
-      summaryErr << msg::trapSpacesSummary(result.found, maximal, result.complete, seconds) << '\n';
+      summaryErr << msg::trapSpacesSummary(result.found, maximal,
+                                           result.outcome == runtime::Outcome::Complete, seconds)
+                 << '\n';
     };
     return end;
   });
