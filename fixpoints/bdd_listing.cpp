@@ -67,7 +67,7 @@ class BddLister {
       }
       if (frame.column == columns_ || bdd_satcount(frame.set) <= piece) {
         if (!emit(frame.set, limit, sink, result)) {
-          result.complete = static_cast<double>(result.found) == total;
+          result.outcome = static_cast<double>(result.found) == total ? Outcome::Complete : Outcome::Limit;
           return true;
         }
         stack.pop_back();
@@ -82,7 +82,7 @@ class BddLister {
       const std::size_t next = frame.column + 1;
       stack.push_back({zero, next, false});
     }
-    result.complete = true;
+    result.outcome = Outcome::Complete;
     return true;
   }
 

@@ -240,12 +240,12 @@ EnumerationResult list(LexicographicSearch& search, const Network& network, std:
       ++result.found;
       if (result.found > skip && !sink(search.state())) return false;
       if (limit != 0 && result.found == limit) {
-        result.complete = !search.next();  // the limit was the number of states
+        result.outcome = search.next() ? Outcome::Limit : Outcome::Complete;  // the limit may be the number of states
         return false;
       }
       more = search.next();
     }
-    result.complete = !more;
+    result.outcome = more ? Outcome::Limit : Outcome::Complete;
     return more;
   };
   // The solver finds the first states at once, however large the network;
@@ -273,9 +273,22 @@ EnumerationResult list(LexicographicSearch& search, const Network& network, std:
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,
                                         const std::function<bool(const State&)>& sink, ListingMethod method,
                                         SolverMemory memory, const StopFlag* stop) {
-  auto search = std::make_unique<LexicographicSearch>(network, stop);
-  const EnumerationResult result = list(*search, network, limit, sink, method, stop);
-  if (memory == SolverMemory::KeptToExit) {
+  std::unique_ptr<LexicographicSearch> search;
+  EnumerationResult result;
+  // The states found before a stop were handed out; the count says how many.
+  std::uint64_t handedOut = 0;
+  const auto counted = [&](const State& state) {
+    ++handedOut;
+    return sink(state);
+  };
+  try {
+    search = std::make_unique<LexicographicSearch>(network, stop);
+    result = list(*search, network, limit, counted, method, stop);
+  } catch (const Stopped&) {
+    result.found = handedOut;
+    result.outcome = Outcome::Stopped;
+  }
+  if (memory == SolverMemory::KeptToExit && search) {
     delete gKept;
     gKept = search.release();
   }

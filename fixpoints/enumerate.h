@@ -13,7 +13,9 @@ namespace fixpoints {
 
 struct EnumerationResult {
   std::uint64_t found = 0;
-  bool complete = false;  // every steady state was listed (not stopped by the limit or the sink)
+  // Complete: every steady state was listed; Limit: `limit` or the sink
+  // ended the listing with more left; Stopped: the stop flag did.
+  runtime::Outcome outcome = runtime::Outcome::Complete;
 };
 
 // How the states are found: by default the solver lists the first few
@@ -28,8 +30,8 @@ enum class ListingMethod { Mixed, Solver, Bdds };
 enum class SolverMemory { Freed, KeptToExit };
 
 // Hands every steady state, in order, to `sink`, which returns false to stop.
-// Stops after `limit` states when `limit` is not 0. Throws Stopped once
-// `stop` is set (fixpoints/stop.h). Listings may run on several threads at
+// Stops after `limit` states when `limit` is not 0, and soon after `stop`
+// is set (fixpoints/stop.h), with the states handed out so far. Listings may run on several threads at
 // once: the BDDs are one package for the process, which a listing gives up
 // to a thread that waits for it and goes on with the solver.
 EnumerationResult enumerateSteadyStates(const Network& network, std::uint64_t limit,

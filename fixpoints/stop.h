@@ -1,14 +1,16 @@
 // Lets another thread end a long analysis early. The listing and the count
 // poll the flag in their loops (the solver through its terminator, BuDDy at
-// every garbage collection) and throw Stopped once it is set; the caller
-// sees no partial result. The programs never set it; the Python module sets
-// it on Ctrl-C and when a listing is abandoned.
+// every garbage collection) and throw Stopped once it is set: the listing
+// catches it and ends with Outcome::Stopped, keeping the states it handed
+// out, and the count passes it on. The programs never set it; the Python
+// module sets it on Ctrl-C and when a listing is abandoned.
 #pragma once
 
 #include "runtime/stop.h"
 
 namespace fixpoints {
 
+using runtime::Outcome;
 using runtime::StopFlag;
 using runtime::Stopped;
 

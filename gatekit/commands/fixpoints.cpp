@@ -72,7 +72,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
     end.summary = [result](std::ostream& summaryErr, const std::string& seconds) {
       summaryErr << msg::fixpointsSummary(
                         std::to_string(result.found),
-                        result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit, seconds)
+                        result.outcome == runtime::Outcome::Complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit, seconds)
                  << '\n';
     };
     return end;

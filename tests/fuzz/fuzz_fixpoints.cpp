@@ -63,7 +63,7 @@ std::vector<fixpoints::State> listed(const fixpoints::Network& network, std::uin
       },
       method);
   require(result.found == states.size(), "the listing counts the states it hands out");
-  complete = result.complete;
+  complete = result.outcome == runtime::Outcome::Complete;
   return states;
 }
 

@@ -244,7 +244,7 @@ TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
          {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
           fixpoints::ListingMethod::Bdds}) {
       SCOPED_TRACE(static_cast<int>(method));
-      // All states, then the first few: `complete` tells whether any is left.
+      // All states, then the first few: the outcome tells whether any is left.
       for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3}}) {
         std::vector<fixpoints::State> listed;
         const fixpoints::EnumerationResult result = fixpoints::enumerateSteadyStates(
@@ -258,7 +258,8 @@ TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
             limit == 0 ? expected.size() : std::min<std::size_t>(limit, expected.size());
         ASSERT_EQ(listed, std::vector<fixpoints::State>(expected.begin(), expected.begin() + wanted));
         EXPECT_EQ(result.found, wanted);
-        EXPECT_EQ(result.complete, wanted == expected.size());
+        EXPECT_EQ(result.outcome,
+                  wanted == expected.size() ? runtime::Outcome::Complete : runtime::Outcome::Limit);
       }
     }
   }
@@ -324,6 +325,50 @@ TEST(Analysis, CountsAWideOrExactly) {
   const CommandRun run = runCommand({writeFile("wide_or.bnet", text + "\n"), "--count", "--quiet"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, expected.decimal() + "\n");
+}
+
+// The stop flag ends each way of listing with Outcome::Stopped, keeping the
+// states already handed out: set by the sink after the third of 2^24 free
+// states (the BDDs hand out the rest of their piece first), or before the
+// listing starts.
+TEST(Analysis, ListingEndsAsStoppedOnTheFlag) {
+  const std::uint32_t n = 24;
+  fixpoints::Network free;
+  free.modelNodes = n;
+  free.inverted.assign(n, false);
+  free.firstLiteral.push_back(0);
+  for (std::uint32_t node = 0; node < n; ++node) {
+    free.literals.push_back({node, false});
+    free.firstLiteral.push_back(free.literals.size());
+  }
+  for (const fixpoints::ListingMethod method :
+       {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver, fixpoints::ListingMethod::Bdds}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    for (const std::uint64_t stopAfter : {std::uint64_t{3}, std::uint64_t{0}}) {
+      runtime::StopFlag stop{stopAfter == 0};
+      std::vector<fixpoints::State> listed;
+      const fixpoints::EnumerationResult result = fixpoints::enumerateSteadyStates(
+          free, 0,
+          [&](const fixpoints::State& state) {
+            listed.push_back(state);
+            if (listed.size() == stopAfter) stop = true;
+            return true;
+          },
+          method, fixpoints::SolverMemory::Freed, &stop);
+      EXPECT_EQ(result.outcome, runtime::Outcome::Stopped);
+      EXPECT_EQ(result.found, listed.size());
+      if (stopAfter == 0) {
+        EXPECT_TRUE(listed.empty());
+      }
+      ASSERT_GE(listed.size(), stopAfter);
+      ASSERT_LE(listed.size(), 1u << 16);
+      for (std::size_t k = 0; k < listed.size(); ++k) {
+        fixpoints::State expected(n, 0);
+        for (std::uint32_t bit = 0; bit < 16; ++bit) expected[n - 1 - bit] = static_cast<char>((k >> bit) & 1);
+        EXPECT_EQ(listed[k], expected);
+      }
+    }
+  }
 }
 
 }  // namespace
