@@ -240,7 +240,8 @@ EnumerationResult list(LexicographicSearch& search, const Network& network, std:
       ++result.found;
       if (result.found > skip && !sink(search.state())) return false;
       if (limit != 0 && result.found == limit) {
-        result.outcome = search.next() ? Outcome::Limit : Outcome::Complete;  // the limit may be the number of states
+        result.outcome =
+            search.next() ? Outcome::Limit : Outcome::Complete;  // the limit may be the number of states
         return false;
       }
       more = search.next();

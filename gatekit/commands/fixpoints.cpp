@@ -70,9 +70,11 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
           fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
     }
     end.summary = [result](std::ostream& summaryErr, const std::string& seconds) {
-      summaryErr << msg::fixpointsSummary(
-                        std::to_string(result.found),
-                        result.outcome == runtime::Outcome::Complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit, seconds)
+      summaryErr << msg::fixpointsSummary(std::to_string(result.found),
+                                          result.outcome == runtime::Outcome::Complete
+                                              ? msg::FixpointsEnd::All
+                                              : msg::FixpointsEnd::StoppedAtLimit,
+                                          seconds)
                  << '\n';
     };
     return end;

@@ -364,7 +364,8 @@ TEST(Analysis, ListingEndsAsStoppedOnTheFlag) {
       ASSERT_LE(listed.size(), 1u << 16);
       for (std::size_t k = 0; k < listed.size(); ++k) {
         fixpoints::State expected(n, 0);
-        for (std::uint32_t bit = 0; bit < 16; ++bit) expected[n - 1 - bit] = static_cast<char>((k >> bit) & 1);
+        for (std::uint32_t bit = 0; bit < 16; ++bit)
+          expected[n - 1 - bit] = static_cast<char>((k >> bit) & 1);
         EXPECT_EQ(listed[k], expected);
       }
     }
