@@ -51,7 +51,7 @@ class Search {
       : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
     std::vector<std::uint32_t> order(nodes_);
     std::iota(order.begin(), order.end(), std::uint32_t{0});
-    Space space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
+    Space space{Subspace(nodes_, model::kFree), bdds::functionBdds(model, order)};
     for (std::size_t node = 0; node < nodes_; ++node)
       for (const int read : bdds::supportOf(space.functions[node]))
         readers_[static_cast<std::size_t>(read)].push_back(node);
@@ -340,7 +340,7 @@ class Search {
     attractor.subspace.assign(cycle.front().begin(), cycle.front().end());
     for (const State& state : cycle)
       for (std::size_t node = 0; node < nodes_; ++node)
-        if (attractor.subspace[node] != state[node]) attractor.subspace[node] = -1;
+        if (attractor.subspace[node] != state[node]) attractor.subspace[node] = model::kFree;
     attractor.smallest = cycle.front();
     if (attractor.count <= settings_.maxStates) attractor.states = std::move(cycle);
     add(std::move(attractor));
@@ -393,7 +393,7 @@ void markOutsiders(const model::BooleanModel& model, const runtime::StopFlag* st
     for (const trapspaces::Subspace& space : minimal) {
       bool holds = true;
       for (std::size_t node = 0; node < space.size() && holds; ++node)
-        holds = space[node] == '*' || space[node] == '0' + attractor.subspace[node];
+        holds = space[node] == model::kFree || space[node] == attractor.subspace[node];
       inside = inside || holds;
     }
     attractor.outsideMinimalTrapSpaces = !inside;

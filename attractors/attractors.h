@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/state.h"
 #include "runtime/stop.h"
 #include "simulation/functions.h"
 
@@ -28,8 +29,8 @@ struct Attractor {
   // the cycle visits them from the smallest (Sync), or sorted (Async).
   std::vector<State> states;
   // Its smallest enclosing subspace: per node 0 or 1 where every state
-  // agrees, -1 where they differ.
-  std::vector<signed char> subspace;
+  // agrees, model::kFree where they differ.
+  model::Subspace subspace;
   std::string size;         // the exact number of its states, in decimal
   std::uint64_t count = 0;  // the same, saturated at 2^64 - 1
   State smallest;           // its smallest state (the first column most significant)

@@ -128,7 +128,7 @@ Subspace enclosingSubspace(const bdd& set, std::size_t nodes) {
       --skipped[to];
     }
   };
-  Subspace subspace(nodes, -1);
+  Subspace subspace(nodes, model::kFree);
   if (set == bddfalse) return subspace;
   std::unordered_set<int> seen;
   std::vector<bdd> stack = {set};

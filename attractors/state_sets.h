@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/state.h"
 #include "simulation/functions.h"
 #include "simulation/random.h"
 
 namespace attractors {
 
-// A subspace: per node 0 or 1 when fixed, -1 when free.
-using Subspace = std::vector<signed char>;
+using model::Subspace;
 
 bdd cubeOf(const Subspace& subspace);
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/state.h"
+
 namespace fixpoints {
 
 // A literal reads the value that node `node` (0-based) stores, complemented
@@ -35,6 +37,6 @@ struct Network {
 };
 
 // A steady state as the model's values, one 0/1 entry per model node.
-using State = std::vector<char>;
+using model::State;
 
 }  // namespace fixpoints

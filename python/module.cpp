@@ -264,7 +264,7 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
     std::vector<std::uint8_t> row(fixed->nodeCount());
     trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
       for (std::size_t column = 0; column < row.size(); ++column)
-        row[column] = space[column] == '*' ? kFree : static_cast<std::uint8_t>(space[column] - '0');
+        row[column] = space[column] == model::kFree ? kFree : static_cast<std::uint8_t>(space[column]);
       return emit(row.data());
     });
   };

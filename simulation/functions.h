@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/state.h"
 
 namespace simulation {
 
 // How the nodes update: all at once, or one at a time in any order.
 enum class Update { Sync, Async };
 
-// A state: one 0/1 value per model node, in node order.
-using State = std::vector<char>;
+using model::State;
 
 class Functions {
  public:

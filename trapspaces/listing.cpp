@@ -101,7 +101,7 @@ class Search {
       if (!encoded_ || stopped_) result.outcome = runtime::Outcome::Stopped;
       return result;
     }
-    Subspace line(columns_, '*');
+    Subspace line(columns_, model::kFree);
     std::size_t depth = 0;
     next_[0] = 0;
     while (true) {
@@ -110,7 +110,10 @@ class Search {
         return result;
       }
       if (depth == columns_) {
-        for (std::size_t column = 0; column < columns_; ++column) line[column] = symbolOf(taken_[column]);
+        for (std::size_t column = 0; column < columns_; ++column) {
+          const char symbol = symbolOf(taken_[column]);
+          line[column] = symbol == '*' ? model::kFree : static_cast<signed char>(symbol - '0');
+        }
         ++result.found;
         if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) {
           result.outcome = runtime::Outcome::Limit;

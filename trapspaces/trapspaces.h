@@ -9,16 +9,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "model/model.h"
+#include "model/state.h"
 #include "runtime/stop.h"
 
 namespace trapspaces {
 
-// A subspace: one character per model node, in node order: '0' or '1' for a
-// node fixed at that value, '*' for a free one.
-using Subspace = std::string;
+// Each node fixed at 0 or 1, or model::kFree ('*' in the order below).
+using Subspace = model::Subspace;
 
 enum class Kind {
   Minimal,  // no other trap space inside; pairwise disjoint

@@ -16,6 +16,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
+#include "model/state.h"
 
 namespace gatekit {
 
@@ -71,8 +72,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
         const attractors::Attractor& attractor = result.attractors[k];
         if (attractor.states.empty()) {
           for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] =
-                attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+            values[node] = model::symbolOf(attractor.subspace[node]);
           writeRow(sink, k + 1, attractor.size, values);
           continue;
         }

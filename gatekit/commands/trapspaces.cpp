@@ -11,6 +11,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
+#include "model/state.h"
 #include "trapspaces/trapspaces.h"
 
 namespace gatekit {
@@ -36,7 +37,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
       if (!sink.flush()) return end;
       result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {
         for (std::size_t column = 0; column < space.size(); ++column) {
-          sink.put(space[column]);
+          sink.put(model::symbolOf(space[column]));
           if (column + 1 < space.size()) sink.put('\t');
         }
         return sink.endRow();

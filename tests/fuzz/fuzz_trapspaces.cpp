@@ -25,15 +25,15 @@ namespace {
 
 constexpr std::size_t kMostNodes = 8;
 
-std::vector<trapspaces::Subspace> listed(const model::BooleanModel& model, trapspaces::Kind kind,
-                                         std::uint64_t limit, bool& complete) {
+std::vector<std::string> listed(const model::BooleanModel& model, trapspaces::Kind kind, std::uint64_t limit,
+                                bool& complete) {
   trapspaces::Options options;
   options.kind = kind;
   options.limit = limit;
-  std::vector<trapspaces::Subspace> spaces;
+  std::vector<std::string> spaces;
   const trapspaces::Result result =
       trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
-        spaces.push_back(space);
+        spaces.push_back(model::textOf(space));
         return true;
       });
   require(result.found == spaces.size(), "the listing counts the trap spaces it hands out");
@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the listing is every trap space of its kind, in order");
   require(complete, "a listing without a limit is complete");
   if (limit != 0) {
-    const std::vector<trapspaces::Subspace> first = listed(model, kind, limit, complete);
+    const std::vector<std::string> first = listed(model, kind, limit, complete);
     const std::size_t kept = expected.size() < limit ? expected.size() : static_cast<std::size_t>(limit);
-    require(first == std::vector<trapspaces::Subspace>(expected.begin(),
-                                                       expected.begin() + static_cast<std::ptrdiff_t>(kept)),
+    require(first == std::vector<std::string>(expected.begin(),
+                                              expected.begin() + static_cast<std::ptrdiff_t>(kept)),
             "a limited listing is the first trap spaces");
   }
   return 0;
