@@ -1,7 +1,8 @@
-// BuDDy, which the steady-state and trap-space analyses use, is one global
-// package per process. A thread that starts it first takes its turn, and
-// gives the turn back after shutting the package down, so that analyses on
-// several threads (the Python module's) take it one after the other.
+// BuDDy, which the steady-state, trap-space and attractor analyses use
+// (through bdds::Session, bdds/session.h), is one global package per
+// process. A thread that starts it first takes its turn, and gives the turn
+// back after shutting the package down, so that analyses on several threads
+// (the Python module's) take it one after the other.
 #pragma once
 
 #include <atomic>
