@@ -1,8 +1,13 @@
 #include "python/listing.h"
 
+#include "fixpoints/stop.h"
+
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace pygatekit {
@@ -14,7 +19,9 @@ namespace {
 constexpr std::size_t kBatchStates = 4096;
 constexpr std::size_t kBatchesAhead = 4;
 
-// The listings that exist, for closeEveryListing.
+// The listings that exist, for closeEveryListing and the child of a fork.
+// Taken with the GIL held only, so that a fork (which holds the GIL) never
+// finds it locked.
 std::mutex gListingsMutex;
 std::set<Listing*> gListings;
 
@@ -30,6 +37,18 @@ void closeEveryListing() {
   for (Listing* listing : open) listing->close();
 }
 
+void forgetListingWorkers() {
+  for (Listing* listing : gListings) {
+    // Threads that the child lacks may have held these, or waited on them.
+    new (&listing->mutex_) std::mutex();
+    new (&listing->changed_) std::condition_variable();
+    listing->taking_ = false;
+    if (!listing->worker_) continue;
+    listing->worker_->abandon();
+    if (!listing->finished_) listing->forked_ = true;
+  }
+}
+
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   auto* cells = new std::vector<std::uint8_t>(std::move(rows.cells));
   py::capsule owner(cells, [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
@@ -38,6 +57,49 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   const std::vector<py::ssize_t> strides = {static_cast<py::ssize_t>(columns), 1};
   return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
 }
+
+// With the GIL held. The turn is had at once unless another thread holds it;
+// then the wait is without the GIL, and a KeyboardInterrupt meanwhile leaves
+// the listing as it is.
+class Listing::Taking {
+ public:
+  explicit Taking(Listing& listing) : listing_(listing) {
+    bool claimed = false;
+    const auto claim = [&] {
+      if (listing.taking_) return false;
+      listing.taking_ = claimed = true;
+      listing.taker_ = std::this_thread::get_id();
+      return true;
+    };
+    bool had;
+    {
+      const std::lock_guard<std::mutex> lock(listing.mutex_);
+      // A call from inside the taking thread's own call (a signal handler
+      // that reads the listing) would wait for itself: Python's generators
+      // refuse it alike.
+      if (listing.taking_ && listing.taker_ == std::this_thread::get_id())
+        throw py::value_error("generator already executing");
+      had = claim();
+    }
+    if (!had)
+      waitReleased(listing.mutex_, listing.changed_, claim, [&] {
+        if (claimed) release();
+      });
+  }
+  ~Taking() { release(); }
+  Taking(const Taking&) = delete;
+  Taking& operator=(const Taking&) = delete;
+
+ private:
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(listing_.mutex_);
+      listing_.taking_ = false;
+    }
+    listing_.changed_.notify_all();
+  }
+  Listing& listing_;
+};
 
 Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free)
     : model_(std::move(model)),
@@ -61,6 +123,36 @@ Listing::~Listing() {
 }
 
 void Listing::close() {
+  // In a child of fork the worker is gone and its locks may be held.
+  if (forked_) {
+    closed_ = true;
+    return;
+  }
+  // Stop the worker first, so that a thread that takes rows meanwhile ends
+  // its call soon.
+  stop_ = true;
+  changed_.notify_all();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (taking_ && taker_ == std::this_thread::get_id()) {
+      // From inside this thread's own call: it ends once that call sees the stop.
+      lock.unlock();
+      finish();
+      return;
+    }
+    changed_.wait(lock, [&] { return !taking_; });
+    taking_ = true;
+    taker_ = std::this_thread::get_id();
+  }
+  finish();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    taking_ = false;
+  }
+  changed_.notify_all();
+}
+
+void Listing::finish() {
   stop_ = true;
   changed_.notify_all();
   if (worker_) worker_->join();
@@ -69,6 +161,13 @@ void Listing::close() {
   batches_.clear();
   current_ = StateRows();
   taken_ = 0;
+}
+
+void Listing::refuseIfForked() const {
+  if (forked_)
+    throw std::runtime_error(
+        "this listing was started before the process forked, and its work stayed with the parent: list "
+        "again in the child");
 }
 
 void Listing::produce() {
@@ -95,7 +194,7 @@ void Listing::produce() {
       return ++batch.states < size || handOver();
     });
     if (batch.states != 0) handOver();
-  } catch (const fixpoints::Stopped&) {
+  } catch (const runtime::Stopped&) {
   } catch (...) {
     const std::lock_guard<std::mutex> lock(mutex_);
     failure_ = std::current_exception();
@@ -108,16 +207,22 @@ void Listing::produce() {
 }
 
 bool Listing::pull() {
+  refuseIfForked();
   if (closed_) return false;
-  if (!worker_) worker_ = std::make_unique<WorkerThread>([this] { produce(); });
+  if (!worker_) {
+    requireBddPackage();
+    worker_ = std::make_unique<WorkerThread>([this] { produce(); });
+  }
   waitReleased(
-      mutex_, changed_, [&] { return !batches_.empty() || finished_; },
+      mutex_, changed_, [&] { return !batches_.empty() || finished_ || stop_; },
       [&] {
         py::gil_scoped_release release;
-        close();
+        finish();
       });
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!batches_.empty()) {
+  // A close() from another thread wants no more rows.
+  const bool stopped = stop_;
+  if (!batches_.empty() && !stopped) {
     current_ = std::move(batches_.front());
     batches_.pop_front();
     taken_ = 0;
@@ -129,13 +234,14 @@ bool Listing::pull() {
   lock.unlock();
   {
     py::gil_scoped_release release;
-    close();
+    finish();
   }
-  if (failure) std::rethrow_exception(failure);
+  if (failure && !stopped) std::rethrow_exception(failure);
   return false;
 }
 
 py::dict Listing::next() {
+  const Taking turn(*this);
   if (taken_ == current_.states && !pull()) throw py::stop_iteration();
   const std::uint8_t* cells = current_.cells.data() + taken_ * columns_;
   ++taken_;
@@ -147,6 +253,7 @@ py::dict Listing::next() {
 }
 
 StateRows Listing::rest() {
+  const Taking turn(*this);
   StateRows rows;
   rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * columns_),
                     current_.cells.end());

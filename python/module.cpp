@@ -2,11 +2,15 @@
 // functions, its steady states (listed, as an array, counted) and its
 // conversions, each computed by the same steps as the command
 // (gatekit/steps.h), so that every answer equals the command's output.
-// Errors become Python exceptions with the commands' messages; long work
+// Errors become Python exceptions with the commands' messages, in Python's
+// words where they name an argument; paths are what open() takes. Long work
 // runs without the GIL and stops on Ctrl-C (python/work.h).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+
+#include <pthread.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bdds/package.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
 #include "gatekit/exit_status.h"
@@ -63,6 +68,34 @@ struct UsageProblem : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// Python's wording of the argument rules.
+std::string unknownFixedNode(const std::string& name) {
+  return "fix= names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+std::string contradictoryFix(const std::string& name) {
+  return "fix= holds " + reading::msg::quoted(name) + " at both 0 and 1";
+}
+constexpr const char* kCountGivesUp =
+    "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), or hold "
+    "inputs with fix=)";
+
+// A text of the libraries as a str. File names in it are the file system's
+// bytes, which need not be UTF-8: they come back as os.fsdecode gives them.
+py::str textOf(const std::string& text) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<py::ssize_t>(text.size())));
+}
+
+// A path as open() takes it (str, bytes or os.PathLike), as the file
+// system's bytes.
+std::string fileSystemPath(const py::object& path) {
+  const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
+  std::string bytes = encoded;
+  // The system would read the name only up to the byte.
+  if (bytes.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  return bytes;
+}
+
 // What the commands write on their error stream, without the last newline.
 std::string messageOf(const std::ostringstream& err) {
   std::string text = err.str();
@@ -87,8 +120,8 @@ void registerExceptions(py::module_& module) {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const ModelFailure& model) {
       const reading::ReadFailure& failure = model.failure;
-      py::object error = py::reinterpret_borrow<py::object>(gModelError)(reading::locate(failure));
-      error.attr("path") = model.path ? py::object(py::str(*model.path)) : py::object(py::none());
+      py::object error = py::reinterpret_borrow<py::object>(gModelError)(textOf(reading::locate(failure)));
+      error.attr("path") = model.path ? py::object(textOf(*model.path)) : py::object(py::none());
       error.attr("line") = failure.line == 0 ? py::object(py::none()) : py::object(py::int_(failure.line));
       error.attr("column") =
           failure.column == 0 ? py::object(py::none()) : py::object(py::int_(failure.column));
@@ -97,11 +130,15 @@ void registerExceptions(py::module_& module) {
       errno = file.error;
       PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.path.c_str());
     } catch (const Unreadable& unreadable) {
-      PyErr_SetString(PyExc_OSError, unreadable.what());
+      PyErr_SetObject(PyExc_OSError, textOf(unreadable.what()).ptr());
     } catch (const UnknownName& name) {
-      PyErr_SetString(PyExc_KeyError, name.what());
+      PyErr_SetObject(PyExc_KeyError, textOf(name.what()).ptr());
+    } catch (const UsageProblem& problem) {
+      PyErr_SetObject(PyExc_ValueError, textOf(problem.what()).ptr());
     } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, gatekit::msg::kCountGivesUp);
+      PyErr_SetString(PyExc_MemoryError, kCountGivesUp);
+    } catch (const bdds::TableFull& full) {
+      PyErr_SetString(PyExc_MemoryError, full.what());
     }
   });
 }
@@ -109,17 +146,20 @@ void registerExceptions(py::module_& module) {
 // A model as the readers give it; the fixes of a call make a changed copy.
 struct Model {
   std::shared_ptr<const model::BooleanModel> model;
-  std::optional<std::string> path;
+  std::optional<std::string> path;  // the file system's bytes
 };
+
+// libSBML and its XML parser set themselves up on their first use, which
+// is not safe on two threads at once. A child of fork gets it free: the
+// thread that held it is not there.
+std::mutex gSbmlMutex;
+void freeSbmlInChild() { new (&gSbmlMutex) std::mutex(); }
 
 model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const std::string& shownAs,
                              const std::optional<std::string>& path) {
   model::BooleanModel model;
   reading::ReadFailure failure;
-  // libSBML and its XML parser set themselves up on their first use, which
-  // is not safe on two threads at once.
-  static std::mutex sbmlMutex;
-  std::unique_lock<std::mutex> lock(sbmlMutex, std::defer_lock);
+  std::unique_lock<std::mutex> lock(gSbmlMutex, std::defer_lock);
   if (format == model::ModelFormat::Sbml) lock.lock();
   if (!model::readModel(in, format, model, failure)) {
     failure.file = shownAs;
@@ -136,7 +176,8 @@ model::ModelFormat formatOf(const std::string& path, const std::optional<std::st
   return chosen;
 }
 
-Model load(const std::string& path, const std::optional<std::string>& format) {
+Model load(const py::object& file, const std::optional<std::string>& format) {
+  const std::string path = fileSystemPath(file);
   if (format && format->empty())
     throw UsageProblem(gatekit::msg::unknownFormat("", model::modelFormatChoices()));
   // A command reads standard input for "-"; here a text is given to parse().
@@ -145,7 +186,10 @@ Model load(const std::string& path, const std::optional<std::string>& format) {
   const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
+    // A folder opens, and then cannot be read: say what open() says.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) throw FileFailure{EISDIR, path};
     gatekit::InputFile in;
     if (!in.open(path)) throw FileFailure{errno, path};
     result.model = std::make_shared<model::BooleanModel>(
@@ -159,7 +203,7 @@ Model parse(const std::string& text, const std::string& format) {
   if (!model::modelFormatFromName(format, chosen))
     throw UsageProblem(gatekit::msg::unknownFormat(format, model::modelFormatChoices()));
   Model result;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     gatekit::TextInBuf buffer(text);
     std::istream in(&buffer);
     result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
@@ -167,11 +211,11 @@ Model parse(const std::string& text, const std::string& format) {
   return result;
 }
 
-// NAME=0 or NAME=1 per fix, as the command line has them: from a mapping or
-// from (name, value) pairs.
-std::vector<std::string> fixTexts(const py::object& fix) {
-  std::vector<std::string> texts;
-  if (fix.is_none()) return texts;
+// The fixes of fix=: {name: 0 or 1} or (name, value) pairs, in their
+// order. A value is 0 or 1 (True and False, or their text, as well).
+std::vector<gatekit::NodeFix> fixesOf(const py::object& fix) {
+  std::vector<gatekit::NodeFix> fixes;
+  if (fix.is_none()) return fixes;
   const py::object pairs =
       py::isinstance<py::dict>(fix) || py::hasattr(fix, "items") ? fix.attr("items")() : fix;
   for (const py::handle pair : pairs) {
@@ -184,31 +228,46 @@ std::vector<std::string> fixTexts(const py::object& fix) {
       bit = py::str(py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr())));  // True is 1
     else
       bit = py::str(value);
-    texts.push_back(both[0].cast<std::string>() + "=" + bit);
+    const std::string name = both[0].cast<std::string>();
+    if (bit != "0" && bit != "1")
+      throw UsageProblem("fix= holds a node at 0 or 1, not " + reading::msg::quoted(name) + " at " +
+                         py::repr(value).cast<std::string>());
+    const gatekit::NodeFix read{name, bit == "1"};
+    if (gatekit::contradictingFix(fixes, read) != nullptr) throw UsageProblem(contradictoryFix(name));
+    fixes.push_back(read);
   }
-  return texts;
+  return fixes;
 }
 
 // The model with the fixes applied; the model itself when there are none.
+// A fixed node's function becomes its constant.
 std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
-  const std::vector<std::string> texts = fixTexts(fix);
-  if (texts.empty()) return model.model;
-  std::vector<gatekit::NodeFix> fixes;
-  std::string problem;
-  if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
+  if (fixes.empty()) return model.model;
   auto fixed = std::make_shared<model::BooleanModel>(*model.model);
-  std::ostringstream err;
-  if (gatekit::applyFixes(*fixed, fixes, "", err) != gatekit::kStatusOk) throw UnknownName(messageOf(err));
+  for (const gatekit::NodeFix& one : fixes) {
+    std::size_t node = 0;
+    while (node < fixed->nodeCount() && fixed->names[node] != one.name) ++node;
+    if (node == fixed->nodeCount()) throw UnknownName(unknownFixedNode(one.name));
+    fixed->functions[node] = one.value ? model::kTrueExpr : model::kFalseExpr;
+  }
   return fixed;
 }
 
+// limit=: None for all, else a positive int that fits the analyses' count.
 std::uint64_t limitOf(const py::object& limit) {
   if (limit.is_none()) return 0;
   if (!py::isinstance<py::int_>(limit) || py::isinstance<py::bool_>(limit))
     throw py::type_error("limit= takes a positive int or None");
-  std::uint64_t most = 0;
-  std::string problem;
-  if (!gatekit::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
+  const unsigned long long most = PyLong_AsUnsignedLongLong(limit.ptr());
+  if (most == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr) {
+    PyErr_Clear();
+    const bool negative = limit < py::int_(0);
+    throw UsageProblem(std::string(negative ? "limit= takes a positive whole number, not "
+                                            : "limit= takes a whole number below 2**64, not ") +
+                       py::repr(limit).cast<std::string>());
+  }
+  if (most == 0) throw UsageProblem("limit= takes a positive whole number, not 0");
   return most;
 }
 
@@ -220,10 +279,11 @@ fixpoints::Network networkOf(const model::BooleanModel& model) {
 }
 
 py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
   if (!asArray) {
-    Listing::Producer producer = [fixed, most](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+    Listing::Producer producer = [fixed, most](const runtime::StopFlag& stop, const Listing::Emit& emit) {
       fixpoints::enumerateSteadyStates(
           networkOf(*fixed), most,
           [&](const fixpoints::State& state) {
@@ -234,7 +294,7 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
     return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false));
   }
   StateRows rows;
-  runReleased([&](const fixpoints::StopFlag& stop) {
+  runReleased([&](const runtime::StopFlag& stop) {
     const fixpoints::Network network = networkOf(*fixed);
     fixpoints::enumerateSteadyStates(
         network, most,
@@ -252,11 +312,12 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
                                       const py::object& limit) {
   if (kind != "min" && kind != "max")
     throw UsageProblem("kind= takes 'min' or 'max', not " + reading::msg::quoted(kind));
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   trapspaces::Options options;
   options.kind = kind == "max" ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
   options.limit = limitOf(limit);
-  Listing::Producer producer = [fixed, options](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+  Listing::Producer producer = [fixed, options](const runtime::StopFlag& stop, const Listing::Emit& emit) {
     trapspaces::Options search = options;
     search.stop = &stop;
     std::vector<std::uint8_t> row(fixed->nodeCount());
@@ -270,9 +331,10 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
-  runReleased([&](const fixpoints::StopFlag& stop) {
+  runReleased([&](const runtime::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
                                           fixpoints::kCountRebuildBelow, &stop)
                  .decimal();
@@ -285,7 +347,7 @@ py::object convertOf(const Model& model, const std::string& format, const std::s
   std::string problem;
   if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
   std::string text;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
     if (gatekit::buildNetwork(*model.model, network, err) != gatekit::kStatusOk)
@@ -321,7 +383,7 @@ py::dict functionsOf(const Model& model) {
 std::string reprOf(const Model& model) {
   const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
-  if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
+  if (model.path) text += " " + py::repr(textOf(*model.path)).cast<std::string>();
   return text + ": " + gatekit::msg::counted(m.nodeCount(), "node", "nodes") + ", " +
          gatekit::msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
 }
@@ -333,6 +395,9 @@ PYBIND11_MODULE(_gatekit, module) {
       "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
       "convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
+  prepareForFork();
+  static std::once_flag sbmlInChild;
+  std::call_once(sbmlInChild, [] { pthread_atfork(nullptr, nullptr, &freeSbmlInChild); });
   py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
   py::class_<Listing>(module, "Listing",
@@ -387,8 +452,9 @@ PYBIND11_MODULE(_gatekit, module) {
           "{node: expression}: each node's function with `!`, `&`, `|` and parentheses, over "
           "the node names, negations pushed down to the names; a free input reads itself.")
       .def_property_readonly(
-          "path", [](const Model& m) { return m.path; },
-          "The file the model was read from; None for parse().")
+          "path",
+          [](const Model& m) { return m.path ? py::object(textOf(*m.path)) : py::object(py::none()); },
+          "The file the model was read from, a str as os.fsdecode gives it; None for parse().")
       .def("fixpoints", &fixpointsOf, "fix"_a = py::none(), "limit"_a = py::none(), "as_array"_a = false,
            R"(The steady states, in the order and with the values Gatekit fixpoints writes.
 
@@ -421,9 +487,10 @@ a format without a model form.)")
 
   module.def("load", &load, "path"_a, "format"_a = py::none(),
              R"(Reads a model file: bnet, booleannet, boolnet or sbml (SBML-qual), from the extension
-(.bnet, .booleannet, .boolnet, .sbml, .xml) unless format= names it. Raises
-FileNotFoundError (or another OSError) for a file that cannot be opened, ModelError
-for a model the readers turn away, and ValueError for an unknown format.)");
+(.bnet, .booleannet, .boolnet, .sbml, .xml) unless format= names it. The path is what
+open() takes: a str, bytes or os.PathLike. Raises FileNotFoundError (or another OSError)
+for a file that cannot be opened, ModelError for a model the readers turn away, and
+ValueError for an unknown format or a path with a null byte.)");
   module.def("parse", &parse, "text"_a, "format"_a = "bnet",
              R"(Reads a model from a text in the given format (bnet, booleannet, boolnet or sbml).
 Raises ModelError as load() does, with path None.)");

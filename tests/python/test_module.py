@@ -87,22 +87,29 @@ ERRORS = [
     (lambda: gatekit.parse("A* = B and\n", format="booleannet"), gatekit.ModelError, "<string>:1:"),
     (lambda: gatekit.load("no-such-model.bnet"), FileNotFoundError, "no-such-model.bnet"),
     (lambda: gatekit.load(EXAMPLES), ValueError, "cannot tell the format"),
-    (lambda: gatekit.load(EXAMPLES, format="bnet"), OSError, "models: read error"),
+    (lambda: gatekit.load(EXAMPLES, format="bnet"), IsADirectoryError, "Is a directory"),
     (lambda: gatekit.parse("A, A", format="tsv"), ValueError, "unknown format 'tsv'"),
     (lambda: gatekit.parse("A, A").convert("png"), ValueError, "unknown format 'png'"),
     (lambda: gatekit.parse("A, A").convert("aag", form="model"), ValueError, "no model form"),
     (lambda: gatekit.parse("A, A").convert("bnet", form="tree"), ValueError, "unknown form 'tree'"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"B": 1}), KeyError, "'B', which is no node"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"A": 2}), ValueError, "'A=2'"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix=[("A", 0), ("A", 1)]), ValueError, "both 0 and 1"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"B": 1}), KeyError,
+     "\"fix= names 'B', which is no node of the model\""),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"A": 2}), ValueError,
+     "fix= holds a node at 0 or 1, not 'A' at 2"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix=[("A", 0), ("A", 1)]), ValueError,
+     "fix= holds 'A' at both 0 and 1"),
     (lambda: gatekit.parse("A, A").count_fixpoints(fix={1: 1}), TypeError, "str"),
-    (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "positive"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "limit= takes a positive whole number, not 0"),
+    (lambda: gatekit.parse("A, A").trap_spaces(limit=-3), ValueError, "limit= takes a positive whole number, not -3"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit=2**64), ValueError,
+     "limit= takes a whole number below 2**64, not 18446744073709551616"),
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
     (lambda: gatekit.load("-"), ValueError, "parse()"),
     # An AND of 20,000 free inputs: the count gives up as the command does.
     (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
-     MemoryError, "gives up"),
+     MemoryError, "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), "
+                  "or hold inputs with fix=)"),
 ]
 
 
@@ -111,6 +118,8 @@ def test_errors_are_exceptions(call, kind, text):
     with pytest.raises(kind) as raised:
         call()
     assert text in str(raised.value)
+    # Python's words for the arguments, not the command line's options.
+    assert "--" not in str(raised.value)
 
 
 def test_model_error_has_its_place(tmp_path):
