@@ -42,7 +42,8 @@ void forgetListingWorkers() {
     // Threads that the child lacks may have held these, or waited on them.
     new (&listing->mutex_) std::mutex();
     new (&listing->changed_) std::condition_variable();
-    listing->taking_ = false;
+    listing->taking_.store(false);
+    listing->waitingToTake_.store(0);
     if (!listing->worker_) continue;
     listing->worker_->abandon();
     if (!listing->finished_) listing->forked_ = true;
@@ -58,46 +59,52 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
 }
 
+bool Listing::claimTurn() {
+  bool free = false;
+  if (!taking_.compare_exchange_strong(free, true)) return false;
+  taker_.store(std::this_thread::get_id());
+  return true;
+}
+
+void Listing::releaseTurn() {
+  taker_.store(std::thread::id());
+  taking_.store(false);
+  if (waitingToTake_.load() == 0) return;
+  // Under the mutex, so that a waiter between its look and its wait hears it.
+  { const std::lock_guard<std::mutex> lock(mutex_); }
+  changed_.notify_all();
+}
+
 // With the GIL held. The turn is had at once unless another thread holds it;
 // then the wait is without the GIL, and a KeyboardInterrupt meanwhile leaves
 // the listing as it is.
 class Listing::Taking {
  public:
   explicit Taking(Listing& listing) : listing_(listing) {
+    if (listing.claimTurn()) return;
+    // A call from inside the taking thread's own call (a signal handler
+    // that reads the listing) would wait for itself: Python's generators
+    // refuse it alike.
+    if (listing.holdsTurn()) throw py::value_error("generator already executing");
     bool claimed = false;
-    const auto claim = [&] {
-      if (listing.taking_) return false;
-      listing.taking_ = claimed = true;
-      listing.taker_ = std::this_thread::get_id();
-      return true;
-    };
-    bool had;
-    {
-      const std::lock_guard<std::mutex> lock(listing.mutex_);
-      // A call from inside the taking thread's own call (a signal handler
-      // that reads the listing) would wait for itself: Python's generators
-      // refuse it alike.
-      if (listing.taking_ && listing.taker_ == std::this_thread::get_id())
-        throw py::value_error("generator already executing");
-      had = claim();
+    listing.waitingToTake_.fetch_add(1);
+    try {
+      waitReleased(
+          listing.mutex_, listing.changed_, [&] { return claimed = listing.claimTurn(); },
+          [&] {
+            if (claimed) listing.releaseTurn();
+          });
+    } catch (...) {
+      listing.waitingToTake_.fetch_sub(1);
+      throw;
     }
-    if (!had)
-      waitReleased(listing.mutex_, listing.changed_, claim, [&] {
-        if (claimed) release();
-      });
+    listing.waitingToTake_.fetch_sub(1);
   }
-  ~Taking() { release(); }
+  ~Taking() { listing_.releaseTurn(); }
   Taking(const Taking&) = delete;
   Taking& operator=(const Taking&) = delete;
 
  private:
-  void release() {
-    {
-      const std::lock_guard<std::mutex> lock(listing_.mutex_);
-      listing_.taking_ = false;
-    }
-    listing_.changed_.notify_all();
-  }
   Listing& listing_;
 };
 
@@ -132,24 +139,20 @@ void Listing::close() {
   // its call soon.
   stop_ = true;
   changed_.notify_all();
-  {
+  if (holdsTurn()) {
+    // From inside this thread's own call: it ends once that call sees the stop.
+    finish();
+    return;
+  }
+  if (!claimTurn()) {
+    waitingToTake_.fetch_add(1);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (taking_ && taker_ == std::this_thread::get_id()) {
-      // From inside this thread's own call: it ends once that call sees the stop.
-      lock.unlock();
-      finish();
-      return;
-    }
-    changed_.wait(lock, [&] { return !taking_; });
-    taking_ = true;
-    taker_ = std::this_thread::get_id();
+    changed_.wait(lock, [&] { return claimTurn(); });
+    lock.unlock();
+    waitingToTake_.fetch_sub(1);
   }
   finish();
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    taking_ = false;
-  }
-  changed_.notify_all();
+  releaseTurn();
 }
 
 void Listing::finish() {

@@ -11,6 +11,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,6 +78,9 @@ class Listing {
   friend void forgetListingWorkers();
   // Holds the turn to take rows for one call of next() or rest().
   class Taking;
+  bool claimTurn();
+  bool holdsTurn() const { return taking_.load() && taker_.load() == std::this_thread::get_id(); }
+  void releaseTurn();
   void produce();
   // Waits for the next batch; false at the end. The caller holds the turn.
   bool pull();
@@ -97,8 +101,11 @@ class Listing {
   std::deque<StateRows> batches_;  // handed over, not yet taken
   bool finished_ = false;          // the worker has handed over its last batch
   std::exception_ptr failure_;
-  bool taking_ = false;    // a thread holds the turn to take rows (under mutex_)
-  std::thread::id taker_;  // that thread
+  // The turn to take rows: had at once when free, else waited for under
+  // mutex_ and changed_, which its release then notifies.
+  std::atomic<bool> taking_{false};
+  std::atomic<std::thread::id> taker_{};  // the thread that holds it
+  std::atomic<int> waitingToTake_{0};
   std::unique_ptr<WorkerThread> worker_;
   bool closed_ = false;
   bool forked_ = false;  // a child of fork, whose worker was cut off mid-way

@@ -35,6 +35,13 @@ constexpr std::size_t kThreadSetUpRoom = std::size_t{4} << 20;
 
 std::atomic<bool> gBddPackageLost{false};
 
+// Allocates the calling thread's exception globals. The call is declared
+// pure: only a volatile store keeps it.
+void setUpExceptions() {
+  volatile int uncaught = std::uncaught_exceptions();
+  (void)uncaught;
+}
+
 void afterForkInChild() {
   // The threads of the parent are gone: a BDD package they held stays in
   // use for good, and their listings cannot go on.
@@ -45,9 +52,9 @@ void afterForkInChild() {
 }  // namespace
 
 WorkerThread::WorkerThread(std::function<void()> work) : work_(std::move(work)) {
-  // The creating thread sets up its own thread-local data here too, where a
-  // failure is still a clean std::bad_alloc.
-  (void)std::uncaught_exceptions();
+  // The creating thread sets up its own thread-local data here too, before
+  // the work has taken the memory.
+  setUpExceptions();
   room_ = ::mmap(nullptr, kThreadSetUpRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (room_ == MAP_FAILED) {
     room_ = nullptr;
@@ -80,7 +87,7 @@ void WorkerThread::join() {
 void* WorkerThread::run(void* self) {
   auto* worker = static_cast<WorkerThread*>(self);
   ::munmap(worker->room_, kThreadSetUpRoom);
-  (void)std::uncaught_exceptions();  // allocates this thread's exception globals
+  setUpExceptions();
   worker->work_();
   return nullptr;
 }
