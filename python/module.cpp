@@ -10,7 +10,6 @@
 #include <pybind11/stl.h>
 
 #include <pthread.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -28,8 +27,9 @@
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
+#include "gatekit/model_step.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "gatekit/text_streams.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
@@ -187,9 +187,6 @@ Model load(const py::object& file, const std::optional<std::string>& format) {
   Model result;
   result.path = path;
   runReleased([&](const runtime::StopFlag&) {
-    // A folder opens, and then cannot be read: say what open() says.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) throw FileFailure{EISDIR, path};
     gatekit::InputFile in;
     if (!in.open(path)) throw FileFailure{errno, path};
     result.model = std::make_shared<model::BooleanModel>(
@@ -337,9 +334,11 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   runReleased([&](const runtime::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
                                           fixpoints::kCountRebuildBelow, &stop)
-                 .decimal();
+                 .hexadecimal();
   });
-  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 10));
+  PyObject* count = PyLong_FromString(number.c_str(), nullptr, 16);
+  if (count == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::int_>(count);
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {

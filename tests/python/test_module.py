@@ -10,7 +10,7 @@ import threading
 import pytest
 
 import gatekit
-from conftest import EXAMPLES, command_states, run_gatekit
+from conftest import EXAMPLES, command_states, run_gatekit, tangled_model
 
 BUNDLED = sorted(
     os.path.join(EXAMPLES, name)
@@ -66,6 +66,8 @@ def test_functions_read_back_as_the_model(bundled):
 def test_counts_beyond_machine_integers():
     assert gatekit.parse(inputs_model(70)).count_fixpoints() == 2**70
     assert gatekit.parse("A, !B\nB, A").count_fixpoints() == 0
+    # Past the 4,300 digits that int() takes from a decimal text.
+    assert gatekit.parse(inputs_model(20000)).count_fixpoints() == 2**20000
 
 
 def test_limit_and_early_stop():
@@ -106,10 +108,9 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
     (lambda: gatekit.load("-"), ValueError, "parse()"),
-    # An AND of 20,000 free inputs: the count gives up as the command does.
-    (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
-     MemoryError, "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), "
-                  "or hold inputs with fix=)"),
+    (lambda: gatekit.parse(tangled_model()).count_fixpoints(), MemoryError,
+     "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), or hold inputs "
+     "with fix=)"),
 ]
 
 

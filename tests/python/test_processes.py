@@ -10,7 +10,7 @@ import sys
 import pytest
 
 import gatekit
-from conftest import EXAMPLES
+from conftest import tangled_model
 
 # Where the children import the module from: the one these tests import.
 MODULE_PATH = os.path.dirname(os.path.dirname(os.path.abspath(gatekit.__file__)))
@@ -112,12 +112,8 @@ def test_a_limit_on_the_address_space_gives_memory_error(ring, call, answer):
     assert 0 in results
 
 
-FORKED = """import os, random, sys, threading, time, gatekit
-# A count that keeps the BDD package for seconds (or gives up after them).
-draw = random.Random(1)
-busy = gatekit.parse("".join(
-    "v{0}, (v{1} & !v{2}) | (v{3} & v{1}) | (!v{3} & v{2})\\n".format(i, *draw.sample(range(400), 3))
-    for i in range(400)))
+FORKED = """import os, sys, threading, time, gatekit
+busy = gatekit.parse(sys.argv[2])  # a count that keeps the BDD package for seconds
 small = gatekit.parse("A, A\\nB, B\\n")
 half = gatekit.parse(sys.argv[1]).trap_spaces()
 next(half)
@@ -152,7 +148,7 @@ print(next(half))
 def test_a_fork_while_other_threads_work():
     # Each child ends: it refuses what the parent's threads held (the BDD
     # package, a listing's worker) and does the rest.
-    status, out, err = finish(start_python(FORKED, ENDLESS))
+    status, out, err = finish(start_python(FORKED, ENDLESS, tangled_model()))
     assert status == 0, err
     *children, parent = out.splitlines()
     refused = ("this process was forked while another thread used the BDD package (a gatekit call or an unfinished "
