@@ -139,11 +139,9 @@ void Listing::close() {
   // its call soon.
   stop_ = true;
   changed_.notify_all();
-  if (holdsTurn()) {
-    // From inside this thread's own call: it ends once that call sees the stop.
-    finish();
-    return;
-  }
+  // From inside this thread's own call (a signal handler, a finalizer):
+  // that call may be reading the batch, and the next call finishes.
+  if (holdsTurn()) return;
   if (!claimTurn()) {
     waitingToTake_.fetch_add(1);
     std::unique_lock<std::mutex> lock(mutex_);
@@ -245,6 +243,7 @@ bool Listing::pull() {
 
 py::dict Listing::next() {
   const Taking turn(*this);
+  if (stop_ && !closed_) finish();  // close() came from inside a call
   if (taken_ == current_.states && !pull()) throw py::stop_iteration();
   const std::uint8_t* cells = current_.cells.data() + taken_ * columns_;
   ++taken_;
@@ -257,6 +256,7 @@ py::dict Listing::next() {
 
 StateRows Listing::rest() {
   const Taking turn(*this);
+  if (stop_ && !closed_) finish();  // close() came from inside a call
   StateRows rows;
   rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * columns_),
                     current_.cells.end());
