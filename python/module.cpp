@@ -1,7 +1,8 @@
 // The Python module: a model read as Gatekit's commands read it, its
 // functions, its steady states (listed, as an array, counted) and its
 // conversions, each computed by the same steps as the command
-// (gatekit/steps.h), so that every answer equals the command's output.
+// (gatekit/model_step.h, gatekit/network_step.h), so that every answer
+// equals the command's output.
 // Errors become Python exceptions with the commands' messages, in Python's
 // words where they name an argument; paths are what open() takes. Long work
 // runs without the GIL and stops on Ctrl-C (python/work.h).
@@ -101,6 +102,24 @@ std::string messageOf(const std::ostringstream& err) {
   std::string text = err.str();
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+// Ends a step that failed with the exception its kind of failure calls for
+// and the message it wrote. The module checks its arguments first, so a
+// failure here is the module's own fault but for a file.
+void check(gatekit::StepOutcome outcome, const std::ostringstream& err) {
+  switch (outcome.failure()) {
+    case gatekit::Failure::None:
+      return;
+    case gatekit::Failure::Usage:
+      throw UsageProblem(messageOf(err));
+    case gatekit::Failure::Unreadable:
+      throw Unreadable(messageOf(err));
+    case gatekit::Failure::Malformed:
+    case gatekit::Failure::BuildFailed:
+      break;
+  }
+  throw std::runtime_error(messageOf(err));
 }
 
 PyObject* gModelError = nullptr;
@@ -243,8 +262,7 @@ std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const p
   if (fixes.empty()) return model.model;
   auto fixed = std::make_shared<model::BooleanModel>(*model.model);
   for (const gatekit::NodeFix& one : fixes) {
-    std::size_t node = 0;
-    while (node < fixed->nodeCount() && fixed->names[node] != one.name) ++node;
+    const std::size_t node = model::nodeNamed(*fixed, one.name);
     if (node == fixed->nodeCount()) throw UnknownName(unknownFixedNode(one.name));
     fixed->functions[node] = one.value ? model::kTrueExpr : model::kFalseExpr;
   }
@@ -271,7 +289,7 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  if (steadyStateNetwork(model, network, err) != gatekit::kStatusOk) throw std::runtime_error(messageOf(err));
+  check(steadyStateNetwork(model, network, err), err);
   return network;
 }
 
@@ -349,13 +367,12 @@ py::object convertOf(const Model& model, const std::string& format, const std::s
   runReleased([&](const runtime::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
-    if (gatekit::buildNetwork(*model.model, network, err) != gatekit::kStatusOk)
-      throw std::runtime_error(messageOf(err));
+    check(gatekit::buildNetwork(*model.model, network, err), err);
     gatekit::TextOutBuf buffer(text);
     std::ostream out(&buffer);
-    if (gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
-                             err) != gatekit::kStatusOk)
-      throw std::runtime_error(messageOf(err));
+    check(gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
+                               err),
+          err);
   });
   // AIGER's binary form is bytes; every other format is text.
   if (format == "aig") return py::bytes(text);
