@@ -6,6 +6,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -19,6 +20,10 @@ CHILD_TIMEOUT = 120
 # 2^40 steady states and as many minimal trap spaces: a listing that runs
 # for as long as a test may want.
 ENDLESS = "".join(f"i{k}, i{k}\n" for k in range(40))
+
+
+def threading_wait(seconds):
+    threading.Event().wait(seconds)
 
 
 def start_python(code, *args):
@@ -55,10 +60,7 @@ def test_ctrl_c_stops_every_call(call):
                          "import pandas\n"
                          "print('calling', flush=True)\n" + call, ENDLESS)
     assert child.stdout.readline() == "calling\n"
-    try:
-        child.wait(timeout=0.3)
-    except subprocess.TimeoutExpired:
-        pass
+    threading_wait(0.3)
     child.send_signal(signal.SIGINT)
     status, _, err = finish(child)
     # An uncaught KeyboardInterrupt ends Python by the signal itself.
@@ -165,3 +167,33 @@ def test_a_fork_while_other_threads_work():
     assert set(counts) <= {"4", refused} and refused in counts
     # The parent's listing goes on.
     assert parent == "{" + ", ".join(f"'i{k}': {1 if k == 39 else 0}" for k in range(40)) + "}"
+
+
+def test_interrupting_a_jupyter_kernel_stops_the_call():
+    # The notebook's interrupt button sends the kernel SIGINT; the cell ends
+    # with KeyboardInterrupt and the kernel goes on.
+    manager = pytest.importorskip("jupyter_client.manager")
+    pytest.importorskip("ipykernel")
+    environment = dict(os.environ, PYTHONPATH=MODULE_PATH, PYDEVD_DISABLE_FILE_VALIDATION="1")
+    kernel, client = manager.start_new_kernel(kernel_name="python3", env=environment)
+    try:
+        setup = client.execute_interactive(f"import gatekit\nm = gatekit.parse({ENDLESS!r})", timeout=CHILD_TIMEOUT)
+        assert setup["content"]["status"] == "ok"
+        client.execute("m.fixpoints().as_dataframe()")
+        # The kernel says when the cell runs.
+        while True:
+            message = client.get_iopub_msg(timeout=CHILD_TIMEOUT)
+            if message["msg_type"] == "status" and message["content"]["execution_state"] == "busy":
+                break
+        threading_wait(0.3)
+        kernel.interrupt_kernel()
+        reply = client.get_shell_msg(timeout=CHILD_TIMEOUT)
+        assert (reply["content"]["status"], reply["content"]["ename"]) == ("error", "KeyboardInterrupt")
+        # Requests that come while the kernel discards the failed cell's
+        # queue are aborted: the next one waits for that.
+        threading_wait(1.0)
+        after = client.execute_interactive("print(m.count_fixpoints())", timeout=CHILD_TIMEOUT)
+        assert after["content"]["status"] == "ok"
+    finally:
+        client.stop_channels()
+        kernel.shutdown_kernel(now=True)
