@@ -246,7 +246,13 @@ sweep() {
   run "$program" "$input" "$args" "" "$expected"
   local status
   status=$(cat "$expected/status")
-  if [ "$status" != 0 ] && [ "$status" != 5 ] && [ "$status" != 6 ]; then
+  # A count that gives up ends so without a limit too: status 6, or for
+  # Python status 1 with a MemoryError.
+  local gives_up=0
+  if [[ "$name" == Python* ]] && [ "$status" = 1 ] && [[ "$(tail -n 1 "$expected/err")" == MemoryError* ]]; then
+    gives_up=1
+  fi
+  if [ "$status" != 0 ] && [ "$status" != 5 ] && [ "$status" != 6 ] && [ "$gives_up" = 0 ]; then
     echo "memory_sweep.sh: $name fails without a limit (status $status)"
     return 2
   fi
