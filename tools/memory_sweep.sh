@@ -90,6 +90,8 @@ cases=(
   "Gatekit attractors sync ring 1000|$gatekit|/dev/null|attractors ${rings}1000.bnet --update sync --limit 2 --quiet"
   "Gatekit attractors async ring 100|$gatekit|/dev/null|attractors ${rings}100.bnet --update async --limit 2 --quiet"
   "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
+  "Gatekit info|$gatekit|/dev/null|info $gut"
+  "Gatekit stg|$gatekit|/dev/null|stg $gut --update async --quiet"
 )
 # The Python module's calls, each printing its result: the code holds no
 # blanks, since the arguments are split at them.
