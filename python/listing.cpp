@@ -1,7 +1,5 @@
 #include "python/listing.h"
 
-#include "fixpoints/stop.h"
-
 #include <algorithm>
 #include <chrono>
 #include <new>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include "fixpoints/stop.h"
 
 namespace pygatekit {
 
