@@ -20,5 +20,6 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runScreen(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace gatekit

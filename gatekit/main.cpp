@@ -38,6 +38,7 @@ constexpr Command kCommands[] = {
     {"convert", gatekit::runConvert},       {"check", gatekit::runCheck},
     {"fixpoints", gatekit::runFixpoints},   {"trapspaces", gatekit::runTrapspaces},
     {"attractors", gatekit::runAttractors}, {"simulate", gatekit::runSimulate},
+    {"screen", gatekit::runScreen},
 };
 
 }  // namespace

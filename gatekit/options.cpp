@@ -431,6 +431,101 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
 
 namespace {
 
+// A comma-separated list of names, none empty, none twice.
+bool nameList(const std::string& value, const char* option, std::vector<std::string>& names,
+              const Complaint& complain, std::ostream& err) {
+  names.clear();
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = value.find(',', begin);
+    const std::string name = value.substr(begin, comma - begin);
+    if (name.empty()) return complain(err, msg::badNameList(option, value));
+    for (const std::string& earlier : names)
+      if (earlier == name) return complain(err, msg::badNameList(option, value));
+    names.push_back(name);
+    if (comma == std::string::npos) return true;
+    begin = comma + 1;
+  }
+}
+
+}  // namespace
+
+CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std::ostream& err) {
+  const Complaint complain{msg::kScreenPrefix, nullptr};
+  std::string format, perturb, nodes, values, analysis, phenotype, limit, maxStates, jobs, shard;
+  std::vector<std::string> fixes;
+  Arguments files;
+  const CommandLine line = scanArguments(args,
+                                         {{"--format", &format},
+                                          {"--fix", nullptr, nullptr, &fixes},
+                                          {"--perturb", &perturb},
+                                          {"--nodes", &nodes},
+                                          {"--values", &values},
+                                          {"--analysis", &analysis},
+                                          {"--phenotype", &phenotype},
+                                          {"--limit", &limit},
+                                          {"--max-states", &maxStates},
+                                          {"--jobs", &jobs},
+                                          {"--shard", &shard},
+                                          {"-o", &options.output},
+                                          {"--resume", &options.resume},
+                                          {"--merge", nullptr, &options.merge},
+                                          {"--quiet", nullptr, &options.quiet}},
+                                         files, complain, err);
+  if (line != CommandLine::Run) return line;
+  if (options.merge) {
+    // Only the files and -o go with --merge.
+    if (files.empty()) return wrongUnless(complain(err, msg::kMergeNeedsFiles));
+    if (!format.empty() || !fixes.empty() || !perturb.empty() || !nodes.empty() || !values.empty() ||
+        !analysis.empty() || !phenotype.empty() || !limit.empty() || !maxStates.empty() || !jobs.empty() ||
+        !shard.empty() || !options.resume.empty())
+      return wrongUnless(complain(err, msg::kMergeTakesFiles));
+    options.files = std::move(files);
+    return oneStandardInput([&] {
+      std::vector<const std::string*> inputs;
+      for (const std::string& file : options.files) inputs.push_back(&file);
+      return inputs;
+    }(), complain, err) ? CommandLine::Run : CommandLine::Wrong;
+  }
+  if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err))
+    return CommandLine::Wrong;
+  if (!perturb.empty() && perturb != "single" && perturb != "double")
+    return wrongUnless(complain(err, msg::badChoice("--perturb", "single or double", perturb)));
+  options.doubles = perturb == "double";
+  if (!analysis.empty()) {
+    if (analysis != "trapspaces" && analysis != "fixpoints" && analysis != "attractors")
+      return wrongUnless(complain(err, msg::badChoice("--analysis", "trapspaces, fixpoints or attractors", analysis)));
+    options.analysis = analysis;
+  }
+  if (!values.empty()) {
+    if (values != "0" && values != "1" && values != "0,1" && values != "1,0")
+      return wrongUnless(complain(err, msg::badChoice("--values", "0, 1, 0,1 or 1,0", values)));
+    options.values.clear();
+    for (const char c : values)
+      if (c != ',') options.values.push_back(c == '1');
+  }
+  if ((!nodes.empty() && !nameList(nodes, "--nodes", options.nodes, complain, err)) ||
+      (!phenotype.empty() && !nameList(phenotype, "--phenotype", options.phenotype, complain, err)) ||
+      !readLimit(limit, options.limit, complain, err) ||
+      (!maxStates.empty() && !wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)) ||
+      (!jobs.empty() && !wholeNumber(jobs, "--jobs", false, options.jobs, complain, err)))
+    return CommandLine::Wrong;
+  if (options.jobs > 1024) return wrongUnless(complain(err, msg::badChoice("--jobs", "1 to 1024", jobs)));
+  if (!shard.empty()) {
+    // I/N with 1 <= I <= N.
+    const std::size_t slash = shard.find('/');
+    std::ostringstream ignored;
+    const Complaint silent{"", nullptr};
+    if (slash == std::string::npos ||
+        !wholeNumber(shard.substr(0, slash), "--shard", false, options.shard, silent, ignored) ||
+        !wholeNumber(shard.substr(slash + 1), "--shard", false, options.shards, silent, ignored) ||
+        options.shard > options.shards)
+      return wrongUnless(complain(err, msg::badShard(shard)));
+  }
+  return CommandLine::Run;
+}
+
+namespace {
+
 // Runs a reader of options with a complaint that keeps the bare message.
 template <typename Reader>
 bool withProblem(std::string& problem, const Reader& read) {

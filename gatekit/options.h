@@ -113,6 +113,30 @@ struct SimulateOptions {
 };
 CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
 
+// Gatekit screen: what is perturbed and analysed, and how the rows are run
+// (the names are checked against the model once it is read).
+struct ScreenOptions {
+  std::string model;
+  model::ModelFormat format;
+  std::vector<NodeFix> fixes;        // --fix: held in every row
+  bool doubles = false;              // --perturb double
+  std::vector<std::string> nodes;    // --nodes; empty: every node not held by --fix
+  std::vector<bool> values{false, true};  // --values, in the order given
+  std::string analysis = "trapspaces";    // --analysis trapspaces|fixpoints|attractors
+  std::vector<std::string> phenotype;     // --phenotype
+  std::uint64_t limit = 1000;        // --limit: results per row at most
+  std::uint64_t maxStates = 1000;    // --max-states (attractors)
+  std::uint64_t jobs = 1;            // --jobs
+  std::uint64_t shard = 1;           // --shard I/N
+  std::uint64_t shards = 1;
+  std::string output;                // -o; empty or "-": standard output
+  std::string resume;                // --resume FILE
+  bool merge = false;                // --merge: the files are outputs to merge
+  Arguments files;                   // with --merge
+  bool quiet = false;
+};
+CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std::ostream& err);
+
 // The same rules for callers without a command line (the Python module):
 // each returns false with the message, without a prefix, in `problem`.
 // `option` names the caller's way to give a format, for the message.
