@@ -233,7 +233,8 @@ inline std::string screenProgress(std::uint64_t done, std::uint64_t left, double
 }
 inline std::string screenSummary(std::uint64_t run, std::uint64_t kept, const std::string& seconds) {
   return std::to_string(run) + (run == 1 ? " row" : " rows") + " screened" +
-         (kept == 0 ? std::string() : ", " + std::to_string(kept) + " kept from --resume") + " in " + seconds + " s";
+         (kept == 0 ? std::string() : ", " + std::to_string(kept) + " kept from --resume") + " in " +
+         seconds + " s";
 }
 inline std::string screenStopped(const char* signal, std::uint64_t written, std::uint64_t notDone,
                                  std::uint64_t first, const std::string& label) {

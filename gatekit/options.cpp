@@ -480,11 +480,15 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
         !shard.empty() || !options.resume.empty())
       return wrongUnless(complain(err, msg::kMergeTakesFiles));
     options.files = std::move(files);
-    return oneStandardInput([&] {
-      std::vector<const std::string*> inputs;
-      for (const std::string& file : options.files) inputs.push_back(&file);
-      return inputs;
-    }(), complain, err) ? CommandLine::Run : CommandLine::Wrong;
+    return oneStandardInput(
+               [&] {
+                 std::vector<const std::string*> inputs;
+                 for (const std::string& file : options.files) inputs.push_back(&file);
+                 return inputs;
+               }(),
+               complain, err)
+               ? CommandLine::Run
+               : CommandLine::Wrong;
   }
   if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err))
     return CommandLine::Wrong;
@@ -493,7 +497,8 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
   options.doubles = perturb == "double";
   if (!analysis.empty()) {
     if (analysis != "trapspaces" && analysis != "fixpoints" && analysis != "attractors")
-      return wrongUnless(complain(err, msg::badChoice("--analysis", "trapspaces, fixpoints or attractors", analysis)));
+      return wrongUnless(
+          complain(err, msg::badChoice("--analysis", "trapspaces, fixpoints or attractors", analysis)));
     options.analysis = analysis;
   }
   if (!values.empty()) {
@@ -506,7 +511,8 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
   if ((!nodes.empty() && !nameList(nodes, "--nodes", options.nodes, complain, err)) ||
       (!phenotype.empty() && !nameList(phenotype, "--phenotype", options.phenotype, complain, err)) ||
       !readLimit(limit, options.limit, complain, err) ||
-      (!maxStates.empty() && !wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)) ||
+      (!maxStates.empty() &&
+       !wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)) ||
       (!jobs.empty() && !wholeNumber(jobs, "--jobs", false, options.jobs, complain, err)))
     return CommandLine::Wrong;
   if (options.jobs > 1024) return wrongUnless(complain(err, msg::badChoice("--jobs", "1 to 1024", jobs)));

@@ -118,21 +118,21 @@ CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options,
 struct ScreenOptions {
   std::string model;
   model::ModelFormat format;
-  std::vector<NodeFix> fixes;        // --fix: held in every row
-  bool doubles = false;              // --perturb double
-  std::vector<std::string> nodes;    // --nodes; empty: every node not held by --fix
+  std::vector<NodeFix> fixes;             // --fix: held in every row
+  bool doubles = false;                   // --perturb double
+  std::vector<std::string> nodes;         // --nodes; empty: every node not held by --fix
   std::vector<bool> values{false, true};  // --values, in the order given
   std::string analysis = "trapspaces";    // --analysis trapspaces|fixpoints|attractors
   std::vector<std::string> phenotype;     // --phenotype
-  std::uint64_t limit = 1000;        // --limit: results per row at most
-  std::uint64_t maxStates = 1000;    // --max-states (attractors)
-  std::uint64_t jobs = 1;            // --jobs
-  std::uint64_t shard = 1;           // --shard I/N
+  std::uint64_t limit = 1000;             // --limit: results per row at most
+  std::uint64_t maxStates = 1000;         // --max-states (attractors)
+  std::uint64_t jobs = 1;                 // --jobs
+  std::uint64_t shard = 1;                // --shard I/N
   std::uint64_t shards = 1;
-  std::string output;                // -o; empty or "-": standard output
-  std::string resume;                // --resume FILE
-  bool merge = false;                // --merge: the files are outputs to merge
-  Arguments files;                   // with --merge
+  std::string output;  // -o; empty or "-": standard output
+  std::string resume;  // --resume FILE
+  bool merge = false;  // --merge: the files are outputs to merge
+  Arguments files;     // with --merge
   bool quiet = false;
 };
 CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std::ostream& err);

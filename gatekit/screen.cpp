@@ -204,10 +204,12 @@ struct Resumed {
   std::uint64_t orderedEnd = 0;  // the rows below it are in that part
 };
 
-bool readResumed(const screen::Screen& screen, screen::RowRange range, bool withHeader, const std::string& path,
-                 Resumed& resumed, std::ostream& err) {
+// An exit status: kStatusIo when the file cannot be read, kStatusBadInput
+// when it is not an output of this screen's part.
+int readResumed(const screen::Screen& screen, screen::RowRange range, bool withHeader,
+                const std::string& path, Resumed& resumed, std::ostream& err) {
   std::string text;
-  if (!readWhole(path, text, err)) return false;
+  if (!readWhole(path, text, err)) return kStatusIo;
   const std::string header = screen.header();
   std::size_t begin = 0;
   bool headerSeen = false;
@@ -216,7 +218,7 @@ bool readResumed(const screen::Screen& screen, screen::RowRange range, bool with
   if (withHeader) {
     if (text.compare(0, header.size(), header) != 0 && !text.empty()) {
       err << msg::kScreenPrefix << msg::notThisScreen(path, "its header is not this screen's") << '\n';
-      return false;
+      return kStatusBadInput;
     }
     if (!text.empty()) {
       headerSeen = true;
@@ -239,7 +241,7 @@ bool readResumed(const screen::Screen& screen, screen::RowRange range, bool with
           << msg::notThisScreen(path, "a line is no row of this screen's part: " +
                                           reading::msg::quoted(line.substr(0, line.size() - 1)))
           << '\n';
-      return false;
+      return kStatusBadInput;
     } else {
       resumed.rows.emplace(row, line);
       ordered = ordered && row == expected;
@@ -251,7 +253,7 @@ bool readResumed(const screen::Screen& screen, screen::RowRange range, bool with
       resumed.orderedEnd = expected;
     }
   }
-  return true;
+  return kStatusOk;
 }
 
 const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
@@ -303,14 +305,15 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kStatusUsage;
   }
 
-  screen::Screen screen(std::move(model), std::move(plan),
-                        [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
-                          std::ostringstream messages;
-                          if (steadyStateNetwork(fixed, network, messages) == kStatusOk) return true;
-                          reason = messages.str();
-                          while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-                          return false;
-                        });
+  screen::Screen screen(
+      std::move(model), std::move(plan),
+      [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
+        std::ostringstream messages;
+        if (steadyStateNetwork(fixed, network, messages) == kStatusOk) return true;
+        reason = messages.str();
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        return false;
+      });
   const screen::RowRange range = screen::shardRange(screen.rows(), options.shard, options.shards);
   const bool withHeader = options.shard == 1;
 
@@ -326,7 +329,9 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   Resumed resumed;
   bool inPlace = false;
   if (!options.resume.empty()) {
-    if (!readResumed(screen, range, withHeader, options.resume, resumed, err)) return kStatusBadInput;
+    if (const int status = readResumed(screen, range, withHeader, options.resume, resumed, err);
+        status != kStatusOk)
+      return status;
     InputFile in;
     inPlace = toFile && in.open(options.resume) && in.isFile(options.output);
   }
@@ -347,7 +352,8 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (withHeader && keptInPlace == 0) put(screen.header());
   // Resumed rows go out before the first computed row past them; those in
   // the part that stayed in place are not written again.
-  const std::uint64_t inPlaceEnd = inPlace ? resumed.orderedEnd : range.first;  // rows below stand in the file
+  const std::uint64_t inPlaceEnd =
+      inPlace ? resumed.orderedEnd : range.first;  // rows below stand in the file
   auto nextKept = resumed.rows.begin();
   const auto putKeptBelow = [&](std::uint64_t row) {
     for (; nextKept != resumed.rows.end() && nextKept->first < row; ++nextKept)
@@ -366,7 +372,8 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (now - lastShown < std::chrono::milliseconds(500) && done != toRun) return;
     lastShown = now;
     const double seconds = std::chrono::duration<double>(now - start).count();
-    err << '\r' << prefix << msg::screenProgress(done, toRun - done, seconds > 0 ? static_cast<double>(done) / seconds : 0.0)
+    err << '\r' << prefix
+        << msg::screenProgress(done, toRun - done, seconds > 0 ? static_cast<double>(done) / seconds : 0.0)
         << "\x1b[K" << std::flush;
   };
 
@@ -405,7 +412,8 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
     return 128 + (stopSignal != 0 ? stopSignal : SIGTERM);
   }
   if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-  if (!options.quiet) err << prefix << msg::screenSummary(done, resumed.rows.size(), secondsSince(start)) << '\n';
+  if (!options.quiet)
+    err << prefix << msg::screenSummary(done, resumed.rows.size(), secondsSince(start)) << '\n';
   return kStatusOk;
 }
 

@@ -194,7 +194,8 @@ Tally Screen::analyse() {
           return value < 0 ? '*' : static_cast<char>('0' + value);
         });
       if (result.outcome == attractors::Outcome::Limit) tally.status = "limit";
-      if (result.outcome == attractors::Outcome::ResourceLimit) tally.status = "resource: " + result.limitReached;
+      if (result.outcome == attractors::Outcome::ResourceLimit)
+        tally.status = "resource: " + result.limitReached;
       break;
     }
   }
@@ -211,7 +212,8 @@ RowRange shardRange(std::uint64_t rows, std::uint64_t index, std::uint64_t count
 bool rowNumberOf(const std::string& line, std::uint64_t& row) {
   std::size_t k = 0;
   std::uint64_t value = 0;
-  while (k < line.size() && k < 20 && line[k] >= '0' && line[k] <= '9') value = value * 10 + static_cast<std::uint64_t>(line[k++] - '0');
+  while (k < line.size() && k < 20 && line[k] >= '0' && line[k] <= '9')
+    value = value * 10 + static_cast<std::uint64_t>(line[k++] - '0');
   if (k == 0 || k >= line.size() || line[k] != '\t' || (k > 1 && line[0] == '0')) return false;
   row = value;
   return true;

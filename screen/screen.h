@@ -29,12 +29,12 @@ struct Hold {
 
 struct Plan {
   Analysis analysis = Analysis::TrapSpaces;
-  bool doubles = false;              // two distinct nodes per perturbation, else one
-  std::vector<std::size_t> nodes;    // the nodes perturbed, in the screen's order
-  std::vector<bool> values;          // the values each is held at, in order
+  bool doubles = false;                // two distinct nodes per perturbation, else one
+  std::vector<std::size_t> nodes;      // the nodes perturbed, in the screen's order
+  std::vector<bool> values;            // the values each is held at, in order
   std::vector<std::size_t> phenotype;  // one column of shares per node
-  std::uint64_t limit = 1000;        // results per perturbation at most (--limit of the analysis)
-  std::uint64_t maxStates = 1000;    // attractors: --max-states
+  std::uint64_t limit = 1000;          // results per perturbation at most (--limit of the analysis)
+  std::uint64_t maxStates = 1000;      // attractors: --max-states
 };
 
 // The steady-state network of a model, as `Gatekit fixpoints` builds it

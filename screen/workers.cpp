@@ -108,7 +108,8 @@ std::string deathStatus(int status) {
     return std::string("error: the worker was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
            ::strsignal(WTERMSIG(status)) + ")";
   if (WIFEXITED(status) && WEXITSTATUS(status) == 6) return "resource: out of memory";
-  return "error: the worker ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return "error: the worker ended with status " +
+         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
   advance();
 
   std::vector<Worker> workers(settings.jobs == 0 ? 1 : settings.jobs);
-  std::deque<std::uint64_t> outstanding;    // handed out, in row order
+  std::deque<std::uint64_t> outstanding;          // handed out, in row order
   std::map<std::uint64_t, std::string> finished;  // back, not yet written
   bool sinkFailed = false;
 

@@ -16,7 +16,7 @@
 namespace screen {
 
 struct RunSettings {
-  unsigned jobs = 1;                      // worker processes
+  unsigned jobs = 1;                        // worker processes
   const runtime::StopFlag* stop = nullptr;  // set to stop: the running rows are dropped
   int wakeFd = -1;  // readable when `stop` was set (a signal handler's pipe); -1: none
 };
