@@ -12,7 +12,9 @@
 #                         which cpack builds the Debian package, clang-format
 #                         and git for the formatting check, pytest and pandas
 #                         for the Python module, and nbconvert with the IPython
-#                         kernel, which run the notebook
+#                         kernel, which run the notebook, and Slurm (slurm-wlm
+#                         with munge) for the test that runs a sharded screen
+#                         on a one-node cluster
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
 #                         clingo (gringo) and perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
@@ -23,7 +25,7 @@ packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev l
           pybind11-dev python3-dev python3-numpy python3-pip python3-setuptools python3-wheel python3-venv)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
-            man-db dpkg-dev file python3-pytest python3-pandas jupyter-nbconvert python3-ipykernel)
+            man-db dpkg-dev file python3-pytest python3-pandas jupyter-nbconvert python3-ipykernel slurm-wlm munge)
 fi
 if [ "$mode" = bench ]; then
   packages+=(gringo linux-perf)
