@@ -451,7 +451,7 @@ bool nameList(const std::string& value, const char* option, std::vector<std::str
 
 CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std::ostream& err) {
   const Complaint complain{msg::kScreenPrefix, nullptr};
-  std::string format, perturb, nodes, values, analysis, phenotype, limit, maxStates, jobs, shard;
+  std::string format, perturb, nodes, values, analysis, phenotype, limit, maxStates, jobs, shard, timeout;
   std::vector<std::string> fixes;
   Arguments files;
   const CommandLine line = scanArguments(args,
@@ -465,6 +465,7 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
                                           {"--limit", &limit},
                                           {"--max-states", &maxStates},
                                           {"--jobs", &jobs},
+                                          {"--timeout", &timeout},
                                           {"--shard", &shard},
                                           {"-o", &options.output},
                                           {"--resume", &options.resume},
@@ -477,7 +478,7 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
     if (files.empty()) return wrongUnless(complain(err, msg::kMergeNeedsFiles));
     if (!format.empty() || !fixes.empty() || !perturb.empty() || !nodes.empty() || !values.empty() ||
         !analysis.empty() || !phenotype.empty() || !limit.empty() || !maxStates.empty() || !jobs.empty() ||
-        !shard.empty() || !options.resume.empty())
+        !shard.empty() || !timeout.empty() || !options.resume.empty())
       return wrongUnless(complain(err, msg::kMergeTakesFiles));
     options.files = std::move(files);
     return oneStandardInput(
@@ -513,8 +514,11 @@ CommandLine readScreenOptions(const Arguments& args, ScreenOptions& options, std
       !readLimit(limit, options.limit, complain, err) ||
       (!maxStates.empty() &&
        !wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)) ||
-      (!jobs.empty() && !wholeNumber(jobs, "--jobs", false, options.jobs, complain, err)))
+      (!jobs.empty() && !wholeNumber(jobs, "--jobs", false, options.jobs, complain, err)) ||
+      (!timeout.empty() && !wholeNumber(timeout, "--timeout", false, options.timeout, complain, err)))
     return CommandLine::Wrong;
+  if (options.timeout > 1000000000)
+    return wrongUnless(complain(err, msg::badChoice("--timeout", "1 to 1000000000 seconds", timeout)));
   if (options.jobs > 1024) return wrongUnless(complain(err, msg::badChoice("--jobs", "1 to 1024", jobs)));
   if (!shard.empty()) {
     // I/N with 1 <= I <= N.

@@ -127,6 +127,7 @@ struct ScreenOptions {
   std::uint64_t limit = 1000;             // --limit: results per row at most
   std::uint64_t maxStates = 1000;         // --max-states (attractors)
   std::uint64_t jobs = 1;                 // --jobs
+  std::uint64_t timeout = 0;              // --timeout: seconds per row at most; 0: no limit
   std::uint64_t shard = 1;                // --shard I/N
   std::uint64_t shards = 1;
   std::string output;  // -o; empty or "-": standard output

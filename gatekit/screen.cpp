@@ -212,7 +212,6 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
   if (!readWhole(path, text, err)) return kStatusIo;
   const std::string header = screen.header();
   std::size_t begin = 0;
-  bool headerSeen = false;
   bool ordered = true;
   std::uint64_t expected = range.first;
   if (withHeader) {
@@ -220,10 +219,7 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
       err << msg::kScreenPrefix << msg::notThisScreen(path, "its header is not this screen's") << '\n';
       return kStatusBadInput;
     }
-    if (!text.empty()) {
-      headerSeen = true;
-      begin = header.size();
-    }
+    if (!text.empty()) begin = header.size();
   }
   resumed.orderedPrefix = begin;
   resumed.orderedEnd = range.first;
@@ -232,21 +228,18 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
     if (end == std::string::npos) break;  // a row cut off by the stop: done again
     const std::string line = text.substr(begin, end + 1 - begin);
     std::uint64_t row = 0;
-    if (line == header && !headerSeen) {
-      headerSeen = true;
-    } else if (!screen::rowNumberOf(line, row) || row < range.first || row >= range.end ||
-               line.compare(std::to_string(row).size() + 1, screen.labelOf(row).size() + 1,
-                            screen.labelOf(row) + "\t") != 0) {
+    if (!screen::rowNumberOf(line, row) || row < range.first || row >= range.end ||
+        line.compare(std::to_string(row).size() + 1, screen.labelOf(row).size() + 1,
+                     screen.labelOf(row) + "\t") != 0) {
       err << msg::kScreenPrefix
           << msg::notThisScreen(path, "a line is no row of this screen's part: " +
                                           reading::msg::quoted(line.substr(0, line.size() - 1)))
           << '\n';
       return kStatusBadInput;
-    } else {
-      resumed.rows.emplace(row, line);
-      ordered = ordered && row == expected;
-      ++expected;
     }
+    resumed.rows.emplace(row, line);
+    ordered = ordered && row == expected;
+    ++expected;
     begin = end + 1;
     if (ordered) {
       resumed.orderedPrefix = begin;
@@ -361,7 +354,8 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   };
 
   // Progress on a terminal: done, left and the rate, twice a second.
-  const bool showProgress = !options.quiet && ::isatty(2) == 1;
+  // Not when the rows go to the same terminal, where the two would mix.
+  const bool showProgress = !options.quiet && ::isatty(2) == 1 && (toFile || ::isatty(1) != 1);
   const std::uint64_t toRun = range.end - range.first - resumed.rows.size();
   std::uint64_t done = 0;
   auto lastShown = start;
@@ -385,6 +379,7 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
     settings.jobs = static_cast<unsigned>(options.jobs);
     settings.stop = &gStop;
     settings.wakeFd = signals.wakeFd();
+    settings.timeLimit = static_cast<unsigned>(options.timeout);
     result = screen::runRows(
         screen, range, [&](std::uint64_t row) { return resumed.rows.count(row) != 0; }, settings,
         [&](std::uint64_t row, const std::string& text) {

@@ -23,6 +23,9 @@ namespace screen {
 
 namespace {
 
+// Rows held back behind a slow one at most.
+constexpr std::size_t kMostOutstanding = std::size_t{1} << 20;
+
 // A worker talks over one socket pair rather than pipes: the parent's
 // sends to a worker that died fail with EPIPE instead of raising SIGPIPE,
 // which stays the signal of a closed standard output.
@@ -60,11 +63,15 @@ bool writeFully(int fd, const void* buffer, std::size_t size) {
 }
 
 // The worker's life: rows in, lines out, until the parent closes its socket.
-[[noreturn]] void serve(Screen& screen, int socket) {
+// A row past `timeLimit` seconds ends the worker by SIGALRM's default
+// action: the analyses cannot all be stopped from inside, a process can.
+[[noreturn]] void serve(Screen& screen, int socket, unsigned timeLimit) {
   for (;;) {
     std::uint64_t row = 0;
     if (!readFully(socket, &row, sizeof row)) ::_exit(0);
+    ::alarm(timeLimit);
     const std::string line = screen.row(row);
+    ::alarm(0);
     const auto size = static_cast<std::uint32_t>(line.size());
     if (!writeFully(socket, &size, sizeof size) || !writeFully(socket, line.data(), line.size())) ::_exit(0);
   }
@@ -78,7 +85,7 @@ void closeWorker(Worker& worker) {
 // Forks a worker; the other workers' sockets are closed in it, so that a
 // worker's death is the end of its socket for the parent. False when the
 // system refuses a socket or a process.
-bool startWorker(Screen& screen, std::vector<Worker>& workers, std::size_t slot) {
+bool startWorker(Screen& screen, std::vector<Worker>& workers, std::size_t slot, unsigned timeLimit) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
   const pid_t pid = ::fork();
@@ -91,11 +98,11 @@ bool startWorker(Screen& screen, std::vector<Worker>& workers, std::size_t slot)
     // The worker ends with the parent, and a signal to the process group
     // (Ctrl-C, a cluster's cancel) ends it at once; the parent keeps the rows.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM}) ::signal(sig, SIG_DFL);
     for (Worker& other : workers) closeWorker(other);
     ::close(ends[0]);
     if (::getppid() == 1) ::_exit(0);
-    serve(screen, ends[1]);
+    serve(screen, ends[1], timeLimit);
   }
   ::close(ends[1]);
   workers[slot] = Worker{pid, ends[0], false, 0};
@@ -103,7 +110,9 @@ bool startWorker(Screen& screen, std::vector<Worker>& workers, std::size_t slot)
 }
 
 // The status of a row whose worker ended while running it.
-std::string deathStatus(int status) {
+std::string deathStatus(int status, unsigned timeLimit) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM && timeLimit != 0)
+    return "resource: the time limit of " + std::to_string(timeLimit) + " s";
   if (WIFSIGNALED(status))
     return std::string("error: the worker was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
            ::strsignal(WTERMSIG(status)) + ")";
@@ -145,7 +154,7 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
   // A worker that cannot be started leaves fewer; none at all is a failure
   // of every row, which each row's status says.
   for (std::size_t slot = 0; slot < workers.size() && next < range.end; ++slot)
-    startWorker(screen, workers, slot);
+    startWorker(screen, workers, slot, settings.timeLimit);
 
   while (!sinkFailed && !runtime::stopRequested(settings.stop)) {
     // Hand a row to every idle worker.
@@ -153,7 +162,9 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
     for (Worker& worker : workers) {
       if (worker.pid < 0) continue;
       anyWorker = true;
-      if (worker.busy || next >= range.end) continue;
+      // Rows come back out of order behind a slow one; past a million
+      // waiting, the workers wait for it too.
+      if (worker.busy || next >= range.end || outstanding.size() >= kMostOutstanding) continue;
       if (!writeFully(worker.socket, &next, sizeof next)) continue;  // dead: its socket's end says so
       worker.busy = true;
       worker.row = next;
@@ -175,8 +186,9 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
 
     std::vector<pollfd> watched;
     std::vector<std::size_t> slots;
+    // Idle workers too: one that dies between rows is replaced.
     for (std::size_t slot = 0; slot < workers.size(); ++slot)
-      if (workers[slot].pid >= 0 && workers[slot].busy) {
+      if (workers[slot].pid >= 0) {
         watched.push_back({workers[slot].socket, POLLIN, 0});
         slots.push_back(slot);
       }
@@ -192,23 +204,27 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
         line.resize(size);
         answered = readFully(worker.socket, line.data(), size);
       }
-      if (answered) {
+      if (answered && worker.busy) {
         finished.emplace(worker.row, std::move(line));
         worker.busy = false;
         continue;
       }
-      // The worker died on its row: the row says how, and a new worker
-      // takes the slot.
+      // The worker died (on its row, if it had one: the row says how), and
+      // a new worker takes the slot.
       closeWorker(worker);
       int status = 0;
+      if (answered) ::kill(worker.pid, SIGKILL);  // it spoke out of turn
       while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
       }
       worker.pid = -1;
       if (runtime::stopRequested(settings.stop)) break;  // ended by the same signal: no row of its own
-      Tally tally;
-      tally.status = deathStatus(status);
-      finished.emplace(worker.row, screen.lineOf(worker.row, tally));
-      startWorker(screen, workers, slots[k]);
+      if (worker.busy) {
+        Tally tally;
+        tally.status = deathStatus(status, settings.timeLimit);
+        finished.emplace(worker.row, screen.lineOf(worker.row, tally));
+        worker.busy = false;
+      }
+      startWorker(screen, workers, slots[k], settings.timeLimit);
     }
     emitReady();
   }

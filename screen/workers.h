@@ -19,6 +19,9 @@ struct RunSettings {
   unsigned jobs = 1;                        // worker processes
   const runtime::StopFlag* stop = nullptr;  // set to stop: the running rows are dropped
   int wakeFd = -1;  // readable when `stop` was set (a signal handler's pipe); -1: none
+  // Seconds a row may take (0: no limit); a worker past it is ended and its
+  // row has the status "resource: the time limit of N s".
+  unsigned timeLimit = 0;
 };
 
 struct RunResult {

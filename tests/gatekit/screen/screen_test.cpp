@@ -435,6 +435,24 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
             "Gatekit screen: cannot resume from '" + file + "': its header is not this screen's\n");
 }
 
+TEST_F(ScreenCommand, ARowPastTheTimeLimitEndsItsWorkerAndTheScreenGoesOn) {
+  // 2^30 minimal trap spaces in every row: each row's worker is ended at
+  // one second and replaced for the next row.
+  std::string text = "targets, factors\n";
+  for (int node = 1; node <= 30; ++node)
+    text += "y" + std::to_string(node) + ", x" + std::to_string(node) + "\n";
+  model_ = dir_ + "/inputs.bnet";
+  writeFile(model_, text);
+  const CommandRun slow =
+      screenRun({"--nodes", "x1", "--phenotype", "y1", "--limit", "1000000000", "--timeout", "1", "--quiet"});
+  EXPECT_EQ(slow.status, 0) << slow.err;
+  EXPECT_EQ(slow.out,
+            "index\tperturbation\tstatus\tresults\ty1\n"
+            "0\tnone\tresource: the time limit of 1 s\t0\t-\n"
+            "1\tx1=0\tresource: the time limit of 1 s\t0\t-\n"
+            "2\tx1=1\tresource: the time limit of 1 s\t0\t-\n");
+}
+
 TEST_F(ScreenCommand, RefusedCommandLines) {
   struct Case {
     gatekit::Arguments args;
