@@ -193,7 +193,9 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
         slots.push_back(slot);
       }
     if (settings.wakeFd >= 0) watched.push_back({settings.wakeFd, POLLIN, 0});
-    if (::poll(watched.data(), watched.size(), -1) < 0) continue;  // a signal: the loop checks the stop
+    // Without a pipe to wake it, the loop looks at the stop every 50 ms.
+    const int wait = settings.wakeFd < 0 && settings.stop != nullptr ? 50 : -1;
+    if (::poll(watched.data(), watched.size(), wait) < 0) continue;  // a signal: the loop checks the stop
     for (std::size_t k = 0; k < slots.size(); ++k) {
       if (watched[k].revents == 0) continue;
       Worker& worker = workers[slots[k]];
