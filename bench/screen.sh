@@ -40,7 +40,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'
 perRow() { awk -v s="$1" -v r="$2" 'BEGIN { printf "%.1f", 1000 * s / r }'; }
 
 # 1. The screen against the loop, on the same rows.
-header=$("$gatekit" trapspaces "$big" --limit 1 --quiet | head -1)
+header=$("$gatekit" trapspaces "$big" --limit 1 --quiet | sed -n 1p)
 if [ "$nodes" = all ]; then
   names=$(echo "$header" | tr '\t' ',')
 else

@@ -5,6 +5,7 @@
 // done and flushed, straight into -o (no temporary file): a screen that a
 // signal stops keeps every row it finished, and --resume goes on from it.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,9 +92,12 @@ class RowOutput {
   // Opens `path`, keeping its first `keep` bytes (what a resumed screen
   // already wrote there) and dropping the rest.
   bool open(const std::string& path, std::size_t keep) {
+    // A device or a FIFO (/dev/stdout into a pipe) is written as it is.
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
-        ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
+    struct stat status {};
+    if (fd_ < 0 || ::fstat(fd_, &status) != 0 ||
+        (S_ISREG(status.st_mode) && (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
+                                     ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0))) {
       error_ = errno;
       return false;
     }
