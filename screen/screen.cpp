@@ -11,6 +11,7 @@
 
 #include "attractors/attractors.h"
 #include "fixpoints/enumerate.h"
+#include "runtime/stop.h"
 #include "trapspaces/trapspaces.h"
 
 namespace screen {
@@ -164,7 +165,8 @@ Tally Screen::analyse() {
             count([&](std::size_t node) { return space[node]; });
             return true;
           });
-      if (!result.complete) tally.status = "limit";
+      if (result.outcome == runtime::Outcome::Limit) tally.status = "limit";
+      if (result.outcome == runtime::Outcome::ResourceLimit) tally.status = "resource: a limit of the search";
       break;
     }
     case Analysis::Fixpoints: {

@@ -5,7 +5,7 @@
 // the model read once. This file fixes the order of the perturbations, the
 // parts a sharded run takes, the text of a row, and the merge of parts;
 // screen/workers.h runs the rows in worker processes. Called by the command
-// in gatekit/screen.cpp and by the tests.
+// in gatekit/commands/screen.cpp and by the tests.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // BDD package is one per process, so processes, not threads, run rows side
 // by side; a worker that dies (out of memory, a crash) costs only the row it
 // was running, which gets an error or resource status, and a new worker
-// takes its place. Called by `Gatekit screen` (gatekit/screen.cpp).
+// takes its place. Called by `Gatekit screen` (gatekit/commands/screen.cpp).
 #pragma once
 
 #include <cstdint>

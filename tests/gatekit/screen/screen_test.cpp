@@ -20,7 +20,8 @@
 
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
+#include "gatekit/network_step.h"
 #include "screen/screen.h"
 
 namespace {
@@ -158,7 +159,7 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
   model::BooleanModel model;
   std::ostringstream err;
   model::ModelFormat format = model::ModelFormat::Bnet;
-  EXPECT_EQ(gatekit::readFixedModel(path, format, fixes, "", model, err), 0) << err.str();
+  EXPECT_TRUE(gatekit::readFixedModel(path, format, fixes, true, "", model, err).ok()) << err.str();
   screen::Plan plan;
   plan.analysis = analysis;
   plan.doubles = doubles;
@@ -176,7 +177,7 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
         std::ostringstream messages;
         reason = "";
-        return gatekit::steadyStateNetwork(fixed, network, messages) == 0;
+        return gatekit::steadyStateNetwork(fixed, network, messages).ok();
       });
 }
 
@@ -493,7 +494,7 @@ TEST_F(ScreenCommand, RefusedCommandLines) {
        2,
        "Gatekit screen: --shard takes I/N, a part I of N parts with 1 <= I <= N, not '2'\n"},
       {{"--jobs", "0"}, 2, "Gatekit screen: --jobs takes a positive whole number, not '0'\n"},
-      {{"--merge", "--jobs", "2", "a"}, 2, "Gatekit screen: --merge takes only the files to merge and -o\n"},
+      {{"--merge", "--jobs", "2", "a"}, 2, "Gatekit screen: unknown option '--jobs'\n"},
       {{"--fix", "Nothing=1"}, 2, "Gatekit screen: --fix names 'Nothing', which is no node of the model\n"},
       {{"--resume", "absent"}, 3, "Gatekit screen: cannot open 'absent': No such file or directory\n"},
   };

@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "gatekit/analysis.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
+#include "gatekit/help.h"
 #include "gatekit/messages.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "help/gatekit.h"
 #include "screen/screen.h"
 #include "screen/workers.h"
@@ -31,6 +33,84 @@
 namespace gatekit {
 
 namespace {
+
+// What screen's own options hold, beyond those of every analysis
+// (the model, --format, --fix, --limit, --quiet).
+struct ScreenOptions {
+  bool doubles = false;                   // --perturb double
+  std::vector<std::string> nodes;         // --nodes; empty: every node not held by --fix
+  std::vector<bool> values{false, true};  // --values, in the order given
+  std::string analysis = "trapspaces";    // --analysis trapspaces|fixpoints|attractors
+  std::vector<std::string> phenotype;     // --phenotype
+  std::uint64_t maxStates = 1000;         // --max-states (attractors)
+  std::uint64_t jobs = 1;                 // --jobs
+  std::uint64_t timeout = 0;              // --timeout: seconds per row at most; 0: no limit
+  std::uint64_t shard = 1;                // --shard I/N
+  std::uint64_t shards = 1;
+  std::string output;  // -o; empty or "-": standard output
+  std::string resume;  // --resume FILE
+};
+
+// The text of screen's own options, as the scanner hands them over.
+struct ScreenTexts {
+  std::string perturb, nodes, values, analysis, phenotype, maxStates, jobs, shard, timeout;
+};
+
+// A comma-separated list of names, none empty, none twice.
+bool nameList(const std::string& value, const char* option, std::vector<std::string>& names,
+              const Complaint& complain, std::ostream& err) {
+  names = commaSeparated(value);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (names[k].empty()) return complain(err, msg::badNameList(option, value));
+    for (std::size_t earlier = 0; earlier < k; ++earlier)
+      if (names[earlier] == names[k]) return complain(err, msg::badNameList(option, value));
+  }
+  return true;
+}
+
+bool readScreenTexts(const ScreenTexts& texts, ScreenOptions& options, const Complaint& complain,
+                     std::ostream& err) {
+  if (!texts.perturb.empty() && texts.perturb != "single" && texts.perturb != "double")
+    return complain(err, msg::badChoice("--perturb", "single or double", texts.perturb));
+  options.doubles = texts.perturb == "double";
+  if (!texts.analysis.empty()) {
+    if (texts.analysis != "trapspaces" && texts.analysis != "fixpoints" && texts.analysis != "attractors")
+      return complain(err,
+                      msg::badChoice("--analysis", "trapspaces, fixpoints or attractors", texts.analysis));
+    options.analysis = texts.analysis;
+  }
+  if (!texts.values.empty()) {
+    if (texts.values != "0" && texts.values != "1" && texts.values != "0,1" && texts.values != "1,0")
+      return complain(err, msg::badChoice("--values", "0, 1, 0,1 or 1,0", texts.values));
+    options.values.clear();
+    for (const char c : texts.values)
+      if (c != ',') options.values.push_back(c == '1');
+  }
+  if ((!texts.nodes.empty() && !nameList(texts.nodes, "--nodes", options.nodes, complain, err)) ||
+      (!texts.phenotype.empty() &&
+       !nameList(texts.phenotype, "--phenotype", options.phenotype, complain, err)) ||
+      (!texts.maxStates.empty() &&
+       !wholeNumber(texts.maxStates, "--max-states", true, options.maxStates, complain, err)) ||
+      (!texts.jobs.empty() && !wholeNumber(texts.jobs, "--jobs", false, options.jobs, complain, err)) ||
+      (!texts.timeout.empty() &&
+       !wholeNumber(texts.timeout, "--timeout", false, options.timeout, complain, err)))
+    return false;
+  if (options.jobs > 1024) return complain(err, msg::badChoice("--jobs", "1 to 1024", texts.jobs));
+  if (options.timeout > 1000000000)
+    return complain(err, msg::badChoice("--timeout", "1 to 1000000000 seconds", texts.timeout));
+  if (!texts.shard.empty()) {
+    // I/N with 1 <= I <= N.
+    const std::size_t slash = texts.shard.find('/');
+    std::ostringstream ignored;
+    const Complaint silent{"", nullptr};
+    if (slash == std::string::npos ||
+        !wholeNumber(texts.shard.substr(0, slash), "--shard", false, options.shard, silent, ignored) ||
+        !wholeNumber(texts.shard.substr(slash + 1), "--shard", false, options.shards, silent, ignored) ||
+        options.shard > options.shards)
+      return complain(err, msg::badShard(texts.shard));
+  }
+  return true;
+}
 
 // SIGINT and SIGTERM set the stop and wake the loop through a pipe; the
 // handler touches nothing else.
@@ -149,7 +229,39 @@ bool readWhole(const std::string& path, std::string& text, std::ostream& err) {
   return true;
 }
 
-int runMerge(const ScreenOptions& options, std::ostream& out, std::ostream& err) {
+// Whether the command line asks for --merge (before any "--").
+bool mergeAsked(const Arguments& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--merge") return true;
+  }
+  return false;
+}
+
+// Gatekit screen --merge FILE... [-o FILE]
+int runMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const Complaint complain{msg::kScreenPrefix, nullptr};
+  bool merge = false, quiet = false;
+  struct {
+    std::string output;
+    Arguments files;
+  } options;
+  const CommandLine line = scanArguments(
+      args, {{"--merge", nullptr, &merge}, {"-o", &options.output}, {"--quiet", nullptr, &quiet}},
+      options.files, complain, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run)
+    return answerHelp(line, help::gatekit::kScreenHelp, msg::kScreenPrefix, out, err);
+  if (options.files.empty()) {
+    complain(err, msg::kMergeNeedsFiles);
+    return kStatusUsage;
+  }
+  std::size_t standardInputs = 0;
+  for (const std::string& file : options.files) standardInputs += file == kStandardInputName ? 1 : 0;
+  if (standardInputs > 1) {
+    complain(err, msg::oneStandardInput());
+    return kStatusUsage;
+  }
   std::vector<screen::MergeInput> inputs;
   for (const std::string& file : options.files) {
     inputs.push_back({files::shownName(file), {}});
@@ -255,22 +367,17 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
 
 const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
 
-}  // namespace
-
-int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
-  const auto start = std::chrono::steady_clock::now();
+// The screen of a model read and fixed: its rows into standard output or
+// -o, then how it ended.
+AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& shared,
+                        const ScreenOptions& options, std::chrono::steady_clock::time_point start,
+                        std::ostream& out, std::ostream& err) {
   const char* prefix = msg::kScreenPrefix;
-  ScreenOptions options;
-  const CommandLine line = readScreenOptions(args, options, err);
-  if (line == CommandLine::Wrong) return kStatusUsage;
-  if (line != CommandLine::Run) return answerHelp(line, help::gatekit::kScreenHelp, prefix, out, err);
-  if (options.merge) return runMerge(options, out, err);
-
-  model::BooleanModel model;
-  if (const int status = readFixedModel(options.model, options.format, options.fixes, prefix, model, err);
-      status != kStatusOk)
-    return status;
-
+  AnalysisEnd end;
+  const auto failed = [&](int status) {
+    end.status = status;
+    return end;
+  };
   // What is perturbed: --nodes, or every node that --fix does not hold.
   screen::Plan plan;
   plan.analysis = options.analysis == "fixpoints"    ? screen::Analysis::Fixpoints
@@ -278,10 +385,10 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
                                                      : screen::Analysis::TrapSpaces;
   plan.doubles = options.doubles;
   plan.values = options.values;
-  plan.limit = options.limit;
+  plan.limit = shared.limit == 0 ? 1000 : shared.limit;
   plan.maxStates = options.maxStates;
   const auto held = [&](const std::string& name) {
-    for (const NodeFix& fix : options.fixes)
+    for (const NodeFix& fix : shared.fixes)
       if (fix.name == name) return true;
     return false;
   };
@@ -292,21 +399,21 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const std::string& name : options.nodes)
       if (held(name)) {
         err << prefix << msg::heldNode(name) << '\n';
-        return kStatusUsage;
+        return failed(kStatusUsage);
       }
-    if (!nodesNamed(model, options.nodes, "--nodes", plan.nodes, err)) return kStatusUsage;
+    if (!nodesNamed(model, options.nodes, "--nodes", plan.nodes, err)) return failed(kStatusUsage);
   }
-  if (!nodesNamed(model, options.phenotype, "--phenotype", plan.phenotype, err)) return kStatusUsage;
+  if (!nodesNamed(model, options.phenotype, "--phenotype", plan.phenotype, err)) return failed(kStatusUsage);
   if (plan.doubles && plan.nodes.size() < 2) {
     err << prefix << msg::kTooFewNodes << '\n';
-    return kStatusUsage;
+    return failed(kStatusUsage);
   }
 
   screen::Screen screen(
       std::move(model), std::move(plan),
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
         std::ostringstream messages;
-        if (steadyStateNetwork(fixed, network, messages) == kStatusOk) return true;
+        if (steadyStateNetwork(fixed, network, messages).ok()) return true;
         reason = messages.str();
         while (!reason.empty() && reason.back() == '\n') reason.pop_back();
         return false;
@@ -318,9 +425,9 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   const bool toFile = !options.output.empty() && options.output != kStandardInputName;
   if (toFile) {
     InputFile in;
-    if (options.model != kStandardInputName && in.open(options.model) && in.isFile(options.output)) {
-      err << prefix << msg::outputIsInput("-o", options.output, options.model) << '\n';
-      return kStatusUsage;
+    if (shared.model != kStandardInputName && in.open(shared.model) && in.isFile(options.output)) {
+      err << prefix << msg::outputIsInput("-o", options.output, shared.model) << '\n';
+      return failed(kStatusUsage);
     }
   }
   Resumed resumed;
@@ -328,7 +435,7 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (!options.resume.empty()) {
     if (const int status = readResumed(screen, range, withHeader, options.resume, resumed, err);
         status != kStatusOk)
-      return status;
+      return failed(status);
     InputFile in;
     inPlace = toFile && in.open(options.resume) && in.isFile(options.output);
   }
@@ -336,7 +443,7 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   RowOutput output(out);
   if (toFile && !output.open(options.output, inPlace ? resumed.orderedPrefix : 0)) {
     err << prefix << msg::cannotOpen(options.output, output.reason()) << '\n';
-    return kStatusIo;
+    return failed(kStatusIo);
   }
   // In place, the ordered part of the file stands; everything past it is
   // written again, in order, from what was read.
@@ -359,7 +466,7 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
 
   // Progress on a terminal: done, left and the rate, twice a second.
   // Not when the rows go to the same terminal, where the two would mix.
-  const bool showProgress = !options.quiet && ::isatty(2) == 1 && (toFile || ::isatty(1) != 1);
+  const bool showProgress = !shared.quiet && ::isatty(2) == 1 && (toFile || ::isatty(1) != 1);
   const std::uint64_t toRun = range.end - range.first - resumed.rows.size();
   std::uint64_t done = 0;
   auto lastShown = start;
@@ -397,23 +504,52 @@ int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
   if (showProgress && done > 0) err << '\n';
   if (!output.close()) writeFailed = true;
   if (writeFailed) {
-    if (output.toFile() || toFile)
-      err << prefix << msg::cannotWrite(options.output, output.reason()) << '\n';
-    else
-      files::flushStandardOutput(out, prefix, err);
-    return kStatusIo;
+    // Standard output that failed is reported once, by runAnalysis.
+    if (toFile) err << prefix << msg::cannotWrite(options.output, output.reason()) << '\n';
+    return failed(kStatusIo);
   }
   if (result.stopped) {
-    err << prefix
-        << msg::screenStopped(signalName(stopSignal), result.written, result.notDone, result.firstNotDone,
-                              screen.labelOf(result.firstNotDone))
-        << '\n';
-    return 128 + (stopSignal != 0 ? stopSignal : SIGTERM);
+    end.message = msg::screenStopped(signalName(stopSignal), result.written, result.notDone,
+                                     result.firstNotDone, screen.labelOf(result.firstNotDone));
+    return failed(128 + (stopSignal != 0 ? stopSignal : SIGTERM));
   }
-  if (!files::flushStandardOutput(out, prefix, err)) return kStatusIo;
-  if (!options.quiet)
-    err << prefix << msg::screenSummary(done, resumed.rows.size(), secondsSince(start)) << '\n';
-  return kStatusOk;
+  const std::uint64_t kept = resumed.rows.size();
+  end.summary = [done, kept](std::ostream& summaryErr, const std::string& seconds) {
+    summaryErr << msg::screenSummary(done, kept, seconds) << '\n';
+  };
+  return end;
+}
+
+}  // namespace
+
+int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
+  if (mergeAsked(args)) return runMerge(args, out, err);
+  const auto start = std::chrono::steady_clock::now();
+  AnalysisOptions shared;
+  ScreenOptions options;
+  ScreenTexts texts;
+  AnalysisCommand command{msg::kScreenPrefix,
+                          help::gatekit::kScreenHelp,
+                          true,
+                          {{"--perturb", &texts.perturb},
+                           {"--nodes", &texts.nodes},
+                           {"--values", &texts.values},
+                           {"--analysis", &texts.analysis},
+                           {"--phenotype", &texts.phenotype},
+                           {"--max-states", &texts.maxStates},
+                           {"--jobs", &texts.jobs},
+                           {"--timeout", &texts.timeout},
+                           {"--shard", &texts.shard},
+                           {"-o", &options.output},
+                           {"--resume", &options.resume}},
+                          nullptr};
+  command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
+    return readLimit(limit, shared.limit, complain, lineErr) &&
+           readScreenTexts(texts, options, complain, lineErr);
+  };
+  return runAnalysis(args, command, shared, out, err, [&](model::BooleanModel& model) {
+    return screenModel(model, shared, options, start, out, err);
+  });
 }
 
 }  // namespace gatekit
