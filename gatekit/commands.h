@@ -21,6 +21,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runInfo(const Arguments& args, std::ostream& out, std::ostream& err);
+int runStg(const Arguments& args, std::ostream& out, std::ostream& err);
 int runScreen(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // The command table: a command's name on the command line, and its function.
@@ -29,9 +31,17 @@ struct Command {
   int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 inline constexpr Command kCommands[] = {
-    {"import", runImport},         {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},           {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
-    {"attractors", runAttractors}, {"simulate", runSimulate},   {"screen", runScreen},
+    {"import", runImport},
+    {"export", runExport},
+    {"convert", runConvert},
+    {"check", runCheck},
+    {"fixpoints", runFixpoints},
+    {"trapspaces", runTrapspaces},
+    {"attractors", runAttractors},
+    {"simulate", runSimulate},
+    {"info", runInfo},
+    {"stg", runStg},
+    {"screen", runScreen},
 };
 
 }  // namespace gatekit
