@@ -34,9 +34,9 @@
 #include "python/work.h"
 #include "reading/messages.h"
 #include "reading/read_failure.h"
-#include "summary/model_summary.h"
 #include "screen/screen.h"
 #include "screen/workers.h"
+#include "summary/model_summary.h"
 #include "trapspaces/trapspaces.h"
 
 namespace pygatekit {
