@@ -175,7 +175,8 @@ TEST(Trapspaces, SinkAndStopFlag) {
   // Set before the listing: it ends while the clauses are written, as
   // stopped (not as a complete listing of nothing).
   seen = 0;
-  result = trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace&) { return ++seen > 0; });
+  result =
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace&) { return ++seen > 0; });
   EXPECT_EQ(result.outcome, runtime::Outcome::Stopped);
   EXPECT_EQ(seen, 0u);
 }
