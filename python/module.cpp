@@ -387,9 +387,7 @@ py::object screenOf(const Model& model, const std::string& perturb, const py::ob
   if (jobs == 0 || jobs > 1024) throw UsageProblem("jobs= takes 1 to 1024");
   plan.limit = limit.is_none() ? 1000 : limitOf(limit);
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
-  std::vector<gatekit::NodeFix> fixes;
-  std::string problem;
-  fixesOf(fixTexts(fix), fixes, problem);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
   const auto held = [&](const std::string& name) {
     for (const gatekit::NodeFix& one : fixes)
       if (one.name == name) return true;
