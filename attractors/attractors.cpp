@@ -14,6 +14,7 @@
 #include "attractors/attractors.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <set>
 #include <utility>
@@ -32,82 +33,183 @@ using model::ExprOp;
 
 namespace {
 
-struct Stop {};  // the search stops: a limit was reached
+struct Stop {};  // the search stops: a resource limit was reached
 
-// A trap space on the way down the tree: the fixed nodes, and every node's
-// function with them put in (for the free nodes).
+// The trap space where the search stands on its way down the tree: the
+// fixed nodes, and every node's function with them put in (for the free
+// nodes). One copy serves the whole walk: each step down writes what it
+// changes onto a trail, and the step back up restores it, so that a path
+// as deep as the model costs memory in proportion to what changed on it.
 struct Space {
   Subspace fixed;
   std::vector<bdd> functions;
+};
+
+// One change on the trail: the node, and its function before the change
+// (a fixed node keeps its constant function; `fixed` says it was free).
+struct Change {
+  std::size_t node;
+  bdd function;
+  bool fixed;
 };
 
 class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
       : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
-    Space space{Subspace(nodes_, -1), functionBdds(model)};
+    space_ = Space{Subspace(nodes_, -1), functionBdds(model)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : fixpoints::supportOf(space.functions[node]))
+      for (const int read : fixpoints::supportOf(space_.functions[node]))
         readers_[static_cast<std::size_t>(read)].push_back(node);
     std::vector<std::size_t> constant;
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space.functions[node] == bddtrue || space.functions[node] == bddfalse) constant.push_back(node);
-    percolate(space, constant);
-    root_ = std::move(space);
+      if (space_.functions[node] == bddtrue || space_.functions[node] == bddfalse) constant.push_back(node);
+    percolate(constant);
+    trail_.clear();  // the root is never taken back
   }
 
-  void run() { solve(root_); }
+  void run() { solve(); }
 
  private:
-  // Fixes the nodes of `queue`, whose functions are constants on `space`,
+  // Fixes the nodes of `queue`, whose functions are constants on the space,
   // and then every node whose function becomes a constant in turn: in every
   // attractor such a node has that value.
-  void percolate(Space& space, std::vector<std::size_t> queue) const {
+  void percolate(std::vector<std::size_t> queue) {
     while (!queue.empty()) {
       const std::size_t node = queue.back();
       queue.pop_back();
-      if (space.fixed[node] >= 0) continue;
-      const bool value = space.functions[node] == bddtrue;
-      space.fixed[node] = value ? 1 : 0;
-      fix(space, node, value, queue);
+      if (space_.fixed[node] >= 0) continue;
+      assign(node, space_.functions[node] == bddtrue, queue);
     }
   }
 
-  // Puts `node` = `value` into the functions that read it; the free nodes
-  // whose functions become constants go to `queue`.
-  void fix(Space& space, std::size_t node, bool value, std::vector<std::size_t>& queue) const {
+  // Fixes the free `node` at `value` and puts it into the functions that
+  // read it; the free nodes whose functions become constants go to `queue`.
+  void assign(std::size_t node, bool value, std::vector<std::size_t>& queue) {
+    trail_.push_back({node, bdd(), true});
+    space_.fixed[node] = value ? 1 : 0;
     const int var = static_cast<int>(node);
     const bdd literal = value ? bdd_ithvar(var) : bdd_nithvar(var);
     for (const std::size_t reader : readers_[node]) {
-      if (space.fixed[reader] >= 0) continue;
-      bdd& function = space.functions[reader];
-      function = bdd_restrict(function, literal);
+      if (space_.fixed[reader] >= 0) continue;
+      bdd& function = space_.functions[reader];
+      bdd restricted = cofactor(function, var, value, literal);
+      if (restricted == function) continue;
+      trail_.push_back({reader, function, false});
+      function = std::move(restricted);
       if (function == bddtrue || function == bddfalse) queue.push_back(reader);
     }
   }
 
-  // The attractors in the trap space `space` (percolated): a free node whose
-  // function is its own value splits it in two; a space without such a node
-  // is a leaf.
-  void solve(const Space& space) {
-    for (std::size_t node = 0; node < nodes_; ++node) {
-      if (space.fixed[node] >= 0 || space.functions[node] != bdd_ithvar(static_cast<int>(node))) continue;
-      for (const bool value : {false, true}) {
-        Space part = space;
-        part.fixed[node] = value ? 1 : 0;
-        std::vector<std::size_t> queue;
-        fix(part, node, value, queue);
-        percolate(part, std::move(queue));
-        solve(part);
-      }
-      return;
-    }
-    const bdd cube = cubeOf(space.fixed);
-    if (settings_.update == Update::Async)
-      solveAsync(space, cube);
-    else
-      solveSync(space, cube);
+  // `function` with variable `var` set to `value` (`literal`). BuDDy's
+  // restriction rebuilds the whole BDD even where the variable is its top
+  // one or absent; on the way down a wide function the variable fixed is
+  // most often its top one, and the child is the answer.
+  static bdd cofactor(const bdd& function, int var, bool value, const bdd& literal) {
+    if (function == bddtrue || function == bddfalse) return function;
+    const int top = bdd_var(function);
+    if (top == var) return value ? bdd_high(function) : bdd_low(function);
+    if (bdd_var2level(var) < bdd_var2level(top)) return function;
+    return bdd_restrict(function, literal);
   }
+
+  // Takes the space back to where the trail was `mark` long.
+  void undo(std::size_t mark) {
+    while (trail_.size() > mark) {
+      Change& change = trail_.back();
+      if (change.fixed)
+        space_.fixed[change.node] = -1;
+      else
+        space_.functions[change.node] = std::move(change.function);
+      trail_.pop_back();
+    }
+  }
+
+  bool holdsItself(std::size_t node) const {
+    return space_.fixed[node] < 0 && space_.functions[node] == bdd_ithvar(static_cast<int>(node));
+  }
+
+  // The free node that splits the current space (percolated) in two: the
+  // first whose function is its own value, or nodes_ when there is none and
+  // the space is a leaf. No free node below `from` holds itself, except
+  // among those that the trail changed from `mark` on (the step that led
+  // here), so the walk down one path scans each node about once.
+  std::size_t splitNode(std::size_t from, std::size_t mark) const {
+    std::size_t split = nodes_;
+    for (std::size_t k = mark; k < trail_.size(); ++k)
+      if (!trail_[k].fixed && trail_[k].node < split && holdsItself(trail_[k].node)) split = trail_[k].node;
+    for (std::size_t node = from; node < split; ++node)
+      if (holdsItself(node)) return node;
+    return split;
+  }
+
+  // The tree of trap spaces, depth first, value 0 before 1 at each split,
+  // with a path of its own rather than recursion: a path may be as deep as
+  // the model has nodes.
+  void solve() {
+    struct Split {
+      std::size_t node;
+      std::size_t mark;  // the trail's length above the split
+      int tried;         // how many of its two values were entered
+    };
+    std::vector<Split> path;
+    std::size_t from = 0, mark = 0;
+    for (;;) {
+      const std::size_t split = splitNode(from, mark);
+      if (split < nodes_) {
+        path.push_back({split, trail_.size(), 0});
+      } else {
+        const bdd cube = cubeOf(space_.fixed);
+        if (settings_.update == Update::Async)
+          solveAsync(space_, cube);
+        else
+          solveSync(space_, cube);
+      }
+      // On to the next value of the deepest split that has one left, unless
+      // its space lies beyond the limit.
+      bool entered = false;
+      while (!entered && !path.empty()) {
+        Split& top = path.back();
+        undo(top.mark);
+        if (top.tried == 2) {
+          path.pop_back();
+          continue;
+        }
+        const bool value = top.tried++ == 1;
+        std::vector<std::size_t> queue;
+        assign(top.node, value, queue);
+        percolate(std::move(queue));
+        entered = !beyondLimit();
+        from = top.node + 1;
+        mark = top.mark;
+      }
+      if (!entered) return;
+    }
+  }
+
+  // With --limit: whether the limit's worth of attractors is found and
+  // every state of the current space is larger than the last of them, so
+  // that no attractor in it is among the first. The space's smallest state
+  // takes 0 for every free node.
+  bool beyondLimit() const {
+    if (!full()) return false;
+    const State& last = *best_.rbegin();
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      const char value = space_.fixed[node] > 0 ? 1 : 0;
+      if (value != last[node]) return value > last[node];
+    }
+    return false;
+  }
+
+  // The same for the states of `remaining` within the current leaf, which
+  // hold every attractor of the leaf not found yet.
+  bool beyondLimit(const bdd& remaining, const bdd& cube) const {
+    if (!full()) return false;
+    const bdd states = remaining & cube;
+    return states == bddfalse || *best_.rbegin() < smallestState(states, nodes_);
+  }
+
+  bool full() const { return settings_.limit != 0 && best_.size() == settings_.limit; }
 
   // A state that a random asynchronous walk of a few steps per node leads to
   // from `start`: most often one of an attractor, from which the symbolic
@@ -216,6 +318,7 @@ class Search {
         record(reached & cube);
       basin = backward(basin | reached, bddtrue);
       candidates &= !basin;
+      if (beyondLimit(candidates, cube)) return;
     }
   }
 
@@ -270,6 +373,8 @@ class Search {
         pool &= !states;
         found |= states;
         record(std::move(cycle));
+        // The pool holds every cycle of the leaf not found yet.
+        if (beyondLimit(pool, cube)) return;
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
@@ -333,11 +438,24 @@ class Search {
     add(std::move(attractor));
   }
 
+  // With --limit the search goes on until no attractor it has not found
+  // can come before the last of the first `limit` found (the smallest
+  // states decide the order); those later than that are dropped as they
+  // pile up, and findAttractors keeps the first `limit`.
   void add(Attractor attractor) {
+    if (settings_.limit == 0) {
+      result_.attractors.push_back(std::move(attractor));
+      return;
+    }
+    if (full() && *best_.rbegin() < attractor.smallest) return;
+    best_.insert(attractor.smallest);
+    if (best_.size() > settings_.limit) best_.erase(std::prev(best_.end()));
     result_.attractors.push_back(std::move(attractor));
-    if (settings_.limit != 0 && result_.attractors.size() >= settings_.limit) {
-      result_.outcome = Outcome::Limit;
-      throw Stop();
+    if (result_.attractors.size() >= 2 * settings_.limit + 64) {
+      const State& last = *best_.rbegin();
+      result_.attractors.erase(std::remove_if(result_.attractors.begin(), result_.attractors.end(),
+                                              [&](const Attractor& found) { return last < found.smallest; }),
+                               result_.attractors.end());
     }
   }
 
@@ -352,7 +470,9 @@ class Search {
   Result& result_;
   simulation::Functions explicit_;
   std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
-  Space root_;                                     // the whole space, percolated
+  Space space_;                                    // where the walk down the tree stands
+  std::vector<Change> trail_;                      // how it got there from the root, percolated
+  std::multiset<State> best_;                      // with --limit: the first smallest states found
   simulation::Random random_{0};                   // the draws of candidates, the same in every run
 };
 
@@ -409,6 +529,10 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   }
   std::sort(result.attractors.begin(), result.attractors.end(),
             [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
+    result.attractors.resize(settings.limit);
+    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
+  }
   if (settings.update == Update::Async && result.outcome == Outcome::Complete) markOutsiders(model, result);
   return result;
 }

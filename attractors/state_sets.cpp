@@ -42,11 +42,21 @@ std::vector<bdd> functionBdds(const model::BooleanModel& model) {
         break;
       case model::ExprOp::And:
       case model::ExprOp::Or: {
-        bdd all = value[model.operands[expr.first]];
-        for (std::uint32_t k = 1; k < expr.count; ++k)
-          all = expr.op == model::ExprOp::And ? all & value[model.operands[expr.first + k]]
-                                              : all | value[model.operands[expr.first + k]];
-        value[id] = all;
+        // Pairwise, in rounds, rather than one operand after the other:
+        // folding a wide OR of variables from its first operand walks the
+        // whole result at every step (the new variable lies below all the
+        // others), which costs the square of its width.
+        std::vector<bdd> parts;
+        parts.reserve(expr.count);
+        for (std::uint32_t k = 0; k < expr.count; ++k) parts.push_back(value[model.operands[expr.first + k]]);
+        const int op = expr.op == model::ExprOp::And ? bddop_and : bddop_or;
+        while (parts.size() > 1) {
+          std::size_t kept = 0;
+          for (std::size_t k = 0; k + 1 < parts.size(); k += 2) parts[kept++] = bdd_apply(parts[k], parts[k + 1], op);
+          if (parts.size() % 2 == 1) parts[kept++] = parts.back();
+          parts.resize(kept);
+        }
+        value[id] = parts.front();
         break;
       }
     }

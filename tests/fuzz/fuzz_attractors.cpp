@@ -8,7 +8,8 @@
 // a synchronous one in cycle order from its smallest state; and an
 // asynchronous one is outside every minimal trap space of the tests' brute
 // force (tests/gatekit/trapspaces/brute_force.h) exactly when it is said to
-// be. tools/fuzz.sh builds and runs it.
+// be; and --limit N gives the first N of the whole listing. tools/fuzz.sh
+// builds and runs it.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -103,6 +104,21 @@ void compare(const model::BooleanModel& model, attractors::Update update,
   for (std::size_t k = 1; k < result.attractors.size(); ++k)
     require(result.attractors[k - 1].smallest < result.attractors[k].smallest,
             "the attractors are ordered by their smallest states");
+  // --limit: the first N of the whole listing, for every N up to one past
+  // the whole count.
+  for (std::uint64_t limit = 1; limit <= result.attractors.size() + 1 && limit <= 4; ++limit) {
+    settings.limit = limit;
+    const attractors::Result first = attractors::findAttractors(model, settings);
+    const bool cut = limit <= result.attractors.size();
+    require(first.outcome == (cut ? attractors::Outcome::Limit : attractors::Outcome::Complete),
+            "a limited search stops at the limit exactly when there are that many attractors");
+    require(first.attractors.size() == (cut ? limit : result.attractors.size()),
+            "a limited search gives the limit's number of attractors, or all");
+    for (std::size_t k = 0; k < first.attractors.size(); ++k)
+      require(first.attractors[k].states == result.attractors[k].states &&
+                  first.attractors[k].size == result.attractors[k].size,
+              "a limited listing is a prefix of the whole one");
+  }
   std::sort(found.begin(), found.end());
   require(found == (update == attractors::Update::Sync ? gatekit_testing::synchronousAttractors(model)
                                                        : gatekit_testing::asynchronousAttractors(model)),

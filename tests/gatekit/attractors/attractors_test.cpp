@@ -98,6 +98,47 @@ TEST(Attractors, LimitStopsAndSaysSo) {
       << run.err;
 }
 
+TEST(Attractors, LimitGivesTheFirstAttractorsOfTheListing) {
+  // x1 holds itself, x2 follows its negation: the steady states 01 and 10
+  // (x2 first), found in the other order.
+  const std::string path = writeFile("first.bnet", "x2, !x1\nx1, x1\n");
+  for (const char* update : {"sync", "async"}) {
+    SCOPED_TRACE(update);
+    const CommandRun all = runAttractors({path, "--update", update, "--quiet"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "attractor\tsize\tx2\tx1\n1\t1\t0\t1\n2\t1\t1\t0\n");
+    const CommandRun first = runAttractors({path, "--update", update, "--limit", "1"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "attractor\tsize\tx2\tx1\n1\t1\t0\t1\n");
+    EXPECT_EQ(first.err.substr(0, first.err.find(" in ")), "1 attractor (1 steady state), stopped at --limit,");
+  }
+}
+
+TEST(Attractors, FirstAttractorsOfAWideOr) {
+  // y = x0 | ... | x19999 over free inputs: each valuation of the inputs is
+  // a trap space of its own, and the search goes down one input at a time.
+  // The first attractor is every node at 0, the second has y and the last
+  // input at 1; a walk that kept a copy of the space per step took the
+  // square of the width in memory.
+  constexpr int kWidth = 20000;
+  std::string text = "y, x0";
+  for (int k = 1; k < kWidth; ++k) text += " | x" + std::to_string(k);
+  const std::string path = writeFile("wide_or.bnet", text + "\n");
+  std::string header = "attractor\tsize\ty", zeros, lastOne;
+  for (int k = 0; k < kWidth; ++k) {
+    header += "\tx" + std::to_string(k);
+    zeros += "\t0";
+    lastOne += k + 1 == kWidth ? "\t1" : "\t0";
+  }
+  for (const char* update : {"sync", "async"}) {
+    SCOPED_TRACE(update);
+    const CommandRun run = runAttractors({path, "--update", update, "--limit", "2", "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == header + "\n1\t1\t0" + zeros + "\n2\t1\t1" + lastOne + "\n")
+        << run.out.substr(run.out.find('\n') + 1, 200);
+  }
+}
+
 TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
   // A 21-bit counter under sync: one cycle of 2^21 states, past the cycle
   // limit of 2^20.
