@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <set>
 #include <utility>
@@ -56,11 +57,19 @@ struct Change {
 class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
-      : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
+      : nodes_(model.nodeCount()),
+        settings_(settings),
+        result_(result),
+        explicit_(model),
+        readers_(nodes_),
+        supports_(nodes_),
+        limit_(settings.limit) {
     space_ = Space{Subspace(nodes_, -1), functionBdds(model)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : fixpoints::supportOf(space_.functions[node]))
+      for (const int read : fixpoints::supportOf(space_.functions[node])) {
         readers_[static_cast<std::size_t>(read)].push_back(node);
+        supports_[node].push_back(static_cast<std::size_t>(read));
+      }
     std::vector<std::size_t> constant;
     for (std::size_t node = 0; node < nodes_; ++node)
       if (space_.functions[node] == bddtrue || space_.functions[node] == bddfalse) constant.push_back(node);
@@ -68,7 +77,41 @@ class Search {
     trail_.clear();  // the root is never taken back
   }
 
-  void run() { solve(); }
+  // Every attractor; under Async each then knows its minimal trap space.
+  void run() {
+    classify_ = settings_.update == Update::Async;
+    solve(0, 0);
+  }
+
+  // The attractors in the minimal trap space `trap`: its nodes fixed and
+  // percolated (which fixes nothing more, as it is minimal), then searched
+  // like a leaf. Each gets `trap` as its trap space.
+  void solveWithin(const trapspaces::Subspace& trap) {
+    const std::size_t mark = trail_.size(), first = result_.attractors.size();
+    // Those of this space that come after the limit's worth may be dropped;
+    // the ones of the spaces before come first whatever their states.
+    firstOutside_ = first;
+    std::vector<std::size_t> queue;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (trap[node] != '*' && space_.fixed[node] < 0) assign(node, trap[node] == '1', queue);
+    percolate(std::move(queue));
+    classify_ = false;
+    solve(0, mark);
+    undo(mark);
+    for (std::size_t k = first; k < result_.attractors.size(); ++k) result_.attractors[k].trapSpace = trap;
+  }
+
+  // The first `limit` attractors outside the minimal trap spaces `traps`,
+  // which are all of them and whose attractors are found: the whole tree
+  // again, where an attractor inside one of `traps` is passed over.
+  void solveOutside(const std::vector<trapspaces::Subspace>& traps, std::uint64_t limit) {
+    known_ = &traps;
+    limit_ = limit;
+    classify_ = false;
+    best_.clear();
+    firstOutside_ = result_.attractors.size();
+    solve(0, 0);
+  }
 
  private:
   // Fixes the nodes of `queue`, whose functions are constants on the space,
@@ -146,24 +189,25 @@ class Search {
   // The tree of trap spaces, depth first, value 0 before 1 at each split,
   // with a path of its own rather than recursion: a path may be as deep as
   // the model has nodes.
-  void solve() {
+  void solve(std::size_t from, std::size_t mark) {
     struct Split {
       std::size_t node;
       std::size_t mark;  // the trail's length above the split
       int tried;         // how many of its two values were entered
     };
     std::vector<Split> path;
-    std::size_t from = 0, mark = 0;
     for (;;) {
       const std::size_t split = splitNode(from, mark);
       if (split < nodes_) {
         path.push_back({split, trail_.size(), 0});
       } else {
         const bdd cube = cubeOf(space_.fixed);
+        const std::size_t first = result_.attractors.size();
         if (settings_.update == Update::Async)
           solveAsync(space_, cube);
         else
           solveSync(space_, cube);
+        if (classify_) classifyLeaf(first);
       }
       // On to the next value of the deepest split that has one left, unless
       // its space lies beyond the limit.
@@ -209,7 +253,67 @@ class Search {
     return states == bddfalse || *best_.rbegin() < smallestState(states, nodes_);
   }
 
-  bool full() const { return settings_.limit != 0 && best_.size() == settings_.limit; }
+  bool full() const { return limit_ != 0 && best_.size() == limit_; }
+
+  // Tells each attractor of the leaf just searched (from `first` on)
+  // whether a minimal trap space holds it, and which. The smallest trap
+  // space that holds an attractor is its closure: its enclosing subspace,
+  // freed node by node where a function is not constantly the value. The
+  // leaf is a trap space and holds every trap space inside it, each of which
+  // holds an attractor of the leaf; so a closure is minimal exactly when no
+  // attractor of the leaf with a different closure lies in it (and a leaf
+  // of one attractor needs no comparison).
+  void classifyLeaf(std::size_t first) {
+    std::vector<Subspace> closures;
+    for (std::size_t k = first; k < result_.attractors.size(); ++k)
+      closures.push_back(closureOf(result_.attractors[k].subspace));
+    for (std::size_t k = 0; k < closures.size(); ++k) {
+      bool minimal = true;
+      for (std::size_t j = 0; j < closures.size() && minimal; ++j)
+        minimal = j == k || closures[j] == closures[k] || !contains(closures[k], result_.attractors[first + j].smallest);
+      Attractor& attractor = result_.attractors[first + k];
+      attractor.outsideMinimalTrapSpaces = !minimal;
+      if (!minimal) continue;
+      attractor.trapSpace.resize(nodes_);
+      for (std::size_t node = 0; node < nodes_; ++node)
+        attractor.trapSpace[node] = closures[k][node] < 0 ? '*' : static_cast<char>('0' + closures[k][node]);
+    }
+  }
+
+  static bool contains(const Subspace& space, const State& state) {
+    for (std::size_t node = 0; node < space.size(); ++node)
+      if (space[node] >= 0 && space[node] != state[node]) return false;
+    return true;
+  }
+
+  // The smallest trap space that holds `space`, within the current leaf.
+  Subspace closureOf(Subspace space) const {
+    std::vector<std::size_t> work;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space[node] >= 0 && space_.fixed[node] < 0) work.push_back(node);
+    while (!work.empty()) {
+      const std::size_t node = work.back();
+      work.pop_back();
+      if (space[node] < 0 || constantOn(node, space)) continue;
+      space[node] = -1;
+      for (const std::size_t reader : readers_[node])
+        if (space[reader] >= 0 && space_.fixed[reader] < 0) work.push_back(reader);
+    }
+    return space;
+  }
+
+  // Whether the leaf's function of `node` is its value in `space` all over
+  // `space`: the function with the nodes it reads that `space` fixes put in.
+  bool constantOn(std::size_t node, const Subspace& space) const {
+    bdd cube = bddtrue;
+    for (std::size_t k = supports_[node].size(); k-- > 0;) {
+      const std::size_t read = supports_[node][k];
+      if (space_.fixed[read] >= 0 || space[read] < 0) continue;
+      const int var = static_cast<int>(read);
+      cube &= space[read] ? bdd_ithvar(var) : bdd_nithvar(var);
+    }
+    return bdd_restrict(space_.functions[node], cube) == (space[node] ? bddtrue : bddfalse);
+  }
 
   // A state that a random asynchronous walk of a few steps per node leads to
   // from `start`: most often one of an attractor, from which the symbolic
@@ -443,17 +547,27 @@ class Search {
   // states decide the order); those later than that are dropped as they
   // pile up, and findAttractors keeps the first `limit`.
   void add(Attractor attractor) {
-    if (settings_.limit == 0) {
+    if (known_ != nullptr) {
+      for (const trapspaces::Subspace& trap : *known_) {
+        bool inside = true;
+        for (std::size_t node = 0; node < nodes_ && inside; ++node)
+          inside = trap[node] == '*' || trap[node] == '0' + attractor.smallest[node];
+        if (inside) return;  // found in its trap space already
+      }
+      attractor.outsideMinimalTrapSpaces = true;
+    }
+    if (limit_ == 0) {
       result_.attractors.push_back(std::move(attractor));
       return;
     }
     if (full() && *best_.rbegin() < attractor.smallest) return;
     best_.insert(attractor.smallest);
-    if (best_.size() > settings_.limit) best_.erase(std::prev(best_.end()));
+    if (best_.size() > limit_) best_.erase(std::prev(best_.end()));
     result_.attractors.push_back(std::move(attractor));
-    if (result_.attractors.size() >= 2 * settings_.limit + 64) {
+    if (result_.attractors.size() - firstOutside_ >= 2 * limit_ + 64) {
       const State& last = *best_.rbegin();
-      result_.attractors.erase(std::remove_if(result_.attractors.begin(), result_.attractors.end(),
+      const auto begin = result_.attractors.begin() + static_cast<std::ptrdiff_t>(firstOutside_);
+      result_.attractors.erase(std::remove_if(begin, result_.attractors.end(),
                                               [&](const Attractor& found) { return last < found.smallest; }),
                                result_.attractors.end());
     }
@@ -472,44 +586,58 @@ class Search {
   std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
   Space space_;                                    // where the walk down the tree stands
   std::vector<Change> trail_;                      // how it got there from the root, percolated
-  std::multiset<State> best_;                      // with --limit: the first smallest states found
+  std::vector<std::vector<std::size_t>> supports_;  // node -> the nodes its function reads
+  std::multiset<State> best_;                       // with a limit: the first smallest states found
+  std::uint64_t limit_;                             // the attractors wanted from this search; 0: all
+  std::size_t firstOutside_ = 0;                    // where this search's attractors begin in the result
+  const std::vector<trapspaces::Subspace>* known_ = nullptr;  // trap spaces already searched
+  bool classify_ = false;                                     // tell each leaf's attractors where they lie
   simulation::Random random_{0};                   // the draws of candidates, the same in every run
 };
 
-// Compares every attractor with the minimal trap spaces, which are disjoint
-// and each hold one attractor at least: an attractor lies inside a trap
-// space when its enclosing subspace does. Runs after the search, since both
-// use the one BuDDy package.
-void markOutsiders(const model::BooleanModel& model, Result& result) {
-  // Each attractor against each trap space: for at most kMostCompared of them.
-  constexpr std::size_t kMostCompared = 10000;
-  if (result.attractors.size() > kMostCompared) return;
-  std::vector<trapspaces::Subspace> minimal;
-  trapspaces::Options options;
-  options.limit = result.attractors.size() + 1;
-  const trapspaces::Result listed =
-      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
-        minimal.push_back(space);
-        return true;
-      });
-  if (!listed.complete || minimal.size() > result.attractors.size()) return;
-  for (Attractor& attractor : result.attractors) {
-    bool inside = false;
-    for (const trapspaces::Subspace& space : minimal) {
-      bool holds = true;
-      for (std::size_t node = 0; node < space.size() && holds; ++node)
-        holds = space[node] == '*' || space[node] == '0' + attractor.subspace[node];
-      inside = inside || holds;
-    }
-    attractor.outsideMinimalTrapSpaces = !inside;
+// The attractor of a minimal trap space that is a single state: that
+// state, which is steady.
+Attractor steadyState(const trapspaces::Subspace& trap) {
+  Attractor attractor;
+  for (const char value : trap) {
+    attractor.smallest.push_back(value == '1' ? 1 : 0);
+    attractor.subspace.push_back(value == '1' ? 1 : 0);
   }
-  result.trapSpacesChecked = true;
+  attractor.states.push_back(attractor.smallest);
+  attractor.size = "1";
+  attractor.count = 1;
+  attractor.trapSpace = trap;
+  return attractor;
+}
+
+// Trap spaces in the order trapspaces/ lists the minimal ones: 0 before 1
+// before '*', the first node most significant.
+bool listedBefore(const std::string& a, const std::string& b) {
+  const auto rank = [](char c) { return c == '*' ? 2 : c - '0'; };
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+    if (a[k] != b[k]) return rank(a[k]) < rank(b[k]);
+  return a.size() < b.size();
 }
 
 }  // namespace
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
+  const bool async = settings.update == Update::Async;
+  // Async with a limit: the first `limit` minimal trap spaces, listed
+  // before the BDD package starts (the listing uses it too).
+  std::vector<trapspaces::Subspace> traps;
+  bool trapsFirst = false;
+  if (async && settings.limit != 0) {
+    trapspaces::Options options;
+    options.limit = settings.limit;
+    const trapspaces::Result listed =
+        trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+          traps.push_back(space);
+          return true;
+        });
+    trapsFirst = listed.complete || traps.size() == settings.limit;
+  }
   {
     const bdds::Turn turn;  // the package is one per process
     // Variable k is node k. BuDDy sizes its stack of temporary results by
@@ -519,21 +647,53 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
     const int nodes = static_cast<int>(model.nodeCount());
     bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
     try {
-      Search search(model, settings, result);
-      search.run();
+      // Made when a BDD is first needed: a model's functions may outgrow
+      // the node limit, and the steady states need none.
+      std::unique_ptr<Search> search;
+      const auto searcher = [&]() -> Search& {
+        if (!search) search = std::make_unique<Search>(model, settings, result);
+        return *search;
+      };
+      if (trapsFirst) {
+        // Each minimal trap space holds an attractor at least; only when
+        // there are fewer than the limit does the rest of the space count.
+        for (const trapspaces::Subspace& trap : traps) {
+          if (trap.find('*') == std::string::npos) {
+            result.attractors.push_back(steadyState(trap));
+            if (settings.maxStates == 0) result.attractors.back().states.clear();
+          } else {
+            searcher().solveWithin(trap);
+          }
+          if (result.attractors.size() >= settings.limit) break;
+        }
+        if (result.attractors.size() < settings.limit)
+          searcher().solveOutside(traps, settings.limit - result.attractors.size());
+      } else {
+        searcher().run();
+      }
     } catch (const Stop&) {
     } catch (const bdds::TableFull& full) {
       result.outcome = Outcome::ResourceLimit;
       result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
     }
   }
-  std::sort(result.attractors.begin(), result.attractors.end(),
-            [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+  result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
+  std::sort(result.attractors.begin(), result.attractors.end(), [&](const Attractor& a, const Attractor& b) {
+    if (async && a.trapSpace != b.trapSpace) {
+      if (a.trapSpace.empty() || b.trapSpace.empty()) return b.trapSpace.empty();
+      return listedBefore(a.trapSpace, b.trapSpace);
+    }
+    return a.smallest < b.smallest;
+  });
   if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
     result.attractors.resize(settings.limit);
     if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
   }
-  if (settings.update == Update::Async && result.outcome == Outcome::Complete) markOutsiders(model, result);
+  if (!result.trapSpacesChecked)
+    for (Attractor& attractor : result.attractors) {
+      attractor.trapSpace.clear();
+      attractor.outsideMinimalTrapSpaces = false;
+    }
   return result;
 }
 
