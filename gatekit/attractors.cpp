@@ -2,7 +2,9 @@
 // asynchronous update. Reads the model as import does, applies --fix, and
 // hands the model's own functions to attractors/; writes one row per state
 // (or one row of the enclosing subspace for a large attractor) and a summary.
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -75,6 +77,8 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   settings.update = options.update;
   settings.limit = options.limit;
   settings.maxStates = options.maxStates;
+  // Beyond what an int counts, the limit is what memory allows.
+  settings.nodeLimit = static_cast<int>(std::min<std::uint64_t>(options.bddNodes, INT_MAX));
   const attractors::Result result = attractors::findAttractors(model, settings);
 
   {
@@ -110,7 +114,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << prefix << msg::outsideMinimalTrapSpaces(k + 1) << '\n';
   }
   if (result.outcome == attractors::Outcome::ResourceLimit) {
-    err << prefix << msg::stoppedAtResource(result.limitReached) << '\n';
+    err << prefix << msg::stoppedAtResource(result.limitReached, settings.nodeLimit) << '\n';
     return kStatusIncomplete;
   }
   return kStatusOk;

@@ -364,7 +364,7 @@ bool update(const std::string& value, simulation::Update& update, const Complain
 
 CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err) {
   const Complaint complain{msg::kAttractorsPrefix, nullptr};
-  std::string format, updateName, limit, maxStates;
+  std::string format, updateName, limit, maxStates, bddNodes;
   std::vector<std::string> fixes;
   Arguments files;
   const CommandLine line = scanArguments(args,
@@ -373,13 +373,15 @@ CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& opti
                                           {"--fix", nullptr, nullptr, &fixes},
                                           {"--limit", &limit},
                                           {"--max-states", &maxStates},
+                                          {"--bdd-nodes", &bddNodes},
                                           {"--quiet", nullptr, &options.quiet}},
                                          files, complain, err);
   if (line != CommandLine::Run) return line;
   return wrongUnless(
       analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
       update(updateName, options.update, complain, err) && readLimit(limit, options.limit, complain, err) &&
-      (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
+      (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)) &&
+      (bddNodes.empty() || wholeNumber(bddNodes, "--bdd-nodes", false, options.bddNodes, complain, err)));
 }
 
 CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err) {

@@ -95,6 +95,7 @@ struct AttractorsOptions {
   std::vector<NodeFix> fixes;
   std::uint64_t limit = 0;         // --limit; 0: every attractor
   std::uint64_t maxStates = 1000;  // --max-states: larger attractors are one row
+  std::uint64_t bddNodes = 1 << 23;  // --bdd-nodes: the BDD node limit
   bool quiet = false;
 };
 CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err);

@@ -185,6 +185,18 @@ TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
   const attractors::Result result = attractors::findAttractors(modelFromText(text), settings);
   EXPECT_EQ(result.outcome, attractors::Outcome::ResourceLimit);
   EXPECT_EQ(result.limitReached, "the BDD node limit");
+  // The command sets the limit with --bdd-nodes and names it when it stops
+  // there; the default is ample.
+  const std::string path = writeFile("pairs.bnet", text);
+  const CommandRun stopped = runAttractors({path, "--update", "async", "--bdd-nodes", "200"});
+  EXPECT_EQ(stopped.status, gatekit::kStatusIncomplete);
+  EXPECT_EQ(stopped.out.substr(stopped.out.find('\n') + 1), "");
+  EXPECT_EQ(stopped.err.substr(stopped.err.find(" s\n") + 3),
+            "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 200 (--bdd-nodes raises it); more "
+            "attractors may exist\n");
+  const CommandRun complete = runAttractors({path, "--update", "async", "--max-states", "65536", "--quiet"});
+  EXPECT_EQ(complete.status, 0) << complete.err;
+  EXPECT_EQ(asStateSets(parseListing(complete.out)), gatekit_testing::asynchronousAttractors(modelFromText(text)));
 }
 
 // Command lines that are refused before the model is read, and names that
@@ -207,6 +219,9 @@ TEST(Attractors, RefusedCommandLines) {
       {{path, "--update", "sync", "--limit", "18446744073709551616"},
        2,
        "Gatekit attractors: --limit takes a positive whole number, not '18446744073709551616'\n"},
+      {{path, "--update", "sync", "--bdd-nodes", "0"},
+       2,
+       "Gatekit attractors: --bdd-nodes takes a positive whole number, not '0'\n"},
       {{path, "--update", "sync", "--fix", "q=1"},
        2,
        "Gatekit attractors: --fix names 'q', which is no node of the model\n"},
