@@ -11,6 +11,13 @@
 // Sync: s's trajectory is followed explicitly to its cycle (Brent's method,
 // no memory of the path), and the states that reach the cycle come from
 // BDD composition with the functions, backwards.
+//
+// With a limit the walk skips a space whose smallest state comes after the
+// last of the first `limit` found, so the first of the listing's order are
+// found whatever order the walk meets them in. Under Async with a limit
+// the first minimal trap spaces are searched one by one before the tree
+// (findAttractors), and under Async each leaf's attractors learn which
+// minimal trap space holds them from their closures (classifyLeaf).
 #include "attractors/attractors.h"
 
 #include <algorithm>
@@ -270,7 +277,8 @@ class Search {
     for (std::size_t k = 0; k < closures.size(); ++k) {
       bool minimal = true;
       for (std::size_t j = 0; j < closures.size() && minimal; ++j)
-        minimal = j == k || closures[j] == closures[k] || !contains(closures[k], result_.attractors[first + j].smallest);
+        minimal = j == k || closures[j] == closures[k] ||
+                  !contains(closures[k], result_.attractors[first + j].smallest);
       Attractor& attractor = result_.attractors[first + k];
       attractor.outsideMinimalTrapSpaces = !minimal;
       if (!minimal) continue;
@@ -583,16 +591,16 @@ class Search {
   const Settings& settings_;
   Result& result_;
   simulation::Functions explicit_;
-  std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
-  Space space_;                                    // where the walk down the tree stands
-  std::vector<Change> trail_;                      // how it got there from the root, percolated
+  std::vector<std::vector<std::size_t>> readers_;   // node -> the nodes whose functions read it
+  Space space_;                                     // where the walk down the tree stands
+  std::vector<Change> trail_;                       // how it got there from the root, percolated
   std::vector<std::vector<std::size_t>> supports_;  // node -> the nodes its function reads
   std::multiset<State> best_;                       // with a limit: the first smallest states found
   std::uint64_t limit_;                             // the attractors wanted from this search; 0: all
-  std::size_t firstOutside_ = 0;                    // where this search's attractors begin in the result
+  std::size_t firstOutside_ = 0;                    // from here on the result may drop those past the limit
   const std::vector<trapspaces::Subspace>* known_ = nullptr;  // trap spaces already searched
   bool classify_ = false;                                     // tell each leaf's attractors where they lie
-  simulation::Random random_{0};                   // the draws of candidates, the same in every run
+  simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
 // The attractor of a minimal trap space that is a single state: that

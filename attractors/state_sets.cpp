@@ -52,7 +52,8 @@ std::vector<bdd> functionBdds(const model::BooleanModel& model) {
         const int op = expr.op == model::ExprOp::And ? bddop_and : bddop_or;
         while (parts.size() > 1) {
           std::size_t kept = 0;
-          for (std::size_t k = 0; k + 1 < parts.size(); k += 2) parts[kept++] = bdd_apply(parts[k], parts[k + 1], op);
+          for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            parts[kept++] = bdd_apply(parts[k], parts[k + 1], op);
           if (parts.size() % 2 == 1) parts[kept++] = parts.back();
           parts.resize(kept);
         }

@@ -93,8 +93,8 @@ struct AttractorsOptions {
   model::ModelFormat format;
   simulation::Update update;  // --update, required
   std::vector<NodeFix> fixes;
-  std::uint64_t limit = 0;         // --limit; 0: every attractor
-  std::uint64_t maxStates = 1000;  // --max-states: larger attractors are one row
+  std::uint64_t limit = 0;           // --limit; 0: every attractor
+  std::uint64_t maxStates = 1000;    // --max-states: larger attractors are one row
   std::uint64_t bddNodes = 1 << 23;  // --bdd-nodes: the BDD node limit
   bool quiet = false;
 };

@@ -115,8 +115,9 @@ void compare(const model::BooleanModel& model, attractors::Update update,
   };
   for (std::size_t k = 1; k < result.attractors.size(); ++k) {
     const attractors::Attractor &before = result.attractors[k - 1], &after = result.attractors[k];
-    require(place(before) < place(after) || (place(before) == place(after) && before.smallest < after.smallest),
-            "the attractors come in the documented order");
+    require(
+        place(before) < place(after) || (place(before) == place(after) && before.smallest < after.smallest),
+        "the attractors come in the documented order");
   }
   // --limit: the first N of the whole listing, for every N up to one past
   // the whole count.

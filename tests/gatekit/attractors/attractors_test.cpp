@@ -110,7 +110,8 @@ TEST(Attractors, LimitGivesTheFirstAttractorsOfTheListing) {
     const CommandRun first = runAttractors({path, "--update", update, "--limit", "1"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "attractor\tsize\tx2\tx1\n1\t1\t0\t1\n");
-    EXPECT_EQ(first.err.substr(0, first.err.find(" in ")), "1 attractor (1 steady state), stopped at --limit,");
+    EXPECT_EQ(first.err.substr(0, first.err.find(" in ")),
+              "1 attractor (1 steady state), stopped at --limit,");
   }
 }
 
@@ -191,12 +192,14 @@ TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
   const CommandRun stopped = runAttractors({path, "--update", "async", "--bdd-nodes", "200"});
   EXPECT_EQ(stopped.status, gatekit::kStatusIncomplete);
   EXPECT_EQ(stopped.out.substr(stopped.out.find('\n') + 1), "");
-  EXPECT_EQ(stopped.err.substr(stopped.err.find(" s\n") + 3),
-            "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 200 (--bdd-nodes raises it); more "
-            "attractors may exist\n");
+  EXPECT_EQ(
+      stopped.err.substr(stopped.err.find(" s\n") + 3),
+      "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 200 (--bdd-nodes raises it); more "
+      "attractors may exist\n");
   const CommandRun complete = runAttractors({path, "--update", "async", "--max-states", "65536", "--quiet"});
   EXPECT_EQ(complete.status, 0) << complete.err;
-  EXPECT_EQ(asStateSets(parseListing(complete.out)), gatekit_testing::asynchronousAttractors(modelFromText(text)));
+  EXPECT_EQ(asStateSets(parseListing(complete.out)),
+            gatekit_testing::asynchronousAttractors(modelFromText(text)));
 }
 
 // Command lines that are refused before the model is read, and names that
