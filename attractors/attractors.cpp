@@ -24,13 +24,14 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "attractors/state_sets.h"
-#include "bdds/package.h"
-#include "bdds/turn.h"
-#include "fixpoints/cut_bdds.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "simulation/simulate.h"
 #include "trapspaces/trapspaces.h"
 
@@ -42,6 +43,9 @@ using model::ExprOp;
 namespace {
 
 struct Stop {};  // the search stops: a resource limit was reached
+
+// Explicit steps of a synchronous trajectory between two looks at the stop flag.
+constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
 
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
@@ -71,9 +75,11 @@ class Search {
         readers_(nodes_),
         supports_(nodes_),
         limit_(settings.limit) {
-    space_ = Space{Subspace(nodes_, -1), functionBdds(model)};
+    std::vector<std::uint32_t> order(nodes_);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    space_ = Space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : fixpoints::supportOf(space_.functions[node])) {
+      for (const int read : bdds::supportOf(space_.functions[node])) {
         readers_[static_cast<std::size_t>(read)].push_back(node);
         supports_[node].push_back(static_cast<std::size_t>(read));
       }
@@ -204,6 +210,7 @@ class Search {
     };
     std::vector<Split> path;
     for (;;) {
+      runtime::pollStop(settings_.stop);
       const std::size_t split = splitNode(from, mark);
       if (split < nodes_) {
         path.push_back({split, trail_.size(), 0});
@@ -378,6 +385,7 @@ class Search {
     const auto saturate = [&](bdd reached, const auto& step) {
       for (std::size_t low = free.size(); low-- > 0;)
         for (bool grew = true; grew;) {
+          runtime::pollStop(settings_.stop);
           grew = false;
           for (std::size_t k = low; k < free.size(); ++k) {
             const bdd more = step(reached, k);
@@ -408,6 +416,7 @@ class Search {
       bdd reached;
       bool single = false;
       for (;;) {
+        runtime::pollStop(settings_.stop);
         const bdd start = freeCube(from, free);
         // A steady state needs no search.
         if (steady(from)) {
@@ -462,6 +471,7 @@ class Search {
       bdd pool = candidates, found = bddfalse;
       onCycles.clear();
       for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
+        runtime::pollStop(settings_.stop);
         // Drawn rather than the smallest: nearby states tend to share a cycle.
         const bdd drawn = pool & cube;
         const State start = k == 0 ? smallestState(drawn, nodes_) : drawnState(drawn, nodes_, random_);
@@ -471,6 +481,7 @@ class Search {
         std::vector<State> cycle;
         for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
           if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+          if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
           cycle.push_back(hare);
           explicit_.image(hare, next);
           hare.swap(next);
@@ -490,6 +501,7 @@ class Search {
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
+        runtime::pollStop(settings_.stop);
         // A trajectory meets no state of an earlier basin on its way here
         // (it would belong to that basin), so the search stays within the
         // candidates.
@@ -518,6 +530,7 @@ class Search {
       hare.swap(next);
       ++length;
       if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+      if (steps % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
     }
     return hare;
   }
@@ -633,57 +646,78 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   Result result;
   const bool async = settings.update == Update::Async;
   // Async with a limit: the first `limit` minimal trap spaces, listed
-  // before the BDD package starts (the listing uses it too).
+  // before the BDD session starts (the listing takes the package too).
   std::vector<trapspaces::Subspace> traps;
   bool trapsFirst = false;
   if (async && settings.limit != 0) {
     trapspaces::Options options;
     options.limit = settings.limit;
+    options.stop = settings.stop;
     const trapspaces::Result listed =
         trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
           traps.push_back(space);
           return true;
         });
-    trapsFirst = listed.complete || traps.size() == settings.limit;
+    if (listed.outcome == Outcome::Stopped) {
+      result.outcome = Outcome::Stopped;
+      return result;
+    }
+    trapsFirst = listed.outcome == Outcome::Complete || traps.size() == settings.limit;
   }
-  {
-    const bdds::Turn turn;  // the package is one per process
-    // Variable k is node k. BuDDy sizes its stack of temporary results by
-    // the number of variables, and composition (an if-then-else inside each
-    // step, a negation inside that) needs three times what the plain
-    // operations do: spare variables, never used, make the room.
-    const int nodes = static_cast<int>(model.nodeCount());
-    bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
-    try {
-      // Made when a BDD is first needed: a model's functions may outgrow
-      // the node limit, and the steady states need none.
-      std::unique_ptr<Search> search;
-      const auto searcher = [&]() -> Search& {
-        if (!search) search = std::make_unique<Search>(model, settings, result);
-        return *search;
-      };
+  // Variable k is node k. BuDDy sizes its stack of temporary results by the
+  // number of variables, and composition (an if-then-else inside each step,
+  // a negation inside that) needs three times what the plain operations do:
+  // spare variables, never used, make the room.
+  const long nodes = static_cast<long>(model.nodeCount());
+  bdds::SessionOptions options;
+  options.nodeLimit = settings.nodeLimit;
+  options.stop = settings.stop;
+  std::size_t next = 0;  // the first of `traps` not searched yet
+  try {
+    if (trapsFirst) {
+      // Each minimal trap space holds an attractor at least; a steady state
+      // needs no BDD, and a model's functions may outgrow the node limit.
+      while (next < traps.size() && result.attractors.size() < settings.limit &&
+             traps[next].find('*') == std::string::npos) {
+        result.attractors.push_back(steadyState(traps[next++]));
+        if (settings.maxStates == 0) result.attractors.back().states.clear();
+      }
+    }
+    if (!trapsFirst || result.attractors.size() < settings.limit) {
+      if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
+      options.variables = static_cast<int>(nodes);
+      options.spareVariables = static_cast<int>(3 * nodes + 4);
+      // The search, and every BDD it holds, ends before the session.
+      const bdds::Session session(options);  // waits for the package, which is one per process
+      Search search(model, settings, result);
       if (trapsFirst) {
-        // Each minimal trap space holds an attractor at least; only when
-        // there are fewer than the limit does the rest of the space count.
-        for (const trapspaces::Subspace& trap : traps) {
-          if (trap.find('*') == std::string::npos) {
-            result.attractors.push_back(steadyState(trap));
+        // Only when the minimal trap spaces hold fewer than the limit does
+        // the rest of the space count.
+        for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
+          if (traps[next].find('*') == std::string::npos) {
+            result.attractors.push_back(steadyState(traps[next]));
             if (settings.maxStates == 0) result.attractors.back().states.clear();
           } else {
-            searcher().solveWithin(trap);
+            search.solveWithin(traps[next]);
           }
-          if (result.attractors.size() >= settings.limit) break;
         }
         if (result.attractors.size() < settings.limit)
-          searcher().solveOutside(traps, settings.limit - result.attractors.size());
+          search.solveOutside(traps, settings.limit - result.attractors.size());
       } else {
-        searcher().run();
+        search.run();
       }
-    } catch (const Stop&) {
-    } catch (const bdds::TableFull& full) {
-      result.outcome = Outcome::ResourceLimit;
-      result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
     }
+  } catch (const Stop&) {
+  } catch (const runtime::Stopped&) {
+    result.outcome = Outcome::Stopped;
+  } catch (const bdds::TableFull& full) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
+  } catch (const bdds::TooManyVariables&) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
+                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
+                          std::to_string(bdds::kMostVariables) + ")";
   }
   result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
   std::sort(result.attractors.begin(), result.attractors.end(), [&](const Attractor& a, const Attractor& b) {
