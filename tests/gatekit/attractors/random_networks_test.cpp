@@ -229,6 +229,23 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
                     " lies outside every minimal trap space\n";
     }
     EXPECT_EQ(run.err.substr(run.err.find(" s\n") + 3), expected);
+    // Those outside come last, and a limit that reaches them gives them in
+    // the same order: the first minimal trap spaces are searched, then the
+    // rest of the space.
+    const std::size_t count = listing.attractors.size();
+    for (std::size_t limit = 1; limit <= count + 1; ++limit) {
+      const CommandRun limited = runAttractors({writeFile(name + ".bnet", text), "--update", "async",
+                                                "--quiet", "--limit", std::to_string(limit)});
+      ASSERT_EQ(limited.status, 0) << limited.err;
+      std::string prefix;
+      for (std::size_t begin = 0; begin < run.out.size();) {
+        const std::size_t end = run.out.find('\n', begin) + 1;
+        if (begin == 0 || std::stoul(run.out.substr(begin)) <= limit)
+          prefix += run.out.substr(begin, end - begin);
+        begin = end;
+      }
+      EXPECT_EQ(limited.out, prefix) << "--limit " << limit;
+    }
     checkNetwork(name, text, {});
     checkNetwork(name + "_fixed", text, {"x1=1"});
   }
