@@ -645,24 +645,46 @@ bool listedBefore(const std::string& a, const std::string& b) {
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
   const bool async = settings.update == Update::Async;
-  // Async with a limit: the first `limit` minimal trap spaces, listed
-  // before the BDD session starts (the listing takes the package too).
   std::vector<trapspaces::Subspace> traps;
-  bool trapsFirst = false;
-  if (async && settings.limit != 0) {
+  std::size_t next = 0;    // the first of `traps` not searched yet
+  std::size_t handed = 0;  // the attractors handed to settings.proven
+  // The attractors of the trap spaces searched so far are final: those of
+  // the last one in the order of their smallest states, within the limit.
+  const auto hand = [&](std::size_t first) {
+    std::sort(result.attractors.begin() + static_cast<std::ptrdiff_t>(first), result.attractors.end(),
+              [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+    if (!settings.proven) return;
+    for (; handed < result.attractors.size() && handed < settings.limit; ++handed)
+      settings.proven(result.attractors[handed]);
+  };
+  // A minimal trap space of a single state holds that steady state, and
+  // needs no BDD (a model's functions may outgrow the node limit).
+  const auto steady = [&](const trapspaces::Subspace& trap) {
+    if (trap.find('*') != std::string::npos) return false;
+    result.attractors.push_back(steadyState(trap));
+    if (settings.maxStates == 0) result.attractors.back().states.clear();
+    hand(result.attractors.size() - 1);
+    return true;
+  };
+  // Async with a limit: the first `limit` minimal trap spaces, each holding
+  // an attractor at least, listed before the BDD session starts (the
+  // listing takes the package too); the steady states among the first go
+  // out as they are listed.
+  const bool trapsFirst = async && settings.limit != 0;
+  if (trapsFirst) {
     trapspaces::Options options;
     options.limit = settings.limit;
     options.stop = settings.stop;
     const trapspaces::Result listed =
         trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
           traps.push_back(space);
+          if (next + 1 == traps.size() && steady(space)) ++next;
           return true;
         });
     if (listed.outcome == Outcome::Stopped) {
       result.outcome = Outcome::Stopped;
       return result;
     }
-    trapsFirst = listed.outcome == Outcome::Complete || traps.size() == settings.limit;
   }
   // Variable k is node k. BuDDy sizes its stack of temporary results by the
   // number of variables, and composition (an if-then-else inside each step,
@@ -672,17 +694,7 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   bdds::SessionOptions options;
   options.nodeLimit = settings.nodeLimit;
   options.stop = settings.stop;
-  std::size_t next = 0;  // the first of `traps` not searched yet
   try {
-    if (trapsFirst) {
-      // Each minimal trap space holds an attractor at least; a steady state
-      // needs no BDD, and a model's functions may outgrow the node limit.
-      while (next < traps.size() && result.attractors.size() < settings.limit &&
-             traps[next].find('*') == std::string::npos) {
-        result.attractors.push_back(steadyState(traps[next++]));
-        if (settings.maxStates == 0) result.attractors.back().states.clear();
-      }
-    }
     if (!trapsFirst || result.attractors.size() < settings.limit) {
       if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
       options.variables = static_cast<int>(nodes);
@@ -694,12 +706,10 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
         // Only when the minimal trap spaces hold fewer than the limit does
         // the rest of the space count.
         for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
-          if (traps[next].find('*') == std::string::npos) {
-            result.attractors.push_back(steadyState(traps[next]));
-            if (settings.maxStates == 0) result.attractors.back().states.clear();
-          } else {
-            search.solveWithin(traps[next]);
-          }
+          if (steady(traps[next])) continue;
+          const std::size_t first = result.attractors.size();
+          search.solveWithin(traps[next]);
+          hand(first);
         }
         if (result.attractors.size() < settings.limit)
           search.solveOutside(traps, settings.limit - result.attractors.size());

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct Settings {
   // garbage collection of the BDDs, so that it ends within a fraction of a
   // second with the attractors found so far.
   const runtime::StopFlag* stop = nullptr;
+  // Called with each attractor as soon as its place in the listing is
+  // final, in the listing's order (Result::attractors holds it too): under
+  // Async with a limit, as each of the first minimal trap spaces is
+  // searched. The rest are known at the end.
+  std::function<void(const Attractor&)> proven;
 };
 
 struct Result {

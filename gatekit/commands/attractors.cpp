@@ -75,28 +75,32 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
-    const attractors::Result result = attractors::findAttractors(model, settings);
-    {
-      RowSink sink(out);
-      sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
-      writeNameHeader(model, sink);
-      std::vector<char> values(model.nodeCount());
-      for (std::size_t k = 0; k < result.attractors.size(); ++k) {
-        const attractors::Attractor& attractor = result.attractors[k];
-        if (attractor.states.empty()) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] =
-                attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-          continue;
-        }
-        for (const attractors::State& state : attractor.states) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] = static_cast<char>('0' + state[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-        }
+    std::size_t written = 0;
+    std::vector<char> values(model.nodeCount());
+    RowSink sink(out);
+    sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
+    writeNameHeader(model, sink);
+    // Each attractor's rows: its states, or its enclosing subspace.
+    const auto write = [&](const attractors::Attractor& attractor) {
+      ++written;
+      if (attractor.states.empty()) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] =
+              attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+        writeRow(sink, written, attractor.size, values);
+        return;
       }
-    }
+      for (const attractors::State& state : attractor.states) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] = static_cast<char>('0' + state[node]);
+        writeRow(sink, written, attractor.size, values);
+      }
+    };
+    // Those whose place is final go out during the search.
+    settings.proven = write;
+    const attractors::Result result = attractors::findAttractors(model, settings);
+    for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
+    sink.flush();
     AnalysisEnd end;
     std::vector<std::size_t> outside;
     for (std::size_t k = 0; k < result.attractors.size(); ++k)
