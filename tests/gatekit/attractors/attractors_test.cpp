@@ -146,6 +146,30 @@ TEST(Attractors, FirstAttractorsOfAWideOr) {
   }
 }
 
+TEST(Attractors, LimitedAsyncSearchHandsOutEachAttractorOnceItsPlaceIsFinal) {
+  // s holds itself: at 0 a steady state, at 1 c and d chase each other
+  // through four states. The minimal trap spaces come as 000, then 1**.
+  const model::BooleanModel model = modelFromText("s, s\nc, !d & s\nd, c & s\n");
+  for (const std::uint64_t limit : {1, 2, 3}) {
+    SCOPED_TRACE(limit);
+    attractors::Settings settings;
+    settings.update = attractors::Update::Async;
+    settings.limit = limit;
+    std::vector<std::vector<attractors::State>> handed;
+    settings.proven = [&](const attractors::Attractor& attractor) { handed.push_back(attractor.states); };
+    const attractors::Result result = attractors::findAttractors(model, settings);
+    ASSERT_EQ(result.attractors.size(), std::min<std::uint64_t>(limit, 2));
+    EXPECT_EQ(result.outcome, limit <= 2 ? attractors::Outcome::Limit : attractors::Outcome::Complete);
+    ASSERT_EQ(handed.size(), result.attractors.size());
+    for (std::size_t k = 0; k < handed.size(); ++k) EXPECT_EQ(handed[k], result.attractors[k].states);
+    EXPECT_EQ(result.attractors[0].trapSpace, "000");
+    if (limit > 1) {
+      EXPECT_EQ(result.attractors[1].trapSpace, "1**");
+      EXPECT_EQ(result.attractors[1].size, "4");
+    }
+  }
+}
+
 TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
   // A 21-bit counter under sync: one cycle of 2^21 states, past the cycle
   // limit of 2^20.
