@@ -27,6 +27,8 @@ inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
+inline constexpr const char* kInfoPrefix = "Gatekit info: ";
+inline constexpr const char* kStgPrefix = "Gatekit stg: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -270,6 +272,17 @@ inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
   const std::string raise =
       limit == "the BDD node limit" ? " of " + std::to_string(nodeLimit) + " (--bdd-nodes raises it)" : "";
   return "INCOMPLETE: stopped at " + limit + raise + "; more attractors may exist";
+}
+
+// Stg.
+inline std::string tooManyStates(std::size_t freeNodes, std::size_t mostFreeNodes) {
+  return "the state graph of " + std::to_string(freeNodes) + " nodes has 2^" + std::to_string(freeNodes) +
+         " states, more than 2^" + std::to_string(mostFreeNodes) +
+         ": hold nodes with --fix NAME=0|1 until at most " + std::to_string(mostFreeNodes) + " are free";
+}
+inline std::string stgSummary(std::size_t states, std::size_t edges, std::size_t attractors) {
+  return counted(states, "state", "states") + ", " + counted(edges, "transition", "transitions") + ", " +
+         counted(attractors, "attractor", "attractors");
 }
 
 }  // namespace msg

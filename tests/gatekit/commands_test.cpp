@@ -601,7 +601,8 @@ TEST(AnalysisCommands, TakeFixListsAndNoteMisspeltInputs) {
   };
   const Analysis analyses[] = {{gatekit::runTrapspaces, "trapspaces", {model}},
                                {gatekit::runAttractors, "attractors", {model, "--update", "sync"}},
-                               {gatekit::runSimulate, "simulate", {model, "--update", "async"}}};
+                               {gatekit::runSimulate, "simulate", {model, "--update", "async"}},
+                               {gatekit::runStg, "stg", {model, "--update", "async"}}};
   for (const Analysis& analysis : analyses) {
     SCOPED_TRACE(analysis.name);
     std::ostringstream analysisOut, analysisErr;
