@@ -134,10 +134,10 @@ inline std::string nearTarget(const std::string& input, const std::string& targe
          reading::msg::quoted(target) + "?";
 }
 
-// The analyses' note on free inputs one edit from a target's name: a line
-// per input (msg::nearTarget) up to kSummaryNames, then how many more.
-inline std::string moreNearTargets(std::size_t more) {
-  return "and " + counted(more, "more free input", "more free inputs") +
+// The analyses' note on several free inputs one edit from a target's name
+// (a single one gets nearTarget's line).
+inline std::string nearTargets(std::size_t count) {
+  return counted(count, "free input is", "free inputs are") +
          " one edit from a target's name (import --verbose names them)";
 }
 
