@@ -1,14 +1,14 @@
-// The only file that includes the solver's header; the rest of the check
-// sees literals as ints. The gate table is open addressing with linear probing:
+// The AND graph and its batches of miters; the rest of the check sees
+// literals as ints. The gate table is open addressing with linear probing:
 // a million-node network makes millions of gates, and a node-based map
 // spends most of the check's time in the allocator.
 #include "check/cnf.h"
 
-#include <cadical.hpp>
-
 #include <cassert>
 #include <cstdlib>
 #include <utility>
+
+#include "sat/tseitin.h"
 
 namespace check {
 
@@ -77,24 +77,11 @@ int Cnf::andOf(int a, int b) {
   return g;
 }
 
-void Cnf::clause(int a, int b) {
-  solver_->add(a);
-  solver_->add(b);
-  solver_->add(0);
-}
-
-void Cnf::clause(int a, int b, int c) {
-  solver_->add(a);
-  solver_->add(b);
-  solver_->add(c);
-  solver_->add(0);
-}
-
 void Cnf::beginBatch() {
   for (const int v : touched_) mapped_[static_cast<std::size_t>(v)] = 0;
   touched_.clear();
   mapped_.resize(gates_.size(), 0);
-  solver_ = std::make_unique<CaDiCaL::Solver>();
+  solver_ = std::make_unique<sat::Solver>();
   solverVariables_ = 0;
   switchedOn_ = 0;
 }
@@ -134,11 +121,7 @@ int Cnf::solverLiteral(int literal) {
       solver_->add(s);
       solver_->add(0);
     } else if (gate.left != 0) {
-      const int l = mappedOf(gate.left);
-      const int r = mappedOf(gate.right);
-      clause(-s, l);
-      clause(-s, r);
-      clause(s, -l, -r);
+      sat::addAndGate(*solver_, s, mappedOf(gate.left), mappedOf(gate.right));
     }
   }
   return mappedOf(literal);
@@ -149,8 +132,7 @@ int Cnf::miterOf(int a, int b) {
   const int sa = solverLiteral(a);
   const int sb = solverLiteral(b);
   const int d = ++solverVariables_;
-  clause(-d, sa, sb);
-  clause(-d, -sa, -sb);
+  sat::addDifferSwitch(*solver_, d, sa, sb);
   return d;
 }
 
@@ -168,18 +150,18 @@ bool Cnf::anyCanHold(const std::vector<int>& switches) {
   solver_->add(0);
   solver_->assume(on);
   const int result = solver_->solve();
-  assert(result == 10 || result == 20);
-  if (result != 10) return false;
+  assert(result == sat::kSatisfiable || result == sat::kUnsatisfiable);
+  if (result != sat::kSatisfiable) return false;
   switchedOn_ = on;
   return true;
 }
 
-bool Cnf::holds(int switchLiteral) const { return solver_->val(switchLiteral) > 0; }
+bool Cnf::holds(int switchLiteral) const { return solver_->holds(switchLiteral); }
 
 bool Cnf::value(int literal) const {
   const int v = mapped_[static_cast<std::size_t>(std::abs(literal))];
   if (v == 0) return false != (literal < 0);
-  const bool positive = solver_->val(v) > 0;
+  const bool positive = solver_->holds(v);
   return literal < 0 ? !positive : positive;
 }
 

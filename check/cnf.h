@@ -13,9 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace CaDiCaL {
-class Solver;
-}
+#include "sat/solver.h"
 
 namespace check {
 
@@ -64,17 +62,15 @@ class Cnf {
 
   void growTable();
   int solverLiteral(int literal);  // maps the cone of `literal` into the batch
-  void clause(int a, int b);
-  void clause(int a, int b, int c);
 
   std::vector<Gate> gates_;  // by variable; index 0 unused
   std::vector<Slot> table_;  // open addressing, (smaller, larger operand) -> gate
   std::size_t used_ = 0;     // filled slots of table_
 
-  std::unique_ptr<CaDiCaL::Solver> solver_;  // the batch's solver; owned
-  std::vector<int> mapped_;                  // by variable: its variable in the batch, 0 if none
-  std::vector<int> touched_;                 // variables mapped in this batch
-  std::vector<int> stack_;                   // scratch of solverLiteral
+  std::unique_ptr<sat::Solver> solver_;  // the batch's solver; owned
+  std::vector<int> mapped_;              // by variable: its variable in the batch, 0 if none
+  std::vector<int> touched_;             // variables mapped in this batch
+  std::vector<int> stack_;               // scratch of solverLiteral
   int solverVariables_ = 0;
   int switchedOn_ = 0;  // the switch of the last satisfiable call, still on
 };

@@ -25,13 +25,13 @@
 // the way to a state.
 #include "fixpoints/enumerate.h"
 
-#include <cadical.hpp>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "fixpoints/bdd_listing.h"
+#include "sat/solver.h"
+#include "sat/tseitin.h"
 
 namespace fixpoints {
 
@@ -43,50 +43,29 @@ constexpr std::uint64_t kSolverStates = 256;
 int variableOf(std::size_t node) { return static_cast<int>(node) + 1; }
 
 // The clauses of "node i stores the AND of its literals", for every node.
-void addSteadyStateClauses(CaDiCaL::Solver& solver, const Network& network) {
+void addSteadyStateClauses(sat::Solver& solver, const Network& network) {
+  const auto literalOf = [](const Literal& lit) {
+    return lit.complemented ? -variableOf(lit.node) : variableOf(lit.node);
+  };
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     if (network.readsOnlyItself(node)) continue;
-    const int stored = variableOf(node);
-    // stored -> every literal
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit) {
-      const int input = lit->complemented ? -variableOf(lit->node) : variableOf(lit->node);
-      solver.add(-stored);
-      solver.add(input);
-      solver.add(0);
-    }
-    // all literals -> stored
-    solver.add(stored);
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
-      solver.add(lit->complemented ? variableOf(lit->node) : -variableOf(lit->node));
-    solver.add(0);
+    sat::addAndGate(solver, variableOf(node), network.begin(node), network.end(node), literalOf);
   }
 }
-
-// Ends a solver call once the stop flag is set; the search then throws.
-class StopTerminator : public CaDiCaL::Terminator {
- public:
-  explicit StopTerminator(const StopFlag* stop) : stop_(stop) {}
-  bool terminate() override { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
-
- private:
-  const StopFlag* stop_;
-};
 
 class LexicographicSearch {
  public:
   LexicographicSearch(const Network& network, const StopFlag* stop)
       : network_(network),
         stop_(stop),
-        terminator_(stop),
         columns_(network.modelNodes),
         value_(columns_, 0),
         witness_(columns_, 0),
         forced_(columns_, 0),
         reasons_(2 * columns_),
-        nextReason_(2 * columns_, 0) {
+        nextReason_(2 * columns_, 0),
+        solver_(stop) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
-    solver_.set("quiet", 1);    // the solver's messages would go to standard output
-    if (stop != nullptr) solver_.connect_terminator(&terminator_);
     addSteadyStateClauses(solver_, network);
     for (std::size_t column = 0; column < columns_; ++column) {
       solver_.freeze(variableOf(column));
@@ -112,7 +91,7 @@ class LexicographicSearch {
   // The solver's answer: 10 (a state) or 20 (none); an interrupted call throws.
   int solve() {
     const int answer = solver_.solve();
-    if (answer == 0) pollStop(stop_);
+    if (answer == sat::kStopped) pollStop(stop_);
     return answer;
   }
 
@@ -130,7 +109,7 @@ class LexicographicSearch {
   // The solver's state on the columns from `first` on becomes the witness.
   void readWitness(std::size_t first) {
     for (std::size_t column = first; column < columns_; ++column)
-      witness_[column] = (solver_.val(variableOf(column)) > 0) != network_.inverted[column];
+      witness_[column] = solver_.holds(variableOf(column)) != network_.inverted[column];
   }
 
   // True when a reason recorded for `value` in `column` holds in the prefix.
@@ -210,9 +189,7 @@ class LexicographicSearch {
 
   const Network& network_;
   const StopFlag* stop_;
-  StopTerminator terminator_;
   const std::size_t columns_;
-  CaDiCaL::Solver solver_;
   State value_;    // the current state, or the prefix under search
   State witness_;  // a state that agrees with the prefix (on the columns after it)
   // Column whose other value is ruled out by the columns before it.
@@ -222,6 +199,7 @@ class LexicographicSearch {
   // Per setting: sets of prefix settings under which it has no state.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
+  sat::Solver solver_;
 };
 
 // The solver of the last listing that asked to keep it, reachable to the end.

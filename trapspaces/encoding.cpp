@@ -49,7 +49,7 @@ constexpr int kDirect = INT_MIN;
 
 class ClauseWriter {
  public:
-  ClauseWriter(CaDiCaL::Solver& solver, int variables) : solver_(solver), last_(variables) {}
+  ClauseWriter(sat::Solver& solver, int variables) : solver_(solver), last_(variables) {}
 
   int fresh() { return ++last_; }
   // premises (all true) -> conclusion; a premise kAlways is left out, the
@@ -69,7 +69,7 @@ class ClauseWriter {
   }
 
  private:
-  CaDiCaL::Solver& solver_;
+  sat::Solver& solver_;
   int last_;
 };
 
@@ -355,7 +355,7 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
                          const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
   ClauseWriter writer(solver, static_cast<int>(2 * n));

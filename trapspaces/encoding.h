@@ -5,12 +5,11 @@
 // Used by the listing in trapspaces/listing.cpp.
 #pragma once
 
-#include <cadical.hpp>
-
 #include <atomic>
 #include <cstddef>
 
 #include "model/model.h"
+#include "sat/solver.h"
 
 namespace trapspaces {
 
@@ -20,7 +19,7 @@ inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 
 
 // Adds the clauses of every node to `solver`. Returns false when `stop` was
 // set before the encoding was complete.
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
                          const std::atomic<bool>* stop);
 
 }  // namespace trapspaces

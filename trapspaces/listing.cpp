@@ -29,8 +29,6 @@
 // left, the deepest column of its failed assumptions is as far down as one
 // can still be: the search jumps there instead of walking up column by
 // column.
-#include <cadical.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -38,22 +36,13 @@
 #include <memory>
 #include <vector>
 
+#include "sat/solver.h"
 #include "trapspaces/encoding.h"
 #include "trapspaces/trapspaces.h"
 
 namespace trapspaces {
 
 namespace {
-
-// The solver's way to learn of Options::stop while it searches.
-class StopFlag : public CaDiCaL::Terminator {
- public:
-  explicit StopFlag(const std::atomic<bool>* flag) : flag_(flag) {}
-  bool terminate() override { return flag_ != nullptr && flag_->load(std::memory_order_relaxed); }
-
- private:
-  const std::atomic<bool>* flag_;
-};
 
 // The three branches of a column, in the order they are tried.
 constexpr int kBranches = 3;
@@ -68,11 +57,8 @@ class Search {
         next_(columns_ + 1, 0),
         witness_(2 * columns_, 0),
         reasons_(kBranches * columns_),
-        nextReason_(kBranches * columns_, 0),
-        stopFlag_(options.stop) {
-    solver_ = std::make_unique<CaDiCaL::Solver>();
-    solver_->set("quiet", 1);  // its messages would go to standard output
-    solver_->connect_terminator(&stopFlag_);
+        nextReason_(kBranches * columns_, 0) {
+    solver_ = std::make_unique<sat::Solver>(options.stop);
     encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
@@ -86,12 +72,6 @@ class Search {
         for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
       solver_->add(0);
     }
-  }
-
-  // A solver that exhausted memory left in the middle of a solve takes no
-  // call but its deletion.
-  ~Search() {
-    if (solver_->state() & CaDiCaL::VALID) solver_->disconnect_terminator();
   }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
@@ -261,14 +241,14 @@ class Search {
   bool solve(const std::vector<int>& assumptions) {
     for (const int literal : assumptions) solver_->assume(literal);
     const int answer = solver_->solve();
-    if (answer == 0) {
+    if (answer == sat::kStopped) {
       stopped_ = true;
       return false;
     }
-    if (answer != 10) return false;
+    if (answer != sat::kSatisfiable) return false;
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value)
-        witness_[2 * column + value] = solver_->val(hitVariable(column, value)) > 0 ? 1 : 0;
+        witness_[2 * column + value] = solver_->holds(hitVariable(column, value)) ? 1 : 0;
     witnessValid_ = true;
     return true;
   }
@@ -292,7 +272,7 @@ class Search {
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
-  std::unique_ptr<CaDiCaL::Solver> solver_;
+  std::unique_ptr<sat::Solver> solver_;
   bool encoded_ = false;
   bool stopped_ = false;
   std::vector<int> taken_;     // column -> the branch of the current prefix
@@ -304,7 +284,6 @@ class Search {
   // trap space; older ones make way for new ones.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;
-  StopFlag stopFlag_;
 };
 
 }  // namespace
