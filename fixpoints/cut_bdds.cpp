@@ -73,7 +73,7 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
     stored[cut.cutNodes[k]] = bdd_ithvar(static_cast<int>(k));
   const auto andOf = [&](std::size_t node) {
     bdd function = bddtrue;
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+    for (const Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit)
       function &= lit->complemented ? !stored[lit->node] : stored[lit->node];
     return function;
   };

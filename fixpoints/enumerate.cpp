@@ -49,7 +49,7 @@ void addSteadyStateClauses(sat::Solver& solver, const Network& network) {
   };
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     if (network.readsOnlyItself(node)) continue;
-    sat::addAndGate(solver, variableOf(node), network.begin(node), network.end(node), literalOf);
+    sat::addAndGate(solver, variableOf(node), network.literalsBegin(node), network.literalsEnd(node), literalOf);
   }
 }
 
@@ -58,7 +58,7 @@ class LexicographicSearch {
   LexicographicSearch(const Network& network, const StopFlag* stop)
       : network_(network),
         stop_(stop),
-        columns_(network.modelNodes),
+        columns_(network.initialCount),
         value_(columns_, 0),
         witness_(columns_, 0),
         forced_(columns_, 0),

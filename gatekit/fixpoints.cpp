@@ -1,6 +1,6 @@
 // `Gatekit fixpoints`: the steady states of a model. Reads the model as
 // import does, applies --fix, builds the AND-NOT network in this process as
-// convert does (steadyStateNetwork, gatekit/steps.h) and hands that
+// convert does (buildNetwork, gatekit/steps.h) and hands that
 // network to the analysis in fixpoints/, which lists the states in order or
 // counts them. The states go out as they are found, so a consumer can stop
 // early.
@@ -35,7 +35,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       status != kStatusOk)
     return status;
   fixpoints::Network network;
-  if (const int status = steadyStateNetwork(model, network, err); status != kStatusOk) return status;
+  if (const int status = buildNetwork(model, network, err); status != kStatusOk) return status;
 
   if (options.count) {
     std::string number;

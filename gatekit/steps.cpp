@@ -117,20 +117,6 @@ int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& netwo
   return buildNetwork(input, report, log, network, err);
 }
 
-int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err) {
-  results::AndNotNetwork andNot;
-  if (const int status = buildNetwork(model, andNot, err); status != kStatusOk) return status;
-  // The same nodes, literals and inversions in the analysis' own terms.
-  network = fixpoints::Network();
-  network.modelNodes = model.nodeCount();
-  network.inverted = std::move(andNot.inverted);
-  network.firstLiteral = std::move(andNot.firstLiteral);
-  network.literals.reserve(andNot.literals.size());
-  for (const results::AndNotLiteral& literal : andNot.literals)
-    network.literals.push_back({literal.node, literal.complemented});
-  return kStatusOk;
-}
-
 model::NameMap nameMapOf(const model::BooleanModel& model) {
   model::NameMap map;
   map.names = model.names;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "export/formats.h"
-#include "fixpoints/network.h"
 #include "gatekit/files.h"
 #include "gatekit/options.h"
 #include "model/model.h"
@@ -74,10 +73,6 @@ int buildNetwork(std::string_view input, reading::TextFile& report, reading::Tex
                  results::AndNotNetwork& network, std::ostream& err);
 // The same for a model, when the texts between are not wanted.
 int buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network, std::ostream& err);
-
-// The steady-state analysis' network of a model (fixpoints/network.h): its
-// AND-NOT network built as above, with the model's nodes first.
-int steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network, std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 model::NameMap nameMapOf(const model::BooleanModel& model);
