@@ -49,7 +49,8 @@ void addSteadyStateClauses(sat::Solver& solver, const Network& network) {
   };
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     if (network.readsOnlyItself(node)) continue;
-    sat::addAndGate(solver, variableOf(node), network.literalsBegin(node), network.literalsEnd(node), literalOf);
+    sat::addAndGate(solver, variableOf(node), network.literalsBegin(node), network.literalsEnd(node),
+                    literalOf);
   }
 }
 

@@ -215,7 +215,8 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  if (gatekit::buildNetwork(model, network, err) != gatekit::kStatusOk) throw std::runtime_error(messageOf(err));
+  if (gatekit::buildNetwork(model, network, err) != gatekit::kStatusOk)
+    throw std::runtime_error(messageOf(err));
   return network;
 }
 

@@ -2,7 +2,7 @@
 // "node i takes value v somewhere in the subspace": a set of atoms with at
 // least one per node is a subspace, and the clauses hold for it (with the
 // auxiliary atoms at their least values) exactly when it is a trap space.
-// Used by the listing in trapspaces/listing.cpp.
+// Used by the listing in trapspaces/trapspaces.cpp.
 #pragma once
 
 #include <atomic>

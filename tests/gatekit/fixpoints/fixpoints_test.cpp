@@ -242,7 +242,8 @@ std::vector<fixpoints::State> everySteadyState(const fixpoints::Network& network
     }
     const auto andOf = [&](std::size_t node) {
       bool all = true;
-      for (const fixpoints::Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit)
+      for (const fixpoints::Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node);
+           ++lit)
         all = all && (stored[lit->node] != 0) != lit->complemented;
       return all;
     };
