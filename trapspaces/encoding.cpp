@@ -400,8 +400,14 @@ bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
           variables = static_cast<int>(support.size());
           package = std::make_unique<BddPackage>(variables, limited);
         } else if (static_cast<int>(support.size()) > variables) {
-          bdd_extvarnum(static_cast<int>(support.size()) - variables);
+          // A function that reads more nodes than the package has variables
+          // gets a package of its own width. BuDDy's extension of a package
+          // in use (bdd_extvarnum) can leave a node index past the end of the
+          // table on its reference stack, which its next garbage collection
+          // reads (a fault that looks like a stack overflow).
+          package.reset();
           variables = static_cast<int>(support.size());
+          package = std::make_unique<BddPackage>(variables, limited);
         }
         packageLimited = limited;
         bool sifted = false;
