@@ -26,10 +26,12 @@
 #include "fixpoints/enumerate.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <vector>
 
 #include "fixpoints/bdd_listing.h"
+#include "sat/propagator.h"
 #include "sat/solver.h"
 #include "sat/tseitin.h"
 
@@ -63,11 +65,14 @@ class LexicographicSearch {
         value_(columns_, 0),
         witness_(columns_, 0),
         forced_(columns_, 0),
+        markAt_(columns_ + 1, 0),
         reasons_(2 * columns_),
         nextReason_(2 * columns_, 0),
         solver_(stop) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
+    solver_.copyClausesTo(&propagator_);
     addSteadyStateClauses(solver_, network);
+    solver_.copyClausesTo(nullptr);
     for (std::size_t column = 0; column < columns_; ++column) {
       solver_.freeze(variableOf(column));
       // Prefer 0 in every column: witnesses then set few columns to 1 that could be 0.
@@ -156,7 +161,13 @@ class LexicographicSearch {
   // the prefix; the witness is such a state.
   void completeFrom(std::size_t column) {
     for (std::size_t c = column; c < columns_; ++c) {
-      if (witness_[c] == 0) {
+      markAt_[c] = propagator_.mark();
+      const int propagated = propagator_.value(literalOf(c, 0));
+      if (propagated != 0) {
+        // The prefix forces the column: no call.
+        value_[c] = propagated > 0 ? 0 : 1;
+        forced_[c] = 1;
+      } else if (witness_[c] == 0) {
         value_[c] = 0;
         forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1, false);
       } else if (!isRuledOut(c, 0) && tryValue(c, 0, true)) {
@@ -167,6 +178,10 @@ class LexicographicSearch {
         forced_[c] = 1;
       }
       if (!forced_[c]) choices_.push_back(static_cast<std::uint32_t>(c));
+      // A state has the prefix, so propagation finds no conflict in it.
+      const bool consistent = propagator_.assign(literalOf(c, value_[c]));
+      assert(consistent);
+      (void)consistent;
     }
   }
 
@@ -178,9 +193,13 @@ class LexicographicSearch {
         continue;
       }
       choices_.pop_back();
+      propagator_.backtrack(markAt_[c]);
       value_[c] = 1;
       forced_[c] = 0;
       tryValue(c, 1, true);  // a state there is known to exist
+      const bool consistent = propagator_.assign(literalOf(c, 1));
+      assert(consistent);
+      (void)consistent;
       choices_.push_back(c);
       completeFrom(c + 1);
       return true;
@@ -195,6 +214,11 @@ class LexicographicSearch {
   State witness_;  // a state that agrees with the prefix (on the columns after it)
   // Column whose other value is ruled out by the columns before it.
   std::vector<char> forced_;
+  // Column -> the propagator's mark before the column's value was assigned.
+  std::vector<std::size_t> markAt_;
+  // The clauses again, propagated along the prefix: a column that the
+  // columns before it force by propagation alone costs no call.
+  sat::Propagator propagator_;
   // The columns of the prefix that are not forced, in order: the assumptions.
   std::vector<std::uint32_t> choices_;
   // Per setting: sets of prefix settings under which it has no state.

@@ -5,6 +5,8 @@
 
 #include <cadical.hpp>
 
+#include "sat/propagator.h"
+
 namespace sat {
 
 class Solver::StopTerminator : public CaDiCaL::Terminator {
@@ -33,11 +35,14 @@ Solver::~Solver() {
 
 bool Solver::set(const char* option, int value) { return solver_->set(option, value); }
 
-void Solver::add(int literal) { solver_->add(literal); }
+void Solver::add(int literal) {
+  solver_->add(literal);
+  if (copy_ != nullptr) copy_->add(literal);
+}
 
 void Solver::clause(std::initializer_list<int> literals) {
-  for (const int literal : literals) solver_->add(literal);
-  solver_->add(0);
+  for (const int literal : literals) add(literal);
+  add(0);
 }
 
 void Solver::assume(int literal) { solver_->assume(literal); }

@@ -15,6 +15,8 @@ class Solver;
 
 namespace sat {
 
+class Propagator;
+
 // The answers of solve().
 constexpr int kSatisfiable = 10;
 constexpr int kUnsatisfiable = 20;
@@ -35,6 +37,9 @@ class Solver {
 
   // One literal of the clause being added, 0 to end it.
   void add(int literal);
+  // Every clause added from now on goes to `propagator` too (null: no
+  // more); the solver owns nothing of it.
+  void copyClausesTo(Propagator* propagator) { copy_ = propagator; }
   void clause(std::initializer_list<int> literals);
   void assume(int literal);
   // kSatisfiable, kUnsatisfiable or kStopped; the assumptions hold for this
@@ -59,6 +64,7 @@ class Solver {
   class StopTerminator;
   std::unique_ptr<StopTerminator> terminator_;  // owned; connected while a stop token is given
   std::unique_ptr<CaDiCaL::Solver> solver_;     // owned
+  Propagator* copy_ = nullptr;
 };
 
 }  // namespace sat

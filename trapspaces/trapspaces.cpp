@@ -10,9 +10,11 @@
 // both fixed branches of a column are exhausted, the minimal ones still
 // unlisted under that prefix all leave it free, and the free branch needs
 // no assumption. At the last column the prefix is itself a minimal trap
-// space; the clause added then excludes every trap space that contains it,
-// which no other minimal one does (they are pairwise disjoint), and every
-// trap space left contains an unlisted minimal one.
+// space; the clause added then excludes every trap space that meets it (one
+// of its fixed columns at the same value), which no other minimal one does
+// (they are pairwise disjoint), and every trap space left contains an
+// unlisted minimal one. The clause names the fixed columns only, so a
+// listing of many spaces of a large model stays small.
 //
 // Maximal ones: the same search with what is inherited the other way round.
 // A free column is kept by every trap space that contains one, so a column is
@@ -29,13 +31,19 @@
 // left, the deepest column of its failed assumptions is as far down as one
 // can still be: the search jumps there instead of walking up column by
 // column.
+//
+// Before the solver is asked, the prefix's assumptions are propagated
+// (sat/propagator.h), kept along the search: a branch that propagation rules
+// out costs no call, where each call would propagate the prefix anew.
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "sat/propagator.h"
 #include "sat/solver.h"
 #include "trapspaces/encoding.h"
 #include "trapspaces/trapspaces.h"
@@ -57,8 +65,10 @@ class Search {
         next_(columns_ + 1, 0),
         witness_(2 * columns_, 0),
         reasons_(kBranches * columns_),
-        nextReason_(kBranches * columns_, 0) {
+        nextReason_(kBranches * columns_, 0),
+        markAt_(columns_ + 1, 0) {
     solver_ = std::make_unique<sat::Solver>(options.stop);
+    solver_->copyClausesTo(&propagator_);
     encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
@@ -72,6 +82,8 @@ class Search {
         for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
       solver_->add(0);
     }
+    // The clauses that exclude what is listed go to the solver alone.
+    solver_->copyClausesTo(nullptr);
   }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
@@ -84,6 +96,7 @@ class Search {
     Subspace line(columns_, '*');
     std::size_t depth = 0;
     next_[0] = 0;
+    markAt_[0] = propagator_.mark();
     while (true) {
       if (stopped_ || (options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed))) {
         result.stopped = true;
@@ -100,8 +113,10 @@ class Search {
           const int branch = next_[depth]++;
           if (tryBranch(depth, branch)) {
             taken_[depth] = branch;
+            enter(depth, branch);
             ++depth;
             next_[depth] = 0;
+            markAt_[depth] = propagator_.mark();
             advanced = true;
           }
         }
@@ -114,6 +129,7 @@ class Search {
         result.stopped = true;
         return result;
       }
+      propagator_.backtrack(markAt_[depth]);
     }
     result.complete = true;
     return result;
@@ -174,6 +190,7 @@ class Search {
     if (isRuledOut(column, branch)) return false;
     std::vector<int> branchLiterals;
     assumptionsOf(column, branch, branchLiterals);
+    if (!propagates(branchLiterals)) return false;
     assumed_.clear();
     for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
     assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
@@ -200,6 +217,43 @@ class Search {
       slot = (slot + 1) % kReasonsKept;
     }
     return false;
+  }
+
+  // The branch's assumptions on the propagator, after the prefix's: false
+  // when propagation alone rules them out. A single assumption ruled out
+  // with no prefix assumed is ruled out by the clauses themselves: its
+  // negation joins the top level of both the propagator and the solver, so
+  // that what it forces costs no more propagation (the columns of a ring
+  // are then decided by one conflict, not one each).
+  bool propagates(const std::vector<int>& literals) {
+    for (const int literal : literals)
+      if (propagator_.value(literal) < 0) return false;
+    const bool top = propagator_.atTop();
+    const std::size_t mark = propagator_.mark();
+    bool consistent = true;
+    for (const int literal : literals)
+      if (!propagator_.assign(literal)) {
+        consistent = false;
+        break;
+      }
+    propagator_.backtrack(mark);
+    if (!consistent && top && literals.size() == 1) {
+      propagator_.assignAtTop(-literals[0]);
+      solver_->clause({-literals[0]});
+    }
+    return consistent;
+  }
+
+  // Puts the branch taken at `column` on the propagator. A trap space has
+  // it, so propagation finds no conflict.
+  void enter(std::size_t column, int branch) {
+    entered_.clear();
+    assumptionsOf(column, branch, entered_);
+    for (const int literal : entered_) {
+      const bool consistent = propagator_.assign(literal);
+      assert(consistent);
+      (void)consistent;
+    }
   }
 
   // Finds the deepest column below `closed` whose prefix still has a trap
@@ -253,16 +307,15 @@ class Search {
     return true;
   }
 
-  // The clause that excludes the trap spaces that contain the one just
-  // listed (minimal) or lie inside it (maximal).
+  // The clause that excludes the trap spaces that meet the one just listed
+  // (minimal) or lie inside it (maximal).
   void exclude() {
     for (std::size_t column = 0; column < columns_; ++column) {
       const char symbol = symbolOf(taken_[column]);
       if (maximal_) {
         if (symbol != '*') solver_->add(hitVariable(column, symbol == '0' ? 1 : 0));
-      } else {
-        if (symbol != '1') solver_->add(-hitVariable(column, 0));
-        if (symbol != '0') solver_->add(-hitVariable(column, 1));
+      } else if (symbol != '*') {
+        solver_->add(-hitVariable(column, symbol == '0' ? 0 : 1));
       }
     }
     solver_->add(0);
@@ -284,6 +337,11 @@ class Search {
   // trap space; older ones make way for new ones.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;
+  // The clauses again, propagated along the prefix, and per column the mark
+  // before its branch.
+  sat::Propagator propagator_;
+  std::vector<std::size_t> markAt_;
+  std::vector<int> entered_;
 };
 
 }  // namespace
