@@ -68,6 +68,9 @@ class Search {
         nextReason_(kBranches * columns_, 0),
         markAt_(columns_ + 1, 0) {
     solver_ = std::make_unique<sat::Solver>(options.stop);
+    // No lucky phases: before every call they try whole assignments, which
+    // in a search of thousands of short calls costs more than it finds.
+    solver_->set("lucky", 0);
     solver_->copyClausesTo(&propagator_);
     encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
     for (std::size_t column = 0; column < columns_; ++column)
