@@ -15,13 +15,14 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "attractors/state_sets.h"
-#include "bdds/package.h"
-#include "bdds/turn.h"
-#include "fixpoints/cut_bdds.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "simulation/simulate.h"
 #include "trapspaces/trapspaces.h"
 
@@ -34,6 +35,9 @@ namespace {
 
 struct Stop {};  // the search stops: a limit was reached
 
+// Explicit steps of a synchronous trajectory between two looks at the stop flag.
+constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
+
 // A trap space on the way down the tree: the fixed nodes, and every node's
 // function with them put in (for the free nodes).
 struct Space {
@@ -45,9 +49,11 @@ class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
       : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
-    Space space{Subspace(nodes_, -1), functionBdds(model)};
+    std::vector<std::uint32_t> order(nodes_);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    Space space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : fixpoints::supportOf(space.functions[node]))
+      for (const int read : bdds::supportOf(space.functions[node]))
         readers_[static_cast<std::size_t>(read)].push_back(node);
     std::vector<std::size_t> constant;
     for (std::size_t node = 0; node < nodes_; ++node)
@@ -90,6 +96,7 @@ class Search {
   // function is its own value splits it in two; a space without such a node
   // is a leaf.
   void solve(const Space& space) {
+    runtime::pollStop(settings_.stop);
     for (std::size_t node = 0; node < nodes_; ++node) {
       if (space.fixed[node] >= 0 || space.functions[node] != bdd_ithvar(static_cast<int>(node))) continue;
       for (const bool value : {false, true}) {
@@ -164,6 +171,7 @@ class Search {
     const auto saturate = [&](bdd reached, const auto& step) {
       for (std::size_t low = free.size(); low-- > 0;)
         for (bool grew = true; grew;) {
+          runtime::pollStop(settings_.stop);
           grew = false;
           for (std::size_t k = low; k < free.size(); ++k) {
             const bdd more = step(reached, k);
@@ -194,6 +202,7 @@ class Search {
       bdd reached;
       bool single = false;
       for (;;) {
+        runtime::pollStop(settings_.stop);
         const bdd start = freeCube(from, free);
         // A steady state needs no search.
         if (steady(from)) {
@@ -247,6 +256,7 @@ class Search {
       bdd pool = candidates, found = bddfalse;
       onCycles.clear();
       for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
+        runtime::pollStop(settings_.stop);
         // Drawn rather than the smallest: nearby states tend to share a cycle.
         const bdd drawn = pool & cube;
         const State start = k == 0 ? smallestState(drawn, nodes_) : drawnState(drawn, nodes_, random_);
@@ -256,6 +266,7 @@ class Search {
         std::vector<State> cycle;
         for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
           if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+          if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
           cycle.push_back(hare);
           explicit_.image(hare, next);
           hare.swap(next);
@@ -273,6 +284,7 @@ class Search {
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
+        runtime::pollStop(settings_.stop);
         // A trajectory meets no state of an earlier basin on its way here
         // (it would belong to that basin), so the search stays within the
         // candidates.
@@ -301,6 +313,7 @@ class Search {
       hare.swap(next);
       ++length;
       if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+      if (steps % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
     }
     return hare;
   }
@@ -360,19 +373,21 @@ class Search {
 // and each hold one attractor at least: an attractor lies inside a trap
 // space when its enclosing subspace does. Runs after the search, since both
 // use the one BuDDy package.
-void markOutsiders(const model::BooleanModel& model, Result& result) {
+void markOutsiders(const model::BooleanModel& model, const runtime::StopFlag* stop, Result& result) {
   // Each attractor against each trap space: for at most kMostCompared of them.
   constexpr std::size_t kMostCompared = 10000;
   if (result.attractors.size() > kMostCompared) return;
   std::vector<trapspaces::Subspace> minimal;
   trapspaces::Options options;
   options.limit = result.attractors.size() + 1;
+  options.stop = stop;
   const trapspaces::Result listed =
       trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
         minimal.push_back(space);
         return true;
       });
-  if (!listed.complete || minimal.size() > result.attractors.size()) return;
+  if (listed.outcome == runtime::Outcome::Stopped) result.outcome = Outcome::Stopped;
+  if (listed.outcome != runtime::Outcome::Complete || minimal.size() > result.attractors.size()) return;
   for (Attractor& attractor : result.attractors) {
     bool inside = false;
     for (const trapspaces::Subspace& space : minimal) {
@@ -390,26 +405,38 @@ void markOutsiders(const model::BooleanModel& model, Result& result) {
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
-  {
-    const bdds::Turn turn;  // the package is one per process
-    // Variable k is node k. BuDDy sizes its stack of temporary results by
-    // the number of variables, and composition (an if-then-else inside each
-    // step, a negation inside that) needs three times what the plain
-    // operations do: spare variables, never used, make the room.
-    const int nodes = static_cast<int>(model.nodeCount());
-    bdds::Package package(nodes, settings.nodeLimit, 3 * nodes + 4);
-    try {
-      Search search(model, settings, result);
-      search.run();
-    } catch (const Stop&) {
-    } catch (const bdds::TableFull& full) {
-      result.outcome = Outcome::ResourceLimit;
-      result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
-    }
+  // Variable k is node k. BuDDy sizes its stack of temporary results by the
+  // number of variables, and composition (an if-then-else inside each step,
+  // a negation inside that) needs three times what the plain operations do:
+  // spare variables, never used, make the room.
+  const long nodes = static_cast<long>(model.nodeCount());
+  bdds::SessionOptions options;
+  options.nodeLimit = settings.nodeLimit;
+  options.stop = settings.stop;
+  try {
+    if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
+    options.variables = static_cast<int>(nodes);
+    options.spareVariables = static_cast<int>(3 * nodes + 4);
+    // The search, and every BDD it holds, ends before the session.
+    const bdds::Session session(options);  // waits for the package, which is one per process
+    Search search(model, settings, result);
+    search.run();
+  } catch (const Stop&) {
+  } catch (const runtime::Stopped&) {
+    result.outcome = Outcome::Stopped;
+  } catch (const bdds::TableFull& full) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
+  } catch (const bdds::TooManyVariables&) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
+                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
+                          std::to_string(bdds::kMostVariables) + ")";
   }
   std::sort(result.attractors.begin(), result.attractors.end(),
             [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
-  if (settings.update == Update::Async && result.outcome == Outcome::Complete) markOutsiders(model, result);
+  if (settings.update == Update::Async && result.outcome == Outcome::Complete)
+    markOutsiders(model, settings.stop, result);
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "runtime/stop.h"
 #include "simulation/functions.h"
 
 namespace attractors {
@@ -36,11 +37,10 @@ struct Attractor {
   bool outsideMinimalTrapSpaces = false;
 };
 
-enum class Outcome {
-  Complete,       // every attractor
-  Limit,          // stopped at Settings::limit attractors
-  ResourceLimit,  // stopped at a resource limit: more attractors may exist
-};
+// Complete: every attractor; Limit: stopped at Settings::limit attractors;
+// Stopped: by Settings::stop; ResourceLimit: stopped at a resource limit,
+// and more attractors may exist.
+using Outcome = runtime::Outcome;
 
 struct Settings {
   Update update = Update::Sync;
@@ -50,6 +50,10 @@ struct Settings {
   // Sync: the longest trajectory followed to its cycle, and the longest cycle.
   std::uint64_t maxSteps = std::uint64_t{1} << 26;
   std::uint64_t maxCycle = std::uint64_t{1} << 20;
+  // Set from any thread to end the search: polled in its loops and at every
+  // garbage collection of the BDDs, so that it ends within a fraction of a
+  // second with the attractors found so far.
+  const runtime::StopFlag* stop = nullptr;
 };
 
 struct Result {

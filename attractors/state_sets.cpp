@@ -4,58 +4,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 
 namespace attractors {
-
-using model::ExprNode;
-using model::ExprOp;
-
-std::vector<bdd> functionBdds(const model::BooleanModel& model) {
-  // Only the expressions that some function uses; operands have smaller ids
-  // than their users, so one sweep down marks them and one sweep up builds.
-  std::vector<bool> used(model.exprs.size(), false);
-  for (const std::uint32_t root : model.functions) used[root] = true;
-  for (std::size_t id = model.exprs.size(); id-- > 0;) {
-    if (!used[id]) continue;
-    const model::ExprNode& expr = model.exprs[id];
-    if (expr.op == model::ExprOp::Not) used[expr.first] = true;
-    if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
-      for (std::uint32_t k = 0; k < expr.count; ++k) used[model.operands[expr.first + k]] = true;
-  }
-  std::vector<bdd> value(model.exprs.size());
-  for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-    if (!used[id]) continue;
-    const model::ExprNode& expr = model.exprs[id];
-    switch (expr.op) {
-      case model::ExprOp::False:
-        value[id] = bddfalse;
-        break;
-      case model::ExprOp::True:
-        value[id] = bddtrue;
-        break;
-      case model::ExprOp::Var:
-        value[id] = bdd_ithvar(static_cast<int>(expr.first));
-        break;
-      case model::ExprOp::Not:
-        value[id] = !value[expr.first];
-        break;
-      case model::ExprOp::And:
-      case model::ExprOp::Or: {
-        bdd all = value[model.operands[expr.first]];
-        for (std::uint32_t k = 1; k < expr.count; ++k)
-          all = expr.op == model::ExprOp::And ? all & value[model.operands[expr.first + k]]
-                                              : all | value[model.operands[expr.first + k]];
-        value[id] = all;
-        break;
-      }
-    }
-  }
-  std::vector<bdd> functions;
-  functions.reserve(model.nodeCount());
-  for (const std::uint32_t root : model.functions) functions.push_back(value[root]);
-  return functions;
-}
 
 bdd cubeOf(const Subspace& subspace) {
   // Built from the last variable up, so that every step adds one node.
@@ -114,7 +65,7 @@ void visitStates(const bdd& node, std::size_t level, simulation::State& state,
 }
 
 struct Counted {
-  fixpoints::BigCount exact;
+  bdds::BigCount exact;
   std::uint64_t saturated;
 };
 
@@ -133,11 +84,11 @@ std::size_t levelOf(const bdd& node, std::size_t nodes) {
 // The states of the levels from `node`'s own down; memoised per BDD node,
 // and the recursion is at most one frame per level.
 Counted countFrom(const bdd& node, std::size_t nodes, std::unordered_map<int, Counted>& memo) {
-  if (node == bddfalse) return {fixpoints::BigCount(), 0};
-  if (node == bddtrue) return {fixpoints::BigCount(1), 1};
+  if (node == bddfalse) return {bdds::BigCount(), 0};
+  if (node == bddtrue) return {bdds::BigCount(1), 1};
   if (const auto known = memo.find(node.id()); known != memo.end()) return known->second;
   const std::size_t level = levelOf(node, nodes);
-  Counted total{fixpoints::BigCount(), 0};
+  Counted total{bdds::BigCount(), 0};
   for (const bdd& child : {bdd_low(node), bdd_high(node)}) {
     Counted part = countFrom(child, nodes, memo);
     const std::size_t skipped = levelOf(child, nodes) - level - 1;

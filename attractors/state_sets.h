@@ -1,5 +1,5 @@
 // Sets of states as BDDs (BuDDy) with one variable per model node, variable
-// k for node k and on level k: the model's functions, subspaces as cubes,
+// k for node k and on level k: subspaces as cubes,
 // and what the search reads off a set (a smallest state, every state, the
 // exact size, the enclosing subspace). Only files of attractors/ include it.
 #pragma once
@@ -19,9 +19,6 @@ namespace attractors {
 
 // A subspace: per node 0 or 1 when fixed, -1 when free.
 using Subspace = std::vector<signed char>;
-
-// Node k's function as a BDD, for every node.
-std::vector<bdd> functionBdds(const model::BooleanModel& model);
 
 bdd cubeOf(const Subspace& subspace);
 

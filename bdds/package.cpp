@@ -71,6 +71,8 @@ int affordableNodes() {
 }  // namespace
 
 Package::Package(int variables, int nodeLimit, int spareVariables) {
+  if (static_cast<long>(std::max(variables, 1)) + std::max(spareVariables, 0) > kMostVariables)
+    throw TooManyVariables();
   if (gBroken) throw std::bad_alloc();
   const int affordable = affordableNodes();
   if (nodeLimit <= 0) nodeLimit = std::numeric_limits<int>::max();

@@ -20,11 +20,20 @@ struct TableFull : std::runtime_error {
   bool memory;
 };
 
+// BuDDy holds at most this many variables (spare ones included).
+constexpr int kMostVariables = (1 << 21) - 1;
+
+// More variables than BuDDy holds were asked for; nothing was started.
+struct TooManyVariables : std::runtime_error {
+  TooManyVariables() : std::runtime_error("the BDDs would need more variables than the BDD library holds") {}
+};
+
 // Starts BuDDy with `variables` variables (one at least) and a node table of
 // at most `nodeLimit` nodes (0: no limit but memory), silent at its garbage
 // collections; shuts it down. Past the table's size an operation throws
 // TableFull; where memory runs out, the constructor or an operation throws
-// std::bad_alloc, and no package can start again.
+// std::bad_alloc, and no package can start again. More than kMostVariables
+// variables in all throw TooManyVariables before BuDDy starts.
 //
 // BuDDy sizes its stack of intermediate results by the number of variables,
 // enough for one operation at a time; bdd_veccompose runs an if-then-else

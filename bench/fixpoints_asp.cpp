@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
 #include "model/model_reader.h"
 
 int main(int argc, char** argv) {

@@ -28,20 +28,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "gatekit/exit_status.h"
-#include "gatekit/steps.h"
+#include "gatekit/model_step.h"
 #include "model/model_reader.h"
 
 namespace {
 
 using model::BooleanModel;
-using model::ExprNode;
-using model::ExprOp;
-
-struct BddFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-[[noreturn]] void bddFailed(int code) { throw BddFailed(bdd_errstring(code)); }
 
 std::string hit(std::size_t node, int value) {
   return "hit(" + std::to_string(node + 1) + "," + std::to_string(value) + ")";
@@ -69,35 +64,10 @@ bdd functionBdd(const model::BooleanModel& model, std::size_t node, std::vector<
       for (std::uint32_t k = e.count; k-- > 0;) stack.push_back(model.operands[e.first + k]);
   }
   if (static_cast<int>(support.size()) > bdd_varnum()) bdd_setvarnum(static_cast<int>(support.size()));
-
-  std::vector<bdd> expr(root + 1);
-  for (std::size_t id = 0; id <= root; ++id) {
-    if (!used[id]) continue;
-    const model::ExprNode& e = model.exprs[id];
-    switch (e.op) {
-      case model::ExprOp::False:
-        expr[id] = bddfalse;
-        break;
-      case model::ExprOp::True:
-        expr[id] = bddtrue;
-        break;
-      case model::ExprOp::Var:
-        expr[id] = bdd_ithvar(variable.at(e.first));
-        break;
-      case model::ExprOp::Not:
-        expr[id] = !expr[e.first];
-        break;
-      case model::ExprOp::And:
-      case model::ExprOp::Or: {
-        bdd result = e.op == model::ExprOp::And ? bddtrue : bddfalse;
-        for (std::uint32_t k = 0; k < e.count; ++k)
-          result = e.op == model::ExprOp::And ? (result & expr[model.operands[e.first + k]])
-                                              : (result | expr[model.operands[e.first + k]]);
-        expr[id] = result;
-      }
-    }
-  }
-  return expr[root];
+  std::vector<std::uint32_t> reached, order(support.begin(), support.end());
+  for (std::uint32_t id = 0; id <= root; ++id)
+    if (used[id]) reached.push_back(id);
+  return bdds::functionBdd(model, reached, order);
 }
 
 // Writes one function's BDD. The walks read raw node numbers: `f` holds
@@ -224,12 +194,8 @@ int main(int argc, char** argv) {
   text += "#show hit/2.\n";
   std::size_t byPath = 0, byNode = 0, bddNodes = 0;
   double pathsWritten = 0;
-  bdd_init(1 << 20, 1 << 18);
-  bdd_error_hook(bddFailed);
-  bdd_gbc_hook(nullptr);  // BuDDy would report every collection on standard output
-  bdd_setcacheratio(4);
-  bdd_setvarnum(1);
   try {
+    const bdds::Session session(bdds::SessionOptions{});
     for (std::size_t node = 0; node < n; ++node) {
       std::vector<std::size_t> support;
       const bdd function = functionBdd(model, node, support);
@@ -245,7 +211,7 @@ int main(int argc, char** argv) {
         ++byNode;
       }
     }
-  } catch (const BddFailed& e) {
+  } catch (const std::exception& e) {
     std::cerr << "trapspaces_asp: " << path << ": " << e.what() << "\n";
     return 3;
   }

@@ -30,12 +30,12 @@ class BddLister {
 
   // False when the conjunction outgrows its budget; nothing is handed out then.
   bool build() {
-    CutBdds bdds(network_, cut_);
+    CutBdds built(network_, cut_);
     std::uint64_t work = 0;
-    if (!conjoinWithin(bdds.conditions, kSetBudget, set_, work)) return false;
+    if (!conjoinWithin(built.conditions, kSetBudget, set_, work, stop_)) return false;
     column_.resize(columns_);
     for (std::size_t c = 0; c < columns_; ++c)
-      column_[c] = network_.inverted[c] ? !bdds.stored[c] : bdds.stored[c];
+      column_[c] = network_.inverted[c] ? !built.stored[c] : built.stored[c];
     return true;
   }
 
@@ -169,10 +169,10 @@ bool listFromBdds(const Network& network, std::uint64_t limit, const std::functi
   try {
     placeForConditions(network, cut, kNodeLimit, stop);
     // Building has the bounded allowance of work; listing may take longer.
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), kNodeLimit, true, stop);
+    bdds::Session session(cutSession(static_cast<int>(cut.cutNodes.size()), kNodeLimit, stop));
     BddLister lister(network, cut, stop);
     if (!lister.build()) return false;
-    package.lift();
+    session.liftWorkLimit();
     return lister.run(limit, sink, result);
   } catch (const BddLimit&) {
     return false;

@@ -26,6 +26,8 @@
 
 namespace fixpoints {
 
+using bdds::BigCount;
+
 namespace {
 
 // A conjunction that grows past this many nodes is given up for a split.
@@ -76,7 +78,7 @@ class ExactCount {
 std::size_t readBy(const std::vector<bdd>& conditions) {
   std::vector<int> all;
   for (const bdd& c : conditions) {
-    const std::vector<int> support = supportOf(c);
+    const std::vector<int> support = bdds::supportOf(c);
     all.insert(all.end(), support.begin(), support.end());
   }
   std::sort(all.begin(), all.end());
@@ -103,7 +105,7 @@ class PartCounter {
     std::vector<std::size_t> parent(kept.size());
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      supports.push_back(supportOf(kept[i]));
+      supports.push_back(bdds::supportOf(kept[i]));
       for (const int v : supports[i]) {
         const auto [at, fresh] = owner.emplace(v, i);
         if (!fresh) parent[root(parent, i)] = root(parent, at->second);
@@ -142,7 +144,7 @@ class PartCounter {
     if (++parts_ > kPartLimit) throw BddLimit(false);
     BigCount result;
     bdd all;
-    if (conjoinWithin(part, kConjunctionBudget, all, work_)) {
+    if (conjoinWithin(part, kConjunctionBudget, all, work_, stop_)) {
       std::vector<int> levels;
       for (const int v : variables) levels.push_back(bdd_var2level(v));
       std::sort(levels.begin(), levels.end());
@@ -155,7 +157,7 @@ class PartCounter {
       // Of equal candidates, the one on the topmost level.
       std::map<int, std::size_t> reads;  // level -> conditions that read its variable
       for (const bdd& c : part)
-        for (const int v : supportOf(c)) ++reads[bdd_var2level(v)];
+        for (const int v : bdds::supportOf(c)) ++reads[bdd_var2level(v)];
       int split = reads.begin()->first;
       const auto better = [&](int level) {
         const int v = bdd_level2var(level), current = bdd_level2var(split);
@@ -204,8 +206,8 @@ BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t 
   CycleCut cut = findCycleCut(network);
   const int variables = static_cast<int>(cut.cutNodes.size());
   try {
-    BddPackage package(variables, nodeLimit, true, stop);
-    std::vector<bdd> conditions = placedConditions(network, cut, rebuildBelow);
+    const bdds::Session session(cutSession(variables, nodeLimit, stop));
+    std::vector<bdd> conditions = placedConditions(network, cut, session, rebuildBelow);
     const std::size_t read = readBy(conditions);
     std::vector<char> headed(static_cast<std::size_t>(variables), 0);
     for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 #include "fixpoints/network.h"
 #include "fixpoints/stop.h"
 
@@ -26,7 +26,8 @@ struct CountTooLarge : std::runtime_error {
 
 // Throws Stopped once `stop` is set. Counts on several threads take the BDD
 // package in turn.
-BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
-                           std::uint64_t rebuildBelow = kCountRebuildBelow, const StopFlag* stop = nullptr);
+bdds::BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
+                                 std::uint64_t rebuildBelow = kCountRebuildBelow,
+                                 const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

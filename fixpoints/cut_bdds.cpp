@@ -6,64 +6,20 @@
 #include <new>
 #include <numeric>
 #include <string>
-#include <unordered_set>
+#include <utility>
 
 namespace fixpoints {
 
-namespace {
-
-// The nodes made since the package started, as counted at each garbage
-// collection (the table's size then), against the package's allowance.
-std::uint64_t gMade = 0;
-std::uint64_t gAllowed = 0;
-
-// The holder's stop flag, polled at every garbage collection.
-const StopFlag* gStop = nullptr;
-
-void collecting(int before, bddGbcStat* stat) {
-  if (!before) return;
-  gMade += static_cast<std::uint64_t>(stat->nodes);
-  if (gMade > gAllowed) throw BddLimit(false);
-  pollStop(gStop);
-}
-
-}  // namespace
-
 bool packageWanted() { return bdds::turnWanted(); }
 
-BddPackage::Turn::Turn(const StopFlag* stop) : turn(stop) {
-  if (!turn.taken()) throw Stopped();
-}
-
-BddPackage::BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop)
-    : turn_(stop), package_(variables, nodeLimit) {
-  gStop = stop;
+bdds::SessionOptions cutSession(int variables, int nodeLimit, const StopFlag* stop) {
+  bdds::SessionOptions options;
+  options.variables = variables;
+  options.nodeLimit = nodeLimit;
   // The allowance of work follows the caller's limit, whatever the table.
-  gMade = 0;
-  gAllowed =
-      boundWork ? std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit) : ~std::uint64_t{0};
-  bdd_gbc_hook(collecting);  // silent, but keeps count
-}
-
-BddPackage::~BddPackage() { gStop = nullptr; }
-
-void BddPackage::lift() { gAllowed = ~std::uint64_t{0}; }
-
-// (BuDDy's own bdd_support keeps a buffer across bdd_done and fails in the
-// next package.)
-std::vector<int> supportOf(const bdd& f) {
-  std::vector<int> variables;
-  std::unordered_set<int> seen, varSeen;
-  std::vector<bdd> stack = {f};
-  while (!stack.empty()) {
-    const bdd node = stack.back();
-    stack.pop_back();
-    if (node == bddtrue || node == bddfalse || !seen.insert(node.id()).second) continue;
-    if (varSeen.insert(bdd_var(node)).second) variables.push_back(bdd_var(node));
-    stack.push_back(bdd_low(node));
-    stack.push_back(bdd_high(node));
-  }
-  return variables;
+  options.workLimit = std::uint64_t{kWorkPerNode} * static_cast<std::uint64_t>(nodeLimit);
+  options.stop = stop;
+  return options;
 }
 
 CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.nodeCount()) {
@@ -72,10 +28,10 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
   for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
     stored[cut.cutNodes[k]] = bdd_ithvar(static_cast<int>(k));
   const auto andOf = [&](std::size_t node) {
-    bdd function = bddtrue;
+    std::vector<bdd> operands;
     for (const Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit)
-      function &= lit->complemented ? !stored[lit->node] : stored[lit->node];
-    return function;
+      operands.push_back(lit->complemented ? !stored[lit->node] : stored[lit->node]);
+    return bdds::combined(std::move(operands), true);
   };
   for (const std::uint32_t node : cut.order) stored[node] = andOf(node);
   for (const std::uint32_t node : cut.cutNodes) {
@@ -90,33 +46,37 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
 void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, const StopFlag* stop) {
   std::vector<std::vector<std::uint32_t>> edges;
   {
-    BddPackage package(static_cast<int>(cut.cutNodes.size()), nodeLimit, true, stop);
+    const bdds::Session session(cutSession(static_cast<int>(cut.cutNodes.size()), nodeLimit, stop));
     for (const bdd& c : CutBdds(network, cut).conditions) {
       edges.emplace_back();
-      for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
+      for (const int v : bdds::supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
     }
   }
   placeTogether(cut.cutNodes, edges);
 }
 
-std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, std::uint64_t rebuildBelow) {
+std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, const bdds::Session& session,
+                                  std::uint64_t rebuildBelow) {
   std::vector<bdd> conditions;
   std::vector<int> heads;
   {
-    CutBdds bdds(network, cut);
-    conditions.swap(bdds.conditions);
-    heads.swap(bdds.heads);
+    CutBdds built(network, cut);
+    conditions.swap(built.conditions);
+    heads.swap(built.heads);
   }  // the other nodes' BDDs go before the variables move
   std::vector<std::vector<std::uint32_t>> edges;
   for (const bdd& c : conditions) {
     edges.emplace_back();
-    for (const int v : supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
+    for (const int v : bdds::supportOf(c)) edges.back().push_back(static_cast<std::uint32_t>(v));
   }
   std::vector<std::uint32_t> placed(cut.cutNodes.size());
   std::iota(placed.begin(), placed.end(), std::uint32_t{0});
   placeTogether(placed, edges);
-  if (placed.empty()) return conditions;
-  if (gMade + static_cast<std::uint64_t>(bdd_getnodenum()) < rebuildBelow) {
+  if (placed.empty() || conditions.empty()) return conditions;
+  // BuDDy's reordering costs reorderSetupSteps() before it moves anything,
+  // which for thousands of variables is far more than building again.
+  const std::uint64_t made = session.nodesMade();
+  if (made < rebuildBelow || bdds::reorderSetupSteps() > made) {
     // A cheap first build: build again with the variables renumbered.
     conditions.clear();
     std::vector<std::uint32_t> nodes;
@@ -136,10 +96,11 @@ std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, std::ui
   return sorted;
 }
 
-bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work) {
+bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work,
+                   const StopFlag* stop) {
   std::vector<std::vector<int>> supports;
   for (const bdd& c : conditions) {
-    supports.push_back(supportOf(c));
+    supports.push_back(bdds::supportOf(c));
     std::sort(supports.back().begin(), supports.back().end());
   }
   std::vector<char> used(conditions.size(), 0);
@@ -161,7 +122,7 @@ bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std
         bestScore = score;
       }
     }
-    pollStop(gStop);
+    pollStop(stop);
     used[best] = 1;
     std::vector<int> merged;
     std::set_union(have.begin(), have.end(), supports[best].begin(), supports[best].end(),

@@ -11,46 +11,28 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bdds/package.h"
-#include "bdds/turn.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "fixpoints/cut.h"
 #include "fixpoints/network.h"
 #include "fixpoints/stop.h"
 
 namespace fixpoints {
 
-// BuDDy's package (bdds/package.h) for the steady states: its node table
+// The BDD session (bdds/session.h) of the steady states: its node table
 // never holds more than `nodeLimit` nodes, nor more than a limit on the
-// address space leaves room for, and with `boundWork` it makes at most
-// kWorkPerNode times as many nodes in all (which bounds the time too); past
-// either an operation throws BddLimit, and the package must then be shut
-// down. One thread at a time holds the package: the constructor waits for
-// its turn (throwing Stopped when `stop` is set meanwhile), and while it
-// runs, every garbage collection throws Stopped once `stop` is set.
+// address space leaves room for, and it makes at most kWorkPerNode times as
+// many nodes in all (which bounds the time too, until the caller lifts it);
+// past either an operation throws BddLimit, and the session must then end.
+// The constructor waits for the package's turn (throwing Stopped when `stop`
+// is set meanwhile), and every garbage collection throws Stopped once
+// `stop` is set.
 constexpr int kWorkPerNode = 8;
 using BddLimit = bdds::TableFull;
-class BddPackage {
- public:
-  BddPackage(int variables, int nodeLimit, bool boundWork, const StopFlag* stop = nullptr);
-  ~BddPackage();
-  // From now on the package may make any number of nodes.
-  void lift();
-
- private:
-  // Taken before the package starts, given back after it is shut down.
-  struct Turn {
-    explicit Turn(const StopFlag* stop);  // throws Stopped when `stop` ends the wait
-    bdds::Turn turn;
-  };
-  Turn turn_;
-  bdds::Package package_;
-};
-
-// The variables that `f` tests.
-std::vector<int> supportOf(const bdd& f);
+bdds::SessionOptions cutSession(int variables, int nodeLimit, const StopFlag* stop);
 
 // The BDDs of a network over a complete cut. Variable k of the package is
-// cut.cutNodes[k]. Needs a BddPackage with cut.cutNodes.size() variables.
+// cut.cutNodes[k]. Needs a session of cutSession(cut.cutNodes.size(), ...).
 struct CutBdds {
   CutBdds(const Network& network, const CycleCut& cut);
   // Node -> the BDD of the value it stores (for every node, cut or not).
@@ -67,17 +49,21 @@ void placeForConditions(const Network& network, CycleCut& cut, int nodeLimit, co
 
 // The conditions with their variables placed as placeForConditions places
 // them, in the running package (with kWorkPerNode's allowance). When their
-// first build made `rebuildBelow` nodes or more, BuDDy then moves the
-// variables to their places, which costs less than a second build: variable
+// first build made `rebuildBelow` nodes or more, and more than BuDDy's
+// reordering spends before it starts (bdds::reorderSetupSteps), BuDDy then
+// moves the variables to their places, which costs less than a second
+// build: variable
 // k stays cut.cutNodes[k] but sits on the level placeTogether gives it, and
 // the conditions come in the order of their own variable's level.
 // Otherwise they are built again with cut.cutNodes reordered, as
 // placeForConditions would, and variable k is on level k.
-std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, std::uint64_t rebuildBelow);
+std::vector<bdd> placedConditions(const Network& network, CycleCut& cut, const bdds::Session& session,
+                                  std::uint64_t rebuildBelow);
 
 // The conjunction of `conditions`, taken in an order that adds few new
 // variables at each step; false when it grows past `budget` nodes.
-// Adds the size of every step to `work`.
-bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work);
+// Adds the size of every step to `work`; throws Stopped once `stop` is set.
+bool conjoinWithin(const std::vector<bdd>& conditions, int budget, bdd& all, std::uint64_t& work,
+                   const StopFlag* stop);
 
 }  // namespace fixpoints

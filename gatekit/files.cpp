@@ -4,6 +4,8 @@
 #include "gatekit/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,13 @@ bool InputFile::open(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     error_ = errno;
+    return false;
+  }
+  // A folder opens for reading, and only its first read fails. errno says
+  // so too, as after a failed open.
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    error_ = errno = EISDIR;
     return false;
   }
   return true;
@@ -77,6 +86,13 @@ bool InputFile::isFile(const std::string& path) const {
   }, named{};
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &named) != 0) return false;
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+bool InputFile::isStandardOutput() const {
+  struct stat mine {
+  }, output{};
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || !S_ISREG(mine.st_mode) || ::fstat(1, &output) != 0) return false;
+  return mine.st_dev == output.st_dev && mine.st_ino == output.st_ino;
 }
 
 bool OutputFile::open(const std::string& path) {
@@ -139,6 +155,16 @@ bool outputsApart(std::initializer_list<NamedOutput> outputs, bool writesStandar
   return true;
 }
 
+bool standardOutputApart(std::initializer_list<std::pair<const InputFile*, const std::string*>> inputs,
+                         const char* prefix, std::ostream& err) {
+  for (const auto& [input, path] : inputs)
+    if (input->isStandardOutput()) {
+      err << prefix << msg::standardOutputIsInput(shownName(*path)) << '\n';
+      return false;
+    }
+  return true;
+}
+
 bool open(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err) {
   if (file.open(path)) return true;
   err << prefix << msg::cannotWrite(path, file.reason()) << '\n';
@@ -151,7 +177,45 @@ bool close(OutputFile& file, const std::string& path, const char* prefix, std::o
   return false;
 }
 
+namespace {
+
+// The catchable signals whose default action ends the process.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+                                  SIGUSR2, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGPWR};
+bool gSettleBeforeCommits = false;
+bool gSettled = false;
+
+// Blocks the ending signals; lets through one that is pending already (it
+// ends the process here, before any output is in place, with the pending
+// files removed by runtime's handler); else ignores them all from now on,
+// which discards whatever arrives later.
+void settle() {
+  sigset_t ending, previous, pending;
+  sigemptyset(&ending);
+  for (const int sig : kEndingSignals) sigaddset(&ending, sig);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  sigset_t arrived;
+  sigemptyset(&arrived);
+  for (const int sig : kEndingSignals)
+    if (sigismember(&pending, sig) == 1) sigaddset(&arrived, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &arrived, nullptr);
+  // Still here: the signal was one the process takes without ending.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int sig : kEndingSignals) ::sigaction(sig, &ignore, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  gSettled = true;
+}
+
+}  // namespace
+
+void settleBeforeCommits() { gSettleBeforeCommits = true; }
+
 bool commit(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err) {
+  if (gSettleBeforeCommits && !gSettled) settle();
   if (file.commit()) return true;
   err << prefix << msg::cannotWrite(path, file.reason()) << '\n';
   return false;

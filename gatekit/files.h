@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "runtime/fd_streams.h"
 #include "runtime/file_replacement.h"
@@ -34,8 +35,8 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // False when `path` cannot be opened for reading; reason() says why.
-  // "-" reads standard input, which stays open.
+  // False when `path` cannot be opened for reading, or is a folder;
+  // reason() says why. "-" reads standard input, which stays open.
   bool open(const std::string& path);
   // Read a file either as a stream or whole, not both.
   // The file as a stream: a failed read makes it bad.
@@ -47,6 +48,9 @@ class InputFile {
   // Whether `path` names this very file (the same device and inode), through
   // another name or a symbolic link as well.
   bool isFile(const std::string& path) const;
+  // Whether standard output writes to this very file, a regular one
+  // (`>> model.bnet` as well as `> model.bnet`).
+  bool isStandardOutput() const;
 
  private:
   int fd_ = -1;
@@ -102,9 +106,21 @@ struct NamedOutput {
 bool outputsApart(std::initializer_list<NamedOutput> outputs, bool writesStandardOutput,
                   const InputFile& input, const std::string& inputPath, const char* prefix,
                   std::ostream& err);
+// Refuses standard output when it writes to a regular file that one of
+// `inputs` (opened on `paths`, in the same order) reads.
+bool standardOutputApart(std::initializer_list<std::pair<const InputFile*, const std::string*>> inputs,
+                         const char* prefix, std::ostream& err);
 bool open(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
 bool close(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
+// Puts `file` in place. The first commit of a run settles the run's end
+// first when settleBeforeCommits() has been called: from there to the exit
+// the signals that would end the process are ignored, so that its status
+// tells whether the outputs stand; a signal that came before is let through
+// at that point, and then no output has replaced anything.
 bool commit(OutputFile& file, const std::string& path, const char* prefix, std::ostream& err);
+// Asks commit() to settle the run's end (Gatekit's main; tests that run
+// commands in-process keep their signals).
+void settleBeforeCommits();
 // Flushes standard output.
 bool flushStandardOutput(std::ostream& out, const char* prefix, std::ostream& err);
 

@@ -29,17 +29,6 @@ void holdStandardStreams() {
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
 }
 
-struct Command {
-  const char* name;
-  int (*run)(const gatekit::Arguments& args, std::ostream& out, std::ostream& err);
-};
-constexpr Command kCommands[] = {
-    {"import", gatekit::runImport},         {"export", gatekit::runExport},
-    {"convert", gatekit::runConvert},       {"check", gatekit::runCheck},
-    {"fixpoints", gatekit::runFixpoints},   {"trapspaces", gatekit::runTrapspaces},
-    {"attractors", gatekit::runAttractors}, {"simulate", gatekit::runSimulate},
-};
-
 }  // namespace
 
 // Before the libraries' initialisers, which allocate (runtime/large_stack.h).
@@ -48,6 +37,7 @@ __attribute__((section(".preinit_array"),
 
 int main(int argc, char** argv) {
   holdStandardStreams();
+  gatekit::files::settleBeforeCommits();
   runtime::prepareForLimits("Gatekit");
   // Everything that allocates runs on the large stack, whose runner turns
   // exhausted memory into status 6.
@@ -67,7 +57,7 @@ int main(int argc, char** argv) {
       return gatekit::files::flushStandardOutput(out, gatekit::msg::kGatekitPrefix, err) ? gatekit::kStatusOk
                                                                                          : gatekit::kStatusIo;
     }
-    for (const Command& known : kCommands)
+    for (const gatekit::Command& known : gatekit::kCommands)
       if (command == known.name) {
         const int status = known.run(args, out, err);
         out.flush();

@@ -1,10 +1,11 @@
-// Every message of Gatekit's command lines and files: the options, files that
-// cannot be opened, read or written, outputs that would overwrite an input,
-// import's summary of a model, and the one check that export makes across
-// files (the map against the report). The commands write them after their
-// prefix ("Gatekit import: "; check's is in check/messages.h); the usage and
-// help texts come from the manual page (help/gatekit.h); the readers'
-// messages are in each library's catalogue.
+// Every message of Gatekit's commands: the options, files that cannot be
+// opened, read or written, outputs that would overwrite an input, import's
+// summary of a model, the one check that export makes across files (the map
+// against the report), names that are no node, and the analyses' summaries
+// with their times. The commands write them after their prefix ("Gatekit
+// import: "; check's is in check/messages.h); the usage and help texts come
+// from the manual page (help/gatekit.h); the readers' messages are in each
+// library's catalogue.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,9 @@ inline std::string unknownOption(const std::string& option) {
 }
 inline std::string missingValue(const std::string& option) {
   return "option " + reading::msg::quoted(option) + " needs a value";
+}
+inline std::string givenTwice(const std::string& option) {
+  return "option " + reading::msg::quoted(option) + " takes one value and is given twice";
 }
 inline std::string unknownFormat(const std::string& format, const std::string& choices) {
   return "unknown format " + reading::msg::quoted(format) + " (choose " + choices + ")";
@@ -84,6 +88,9 @@ inline std::string outputIsInput(const std::string& option, const std::string& o
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file read as " +
          reading::msg::quoted(input);
 }
+inline std::string standardOutputIsInput(const std::string& input) {
+  return "will not write standard output: it is the file read as " + reading::msg::quoted(input);
+}
 inline std::string outputsShareFile(const std::string& option, const std::string& output,
                                     const std::string& otherOption, const std::string& otherOutput) {
   return "will not write " + option + " " + reading::msg::quoted(output) + ": it is the file written as " +
@@ -125,6 +132,13 @@ inline std::string nearTarget(const std::string& input, const std::string& targe
          reading::msg::quoted(target) + "?";
 }
 
+// The analyses' note on free inputs one edit from a target's name: a line
+// per input (msg::nearTarget) up to kSummaryNames, then how many more.
+inline std::string moreNearTargets(std::size_t more) {
+  return "and " + counted(more, "more free input", "more free inputs") +
+         " one edit from a target's name (import --verbose names them)";
+}
+
 // What the texts of the steps between are called in a message about them.
 inline constexpr const char* kReportName = "Gatewright's report";
 inline constexpr const char* kLogName = "Gatewright.log";
@@ -136,15 +150,21 @@ inline std::string mapSizeMismatch(std::size_t mapNodes, std::size_t initial) {
          std::to_string(initial) + " model nodes";
 }
 
-// Fixpoints.
+// The analyses' options and names: --fix, --limit and the other numbers.
 inline std::string badFix(const std::string& value) {
   return "--fix takes NAME=0 or NAME=1, not " + reading::msg::quoted(value);
 }
 inline std::string contradictoryFix(const std::string& name) {
   return "--fix holds " + reading::msg::quoted(name) + " at both 0 and 1";
 }
-inline std::string unknownNode(const std::string& name) {
-  return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model";
+// A name that is no node of the model, with the node it may stand for
+// (`nearest` empty: none).
+inline std::string didYouMean(const std::string& nearest) {
+  return nearest.empty() ? "" : ": did you mean " + reading::msg::quoted(nearest) + "?";
+}
+inline std::string unknownNode(const std::string& name, const std::string& nearest = "") {
+  return "--fix names " + reading::msg::quoted(name) + ", which is no node of the model" +
+         didYouMean(nearest);
 }
 inline std::string badNumber(const char* option, const std::string& value, bool zero) {
   return std::string(option) +
@@ -185,13 +205,64 @@ inline std::string badInit(const std::string& value) {
   return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
          reading::msg::quoted(value);
 }
-inline std::string unknownInitNode(const std::string& name) {
-  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model";
+inline std::string unknownInitNode(const std::string& name, const std::string& nearest = "") {
+  return "--init names " + reading::msg::quoted(name) + ", which is no node of the model" +
+         didYouMean(nearest);
 }
 inline std::string attractorsFound(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " attractor" : " attractors");
 }
 inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
+
+// Attractors of one size, for the summary: "1 steady state", "2 cycles of
+// 5" (sync), "1 attractor of 12 states" (async).
+inline std::string attractorsOfSize(std::size_t count, const std::string& size, bool sync) {
+  if (size == "1") return counted(count, "steady state", "steady states");
+  if (sync) return counted(count, "cycle", "cycles") + " of " + size;
+  return counted(count, "attractor", "attractors") + " of " + size + " states";
+}
+// "2 attractors (1 steady state, 1 cycle of 5) in 0.01 s": `bySize` lists
+// the groups of attractorsOfSize, smallest first, at most four and then
+// "...".
+inline std::string attractorsSummary(std::size_t count, const std::vector<std::string>& bySize,
+                                     bool stoppedAtLimit, const std::string& seconds) {
+  std::string text = attractorsFound(count);
+  if (!bySize.empty()) {
+    text += " (";
+    for (std::size_t k = 0; k < bySize.size() && k < 4; ++k) text += (k == 0 ? "" : ", ") + bySize[k];
+    text += bySize.size() > 4 ? ", ...)" : ")";
+  }
+  if (stoppedAtLimit) text += std::string(", ") + kStoppedAtLimit + ",";
+  return text + " in " + seconds + " s";
+}
+
+// How a run of simulate ended, "run 2: step 9 repeats step 4: a cycle of 5".
+enum class RunEnd { Steps, SteadyState, Cycle, KnownCycle };
+inline std::string runSummary(std::uint64_t run, RunEnd end, std::uint64_t step, std::uint64_t since,
+                              std::uint64_t cycleLength, bool sync) {
+  const std::string head = "run " + std::to_string(run) + ": ";
+  const std::string at = "step " + std::to_string(step);
+  switch (end) {
+    case RunEnd::Steps:
+      return head + counted(step, "step", "steps");
+    case RunEnd::SteadyState:
+      if (!sync) return head + at + " is a steady state";
+      return head + at + " repeats step " + std::to_string(since) + ": a steady state";
+    case RunEnd::Cycle:
+      return head + at + " repeats step " + std::to_string(since) + ": a cycle of " +
+             std::to_string(cycleLength);
+    case RunEnd::KnownCycle:
+      if (cycleLength == 1)
+        return head + at + " is the steady state that run " + std::to_string(since) + " found";
+      return head + at + " is on the cycle of " + std::to_string(cycleLength) + " that run " +
+             std::to_string(since) + " found";
+  }
+  return head;
+}
+// "3 runs in 0.01 s".
+inline std::string simulateSummary(std::size_t runs, const std::string& seconds) {
+  return counted(runs, "run", "runs") + " in " + seconds + " s";
+}
 inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
   return "attractor " + std::to_string(attractor) + " lies outside every minimal trap space";
 }

@@ -18,38 +18,26 @@
 
 namespace gatekit {
 
+bool Complaint::operator()(std::ostream& err, const std::string& message) const {
+  if (usage != nullptr)
+    err << usage;
+  else
+    err << prefix << message << '\n';
+  return false;
+}
+
 namespace {
-
-// An option a command takes: a flag, or one with a value, stored at `target`.
-struct KnownOption {
-  const char* name;
-  std::string* value = nullptr;  // nullptr for a flag
-  bool* flag = nullptr;
-  std::vector<std::string>* values = nullptr;  // an option that may be given again: every value
-};
-
-// What a wrong command line prints: the command's prefix and the message, or
-// (check) only the command's usage.
-struct Complaint {
-  const char* prefix;
-  const char* usage;  // printed instead of any message when not null
-
-  bool operator()(std::ostream& err, const std::string& message) const {
-    if (usage != nullptr)
-      err << usage;
-    else
-      err << prefix << message << '\n';
-    return false;
-  }
-};
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
-// Reads `args` against `options`; what is no option goes to `files`. An
-// option given twice keeps its last value.
-CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>& options, Arguments& files,
+}  // namespace
+
+// An option with one value may be given once; --fix and the flags may
+// repeat.
+CommandLine scanArguments(const Arguments& args, const std::vector<OptionRow>& options, Arguments& files,
                           const Complaint& complain, std::ostream& err) {
   bool optionsEnded = false;
+  std::vector<bool> given(options.size(), false);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg == kStandardInputName || arg.empty() || arg[0] != '-') {
@@ -72,8 +60,8 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
       value = arg.substr(equals + 1);
       inlineValue = true;
     }
-    const KnownOption* known = nullptr;
-    for (const KnownOption& option : options)
+    const OptionRow* known = nullptr;
+    for (const OptionRow& option : options)
       if (name == option.name) known = &option;
     if (known == nullptr || (known->flag != nullptr && inlineValue)) {
       complain(err, msg::unknownOption(arg));
@@ -95,16 +83,20 @@ CommandLine scanArguments(const Arguments& args, const std::vector<KnownOption>&
       complain(err, msg::missingValue(name));
       return CommandLine::Wrong;
     }
-    if (known->values != nullptr)
+    if (known->values != nullptr) {
       known->values->push_back(value);
-    else
-      *known->value = value;
+      continue;
+    }
+    if (given[static_cast<std::size_t>(known - options.data())]) {
+      complain(err, msg::givenTwice(name));
+      return CommandLine::Wrong;
+    }
+    given[static_cast<std::size_t>(known - options.data())] = true;
+    *known->value = value;
   }
   return CommandLine::Run;
 }
 
-// A model format from --format (import) or --from (convert), or else from
-// the model's extension.
 bool modelFormat(const std::string& model, const std::string& given, const char* option,
                  model::ModelFormat& format, const Complaint& complain, std::ostream& err) {
   if (!given.empty()) {
@@ -115,6 +107,8 @@ bool modelFormat(const std::string& model, const std::string& given, const char*
   if (model::modelFormatFromPath(model, format)) return true;
   return complain(err, msg::formatFromExtension(model, model::modelFormatExtensions(), option));
 }
+
+namespace {
 
 // The format and form that --format and --form name (`form` empty: the
 // network form); the form must be one the format has.
@@ -147,16 +141,16 @@ bool namedOutputs(const std::vector<std::pair<const char*, const std::string*>>&
   return true;
 }
 
-// Exactly one file, the model.
+CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
+
+}  // namespace
+
 bool oneModel(const Arguments& files, std::string& model, const Complaint& complain, std::ostream& err) {
   if (files.size() != 1) return complain(err, msg::oneModel());
   model = files[0];
   return true;
 }
 
-CommandLine wrongUnless(bool right) { return right ? CommandLine::Run : CommandLine::Wrong; }
-
-// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
 bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
                  const Complaint& complain, std::ostream& err) {
   bool digits = !text.empty() && text.size() <= 20;
@@ -172,28 +166,47 @@ bool wholeNumber(const std::string& text, const char* option, bool zero, std::ui
   return true;
 }
 
-// The value of --limit: a positive whole number; "" leaves `limit` at 0.
 bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err) {
   return value.empty() || wholeNumber(value, "--limit", false, limit, complain, err);
 }
 
-// The --fix values, NAME=0 or NAME=1, in command-line order; a name given
-// twice must keep its value. The names are checked against the model once it
-// is read (applyFixes, gatekit/steps.h).
+std::vector<std::string> commaSeparated(const std::string& list) {
+  std::vector<std::string> pieces;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = list.find(',', begin);
+    pieces.push_back(list.substr(begin, comma - begin));
+    if (comma == std::string::npos) return pieces;
+    begin = comma + 1;
+  }
+}
+
+bool readUpdate(const std::string& value, simulation::Update& update, const Complaint& complain,
+                std::ostream& err) {
+  if (value.empty()) return complain(err, msg::missingOption("--update"));
+  if (value != "sync" && value != "async") return complain(err, msg::badUpdate(value));
+  update = value == "sync" ? simulation::Update::Sync : simulation::Update::Async;
+  return true;
+}
+
+bool nodeBitOf(const std::string& text, NodeFix& read) {
+  const std::size_t equals = text.rfind('=');
+  if (equals == 0 || equals == std::string::npos) return false;
+  const std::string bit = text.substr(equals + 1);
+  if (bit != "0" && bit != "1") return false;
+  read = NodeFix{text.substr(0, equals), bit == "1"};
+  return true;
+}
+
 bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, const Complaint& complain,
                std::ostream& err) {
   for (const std::string& fix : values) {
-    const std::size_t equals = fix.rfind('=');
-    const std::string bit = equals == std::string::npos ? "" : fix.substr(equals + 1);
-    if (equals == 0 || (bit != "0" && bit != "1")) return complain(err, msg::badFix(fix));
-    const NodeFix read{fix.substr(0, equals), bit == "1"};
+    NodeFix read;
+    if (!nodeBitOf(fix, read)) return complain(err, msg::badFix(fix));
     if (contradictingFix(fixes, read) != nullptr) return complain(err, msg::contradictoryFix(read.name));
     fixes.push_back(read);
   }
   return true;
 }
-
-}  // namespace
 
 const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix) {
   for (const NodeFix& earlier : fixes)
@@ -300,133 +313,6 @@ CommandLine readCheckArguments(const Arguments& args, CheckArguments& check, std
   std::vector<const std::string*> inputs;
   for (const std::string& file : check.files) inputs.push_back(&file);
   return wrongUnless(oneStandardInput(inputs, {check::msg::kCheckPrefix, nullptr}, err));
-}
-
-// The model an analysis command reads: one MODEL file, its format (from
-// --format or its extension) and the --fix values.
-bool analysedModel(const Arguments& files, const std::string& format, const std::vector<std::string>& fixes,
-                   std::string& model, model::ModelFormat& modelFormatRead, std::vector<NodeFix>& fixesRead,
-                   const Complaint& complain, std::ostream& err) {
-  return oneModel(files, model, complain, err) &&
-         modelFormat(model, format, "--format", modelFormatRead, complain, err) &&
-         readFixes(fixes, fixesRead, complain, err);
-}
-
-CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err) {
-  const Complaint complain{msg::kFixpointsPrefix, nullptr};
-  std::string format, limit;
-  std::vector<std::string> fixes;
-  Arguments files;
-  const CommandLine line = scanArguments(args,
-                                         {{"--format", &format},
-                                          {"--fix", nullptr, nullptr, &fixes},
-                                          {"--limit", &limit},
-                                          {"--count", nullptr, &options.count},
-                                          {"--quiet", nullptr, &options.quiet}},
-                                         files, complain, err);
-  if (line != CommandLine::Run) return line;
-  if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) ||
-      !readLimit(limit, options.limit, complain, err))
-    return CommandLine::Wrong;
-  if (!limit.empty() && options.count) return wrongUnless(complain(err, msg::kCountWithLimit));
-  return CommandLine::Run;
-}
-
-CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err) {
-  const Complaint complain{msg::kTrapspacesPrefix, nullptr};
-  std::string format, limit;
-  std::vector<std::string> fixes;
-  Arguments files;
-  const CommandLine line = scanArguments(args,
-                                         {{"--format", &format},
-                                          {"--fix", nullptr, nullptr, &fixes},
-                                          {"--limit", &limit},
-                                          {"--max", nullptr, &options.maximal},
-                                          {"--quiet", nullptr, &options.quiet}},
-                                         files, complain, err);
-  if (line != CommandLine::Run) return line;
-  return wrongUnless(
-      analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
-      readLimit(limit, options.limit, complain, err));
-}
-
-namespace {
-
-bool update(const std::string& value, simulation::Update& update, const Complaint& complain,
-            std::ostream& err) {
-  if (value.empty()) return complain(err, msg::missingOption("--update"));
-  if (value != "sync" && value != "async") return complain(err, msg::badUpdate(value));
-  update = value == "sync" ? simulation::Update::Sync : simulation::Update::Async;
-  return true;
-}
-
-}  // namespace
-
-CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err) {
-  const Complaint complain{msg::kAttractorsPrefix, nullptr};
-  std::string format, updateName, limit, maxStates;
-  std::vector<std::string> fixes;
-  Arguments files;
-  const CommandLine line = scanArguments(args,
-                                         {{"--format", &format},
-                                          {"--update", &updateName},
-                                          {"--fix", nullptr, nullptr, &fixes},
-                                          {"--limit", &limit},
-                                          {"--max-states", &maxStates},
-                                          {"--quiet", nullptr, &options.quiet}},
-                                         files, complain, err);
-  if (line != CommandLine::Run) return line;
-  return wrongUnless(
-      analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) &&
-      update(updateName, options.update, complain, err) && readLimit(limit, options.limit, complain, err) &&
-      (maxStates.empty() || wholeNumber(maxStates, "--max-states", true, options.maxStates, complain, err)));
-}
-
-CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err) {
-  const Complaint complain{msg::kSimulatePrefix, nullptr};
-  std::string format, updateName, init, steps, runs, seed;
-  std::vector<std::string> fixes;
-  Arguments files;
-  const CommandLine line = scanArguments(args,
-                                         {{"--format", &format},
-                                          {"--update", &updateName},
-                                          {"--fix", nullptr, nullptr, &fixes},
-                                          {"--init", &init},
-                                          {"--steps", &steps},
-                                          {"--runs", &runs},
-                                          {"--seed", &seed},
-                                          {"--quiet", nullptr, &options.quiet}},
-                                         files, complain, err);
-  if (line != CommandLine::Run) return line;
-  if (!analysedModel(files, format, fixes, options.model, options.format, options.fixes, complain, err) ||
-      !update(updateName, options.update, complain, err) ||
-      (!steps.empty() && !wholeNumber(steps, "--steps", true, options.steps, complain, err)) ||
-      (!runs.empty() && !wholeNumber(runs, "--runs", false, options.runs, complain, err)) ||
-      (!seed.empty() && !wholeNumber(seed, "--seed", true, options.seed, complain, err)))
-    return CommandLine::Wrong;
-  options.randomStart = init == "random";
-  if (init.empty() || options.randomStart) return CommandLine::Run;
-  // NAME=0|1 pairs, comma-separated, each name once; the names are checked
-  // against the model once it is read.
-  std::vector<std::string> pairs;
-  for (std::size_t begin = 0;;) {
-    const std::size_t comma = init.find(',', begin);
-    pairs.push_back(init.substr(begin, comma - begin));
-    if (comma == std::string::npos) break;
-    begin = comma + 1;
-  }
-  std::vector<NodeFix> start;
-  for (const std::string& pair : pairs) {
-    const std::size_t equals = pair.rfind('=');
-    const std::string bit = equals == std::string::npos ? "" : pair.substr(equals + 1);
-    if (equals == 0 || (bit != "0" && bit != "1")) return wrongUnless(complain(err, msg::badInit(init)));
-    const NodeFix read{pair.substr(0, equals), bit == "1"};
-    for (const NodeFix& earlier : start)
-      if (earlier.name == read.name) return wrongUnless(complain(err, msg::badInit(init)));
-    start.push_back(read);
-  }
-  options.start = std::move(start);
-  return CommandLine::Run;
 }
 
 namespace {

@@ -1,11 +1,14 @@
-// The command lines of every Gatekit command, read in one place: options as
-// "--name value" or "--name=value", standing before or after the files;
-// "--help" (or "-h") and "--version" wherever an option may stand; "--" ends
-// the options, so that a later argument is a file even if it begins with
-// '-'; "-" names standard input where a file is read (at most once) and
-// standard output for convert's -o. Each reader writes its message (after
-// the command's prefix) on `err` and returns CommandLine::Wrong on a wrong
-// command line, which the command ends with kStatusUsage.
+// The command lines of every Gatekit command, read by one scanner: options
+// as "--name value" or "--name=value", standing before or after the files,
+// one with a value given once; "--help" (or "-h") and "--version" wherever
+// an option may stand; "--" ends the options, so that a later argument is a
+// file even if it begins with '-'; "-" names standard input where a file is
+// read (at most once) and standard output for convert's -o. Import's,
+// export's, convert's and check's options are read here; an analysis reads
+// its own rows with the shared ones (gatekit/analysis.h) and the readers
+// below. Each reader writes its message (after the command's prefix) on
+// `err` and returns false, or CommandLine::Wrong on a wrong command line,
+// which the command ends with kStatusUsage.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,45 @@
 namespace gatekit {
 
 enum class CommandLine { Run, Help, Version, Wrong };
+
+// One row of a command's options: a flag, an option with one value (given
+// once), or one that may be given again, every value kept in order.
+struct OptionRow {
+  const char* name;
+  std::string* value = nullptr;  // nullptr for a flag
+  bool* flag = nullptr;
+  std::vector<std::string>* values = nullptr;
+};
+
+// What a wrong command line prints: the command's prefix and the message, or
+// (check) only the command's usage. Returns false, for the readers to pass on.
+struct Complaint {
+  const char* prefix;
+  const char* usage;  // printed instead of any message when not null
+
+  bool operator()(std::ostream& err, const std::string& message) const;
+};
+
+// Reads `args` against `options`; what is no option goes to `files`.
+CommandLine scanArguments(const Arguments& args, const std::vector<OptionRow>& options, Arguments& files,
+                          const Complaint& complain, std::ostream& err);
+
+// Exactly one file, the model.
+bool oneModel(const Arguments& files, std::string& model, const Complaint& complain, std::ostream& err);
+// A model format from `given` (--format, --from), or else from the model's
+// extension; `option` names the option in the message.
+bool modelFormat(const std::string& model, const std::string& given, const char* option,
+                 model::ModelFormat& format, const Complaint& complain, std::ostream& err);
+// A whole number in decimal, at most 2^64 - 1; zero only where `zero`.
+bool wholeNumber(const std::string& text, const char* option, bool zero, std::uint64_t& value,
+                 const Complaint& complain, std::ostream& err);
+// The value of --limit: a positive whole number; "" leaves `limit` at 0.
+bool readLimit(const std::string& value, std::uint64_t& limit, const Complaint& complain, std::ostream& err);
+// The value of --update, which is required: sync or async.
+bool readUpdate(const std::string& value, simulation::Update& update, const Complaint& complain,
+                std::ostream& err);
+// The pieces of a comma-separated list, empty ones included.
+std::vector<std::string> commaSeparated(const std::string& list);
 
 struct ImportOptions {
   std::string model;
@@ -59,59 +101,25 @@ struct ConvertOptions {
 };
 CommandLine readConvertOptions(const Arguments& args, ConvertOptions& options, std::ostream& err);
 
-// A node held at a value: --fix NAME=0 or NAME=1.
+// A node at a value, NAME=0 or NAME=1: a --fix, or a node of --init.
 struct NodeFix {
   std::string name;
   bool value;
 };
 
+// Reads NAME=0 or NAME=1 (the name is what stands before the last '=');
+// false when `text` is neither. The one reader of both --fix and --init.
+bool nodeBitOf(const std::string& text, NodeFix& read);
+
 // The fix in `fixes` that holds `fix`'s node at the other value; null when
 // there is none. A name given twice must keep its value.
 const NodeFix* contradictingFix(const std::vector<NodeFix>& fixes, const NodeFix& fix);
 
-struct FixpointsOptions {
-  std::string model;
-  model::ModelFormat format;   // from --format, or from the model's extension
-  std::vector<NodeFix> fixes;  // in command-line order
-  std::uint64_t limit = 0;     // --limit; 0: every state
-  bool count = false;          // --count: the number of states only
-  bool quiet = false;          // no summary on standard error
-};
-CommandLine readFixpointsOptions(const Arguments& args, FixpointsOptions& options, std::ostream& err);
-
-struct TrapspacesOptions {
-  std::string model;
-  model::ModelFormat format;   // from --format, or from the model's extension
-  std::vector<NodeFix> fixes;  // in command-line order
-  std::uint64_t limit = 0;     // --limit; 0: all of them
-  bool maximal = false;        // --max: the maximal trap spaces instead of the minimal ones
-  bool quiet = false;          // no summary on standard error
-};
-CommandLine readTrapspacesOptions(const Arguments& args, TrapspacesOptions& options, std::ostream& err);
-struct AttractorsOptions {
-  std::string model;
-  model::ModelFormat format;
-  simulation::Update update;  // --update, required
-  std::vector<NodeFix> fixes;
-  std::uint64_t limit = 0;         // --limit; 0: every attractor
-  std::uint64_t maxStates = 1000;  // --max-states: larger attractors are one row
-  bool quiet = false;
-};
-CommandLine readAttractorsOptions(const Arguments& args, AttractorsOptions& options, std::ostream& err);
-
-struct SimulateOptions {
-  std::string model;
-  model::ModelFormat format;
-  simulation::Update update;
-  std::vector<NodeFix> fixes;
-  bool randomStart = false;    // --init random
-  std::vector<NodeFix> start;  // --init NAME=0|1,...: the nodes at 1 (names checked against the model)
-  std::uint64_t steps = 100;
-  std::uint64_t runs = 1;
-  std::uint64_t seed = 0;
-  bool quiet = false;
-};
-CommandLine readSimulateOptions(const Arguments& args, SimulateOptions& options, std::ostream& err);
+// The fixes that `values` give (each NAME=0 or NAME=1), in order, each
+// name at one value; the names are checked against the model once it is
+// read (applyFixes, gatekit/model_step.h).
+bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, const Complaint& complain,
+               std::ostream& err);
 
 // The same rules for callers without a command line (the Python module):
 // each returns false with the message, without a prefix, in `problem`.

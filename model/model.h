@@ -59,6 +59,13 @@ struct BooleanModel {
   bool isFreeInput(std::size_t node) const { return node >= targetCount; }
 };
 
+// The index of the node called `name`; nodeCount() when there is none.
+inline std::size_t nodeNamed(const BooleanModel& model, const std::string& name) {
+  std::size_t node = 0;
+  while (node < model.nodeCount() && model.names[node] != name) ++node;
+  return node;
+}
+
 // The expressions marked in `reached` (one flag per expression id) and
 // every operand they reach, marked: one sweep from the highest id down,
 // since operands have smaller ids than their users.

@@ -23,8 +23,9 @@
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
 #include "gatekit/messages.h"
+#include "gatekit/model_step.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "gatekit/text_streams.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
@@ -276,9 +277,11 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   runReleased([&](const fixpoints::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
                                           fixpoints::kCountRebuildBelow, &stop)
-                 .decimal();
+                 .hexadecimal();
   });
-  return py::reinterpret_steal<py::int_>(PyLong_FromString(number.c_str(), nullptr, 10));
+  PyObject* count = PyLong_FromString(number.c_str(), nullptr, 16);
+  if (count == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::int_>(count);
 }
 
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {

@@ -8,8 +8,10 @@
 # system to load the program at all, the loader's status 127 and its message
 # ("error while loading shared libraries", "cannot allocate TLS data
 # structures"); near that floor the two last alternate, as the layout of the
-# address space changes from run to run. Anything else (a signal, an abort,
-# another status, other output) fails the sweep. The ctest cli.memory_limits
+# address space changes from run to run. Gatekit attractors may also end
+# with status 5 and its INCOMPLETE message that the BDDs ran out of the
+# memory left to them. Anything else (a signal, an abort, another status,
+# other output) fails the sweep. The ctest cli.memory_limits
 # runs it; by hand:
 #
 #   [SWEEP_MODELS="model ..."] [SWEEP_JOBS=N] \
@@ -19,7 +21,9 @@
 # for limits that grow by that share each step, which covers 8 MB to 1 GB in
 # about fifty. Each limit runs REPEAT times, since the layout of the address
 # space changes from run to run. Every model of SWEEP_MODELS adds convert,
-# fixpoints --count and bounded listings of its steady states and trap spaces; SWEEP_JOBS
+# fixpoints --count and bounded listings of its steady states, trap spaces and
+# attractors; rings of negations (10^4 nodes, and smaller ones where the
+# attractor search ends) are always swept; SWEEP_JOBS
 # cases run at once (default 1); a model that is absent skips the whole
 # sweep (status 77). For the corpus's hardest models:
 #
@@ -54,6 +58,12 @@ mkdir -p "$work/files"
   "$gatekit" import "$model" --quiet --map map > input &&
   "$gatewright" < input > report &&
   "$gatescribe" < "$network" > entries) || { echo "memory_sweep.sh: the unlimited runs failed" >&2; exit 2; }
+# Rings of negations, v0 = !v1, ..., the last = !v0: one long cycle through
+# every node, whose BDDs grow with the ring.
+for n in 100 1000 10000; do
+  awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "v%d, !v%d\n", i, (i + 1) % n }' > "$work/files/ring$n.bnet"
+done
+rings="$work/files/ring"
 
 # name, program, input file for standard input, arguments
 cases=(
@@ -69,6 +79,11 @@ cases=(
   "Gatekit fixpoints --count|$gatekit|/dev/null|fixpoints $gut --count --quiet"
   "Gatekit trapspaces|$gatekit|/dev/null|trapspaces $gut --quiet"
   "Gatekit attractors|$gatekit|/dev/null|attractors $gut --update async --quiet"
+  "Gatekit attractors --update sync|$gatekit|/dev/null|attractors $gut --update sync --quiet"
+  "Gatekit fixpoints --count ring 10^4|$gatekit|/dev/null|fixpoints ${rings}10000.bnet --count --quiet"
+  "Gatekit attractors sync ring 10^4|$gatekit|/dev/null|attractors ${rings}10000.bnet --update sync --limit 1 --quiet"
+  "Gatekit attractors sync ring 1000|$gatekit|/dev/null|attractors ${rings}1000.bnet --update sync --limit 2 --quiet"
+  "Gatekit attractors async ring 100|$gatekit|/dev/null|attractors ${rings}100.bnet --update async --limit 2 --quiet"
   "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
@@ -80,6 +95,7 @@ for extra in ${SWEEP_MODELS:-}; do
     "Gatekit fixpoints --count $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --count --quiet"
     "Gatekit fixpoints --limit 100 $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --limit 100 --quiet"
     "Gatekit trapspaces --limit 100 $(basename "$extra")|$gatekit|/dev/null|trapspaces $extra --limit 100 --quiet"
+    "Gatekit attractors --limit 5 $(basename "$extra")|$gatekit|/dev/null|attractors $extra --update sync --limit 5 --quiet"
   )
 done
 
@@ -94,8 +110,9 @@ run() {
   echo $? > "$dir/status"
 }
 
-# What a limited run shows: "same" (as without a limit), "6", "127", or
-# "broken: ..." for anything the programs do not promise.
+# What a limited run shows: "same" (as without a limit), "6", "5" (the
+# attractors' BDDs out of memory), "127", or "broken: ..." for anything the
+# programs do not promise.
 outcome() {
   local name=$1 dir=$2 expected=$3
   local rc
@@ -105,7 +122,11 @@ outcome() {
     "$(cat "$expected/status")")
       if cmp -s "$dir/out" "$expected/out" && cmp -s "$dir/err" "$expected/err"; then echo same
       elif [ "$rc" = 6 ] && grep -q "^$program: out of memory" "$dir/err"; then echo 6
+      elif [ "$rc" = 5 ] && bdds_out_of_memory "$dir/err"; then echo 5
       else echo "broken: status $rc with other output"; fi ;;
+    5)
+      if bdds_out_of_memory "$dir/err"; then echo 5
+      else echo "broken: status 5 without the message: $(head -c 200 "$dir/err")"; fi ;;
     6)
       if grep -q "^$program: out of memory" "$dir/err"; then echo 6
       else echo "broken: status 6 without the message: $(head -c 200 "$dir/err")"; fi ;;
@@ -118,11 +139,16 @@ outcome() {
   esac
 }
 
+# Gatekit attractors stopped where its BDDs outgrew the memory left to them.
+bdds_out_of_memory() {
+  grep -q "^Gatekit attractors: INCOMPLETE: stopped at the memory the BDDs may take" "$1"
+}
+
 rank() {
   case "$1" in
     broken*) echo 4 ;;
     127) echo 3 ;;
-    6) echo 2 ;;
+    6 | 5) echo 2 ;;
     same) echo 1 ;;
     *) echo 0 ;;
   esac
@@ -132,6 +158,7 @@ describe() {
   case "$1" in
     same) echo "the same status and output as without a limit" ;;
     6) echo "status 6, out of memory" ;;
+    5) echo "status 5, the BDDs out of memory" ;;
     127) echo "status 127: the system cannot load the program" ;;
     *) echo "$1" ;;
   esac
@@ -159,7 +186,7 @@ sweep() {
   run "$program" "$input" "$args" "" "$expected"
   local status
   status=$(cat "$expected/status")
-  if [ "$status" != 0 ] && [ "$status" != 6 ]; then
+  if [ "$status" != 0 ] && [ "$status" != 5 ] && [ "$status" != 6 ]; then
     echo "memory_sweep.sh: $name fails without a limit (status $status)"
     return 2
   fi

@@ -34,8 +34,10 @@
 #include <utility>
 #include <vector>
 
-#include "bdds/package.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
 #include "bdds/turn.h"
+#include "runtime/stop.h"
 
 namespace trapspaces {
 
@@ -215,85 +217,41 @@ constexpr int kBddNodeLimit = 1 << 20;
 // The most nodes the table grows by at a time.
 constexpr int kTableGrowth = 1 << 16;
 
-// BDDs of more nodes than this have their variables sifted.
+// BDDs of more nodes than this have their variables sifted, unless BuDDy's
+// reordering would spend more than kSiftSetupSteps before it starts
+// (bdds::reorderSetupSteps: about a thousand variables).
 constexpr int kSiftAbove = 2048;
+constexpr std::uint64_t kSiftSetupSteps = std::uint64_t{1} << 30;
 
-// BuDDy's package (bdds/package.h), started with `variables` variables;
-// `limited` caps its node table at kBddNodeLimit. Past the cap, or past what
-// a limit on the address space leaves, an operation throws bdds::TableFull,
-// and the package must then be shut down.
-class BddPackage {
- public:
-  BddPackage(int variables, bool limited) : package_(variables, limited ? kBddNodeLimit : 0) {
-    bdd_varblockall();  // every variable may be moved on its own when sifting
-    // One function's BDD at a time lives in the table: growing it in small
-    // steps keeps it, and its caches, near the size of the largest one.
-    bdd_setmaxincrease(kTableGrowth);
-  }
-
- private:
-  bdds::Package package_;
-};
+// A BDD session (bdds/session.h) with `variables` variables within the
+// encoding's turn; `limited` caps its node table at kBddNodeLimit. Past the
+// cap, or past what a limit on the address space leaves, an operation
+// throws bdds::TableFull, and the session must then end.
+std::unique_ptr<bdds::Session> startSession(const bdds::Turn& turn, int variables, bool limited,
+                                            const std::atomic<bool>* stop) {
+  bdds::SessionOptions options;
+  options.variables = variables;
+  options.nodeLimit = limited ? kBddNodeLimit : 0;
+  // One function's BDD at a time lives in the table: growing it in small
+  // steps keeps it, and its caches, near the size of the largest one.
+  options.tableGrowth = kTableGrowth;
+  options.stop = stop;
+  auto session = std::make_unique<bdds::Session>(turn, options);
+  bdd_varblockall();  // every variable may be moved on its own when sifting
+  return session;
+}
 
 // The nodes that the expressions `reached` (sorted) read, in the order of
 // their expressions' ids, which is the order of their first appearance in
 // the model's text: nodes that stand together in the text then stand
 // together in the BDD's order.
-void supportOf(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
-               std::vector<std::uint32_t>& support) {
+void nodesReadBy(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
+                 std::vector<std::uint32_t>& support) {
   support.clear();
   for (const std::uint32_t id : reached)
     if (model.exprs[id].op == model::ExprOp::Var &&
         std::find(support.begin(), support.end(), model.exprs[id].first) == support.end())
       support.push_back(model.exprs[id].first);
-}
-
-// The BDD of the function whose expressions `reached` lists, sorted, root
-// last; BDD variable k is support[k].
-bdd functionBdd(const model::BooleanModel& model, const std::vector<std::uint32_t>& reached,
-                const std::vector<std::uint32_t>& support) {
-  std::unordered_map<std::uint32_t, bdd> of;
-  of.reserve(reached.size());
-  std::unordered_map<std::uint32_t, int> variableOf;
-  for (std::size_t k = 0; k < support.size(); ++k) variableOf.emplace(support[k], static_cast<int>(k));
-  for (const std::uint32_t id : reached) {
-    const model::ExprNode& expr = model.exprs[id];
-    bdd f;
-    switch (expr.op) {
-      case model::ExprOp::False:
-        f = bddfalse;
-        break;
-      case model::ExprOp::True:
-        f = bddtrue;
-        break;
-      case model::ExprOp::Var:
-        f = bdd_ithvar(variableOf.at(expr.first));
-        break;
-      case model::ExprOp::Not:
-        f = bdd_not(of.at(expr.first));
-        break;
-      case model::ExprOp::And:
-      case model::ExprOp::Or: {
-        // Pairwise, as a balanced tree: a long OR of cubes folded from the
-        // left would redo the growing result at every step.
-        std::vector<bdd> level;
-        level.reserve(expr.count);
-        for (std::uint32_t k = 0; k < expr.count; ++k) level.push_back(of.at(model.operands[expr.first + k]));
-        while (level.size() > 1) {
-          std::size_t kept = 0;
-          for (std::size_t k = 0; k + 1 < level.size(); k += 2)
-            level[kept++] =
-                expr.op == model::ExprOp::And ? (level[k] & level[k + 1]) : (level[k] | level[k + 1]);
-          if (level.size() % 2 == 1) level[kept++] = level.back();
-          level.resize(kept);
-        }
-        f = level[0];
-        break;
-      }
-    }
-    of.emplace(id, f);
-  }
-  return of.at(reached.back());
 }
 
 // Reach conditions of the BDD's nodes, from the root (always reached) down,
@@ -376,63 +334,69 @@ bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
   std::vector<std::uint32_t> reached, support;
   const bdds::Turn turn(stop);  // the package is one per process
   if (!turn.taken()) return false;
-  std::unique_ptr<BddPackage> package;
+  std::unique_ptr<bdds::Session> package;
   bool packageLimited = true;
   int variables = 0;  // of the package
-  for (std::size_t node = 0; node < n; ++node) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    reached.clear();
-    const bool oneSign = readsWithOneSign(model, model.functions[node], signs, reached);
-    for (const std::uint32_t id : reached) signs[id] = 0;
-    const std::size_t cost = threeValuedCost(model, reached);
-    if (oneSign && cost <= 2) {
-      threeValuedNodes[node] = true;
-      continue;
-    }
-    std::sort(reached.begin(), reached.end());
-    bool encoded = false;
-    for (const bool limited : {true, false}) {
-      if (!limited && oneSign) break;
-      try {
-        if (package != nullptr && packageLimited != limited) package.reset();
-        supportOf(model, reached, support);
-        if (package == nullptr) {
-          variables = static_cast<int>(support.size());
-          package = std::make_unique<BddPackage>(variables, limited);
-        } else if (static_cast<int>(support.size()) > variables) {
-          // A function that reads more nodes than the package has variables
-          // gets a package of its own width. BuDDy's extension of a package
-          // in use (bdd_extvarnum) can leave a node index past the end of the
-          // table on its reference stack, which its next garbage collection
-          // reads (a fault that looks like a stack overflow).
-          package.reset();
-          variables = static_cast<int>(support.size());
-          package = std::make_unique<BddPackage>(variables, limited);
-        }
-        packageLimited = limited;
-        bool sifted = false;
-        {
-          const bdd f = functionBdd(model, reached, support);
-          // A large BDD is sifted: fewer nodes are fewer atoms for the
-          // solver to set in every call.
-          if (bdd_nodecount(f) > kSiftAbove) {
-            bdd_reorder(BDD_REORDER_SIFT);
-            sifted = true;
-          }
-          if (!oneSign || static_cast<std::size_t>(bdd_nodecount(f)) <= cost) {
-            encodeBdd(f, support, node, writer);
-            encoded = true;
-          }
-        }
-        // The next function starts from the order of first appearance again.
-        if (sifted) package.reset();
-        break;
-      } catch (const bdds::TableFull&) {
-        package.reset();
-        if (!limited) throw std::bad_alloc();  // that table has no limit but memory
+  // A garbage collection throws Stopped once `stop` is set.
+  try {
+    for (std::size_t node = 0; node < n; ++node) {
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+      reached.clear();
+      const bool oneSign = readsWithOneSign(model, model.functions[node], signs, reached);
+      for (const std::uint32_t id : reached) signs[id] = 0;
+      const std::size_t cost = threeValuedCost(model, reached);
+      if (oneSign && cost <= 2) {
+        threeValuedNodes[node] = true;
+        continue;
       }
+      std::sort(reached.begin(), reached.end());
+      bool encoded = false;
+      for (const bool limited : {true, false}) {
+        if (!limited && oneSign) break;
+        try {
+          if (package != nullptr && packageLimited != limited) package.reset();
+          nodesReadBy(model, reached, support);
+          if (package == nullptr) {
+            variables = static_cast<int>(support.size());
+            package = startSession(turn, variables, limited, stop);
+          } else if (static_cast<int>(support.size()) > variables) {
+            // A function that reads more nodes than the package has
+            // variables gets a package of its own width. BuDDy's extension
+            // of a package in use (bdd_extvarnum) has left a node index past
+            // the end of the table on its reference stack, which its next
+            // garbage collection read (a fault that looked like a stack
+            // overflow).
+            package.reset();
+            variables = static_cast<int>(support.size());
+            package = startSession(turn, variables, limited, stop);
+          }
+          packageLimited = limited;
+          bool sifted = false;
+          {
+            const bdd f = bdds::functionBdd(model, reached, support);
+            // A large BDD is sifted: fewer nodes are fewer atoms for the
+            // solver to set in every call.
+            if (bdd_nodecount(f) > kSiftAbove && bdds::reorderSetupSteps() <= kSiftSetupSteps) {
+              bdd_reorder(BDD_REORDER_SIFT);
+              sifted = true;
+            }
+            if (!oneSign || static_cast<std::size_t>(bdd_nodecount(f)) <= cost) {
+              encodeBdd(f, support, node, writer);
+              encoded = true;
+            }
+          }
+          // The next function starts from the order of first appearance again.
+          if (sifted) package.reset();
+          break;
+        } catch (const bdds::TableFull&) {
+          package.reset();
+          if (!limited) throw std::bad_alloc();  // that table has no limit but memory
+        }
+      }
+      if (!encoded) threeValuedNodes[node] = true;
     }
-    if (!encoded) threeValuedNodes[node] = true;
+  } catch (const runtime::Stopped&) {
+    return false;
   }
   package.reset();
 

@@ -92,8 +92,7 @@ class Search {
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
     if (!encoded_ || !solve({})) {
-      result.complete = !stopped_;
-      result.stopped = stopped_;
+      if (stopped_) result.outcome = runtime::Outcome::Stopped;
       return result;
     }
     Subspace line(columns_, '*');
@@ -101,14 +100,17 @@ class Search {
     next_[0] = 0;
     markAt_[0] = propagator_.mark();
     while (true) {
-      if (stopped_ || (options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed))) {
-        result.stopped = true;
+      if (stopped_ || runtime::stopRequested(options_.stop)) {
+        result.outcome = runtime::Outcome::Stopped;
         return result;
       }
       if (depth == columns_) {
         for (std::size_t column = 0; column < columns_; ++column) line[column] = symbolOf(taken_[column]);
         ++result.found;
-        if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) return result;
+        if (!sink(line) || (options_.limit != 0 && result.found >= options_.limit)) {
+          result.outcome = runtime::Outcome::Limit;
+          return result;
+        }
         exclude();
       } else {
         bool advanced = false;
@@ -129,12 +131,11 @@ class Search {
       // deepest column that still has one, and on to its next branch.
       if (!deepestOpen(depth, depth)) {
         if (!stopped_) break;
-        result.stopped = true;
+        result.outcome = runtime::Outcome::Stopped;
         return result;
       }
       propagator_.backtrack(markAt_[depth]);
     }
-    result.complete = true;
     return result;
   }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "runtime/stop.h"
 
 namespace trapspaces {
 
@@ -34,8 +35,9 @@ struct Options {
 
 struct Result {
   std::uint64_t found = 0;
-  bool complete = false;  // every one was listed
-  bool stopped = false;   // ended by Options::stop
+  // Complete: every one was listed; Limit: the sink or Options::limit ended
+  // the listing; Stopped: Options::stop did.
+  runtime::Outcome outcome = runtime::Outcome::Complete;
 };
 
 // Hands every trap space of `kind` to `sink`, which returns false to stop.

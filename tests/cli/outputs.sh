@@ -38,6 +38,33 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
   [ "$redirection" = '>f' ] && [ -s f ] && fail "$command $redirection: standard output was written"
   [ -z "$(hidden)" ] || fail "$command $redirection: left $(hidden)"
 done
+# Standard output that is a file the command reads, appended to or not:
+# refused before anything is written, the file as it was.
+cp "$model" m.bnet
+"$gatekit" import m.bnet --quiet --map m.map > /dev/null && "$gatekit" convert m.bnet --format bnet --quiet --report m.report --log m.log > /dev/null
+cases=(
+  'm.bnet' "trapspaces m.bnet"
+  'm.bnet' "fixpoints m.bnet --quiet"
+  'm.bnet' "attractors m.bnet --update sync"
+  'm.bnet' "simulate m.bnet --update async"
+  'm.bnet' "import m.bnet --quiet"
+  'm.bnet' "convert m.bnet --format bnet -o -"
+  'm.map' "export --map m.map --report m.report --log m.log --format sif"
+  'm.log' "check --model m.bnet m.report m.log"
+)
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  file=${cases[i]} command=${cases[i + 1]}
+  cp "$file" before
+  for append in '>>' '1<>'; do
+    eval "\"$gatekit\" $command 2>err $append $file"
+    rc=$?
+    expected="Gatekit ${command%% *}: will not write standard output: it is the file read as '$file'"
+    [ "$rc" = 2 ] && [ "$(cat err)" = "$expected" ] || fail "$command $append $file: status $rc, '$(cat err)'"
+    cmp -s before "$file" || fail "$command $append $file: the file changed"
+  done
+done
+rm -f m.bnet m.map m.report m.log before err
+
 # /dev/stdout is fine where nothing else writes to standard output.
 "$gatekit" convert "$model" --format sif --quiet --map map > sif
 "$gatekit" convert "$model" --format sif --quiet -o /dev/stdout > f && cmp -s f sif ||
@@ -77,6 +104,46 @@ for signal in TERM INT; do
   [ -e l.log ] && fail "convert, SIG$signal: wrote l.log"
 done
 rm -f m.map
+
+# The analyses ended by SIGINT or SIGTERM while they write their rows, to a
+# file or to a pipe with a slow reader: whole rows only, the last one ended.
+# 2^24 steady states, and a run of 10^8 steps round an odd ring of
+# negations (no steady state), outlast the wait.
+awk 'BEGIN { for (i = 1; i <= 24; ++i) print "v" i ", v" i }' > many.bnet
+awk 'BEGIN { for (i = 1; i <= 25; ++i) print "v" i ", !v" (i % 25 + 1) }' > ring.bnet
+rows=(
+  "fixpoints many.bnet --quiet"
+  "simulate ring.bnet --update async --init random --steps 100000000 --quiet"
+)
+for command in "${rows[@]}"; do
+  for signal in INT TERM; do
+    for to in file pipe; do
+      rm -f rows fifo.rows && mkfifo fifo.rows
+      set -m
+      if [ "$to" = file ]; then
+        "$gatekit" $command > rows &
+        pid=$!
+      else
+        "$gatekit" $command > fifo.rows &
+        pid=$!
+        (while IFS= read -r row; do printf '%s\n' "$row"; done < fifo.rows > rows) &
+      fi
+      set +m
+      sleep 0.5
+      kill -"$signal" "$pid"
+      wait "$pid"
+      rc=$?
+      wait
+      expected=$((128 + $(kill -l "$signal")))
+      [ "$rc" = "$expected" ] || fail "$command > $to, SIG$signal: status $rc"
+      [ -s rows ] || fail "$command > $to, SIG$signal: no rows"
+      [ "$(tail -c 1 rows | od -An -c | tr -d ' ')" = '\n' ] || fail "$command > $to, SIG$signal: the last row is cut"
+      awk -F '\t' 'NR > 1 && NF != width { bad = 1 } NR == 1 { width = NF } END { exit bad }' rows ||
+        fail "$command > $to, SIG$signal: a row lacks columns"
+    done
+  done
+done
+rm -f many.bnet ring.bnet rows fifo.rows
 
 # A closed pipe ends import by SIGPIPE, as it ends any filter, once the map
 # waits in its temporary file: more input than a pipe holds, and a reader

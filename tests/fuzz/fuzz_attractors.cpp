@@ -20,8 +20,8 @@
 #include "brute_force.h"
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
+#include "gatekit/model_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "model/model_reader.h"
 #include "simulation.h"  // tests/gatekit/support
 

@@ -15,8 +15,8 @@
 #include "fixpoints/enumerate.h"
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
+#include "gatekit/model_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "model/model_reader.h"
 
 using namespace fuzzsupport;

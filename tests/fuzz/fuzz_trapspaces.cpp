@@ -14,8 +14,8 @@
 #include "brute_force.h"
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
+#include "gatekit/model_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "model/model_reader.h"
 #include "trapspaces/trapspaces.h"
 
@@ -37,8 +37,8 @@ std::vector<trapspaces::Subspace> listed(const model::BooleanModel& model, traps
         return true;
       });
   require(result.found == spaces.size(), "the listing counts the trap spaces it hands out");
-  require(!result.stopped, "a listing without a stop flag is not stopped");
-  complete = result.complete;
+  require(result.outcome != runtime::Outcome::Stopped, "a listing without a stop flag is not stopped");
+  complete = result.outcome == runtime::Outcome::Complete;
   return spaces;
 }
 

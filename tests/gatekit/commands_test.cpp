@@ -4,10 +4,13 @@
 // import's summary; the outputs of every command, which never overwrite an
 // input or each other, never leave a part of a file behind, write through
 // symbolic links, and report a failed write.
-// Import's, export's and convert's failing command lines are golden CLI
-// cases (CMakeLists.txt).
+// The analyses' fix lists, their notes on misspelt inputs, and the blocks of
+// whole rows they write; a signal after the first rename. Failing command
+// lines are golden CLI cases (CMakeLists.txt).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +21,8 @@
 #include <thread>
 
 #include "gatekit/commands.h"
+#include "gatekit/files.h"
+#include "gatekit/tsv.h"
 
 namespace {
 
@@ -555,6 +560,176 @@ TEST(Outputs, AFileUnderDevIsReplacedLikeAnyOther) {
   EXPECT_EQ(left, (std::vector<std::string>{fresh, kept}));
   fs::remove(kept);
   fs::remove(fresh);
+}
+
+// The summary's last line without its time: "... in 0.00 s" loses " 0.00 s".
+std::string withoutSeconds(std::string text) {
+  const std::size_t in = text.rfind(" in ");
+  if (in != std::string::npos) text.resize(in + 3);
+  return text;
+}
+
+TEST(AnalysisCommands, TakeFixListsAndNoteMisspeltInputs) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/near.bnet";
+  writeFile(model, "CycD, !Rb | Rbb\nRb, !CycD\n");
+  const std::string note = "Gatekit fixpoints: the free input 'Rbb' is no target: did you mean 'Rb'?\n";
+  struct Case {
+    gatekit::Arguments args;
+    const char* err;  // up to the time
+  };
+  const Case cases[] = {
+      {{model, "--fix", "CycD=0,Rb=1"}, "2 fixed points (all) in"},
+      {{model, "--fix", "CycD=0", "--fix=Rb=1"}, "2 fixed points (all) in"},
+      {{model, "--fix", "Rb=1,CycD=0,Rb=1"}, "2 fixed points (all) in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    std::ostringstream out, err;
+    EXPECT_EQ(gatekit::runFixpoints(c.args, out, err), 0);
+    EXPECT_EQ(out.str(), "CycD\tRb\tRbb\n0\t1\t0\n0\t1\t1\n");
+    EXPECT_EQ(withoutSeconds(err.str()), note + c.err);
+  }
+  // --quiet drops the note with the summary; every analysis writes it.
+  std::ostringstream out, err;
+  EXPECT_EQ(gatekit::runFixpoints({model, "--quiet", "--fix", "CycD=0,Rb=1"}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  struct Analysis {
+    Command run;
+    const char* name;
+    gatekit::Arguments args;
+  };
+  const Analysis analyses[] = {{gatekit::runTrapspaces, "trapspaces", {model}},
+                               {gatekit::runAttractors, "attractors", {model, "--update", "sync"}},
+                               {gatekit::runSimulate, "simulate", {model, "--update", "async"}}};
+  for (const Analysis& analysis : analyses) {
+    SCOPED_TRACE(analysis.name);
+    std::ostringstream analysisOut, analysisErr;
+    EXPECT_EQ(analysis.run(analysis.args, analysisOut, analysisErr), 0);
+    const std::string text = analysisErr.str();
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              std::string("Gatekit ") + analysis.name +
+                  ": the free input 'Rbb' is no target: did you mean 'Rb'?\n");
+  }
+}
+
+// Past five such inputs the note counts the rest.
+TEST(AnalysisCommands, CountTheMisspeltInputsPastFive) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet";
+  writeFile(model, "Ab, A & Abc & Ax & b & Aa & Ac & Bb\nB, !Ab\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(gatekit::runTrapspaces({model}, out, err), 0);
+  EXPECT_EQ(
+      withoutSeconds(err.str()),
+      "Gatekit trapspaces: the free input 'A' is no target: did you mean 'Ab'?\n"
+      "Gatekit trapspaces: the free input 'Abc' is no target: did you mean 'Ab'?\n"
+      "Gatekit trapspaces: the free input 'Ax' is no target: did you mean 'Ab'?\n"
+      "Gatekit trapspaces: the free input 'b' is no target: did you mean 'Ab'?\n"
+      "Gatekit trapspaces: the free input 'Aa' is no target: did you mean 'Ab'?\n"
+      "Gatekit trapspaces: and 2 more free inputs one edit from a target's name (import --verbose names "
+      "them)\n"
+      "128 minimal trap spaces (all) in");
+}
+
+// A stream that records where each flush falls.
+class FlushRecorder : public std::streambuf {
+ public:
+  std::vector<std::string> blocks{""};
+
+ protected:
+  int_type overflow(int_type c) override {
+    blocks.back().push_back(traits_type::to_char_type(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    blocks.back().append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    if (!blocks.back().empty()) blocks.emplace_back();
+    return 0;
+  }
+};
+
+// Each block handed on is whole rows, within one write to a pipe or a file
+// where the rows are short, a long row alone; nothing is lost or reordered.
+TEST(RowSink, HandsOnWholeRowsOnly) {
+  FlushRecorder recorder;
+  std::ostream out(&recorder);
+  std::string expected;
+  {
+    gatekit::RowSink sink(out);
+    for (int row = 0; row < 20000; ++row) {
+      sink.number(row);
+      sink.put('\t');
+      sink.append(std::string(static_cast<std::size_t>(row % 97), 'x'));
+      expected += std::to_string(row) + "\t" + std::string(static_cast<std::size_t>(row % 97), 'x') + "\n";
+      EXPECT_TRUE(sink.endRow());
+      if (row == 10000) {
+        const std::string wide(300000, 'w');
+        sink.append(wide);
+        sink.endRow();
+        expected += wide + "\n";
+      }
+    }
+  }
+  std::string joined;
+  std::size_t longest = 0;
+  for (std::size_t k = 0; k + 1 < recorder.blocks.size(); ++k) {
+    const std::string& block = recorder.blocks[k];
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(block.back(), '\n') << "block " << k;
+    if (block.size() < 300000) longest = std::max(longest, block.size());
+    joined += block;
+  }
+  EXPECT_EQ(recorder.blocks.back(), "");
+  EXPECT_EQ(joined, expected);
+  EXPECT_LE(longest, std::size_t{1} << 16);
+  EXPECT_GT(recorder.blocks.size(), 20u);
+}
+
+// Once the first output has been renamed into place, a signal no longer
+// ends the run: its status 0 says that the outputs stand. A signal that came
+// before the renames ends it there, with the old files untouched.
+TEST(Outputs, ASignalAfterTheFirstRenameKeepsTheStatus) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet", output = dir + "/out.bnet", map = dir + "/out.map";
+  writeFile(model, "A, !B\nB, A\n");
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "before the renames" : "after them");
+    writeFile(output, "old output\n");
+    writeFile(map, "old map\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      gatekit::files::settleBeforeCommits();
+      if (early) {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        ::raise(SIGTERM);
+      }
+      std::ostringstream out, err;
+      const int status =
+          gatekit::runConvert({model, "--quiet", "--format", "bnet", "-o", output, "--map", map}, out, err);
+      ::raise(SIGTERM);
+      ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (early) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+      EXPECT_EQ(readFile(output), "old output\n");
+      EXPECT_EQ(readFile(map), "old map\n");
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_NE(readFile(output), "old output\n");
+      EXPECT_EQ(readFile(map), "node\tname\tkind\n1\tA\tdefined\n2\tB\tdefined\n");
+    }
+    EXPECT_EQ(listing(dir), "m.bnet out.bnet out.map");
+  }
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ def test_functions_read_back_as_the_model(bundled):
 def test_counts_beyond_machine_integers():
     assert gatekit.parse(inputs_model(70)).count_fixpoints() == 2**70
     assert gatekit.parse("A, !B\nB, A").count_fixpoints() == 0
+    # Past the 4,300 digits that int() takes from a decimal text.
+    assert gatekit.parse(inputs_model(20000)).count_fixpoints() == 2**20000
 
 
 def test_limit_and_early_stop():
@@ -87,7 +89,7 @@ ERRORS = [
     (lambda: gatekit.parse("A* = B and\n", format="booleannet"), gatekit.ModelError, "<string>:1:"),
     (lambda: gatekit.load("no-such-model.bnet"), FileNotFoundError, "no-such-model.bnet"),
     (lambda: gatekit.load(EXAMPLES), ValueError, "cannot tell the format"),
-    (lambda: gatekit.load(EXAMPLES, format="bnet"), OSError, "models: read error"),
+    (lambda: gatekit.load(EXAMPLES, format="bnet"), IsADirectoryError, "Is a directory"),
     (lambda: gatekit.parse("A, A", format="tsv"), ValueError, "unknown format 'tsv'"),
     (lambda: gatekit.parse("A, A").convert("png"), ValueError, "unknown format 'png'"),
     (lambda: gatekit.parse("A, A").convert("aag", form="model"), ValueError, "no model form"),
@@ -100,9 +102,6 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
     (lambda: gatekit.load("-"), ValueError, "parse()"),
-    # An AND of 20,000 free inputs: the count gives up as the command does.
-    (lambda: gatekit.parse("A, " + " & ".join(f"B{k}" for k in range(20000)) + "\n").count_fixpoints(),
-     MemoryError, "gives up"),
 ]
 
 

@@ -1,11 +1,17 @@
 // `Gatekit attractors` on small models whose attractors are known, on
 // networks with asynchronous attractors outside every minimal trap space,
-// its large attractors, limits and refused command lines. The expected
+// its large attractors, limits, the stop flag and refused command lines. The expected
 // attractors come from the whole state graph (gatekit_testing).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
 #include "attractor_runs.h"
 #include "attractors/attractors.h"
+#include "bdds/session.h"
 #include "gatekit/exit_status.h"
 
 namespace {
@@ -144,6 +150,74 @@ TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
   const attractors::Result result = attractors::findAttractors(modelFromText(text), settings);
   EXPECT_EQ(result.outcome, attractors::Outcome::ResourceLimit);
   EXPECT_EQ(result.limitReached, "the BDD node limit");
+}
+
+// A binary counter of `bits` nodes: under sync its trajectories are cycles
+// of 2^bits states, which an explicit walk follows step by step.
+std::string counter(int bits) {
+  std::string text = "c0, !c0\n";
+  for (int k = 1; k < bits; ++k) {
+    std::string carry;
+    for (int j = 0; j < k; ++j) carry += (j == 0 ? "c" : " & c") + std::to_string(j);
+    const std::string self = "c" + std::to_string(k);
+    text += self + ", (" + self + " & !(" + carry + ")) | (!" + self + " & " + carry + ")\n";
+  }
+  return text;
+}
+
+// The stop flag ends the search in its explicit loops, at its BDDs' garbage
+// collections and while it waits for the BDD package, with Stopped.
+TEST(Attractors, TheStopFlagEndsTheSearch) {
+  const model::BooleanModel model = modelFromText(counter(40));
+  attractors::Settings settings;
+  settings.update = attractors::Update::Sync;
+  settings.maxSteps = settings.maxCycle = ~std::uint64_t{0};  // the cycle would take days
+  runtime::StopFlag stop{false};
+  settings.stop = &stop;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+  });
+  const attractors::Result walked = attractors::findAttractors(model, settings);
+  stopper.join();
+  EXPECT_EQ(walked.outcome, attractors::Outcome::Stopped);
+  EXPECT_TRUE(walked.attractors.empty());
+
+  // Set before the search: the first poll ends it, under either update.
+  for (const attractors::Update update : {attractors::Update::Sync, attractors::Update::Async}) {
+    settings.update = update;
+    const attractors::Result result = attractors::findAttractors(modelFromText(kRing), settings);
+    EXPECT_EQ(result.outcome, attractors::Outcome::Stopped);
+    EXPECT_FALSE(result.trapSpacesChecked);
+  }
+
+  // Waiting for the package that another session holds.
+  stop = false;
+  std::optional<bdds::Session> holder(std::in_place, bdds::SessionOptions{});
+  auto waiting = std::async(std::launch::async,
+                            [&] { return attractors::findAttractors(modelFromText(kRing), settings); });
+  while (!bdds::turnWanted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stop = true;
+  EXPECT_EQ(waiting.get().outcome, attractors::Outcome::Stopped);
+  holder.reset();
+}
+
+// A model of more nodes than BuDDy has variables for (four per node, spare
+// ones included) is refused as a resource limit, before any BDD is made: the
+// command ends with status 5 and says which limit.
+TEST(Attractors, MoreNodesThanTheBddLibraryHoldsEndAsIncomplete) {
+  constexpr int kNodes = 524287;  // 4 * 524287 + 4 = 2^21 variables
+  std::string text;
+  for (int k = 0; k < kNodes; ++k)
+    text += "v" + std::to_string(k) + ", !v" + std::to_string((k + 1) % kNodes) + "\n";
+  const std::string path = writeFile("huge_ring.bnet", text);
+  const CommandRun run = runAttractors({path, "--update", "sync", "--quiet"});
+  EXPECT_EQ(run.status, gatekit::kStatusIncomplete);
+  EXPECT_EQ(
+      run.err,
+      "Gatekit attractors: INCOMPLETE: stopped at the most variables the BDD library holds (524287 nodes "
+      "need 2097152, of at most 2097151); more attractors may exist\n");
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);  // the header alone
 }
 
 // Command lines that are refused before the model is read, and names that

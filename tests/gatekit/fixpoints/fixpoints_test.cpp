@@ -2,12 +2,12 @@
 // output for each option, every refused command line with its message and
 // status, seeded random networks (cyclic, with constants and free inputs)
 // against trying every state, through the command and, for each way of
-// listing, through the analysis itself; and the big integer behind --count.
+// listing, through the analysis itself.
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
 #include "oracles.h"
@@ -15,31 +15,7 @@
 
 namespace {
 
-using fixpoints::BigCount;
 using namespace fixpoints_testing;
-
-TEST(BigCount, DecimalText) {
-  const auto power = [](std::size_t bits) { return BigCount(1).shiftLeft(bits); };
-  BigCount square(~std::uint64_t{0});
-  square *= BigCount(~std::uint64_t{0});
-  BigCount carry(0xffffffffu);
-  carry += BigCount(1);
-  BigCount billion(999999999);
-  billion += BigCount(1);
-  BigCount product = power(100);
-  product *= power(120);
-  const std::pair<BigCount, const char*> cases[] = {
-      {BigCount(), "0"},
-      {BigCount(7), "7"},
-      {BigCount().shiftLeft(40), "0"},
-      {carry, "4294967296"},
-      {billion, "1000000000"},
-      {square, "340282366920938463426481119284349108225"},
-      {power(220), "1684996666696914987166688442938726917102321526408785780068975640576"},
-      {product, "1684996666696914987166688442938726917102321526408785780068975640576"},
-  };
-  for (const auto& [count, expected] : cases) EXPECT_EQ(count.decimal(), expected);
-}
 
 // An OR (stored inverted), an AND with an OR below it (split into an
 // appended node), a self-reading node, both constants and a free input d.
@@ -310,6 +286,45 @@ TEST(Analysis, CountGivesUpPastTheNodeLimit) {
   // Far fewer nodes than the count needs: it ends with the exception.
   EXPECT_THROW(fixpoints::countSteadyStates(ring, 48), fixpoints::CountTooLarge);
   EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).decimal(), "65537");
+}
+
+// One wide OR over n free inputs, stored inverted as an AND of the inputs'
+// complements, with or without reading itself: 2^n steady states, and one
+// more where the OR reads itself (all inputs 0, the node either value). Its
+// BDDs are a chain of n nodes, so the count must not cost more than that:
+// folded from the left the AND made n^2/2 nodes and outgrew the work
+// allowance at 10^4 inputs, and BuDDy's reordering of 4,000 variables spent
+// seconds before it moved one.
+TEST(Analysis, CountsAWideOrExactly) {
+  for (const std::uint32_t n : {4000u, 10000u})
+    for (const bool readsItself : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (readsItself ? " reading itself" : ""));
+      fixpoints::Network wide;
+      wide.initialCount = n + 1;
+      wide.inverted.assign(n + 1, false);
+      wide.inverted[0] = true;
+      wide.firstLiteral.push_back(0);
+      if (readsItself) wide.literals.push_back({0, false});
+      for (std::uint32_t input = 1; input <= n; ++input) wide.literals.push_back({input, true});
+      wide.firstLiteral.push_back(wide.literals.size());
+      for (std::uint32_t input = 1; input <= n; ++input) {
+        wide.literals.push_back({input, false});
+        wide.firstLiteral.push_back(wide.literals.size());
+      }
+      bdds::BigCount expected(1);
+      expected.shiftLeft(n);
+      if (readsItself) expected += bdds::BigCount(1);
+      EXPECT_EQ(fixpoints::countSteadyStates(wide).decimal(), expected.decimal());
+    }
+  // The same through the command, from the model's text.
+  std::string text = "x, x";
+  for (int input = 0; input < 10000; ++input) text += " | i" + std::to_string(input);
+  bdds::BigCount expected(1);
+  expected.shiftLeft(10000);
+  expected += bdds::BigCount(1);
+  const CommandRun run = runCommand({writeFile("wide_or.bnet", text + "\n"), "--count", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected.decimal() + "\n");
 }
 
 }  // namespace

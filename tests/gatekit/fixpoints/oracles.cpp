@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 
@@ -171,7 +171,7 @@ class ModelBdd {
     return result;
   }
 
-  fixpoints::BigCount count() { return countFrom(all_, 0); }
+  bdds::BigCount count() { return countFrom(all_, 0); }
 
  private:
   // Walks the BDD in its current level order; a skipped level takes both values.
@@ -189,12 +189,12 @@ class ModelBdd {
     expand(tests ? bdd_high(f) : f, level + 1, state, out);
   }
 
-  fixpoints::BigCount countFrom(const bdd& f, int level) {
-    if (f == bddfalse) return fixpoints::BigCount();
-    if (f == bddtrue) return fixpoints::BigCount(1).shiftLeft(static_cast<std::size_t>(variables_ - level));
+  bdds::BigCount countFrom(const bdd& f, int level) {
+    if (f == bddfalse) return bdds::BigCount();
+    if (f == bddtrue) return bdds::BigCount(1).shiftLeft(static_cast<std::size_t>(variables_ - level));
     const int top = bdd_var2level(bdd_var(f));
     const auto known = memo_.find(f.id());
-    fixpoints::BigCount count;
+    bdds::BigCount count;
     if (known != memo_.end()) {
       count = known->second;
     } else {
@@ -207,7 +207,7 @@ class ModelBdd {
 
   const int variables_;
   bdd all_;
-  std::unordered_map<int, fixpoints::BigCount> memo_;  // node -> count below its level
+  std::unordered_map<int, bdds::BigCount> memo_;  // node -> count below its level
 };
 
 }  // namespace

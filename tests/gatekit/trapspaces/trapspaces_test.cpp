@@ -180,7 +180,7 @@ TEST(Trapspaces, SinkAndStopFlag) {
   trapspaces::Result result =
       trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace&) { return ++seen < 5; });
   EXPECT_EQ(result.found, 5u);
-  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.outcome, runtime::Outcome::Limit);
 
   std::atomic<bool> stop{false};
   options.stop = &stop;
@@ -192,8 +192,7 @@ TEST(Trapspaces, SinkAndStopFlag) {
   result = trapspaces::listTrapSpaces(model, options, [](const trapspaces::Subspace&) { return true; });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   stopper.join();
-  EXPECT_TRUE(result.stopped);
-  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.outcome, runtime::Outcome::Stopped);
   EXPECT_LT(seconds, 30.0);  // a listing that ignored the flag would run for days
 }
 

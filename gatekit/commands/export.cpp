@@ -9,9 +9,10 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
+#include "gatekit/help.h"
 #include "gatekit/messages.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "help/gatekit.h"
 #include "model/name_map.h"
 #include "reading/messages.h"
@@ -53,6 +54,9 @@ int runExport(const Arguments& args, std::ostream& out, std::ostream& err) {
       err << prefix << msg::cannotOpen(*path, in->reason()) << '\n';
       return kStatusIo;
     }
+  if (!files::standardOutputApart(
+          {{&reportIn, &options.report}, {&logIn, &options.log}, {&mapIn, &options.map}}, prefix, err))
+    return kStatusUsage;
 
   reading::ReadFailure failure;
   results::GatewrightReport report;

@@ -8,9 +8,10 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
+#include "gatekit/help.h"
 #include "gatekit/messages.h"
+#include "gatekit/model_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "help/gatekit.h"
 #include "model/gatewright_input.h"
 #include "model/name_map.h"
@@ -29,7 +30,8 @@ int runImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     err << prefix << msg::cannotOpen(options.model, in.reason()) << '\n';
     return kStatusIo;
   }
-  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err))
+  if (!files::outputsApart({{"--map", &options.map}}, true, in, options.model, prefix, err) ||
+      !files::standardOutputApart({{&in, &options.model}}, prefix, err))
     return kStatusUsage;
   model::BooleanModel model;
   if (const int status = readModelFile(in, options.model, options.format,

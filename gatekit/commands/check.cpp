@@ -13,9 +13,10 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
+#include "gatekit/help.h"
 #include "gatekit/messages.h"
+#include "gatekit/model_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "help/gatekit.h"
 
 namespace gatekit {
@@ -34,6 +35,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
       err << prefix << msg::cannotRead(texts[i].name) << '\n';
       return kStatusIo;
     }
+    if (!files::standardOutputApart({{&in, &check.files[i]}}, prefix, err)) return kStatusUsage;
   }
   reading::ReadFailure refusal;
   const check::CheckOutcome outcome =

@@ -1,10 +1,10 @@
 // Schoolbook arithmetic on 32-bit limbs: the counts have a few hundred bits
 // at most, so nothing cleverer pays off.
-#include "fixpoints/big_count.h"
+#include "bdds/big_count.h"
 
 #include <algorithm>
 
-namespace fixpoints {
+namespace bdds {
 
 BigCount::BigCount(std::uint64_t value) {
   while (value != 0) {
@@ -87,4 +87,18 @@ std::string BigCount::decimal() const {
   return text;
 }
 
-}  // namespace fixpoints
+std::string BigCount::hexadecimal() const {
+  if (isZero()) return "0";
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(limbs_.size() * 8);
+  for (std::size_t i = limbs_.size(); i-- > 0;)
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      const char digit = kDigits[(limbs_[i] >> shift) & 0xfu];
+      if (text.empty() && digit == '0') continue;  // the leading zeros of the top limb
+      text += digit;
+    }
+  return text;
+}
+
+}  // namespace bdds

@@ -12,9 +12,11 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/files.h"
+#include "gatekit/help.h"
 #include "gatekit/messages.h"
+#include "gatekit/model_step.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
-#include "gatekit/steps.h"
 #include "gatekit/text_streams.h"
 #include "help/gatekit.h"
 #include "model/gatewright_input.h"
@@ -52,7 +54,8 @@ int runConvert(const Arguments& args, std::ostream& out, std::ostream& err) {
                             {"--map", &options.map},
                             {"--report", &options.report},
                             {"--log", &options.log}},
-                           toStandardOutput, in, options.model, prefix, err))
+                           toStandardOutput, in, options.model, prefix, err) ||
+      (toStandardOutput && !files::standardOutputApart({{&in, &options.model}}, prefix, err)))
     return kStatusUsage;
 
   // Import.

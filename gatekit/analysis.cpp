@@ -1,0 +1,66 @@
+// The order of the checks on a command line is the commands' own: one
+// MODEL, its format, the --fix values, then the command's rules. The time a
+// summary gives runs from the start of the command to its last row.
+#include "gatekit/analysis.h"
+
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+#include "gatekit/files.h"
+#include "gatekit/help.h"
+#include "gatekit/model_step.h"
+
+namespace gatekit {
+
+CommandLine readAnalysisOptions(const Arguments& args, const AnalysisCommand& command,
+                                AnalysisOptions& options, std::ostream& err) {
+  const Complaint complain{command.prefix, nullptr};
+  std::string format, limit;
+  std::vector<std::string> fixes;
+  std::vector<OptionRow> rows{{"--format", &format}, {"--fix", nullptr, nullptr, &fixes}};
+  if (command.takesLimit) rows.push_back({"--limit", &limit});
+  rows.push_back({"--quiet", nullptr, &options.quiet});
+  rows.insert(rows.end(), command.rows.begin(), command.rows.end());
+  Arguments files;
+  const CommandLine line = scanArguments(args, rows, files, complain, err);
+  if (line != CommandLine::Run) return line;
+  // --fix A=0,B=1 is --fix A=0 --fix B=1, as --init takes its list.
+  std::vector<std::string> pieces;
+  for (const std::string& fix : fixes)
+    for (std::string& piece : commaSeparated(fix)) pieces.push_back(std::move(piece));
+  const bool right = oneModel(files, options.model, complain, err) &&
+                     modelFormat(options.model, format, "--format", options.format, complain, err) &&
+                     readFixes(pieces, options.fixes, complain, err) &&
+                     (!command.rules || command.rules(complain, limit, err));
+  return right ? CommandLine::Run : CommandLine::Wrong;
+}
+
+int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisOptions& options,
+                std::ostream& out, std::ostream& err,
+                const std::function<AnalysisEnd(model::BooleanModel& model)>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  const CommandLine line = readAnalysisOptions(args, command, options, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run) return answerHelp(line, command.help, command.prefix, out, err);
+
+  model::BooleanModel model;
+  if (const StepOutcome read = readFixedModel(options.model, options.format, options.fixes, options.quiet,
+                                              command.prefix, model, err);
+      !read.ok())
+    return read;
+  const AnalysisEnd end = body(model);
+  if (!files::flushStandardOutput(out, command.prefix, err)) return kStatusIo;
+  if (!options.quiet && end.summary) end.summary(err, secondsSince(start));
+  if (!end.message.empty()) err << command.prefix << end.message << '\n';
+  return end.status;
+}
+
+std::string secondsSince(std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", elapsed);
+  return text;
+}
+
+}  // namespace gatekit

@@ -1,0 +1,67 @@
+// The skeleton that every analysis command shares: the options they all
+// have (the model, its format, --fix, --limit, --quiet), read by one set of
+// rows, and runAnalysis(), which answers --help and --version, reads the
+// model, runs the command's body, flushes standard output and writes the
+// summary with its time. Each file in gatekit/commands/ that analyses a
+// model calls runAnalysis with its own rows and body.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/options.h"
+#include "model/model.h"
+#include "model/model_reader.h"
+
+namespace gatekit {
+
+struct AnalysisOptions {
+  std::string model;
+  model::ModelFormat format;   // from --format, or from the model's extension
+  std::vector<NodeFix> fixes;  // --fix, in command-line order, lists split
+  std::uint64_t limit = 0;     // --limit, where the command takes it; 0: none
+  bool quiet = false;          // no summary on standard error
+};
+
+// What the command adds to the shared options: its prefix and help text,
+// whether it takes --limit, its own rows, and the rules those must hold,
+// checked after the model's (in the command's order; `limit` is --limit's
+// text, for readLimit where the command wants it checked).
+struct AnalysisCommand {
+  const char* prefix;
+  const char* help;
+  bool takesLimit = true;
+  std::vector<OptionRow> rows;
+  std::function<bool(const Complaint& complain, const std::string& limit, std::ostream& err)> rules;
+};
+
+// What a command's body reports once its rows are written: its status, the
+// summary that --quiet leaves out (given the seconds the run took), and a
+// message written after it whatever --quiet says (after the prefix).
+struct AnalysisEnd {
+  int status = kStatusOk;
+  std::function<void(std::ostream& err, const std::string& seconds)> summary;  // empty: none
+  std::string message;                                                         // empty: none
+};
+
+// Reads an analysis command line into `options` (see AnalysisCommand).
+CommandLine readAnalysisOptions(const Arguments& args, const AnalysisCommand& command,
+                                AnalysisOptions& options, std::ostream& err);
+
+// The whole command: the command line, --help and --version, the model
+// with its fixes (gatekit/model_step.h), then `body` on it, standard output
+// flushed, and the summary. Returns the exit status.
+int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisOptions& options,
+                std::ostream& out, std::ostream& err,
+                const std::function<AnalysisEnd(model::BooleanModel& model)>& body);
+
+// The time since `start` in seconds, with two decimals, for the summaries.
+std::string secondsSince(std::chrono::steady_clock::time_point start);
+
+}  // namespace gatekit

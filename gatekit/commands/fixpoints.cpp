@@ -1,0 +1,82 @@
+// `Gatekit fixpoints`: the steady states of a model. runAnalysis reads the
+// model as import does and applies --fix; this file builds the AND-NOT
+// network in this process as convert does (gatekit/network_step.h) and
+// hands it to the analysis in fixpoints/, which lists the states in order
+// or counts them. The states go out as they are found, so a consumer can
+// stop early.
+#include <ostream>
+#include <string>
+
+#include "fixpoints/count.h"
+#include "fixpoints/enumerate.h"
+#include "gatekit/analysis.h"
+#include "gatekit/commands.h"
+#include "gatekit/messages.h"
+#include "gatekit/network_step.h"
+#include "gatekit/tsv.h"
+#include "help/gatekit.h"
+#include "runtime/large_stack.h"
+
+namespace gatekit {
+
+int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kFixpointsPrefix;
+  AnalysisOptions options;
+  bool count = false;  // --count: the number of states only
+  AnalysisCommand command{
+      prefix, help::gatekit::kFixpointsHelp, true, {{"--count", nullptr, &count}}, nullptr};
+  command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
+    if (!readLimit(limit, options.limit, complain, lineErr)) return false;
+    return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
+  };
+  return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
+    AnalysisEnd end;
+    fixpoints::Network network;
+    if (const StepOutcome built = buildNetwork(model, network, err); !built.ok()) {
+      end.status = built;
+      return end;
+    }
+    if (count) {
+      std::string number;
+      try {
+        number = fixpoints::countSteadyStates(network).decimal();
+      } catch (const fixpoints::CountTooLarge&) {
+        err << prefix << msg::kCountGivesUp << '\n';
+        end.status = runtime::kStatusOutOfMemory;
+        return end;
+      }
+      out << number << '\n';
+      end.summary = [number](std::ostream& summaryErr, const std::string& seconds) {
+        summaryErr << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, seconds) << '\n';
+      };
+      return end;
+    }
+
+    // The header of model names, then one line of 0/1 columns per state.
+    fixpoints::EnumerationResult result;
+    {
+      RowSink sink(out);
+      // A model without nodes has an empty header and one empty state.
+      writeNameHeader(model, sink);
+      result = fixpoints::enumerateSteadyStates(
+          network, options.limit,
+          [&](const fixpoints::State& state) {
+            for (std::size_t column = 0; column < state.size(); ++column) {
+              if (column != 0) sink.put('\t');
+              sink.put(state[column] ? '1' : '0');
+            }
+            return sink.endRow();
+          },
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
+    }
+    end.summary = [result](std::ostream& summaryErr, const std::string& seconds) {
+      summaryErr << msg::fixpointsSummary(
+                        std::to_string(result.found),
+                        result.complete ? msg::FixpointsEnd::All : msg::FixpointsEnd::StoppedAtLimit, seconds)
+                 << '\n';
+    };
+    return end;
+  });
+}
+
+}  // namespace gatekit

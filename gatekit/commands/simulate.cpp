@@ -1,0 +1,130 @@
+// `Gatekit simulate`: runs of a model's dynamics from a given or drawn
+// state, one row per step. runAnalysis reads the model as import does and
+// applies --fix; the model's own functions go to simulation/. A row's text
+// is kept between steps and only the columns that changed are rewritten, so
+// an asynchronous step costs the row's copy and not its formatting.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gatekit/analysis.h"
+#include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/messages.h"
+#include "gatekit/model_step.h"
+#include "gatekit/tsv.h"
+#include "help/gatekit.h"
+#include "simulation/simulate.h"
+
+namespace gatekit {
+
+namespace {
+
+msg::RunEnd endOf(simulation::RunEnd::Kind kind) {
+  using Kind = simulation::RunEnd::Kind;
+  switch (kind) {
+    case Kind::Steps:
+      return msg::RunEnd::Steps;
+    case Kind::SteadyState:
+      return msg::RunEnd::SteadyState;
+    case Kind::Cycle:
+      return msg::RunEnd::Cycle;
+    case Kind::KnownCycle:
+      return msg::RunEnd::KnownCycle;
+  }
+  return msg::RunEnd::Steps;
+}
+
+// --init NAME=0|1 pairs, comma-separated, each name once; the names are
+// checked against the model once it is read.
+bool readStart(const std::string& init, std::vector<NodeFix>& start, const Complaint& complain,
+               std::ostream& err) {
+  for (const std::string& pair : commaSeparated(init)) {
+    NodeFix read;
+    if (!nodeBitOf(pair, read)) return complain(err, msg::badInit(init));
+    for (const NodeFix& earlier : start)
+      if (earlier.name == read.name) return complain(err, msg::badInit(init));
+    start.push_back(read);
+  }
+  return true;
+}
+
+}  // namespace
+
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kSimulatePrefix;
+  AnalysisOptions options;
+  std::string updateName, init, steps, runs, seed;
+  simulation::RunSettings settings;
+  std::vector<NodeFix> start;  // --init NAME=0|1,...: the nodes named
+  AnalysisCommand command{prefix,
+                          help::gatekit::kSimulateHelp,
+                          false,
+                          {{"--update", &updateName},
+                           {"--init", &init},
+                           {"--steps", &steps},
+                           {"--runs", &runs},
+                           {"--seed", &seed}},
+                          nullptr};
+  command.rules = [&](const Complaint& complain, const std::string&, std::ostream& lineErr) {
+    if (!readUpdate(updateName, settings.update, complain, lineErr) ||
+        (!steps.empty() && !wholeNumber(steps, "--steps", true, settings.steps, complain, lineErr)) ||
+        (!runs.empty() && !wholeNumber(runs, "--runs", false, settings.runs, complain, lineErr)) ||
+        (!seed.empty() && !wholeNumber(seed, "--seed", true, settings.seed, complain, lineErr)))
+      return false;
+    settings.randomStart = init == "random";
+    return init.empty() || settings.randomStart || readStart(init, start, complain, lineErr);
+  };
+  return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
+    AnalysisEnd end;
+    settings.start.assign(model.nodeCount(), 0);
+    for (const NodeFix& value : start) {
+      const std::size_t node = model::nodeNamed(model, value.name);
+      if (node == model.nodeCount()) {
+        err << prefix << msg::unknownInitNode(value.name, nearestNodeName(model, value.name)) << '\n';
+        end.status = kStatusUsage;
+        return end;
+      }
+      settings.start[node] = value.value ? 1 : 0;
+    }
+    settings.held.assign(model.nodeCount(), -1);
+    for (const NodeFix& fix : options.fixes)  // applyFixes has found every name
+      settings.held[model::nodeNamed(model, fix.name)] = fix.value ? 1 : 0;
+
+    const simulation::Functions functions(model);
+    std::vector<simulation::RunEnd> ends;
+    {
+      RowSink sink(out);
+      sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
+      writeNameHeader(model, sink);
+      // The values' text: column k at 2k, the columns separated by tabs.
+      std::string row(model.nodeCount() == 0 ? 0 : 2 * model.nodeCount() - 1, '\t');
+      ends = simulation::simulate(functions, settings,
+                                  [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
+                                      const std::vector<std::uint32_t>& changed) {
+                                    for (const std::uint32_t node : changed)
+                                      row[2 * node] = static_cast<char>('0' + state[node]);
+                                    sink.number(run);
+                                    sink.put('\t');
+                                    sink.number(step);
+                                    if (!row.empty()) {
+                                      sink.put('\t');
+                                      sink.append(row);
+                                    }
+                                    return sink.endRow();
+                                  });
+    }
+    end.summary = [ends, sync = settings.update == simulation::Update::Sync](std::ostream& summaryErr,
+                                                                             const std::string& seconds) {
+      for (std::size_t k = 0; k < ends.size(); ++k)
+        summaryErr << msg::runSummary(k + 1, endOf(ends[k].kind), ends[k].step, ends[k].since,
+                                      ends[k].cycleLength, sync)
+                   << '\n';
+      summaryErr << msg::simulateSummary(ends.size(), seconds) << '\n';
+    };
+    return end;
+  });
+}
+
+}  // namespace gatekit
