@@ -14,11 +14,15 @@ namespace sat {
 void Propagator::grow(std::size_t variable) {
   if (variable < values_.size()) return;
   values_.resize(variable + 1, 0);
+  reasons_.resize(variable + 1, kAssumed);
+  seen_.resize(variable + 1, 0);
   watches_.resize(2 * (variable + 1));
 }
 
-void Propagator::set(int literal) {
-  values_[static_cast<std::size_t>(literal < 0 ? -literal : literal)] = literal < 0 ? -1 : 1;
+void Propagator::set(int literal, std::uint32_t reason) {
+  const std::size_t variable = static_cast<std::size_t>(literal < 0 ? -literal : literal);
+  values_[variable] = literal < 0 ? -1 : 1;
+  reasons_[variable] = reason;
   trail_.push_back(literal);
 }
 
@@ -87,9 +91,10 @@ bool Propagator::propagate() {
         // The conflict: the rest of the list keeps watching.
         for (++w; w < watching.size(); ++w) watching[keep++] = watching[w];
         watching.resize(keep);
+        conflictClause_ = number;
         return false;
       }
-      set(first[0]);
+      set(first[0], number);
     }
     watching.resize(keep);
   }
@@ -101,7 +106,7 @@ bool Propagator::assign(int literal) {
   grow(static_cast<std::size_t>(literal < 0 ? -literal : literal));
   const int v = value(literal);
   if (v != 0) return v > 0;
-  set(literal);
+  set(literal, kAssumed);
   return propagate();
 }
 
@@ -115,10 +120,40 @@ void Propagator::backtrack(std::size_t mark) {
   propagated_ = std::min(propagated_, trail_.size());
 }
 
+// Walks back from the false clause's literals through the clauses that
+// set them.
+void Propagator::conflictAssumptions(std::vector<int>& assumed) {
+  assumed.clear();
+  std::vector<std::size_t> stack;
+  std::vector<std::size_t> marked;
+  const auto visit = [&](int literal) {
+    const std::size_t variable = static_cast<std::size_t>(literal < 0 ? -literal : literal);
+    if (seen_[variable] || values_[variable] == 0) return;
+    seen_[variable] = 1;
+    marked.push_back(variable);
+    stack.push_back(variable);
+  };
+  for (std::uint32_t k = clauses_[conflictClause_]; k < clauses_[conflictClause_ + 1]; ++k)
+    visit(literals_[k]);
+  while (!stack.empty()) {
+    const std::size_t variable = stack.back();
+    stack.pop_back();
+    const std::uint32_t reason = reasons_[variable];
+    if (reason == kAssumed) {
+      assumed.push_back(values_[variable] > 0 ? static_cast<int>(variable) : -static_cast<int>(variable));
+    } else if (reason != kTop) {
+      for (std::uint32_t k = clauses_[reason]; k < clauses_[reason + 1]; ++k) visit(literals_[k]);
+    }
+  }
+  for (const std::size_t variable : marked) seen_[variable] = 0;
+}
+
 bool Propagator::assignAtTop(int literal) {
   assert(atTop());
   if (conflict_) return false;
   const bool consistent = assign(literal);
+  for (std::size_t k = top_; k < trail_.size(); ++k)
+    reasons_[static_cast<std::size_t>(trail_[k] < 0 ? -trail_[k] : trail_[k])] = kTop;
   top_ = trail_.size();
   if (!consistent) conflict_ = true;
   return consistent;

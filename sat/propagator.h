@@ -44,6 +44,11 @@ class Propagator {
   // clauses are then in conflict.
   bool assignAtTop(int literal);
   bool atTop() const { return trail_.size() == top_; }
+  // After assign() found a conflict, before any backtrack: the assigned
+  // literals (not propagated ones, nor the top level) that the conflict
+  // follows from.
+  void conflictAssumptions(std::vector<int>& assumed);
+
   bool inConflict() const { return conflict_; }
 
  private:
@@ -52,7 +57,12 @@ class Propagator {
     return 2 * static_cast<std::size_t>(literal < 0 ? -literal : literal) + (literal < 0 ? 1 : 0);
   }
   bool propagate();
-  void set(int literal);
+  void set(int literal, std::uint32_t reason);
+
+  // What set a variable: the number of the clause that forced it, or one of
+  // these.
+  static constexpr std::uint32_t kAssumed = 0xffffffffu;
+  static constexpr std::uint32_t kTop = 0xfffffffeu;
 
   std::vector<int> pending_;            // the clause being added
   std::vector<int> literals_;           // every clause of two literals or more, one after the other
@@ -61,11 +71,14 @@ class Propagator {
   // literals), by number. A clause is looked at when a watched literal
   // becomes false.
   std::vector<std::vector<std::uint32_t>> watches_;
-  std::vector<signed char> values_;  // by variable: 1, -1 or 0
-  std::vector<int> trail_;           // the assigned literals, in order
-  std::size_t propagated_ = 0;       // trail_[0 .. propagated_) are propagated
-  std::size_t top_ = 0;              // trail_[0 .. top_) is the top level
-  bool conflict_ = false;            // the top level itself is in conflict
+  std::vector<signed char> values_;     // by variable: 1, -1 or 0
+  std::vector<std::uint32_t> reasons_;  // by variable: what set it
+  std::vector<char> seen_;              // scratch of conflictAssumptions
+  std::uint32_t conflictClause_ = 0;    // the clause found false by the last conflict
+  std::vector<int> trail_;              // the assigned literals, in order
+  std::size_t propagated_ = 0;          // trail_[0 .. propagated_) are propagated
+  std::size_t top_ = 0;                 // trail_[0 .. top_) is the top level
+  bool conflict_ = false;               // the top level itself is in conflict
 };
 
 }  // namespace sat

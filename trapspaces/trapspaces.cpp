@@ -194,7 +194,7 @@ class Search {
     if (isRuledOut(column, branch)) return false;
     std::vector<int> branchLiterals;
     assumptionsOf(column, branch, branchLiterals);
-    if (!propagates(branchLiterals)) return false;
+    if (!propagates(column, branch, branchLiterals)) return false;
     assumed_.clear();
     for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
     assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
@@ -212,6 +212,11 @@ class Search {
           break;
         }
     }
+    keepReason(column, branch, std::move(reason));
+    return false;
+  }
+
+  void keepReason(std::size_t column, int branch, std::vector<Setting> reason) {
     std::vector<std::vector<Setting>>& kept = reasons_[kBranches * column + branch];
     if (kept.size() < kReasonsKept) {
       kept.push_back(std::move(reason));
@@ -220,32 +225,51 @@ class Search {
       kept[slot] = std::move(reason);
       slot = (slot + 1) % kReasonsKept;
     }
-    return false;
   }
 
   // The branch's assumptions on the propagator, after the prefix's: false
-  // when propagation alone rules them out. A single assumption ruled out
-  // with no prefix assumed is ruled out by the clauses themselves: its
-  // negation joins the top level of both the propagator and the solver, so
-  // that what it forces costs no more propagation (the columns of a ring
-  // are then decided by one conflict, not one each).
-  bool propagates(const std::vector<int>& literals) {
+  // when propagation alone rules them out. Where they conflict, the columns
+  // of the prefix that the conflict follows from are kept as a reason, as
+  // for a solver call. A single
+  // assumption ruled out by no column of the prefix is ruled out by the
+  // clauses themselves: its negation joins the top level of both the
+  // propagator and the solver, so that what it forces costs no more
+  // propagation (the columns of a ring are then decided by one conflict,
+  // not one each).
+  bool propagates(std::size_t column, int branch, const std::vector<int>& literals) {
+    // Already false under the prefix: no call, and none the next time.
     for (const int literal : literals)
       if (propagator_.value(literal) < 0) return false;
-    const bool top = propagator_.atTop();
     const std::size_t mark = propagator_.mark();
-    bool consistent = true;
+    bool conflict = false;
     for (const int literal : literals)
       if (!propagator_.assign(literal)) {
-        consistent = false;
+        propagator_.conflictAssumptions(why_);
+        conflict = true;
         break;
       }
     propagator_.backtrack(mark);
-    if (!consistent && top && literals.size() == 1) {
+    if (!conflict) return true;
+    std::vector<Setting> reason;
+    for (const int literal : why_) {
+      const std::size_t c = static_cast<std::size_t>((std::abs(literal) - 1) / 2);
+      if (c < column) reason.push_back(static_cast<Setting>(kBranches * c + taken_[c]));
+    }
+    std::sort(reason.begin(), reason.end());
+    reason.erase(std::unique(reason.begin(), reason.end()), reason.end());
+    if (reason.empty() && literals.size() == 1) {
+      propagator_.backtrack(0);
       propagator_.assignAtTop(-literals[0]);
       solver_->clause({-literals[0]});
+      for (std::size_t c = 0; c < column; ++c) {
+        markAt_[c] = propagator_.mark();
+        enter(c, taken_[c]);
+      }
+      markAt_[column] = propagator_.mark();
+    } else {
+      keepReason(column, branch, std::move(reason));
     }
-    return consistent;
+    return false;
   }
 
   // Puts the branch taken at `column` on the propagator. A trap space has
@@ -346,6 +370,7 @@ class Search {
   sat::Propagator propagator_;
   std::vector<std::size_t> markAt_;
   std::vector<int> entered_;
+  std::vector<int> why_;
 };
 
 }  // namespace
