@@ -1,10 +1,11 @@
 // sat/: the propagator's values and conflicts along a trail of assignments
 // and backtracks, each against every assignment of the variables (a value it
 // gives holds in every model of the clauses and the trail; a conflict means
-// there is none); the AND graph's structural hashing and constant folding;
-// and the solver's answers, failed assumptions and stop token.
+// there is none, and the assignments it names refute the clauses alone); the AND graph's structural hashing
+// and constant folding; and the solver's answers, failed assumptions and stop token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +94,13 @@ TEST(Propagator, ValuesAndConflictsAgainstEveryAssignment) {
       decisions.push_back(literal);
       if (!propagator.assign(literal)) {
         EXPECT_TRUE(models(clauses, decisions, variables).empty());
+        // The assignments it names are among the trail's, and refute the
+        // clauses on their own.
+        std::vector<int> named;
+        propagator.conflictAssumptions(named);
+        for (const int n : named)
+          EXPECT_NE(std::find(decisions.begin(), decisions.end(), n), decisions.end()) << n;
+        EXPECT_TRUE(models(clauses, named, variables).empty());
         conflict = true;
       }
     }
