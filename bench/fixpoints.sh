@@ -3,7 +3,7 @@
 # a choice atom equal to its function, subformulas as defined atoms), on every
 # corpus model: counting, and listing every state where there are at most
 # 10^7 of them; then the first steady state of seeded random networks of
-# 10^4, 10^5 and 10^6 nodes. Times and peak memory from GNU time; 300 s per
+# 10^4, 10^5 and 10^6 nodes, and the count of one wide OR. Times and peak memory from GNU time; 300 s per
 # run at most (60 s for a count of Gatekit's). Writes a Markdown table to bench/fixpoints-results.md.
 #   bench/fixpoints.sh [MODELS_DIR]
 set -euo pipefail
@@ -67,5 +67,19 @@ for size in 10000 100000 1000000; do
   "$build/bench/gen_network" random "$size" 7 | awk '{print "x" NR ", " $0}' >"$work/random-$size.bnet"
   read -r s m st <<<"$(measure 300 "$gatekit" fixpoints "$work/random-$size.bnet" --limit 1 --quiet)"
   echo "| random, seed 7 | $size | $(cell "$s" "$m" "$st" 300) |" >>"$out"
+done
+
+# One wide OR of free inputs: its BDDs are a chain, and the count must cost
+# no more than that (a reordering of that many variables would spend
+# seconds before it moved one).
+{
+  echo
+  echo "| wide OR | inputs | count: Gatekit |"
+  echo "|---|---:|---|"
+} >>"$out"
+for size in 2000 4000 10000 40000; do
+  awk -v n="$size" 'BEGIN { printf "x, x"; for (i = 0; i < n; i++) printf " | i%d", i; print "" }' >"$work/wide-$size.bnet"
+  read -r s m st <<<"$(measure 60 "$gatekit" fixpoints "$work/wide-$size.bnet" --count --quiet)"
+  echo "| x = x or every input | $size | $(cell "$s" "$m" "$st" 60) |" >>"$out"
 done
 cat "$out"

@@ -21,6 +21,8 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runInfo(const Arguments& args, std::ostream& out, std::ostream& err);
+int runStg(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // The command table: a command's name on the command line, and its function.
 struct Command {
@@ -28,9 +30,16 @@ struct Command {
   int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 inline constexpr Command kCommands[] = {
-    {"import", runImport},         {"export", runExport},       {"convert", runConvert},
-    {"check", runCheck},           {"fixpoints", runFixpoints}, {"trapspaces", runTrapspaces},
-    {"attractors", runAttractors}, {"simulate", runSimulate},
+    {"import", runImport},
+    {"export", runExport},
+    {"convert", runConvert},
+    {"check", runCheck},
+    {"fixpoints", runFixpoints},
+    {"trapspaces", runTrapspaces},
+    {"attractors", runAttractors},
+    {"simulate", runSimulate},
+    {"info", runInfo},
+    {"stg", runStg},
 };
 
 }  // namespace gatekit

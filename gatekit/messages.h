@@ -27,6 +27,8 @@ inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
+inline constexpr const char* kInfoPrefix = "Gatekit info: ";
+inline constexpr const char* kStgPrefix = "Gatekit stg: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -132,10 +134,10 @@ inline std::string nearTarget(const std::string& input, const std::string& targe
          reading::msg::quoted(target) + "?";
 }
 
-// The analyses' note on free inputs one edit from a target's name: a line
-// per input (msg::nearTarget) up to kSummaryNames, then how many more.
-inline std::string moreNearTargets(std::size_t more) {
-  return "and " + counted(more, "more free input", "more free inputs") +
+// The analyses' note on several free inputs one edit from a target's name
+// (a single one gets nearTarget's line).
+inline std::string nearTargets(std::size_t count) {
+  return counted(count, "free input is", "free inputs are") +
          " one edit from a target's name (import --verbose names them)";
 }
 
@@ -268,6 +270,17 @@ inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
 }
 inline std::string stoppedAtResource(const std::string& limit) {
   return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+}
+
+// Stg.
+inline std::string tooManyStates(std::size_t freeNodes, std::size_t mostFreeNodes) {
+  return "the state graph of " + std::to_string(freeNodes) + " nodes has 2^" + std::to_string(freeNodes) +
+         " states, more than 2^" + std::to_string(mostFreeNodes) +
+         ": hold nodes with --fix NAME=0|1 until at most " + std::to_string(mostFreeNodes) + " are free";
+}
+inline std::string stgSummary(std::size_t states, std::size_t edges, std::size_t attractors) {
+  return counted(states, "state", "states") + ", " + counted(edges, "transition", "transitions") + ", " +
+         counted(attractors, "attractor", "attractors");
 }
 
 }  // namespace msg

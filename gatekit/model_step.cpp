@@ -1,7 +1,8 @@
 // The summary names the free inputs in node order, which is their order of
 // first use: a misspelt name shows up there, and one that is one edit away
-// from a target's name gets its own line. The analyses write those lines
-// whatever the summary, since they write none of import's.
+// from a target's name is counted (with --verbose, named on a line of its
+// own). The analyses, which write no such summary, note those inputs on a
+// line of their own.
 #include "gatekit/model_step.h"
 
 #include <ostream>
@@ -94,11 +95,13 @@ StepOutcome applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& f
 }
 
 void writeNearTargets(const model::BooleanModel& model, const char* prefix, std::ostream& err) {
+  // A real model often has a few such pairs by design (v_IL10, v_IL12), so
+  // several take one line, as in import's summary.
   const std::vector<model::NearName> near = model::freeInputsNearTargets(model);
-  for (std::size_t k = 0; k < near.size() && k < msg::kSummaryNames; ++k)
-    err << prefix << msg::nearTarget(model.names[near[k].input], model.names[near[k].target]) << '\n';
-  if (near.size() > msg::kSummaryNames)
-    err << prefix << msg::moreNearTargets(near.size() - msg::kSummaryNames) << '\n';
+  if (near.size() == 1)
+    err << prefix << msg::nearTarget(model.names[near[0].input], model.names[near[0].target]) << '\n';
+  else if (near.size() > 1)
+    err << prefix << msg::nearTargets(near.size()) << '\n';
 }
 
 StepOutcome readFixedModel(const std::string& path, model::ModelFormat format,

@@ -48,9 +48,8 @@ std::string nearestNodeName(const model::BooleanModel& model, const std::string&
 StepOutcome applyFixes(model::BooleanModel& model, const std::vector<NodeFix>& fixes, const char* prefix,
                        std::ostream& err);
 
-// A line for each free input one edit from a target's name (at most
-// msg::kSummaryNames of them, then how many more), as import's --verbose
-// summary has them.
+// The free inputs one edit from a target's name: the one with the target
+// it may stand for, or how many there are, as import's summary counts them.
 void writeNearTargets(const model::BooleanModel& model, const char* prefix, std::ostream& err);
 
 // The first steps of the analyses: opens the model at `path` (refusing a

@@ -1,6 +1,6 @@
 // The Python module: a model read as Gatekit's commands read it, its
-// functions, its steady states (listed, as an array, counted) and its
-// conversions, each computed by the same steps as the command
+// functions, its steady states (listed, as an array, counted), its
+// conversions and its summary, each computed by the same steps as the command
 // (gatekit/steps.h), so that every answer equals the command's output.
 // Errors become Python exceptions with the commands' messages; long work
 // runs without the GIL and stops on Ctrl-C (python/work.h).
@@ -33,6 +33,7 @@
 #include "python/work.h"
 #include "reading/messages.h"
 #include "reading/read_failure.h"
+#include "summary/model_summary.h"
 #include "trapspaces/trapspaces.h"
 
 namespace pygatekit {
@@ -322,6 +323,70 @@ py::dict functionsOf(const Model& model) {
   return functions;
 }
 
+// Model.info(): the summary of Gatekit info, as a dict with the keys of its
+// TSV form, or as the command's text (format="text" or "tsv").
+py::object infoOf(const Model& model, const py::object& fix, const py::object& maxLoops,
+                  const std::optional<std::string>& format) {
+  if (format && *format != "text" && *format != "tsv")
+    throw UsageProblem(gatekit::msg::unknownFormat(*format, "text or tsv"));
+  if (!py::isinstance<py::int_>(maxLoops) || py::isinstance<py::bool_>(maxLoops))
+    throw py::type_error("max_loops= takes a positive int");
+  std::uint64_t loops = 0;
+  std::string problem;
+  if (!gatekit::limitOf(py::str(maxLoops).cast<std::string>(), loops, problem))
+    throw UsageProblem("max_loops= takes a positive int, not " + py::str(maxLoops).cast<std::string>());
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  summary::ModelSummary found;
+  std::string text;
+  runReleased([&](const fixpoints::StopFlag&) {
+    results::AndNotNetwork network;
+    std::ostringstream err;
+    if (gatekit::buildNetwork(*fixed, network, err) != gatekit::kStatusOk)
+      throw std::runtime_error(messageOf(err));
+    found = summary::summarize(*fixed, network, summary::loopLimitsFor(loops));
+    if (!format) return;
+    gatekit::TextOutBuf buffer(text);
+    std::ostream out(&buffer);
+    if (*format == "tsv")
+      summary::writeTsv(out, found, *fixed);
+    else
+      summary::writeText(out, found, *fixed);
+  });
+  if (format) return py::str(text);
+  const auto& names = fixed->names;
+  const auto existence = [](digraph::Existence e) -> py::object {
+    if (e == digraph::Existence::Unknown) return py::none();
+    return py::bool_(e == digraph::Existence::Yes);
+  };
+  py::list freeInputs, cyclic, largest;
+  for (const std::uint32_t node : found.freeInputs) freeInputs.append(names[node]);
+  py::dict constants, near;
+  for (const summary::ModelSummary::Constant& constant : found.constants)
+    constants[py::str(names[constant.node])] = constant.value ? 1 : 0;
+  for (const summary::ModelSummary::Component& component : found.cyclicComponents)
+    cyclic.append(py::make_tuple(component.size, names[component.firstNode]));
+  for (const std::uint32_t node : found.largestComponent) largest.append(names[node]);
+  for (const model::NearName& input : found.nearTargets)
+    near[py::str(names[input.input])] = names[input.target];
+  const digraph::LoopCount& count = found.loops;
+  return py::dict(
+      "nodes"_a = found.nodes, "targets"_a = found.targets, "free_inputs"_a = freeInputs,
+      "constants"_a = constants, "edges"_a = found.edges, "activating"_a = found.activating,
+      "inhibiting"_a = found.inhibiting, "dual"_a = found.dual,
+      "largest_function"_a = found.hasLargest
+                                 ? py::object(py::make_tuple(names[found.largest], found.largestLiterals,
+                                                             found.largestRegulators))
+                                 : py::object(py::none()),
+      "components"_a = found.components, "cyclic_components"_a = cyclic, "largest_component"_a = largest,
+      "loops"_a = count.loops,
+      "loop_search"_a = count.complete         ? "complete"
+                        : count.stoppedAtLoops ? "stopped_at_loops"
+                                               : "stopped_at_steps",
+      "positive_loops"_a = count.positive, "negative_loops"_a = count.negative,
+      "free_input_loops"_a = found.freeInputLoops, "positive_loop"_a = existence(count.positiveExists),
+      "negative_loop"_a = existence(count.negativeExists), "near_targets"_a = near);
+}
+
 std::string reprOf(const Model& model) {
   const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
@@ -419,6 +484,16 @@ BDDs outgrow their limits). Ctrl-C stops it with KeyboardInterrupt.)")
 export format: bnet, sif, dot, aag, aig or sbml. The text is the one Gatekit convert
 writes; bytes for the binary aig. Raises ValueError for an unknown format or form, or
 a format without a model form.)")
+      .def("info", &infoOf, "fix"_a = py::none(), "max_loops"_a = 10000, "format"_a = py::none(),
+           R"(The summary that Gatekit info writes: by default a dict with the keys of its TSV form
+(nodes, targets, free_inputs, constants {node: value}, edges, activating, inhibiting,
+dual, largest_function (name, literals, regulators) or None, components,
+cyclic_components [(size, first node)], largest_component, loops, loop_search
+('complete', 'stopped_at_loops' or 'stopped_at_steps'), positive_loops,
+negative_loops, free_input_loops, positive_loop (True, False, or None when the search
+stopped first), negative_loop, near_targets {free input: target}); with
+format="text" or "tsv" the command's own text. fix= as for fixpoints(); max_loops=
+as the command's --max-loops.)")
       .def("__repr__", &reprOf);
   // The classes belong to the package that users import.
   for (const char* name : {"Listing", "Model"}) module.attr(name).attr("__module__") = "gatekit";

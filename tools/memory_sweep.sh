@@ -85,6 +85,8 @@ cases=(
   "Gatekit attractors sync ring 1000|$gatekit|/dev/null|attractors ${rings}1000.bnet --update sync --limit 2 --quiet"
   "Gatekit attractors async ring 100|$gatekit|/dev/null|attractors ${rings}100.bnet --update async --limit 2 --quiet"
   "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
+  "Gatekit info|$gatekit|/dev/null|info $gut"
+  "Gatekit stg|$gatekit|/dev/null|stg $gut --update async --quiet"
 )
 for extra in ${SWEEP_MODELS:-}; do
   # Absent models (the shared corpus is not everywhere) skip the sweep.

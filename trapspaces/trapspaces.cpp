@@ -91,8 +91,9 @@ class Search {
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
+    // (The encoding ends early only when stopped.)
     if (!encoded_ || !solve({})) {
-      if (stopped_) result.outcome = runtime::Outcome::Stopped;
+      if (!encoded_ || stopped_) result.outcome = runtime::Outcome::Stopped;
       return result;
     }
     Subspace line(columns_, '*');

@@ -129,7 +129,12 @@ for command in "${rows[@]}"; do
         (while IFS= read -r row; do printf '%s\n' "$row"; done < fifo.rows > rows) &
       fi
       set +m
-      sleep 0.5
+      # Some rows first (at most 10 s), then a little more writing.
+      for _ in $(seq 100); do
+        [ -s rows ] && break
+        sleep 0.1
+      done
+      sleep 0.2
       kill -"$signal" "$pid"
       wait "$pid"
       rc=$?

@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/model_step.h"
+#include "gatekit/network_step.h"
 #include "gatekit/options.h"
 #include "model/model_reader.h"
 

@@ -601,7 +601,8 @@ TEST(AnalysisCommands, TakeFixListsAndNoteMisspeltInputs) {
   };
   const Analysis analyses[] = {{gatekit::runTrapspaces, "trapspaces", {model}},
                                {gatekit::runAttractors, "attractors", {model, "--update", "sync"}},
-                               {gatekit::runSimulate, "simulate", {model, "--update", "async"}}};
+                               {gatekit::runSimulate, "simulate", {model, "--update", "async"}},
+                               {gatekit::runStg, "stg", {model, "--update", "async"}}};
   for (const Analysis& analysis : analyses) {
     SCOPED_TRACE(analysis.name);
     std::ostringstream analysisOut, analysisErr;
@@ -613,8 +614,8 @@ TEST(AnalysisCommands, TakeFixListsAndNoteMisspeltInputs) {
   }
 }
 
-// Past five such inputs the note counts the rest.
-TEST(AnalysisCommands, CountTheMisspeltInputsPastFive) {
+// Several such inputs are counted on one line, as import's summary does.
+TEST(AnalysisCommands, CountSeveralMisspeltInputs) {
   const std::string dir = testDirectory();
   const std::string model = dir + "/m.bnet";
   writeFile(model, "Ab, A & Abc & Ax & b & Aa & Ac & Bb\nB, !Ab\n");
@@ -622,13 +623,7 @@ TEST(AnalysisCommands, CountTheMisspeltInputsPastFive) {
   EXPECT_EQ(gatekit::runTrapspaces({model}, out, err), 0);
   EXPECT_EQ(
       withoutSeconds(err.str()),
-      "Gatekit trapspaces: the free input 'A' is no target: did you mean 'Ab'?\n"
-      "Gatekit trapspaces: the free input 'Abc' is no target: did you mean 'Ab'?\n"
-      "Gatekit trapspaces: the free input 'Ax' is no target: did you mean 'Ab'?\n"
-      "Gatekit trapspaces: the free input 'b' is no target: did you mean 'Ab'?\n"
-      "Gatekit trapspaces: the free input 'Aa' is no target: did you mean 'Ab'?\n"
-      "Gatekit trapspaces: and 2 more free inputs one edit from a target's name (import --verbose names "
-      "them)\n"
+      "Gatekit trapspaces: 7 free inputs are one edit from a target's name (import --verbose names them)\n"
       "128 minimal trap spaces (all) in");
 }
 

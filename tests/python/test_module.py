@@ -193,7 +193,8 @@ def test_stub_lists_the_module():
     stub = open(os.path.join(os.path.dirname(gatekit.__file__), "__init__.pyi"), encoding="utf-8").read()
     for name in gatekit.__all__:
         assert f" {name}" in stub, name
-    for method in ("fixpoints", "count_fixpoints", "trap_spaces", "convert", "nodes", "inputs", "functions"):
+    for method in ("fixpoints", "count_fixpoints", "trap_spaces", "convert", "nodes", "inputs", "functions",
+                   "info"):
         assert f"def {method}(" in stub
         assert getattr(gatekit.Model, method).__doc__
 
@@ -214,3 +215,38 @@ def test_installed_module_imports_outside_the_tree(tmp_path):
                           stdout=subprocess.PIPE, text=True)
     where, count = done.stdout.splitlines()
     assert where.startswith(packages[0]) and count == "2"
+
+
+def test_info_is_the_commands_summary(bundled):
+    model = gatekit.load(bundled)
+    node = model.nodes[0]
+    held = (["--fix", node + "=1", "--max-loops", "5"], {"fix": {node: 1}, "max_loops": 5})
+    for options, kwargs in [([], {}), held]:
+        for fmt in ("text", "tsv"):
+            expected = run_gatekit("info", bundled, "--format", fmt, *options)
+            assert model.info(format=fmt, **kwargs).encode() == expected, (fmt, options)
+        # The dict holds what the TSV lines hold.
+        info = model.info(**kwargs)
+        tsv = run_gatekit("info", bundled, "--format", "tsv", *options).decode()
+        lines = [line.split("\t") for line in tsv.splitlines()]
+        single = {fields[0]: fields[1:] for fields in lines}
+        for key in ("nodes", "targets", "edges", "activating", "inhibiting", "dual", "components",
+                    "positive_loops", "negative_loops", "free_input_loops"):
+            assert info[key] == int(single[key][0]), key
+        assert info["loops"] == int(single["loops"][0]) and info["loop_search"] == single["loops"][1]
+        assert info["free_inputs"] == [f[1] for f in lines if f[0] == "free_input"] == model.inputs
+        assert info["constants"] == {f[1]: int(f[2]) for f in lines if f[0] == "constant"}
+        assert info["cyclic_components"] == [(int(f[1]), f[2]) for f in lines if f[0] == "cyclic_component"]
+        assert info["largest_component"] == [f[1] for f in lines if f[0] == "largest_component"]
+        assert info["near_targets"] == {f[1]: f[2] for f in lines if f[0] == "near_target"}
+        assert info["positive_loop"] == {"yes": True, "no": False, "unknown": None}[single["positive_loop"][0]]
+        assert info["negative_loop"] == (single["negative_loop"][0] == "yes")
+        name, literals, regulators = single["largest_function"]
+        assert info["largest_function"] == (name, int(literals), int(regulators))
+    assert model.info(fix={node: 0})["constants"][node] == 0
+    with pytest.raises(ValueError, match="unknown format 'json'"):
+        model.info(format="json")
+    with pytest.raises(ValueError, match="max_loops= takes a positive int, not 0"):
+        model.info(max_loops=0)
+    with pytest.raises(KeyError):
+        model.info(fix={"no such node": 1})

@@ -194,6 +194,14 @@ TEST(Trapspaces, SinkAndStopFlag) {
   stopper.join();
   EXPECT_EQ(result.outcome, runtime::Outcome::Stopped);
   EXPECT_LT(seconds, 30.0);  // a listing that ignored the flag would run for days
+
+  // Set before the listing: it ends while the clauses are written, as
+  // stopped (not as a complete listing of nothing).
+  seen = 0;
+  result =
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace&) { return ++seen > 0; });
+  EXPECT_EQ(result.outcome, runtime::Outcome::Stopped);
+  EXPECT_EQ(seen, 0u);
 }
 
 }  // namespace
