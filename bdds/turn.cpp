@@ -42,4 +42,7 @@ Turn::~Turn() {
 
 bool turnWanted() { return gWaiting.load(std::memory_order_relaxed) > 0; }
 
+// Not under gMutex, which a thread that the child lacks may have held.
+bool turnTakenAtFork() { return gTaken; }
+
 }  // namespace bdds

@@ -28,4 +28,8 @@ class Turn {
 // can go on without BDDs gives the package up.
 bool turnWanted();
 
+// For a child of fork only, which has no other thread: whether the parent's
+// threads held the turn, so that the package stays in use for good.
+bool turnTakenAtFork();
+
 }  // namespace bdds

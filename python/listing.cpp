@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <utility>
+
+#include "fixpoints/stop.h"
 
 namespace pygatekit {
 
@@ -14,7 +19,9 @@ namespace {
 constexpr std::size_t kBatchStates = 4096;
 constexpr std::size_t kBatchesAhead = 4;
 
-// The listings that exist, for closeEveryListing.
+// The listings that exist, for closeEveryListing and the child of a fork.
+// Taken with the GIL held only, so that a fork (which holds the GIL) never
+// finds it locked.
 std::mutex gListingsMutex;
 std::set<Listing*> gListings;
 
@@ -30,6 +37,19 @@ void closeEveryListing() {
   for (Listing* listing : open) listing->close();
 }
 
+void forgetListingWorkers() {
+  for (Listing* listing : gListings) {
+    // Threads that the child lacks may have held these, or waited on them.
+    new (&listing->mutex_) std::mutex();
+    new (&listing->changed_) std::condition_variable();
+    listing->taking_.store(false);
+    listing->waitingToTake_.store(0);
+    if (!listing->worker_) continue;
+    listing->worker_->abandon();
+    if (!listing->finished_) listing->forked_ = true;
+  }
+}
+
 py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   auto* cells = new std::vector<std::uint8_t>(std::move(rows.cells));
   py::capsule owner(cells, [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
@@ -38,6 +58,55 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns) {
   const std::vector<py::ssize_t> strides = {static_cast<py::ssize_t>(columns), 1};
   return py::array_t<std::uint8_t>(shape, strides, cells->data(), owner);
 }
+
+bool Listing::claimTurn() {
+  bool free = false;
+  if (!taking_.compare_exchange_strong(free, true)) return false;
+  taker_.store(std::this_thread::get_id());
+  return true;
+}
+
+void Listing::releaseTurn() {
+  taker_.store(std::thread::id());
+  taking_.store(false);
+  if (waitingToTake_.load() == 0) return;
+  // Under the mutex, so that a waiter between its look and its wait hears it.
+  { const std::lock_guard<std::mutex> lock(mutex_); }
+  changed_.notify_all();
+}
+
+// With the GIL held. The turn is had at once unless another thread holds it;
+// then the wait is without the GIL, and a KeyboardInterrupt meanwhile leaves
+// the listing as it is.
+class Listing::Taking {
+ public:
+  explicit Taking(Listing& listing) : listing_(listing) {
+    if (listing.claimTurn()) return;
+    // A call from inside the taking thread's own call (a signal handler
+    // that reads the listing) would wait for itself: Python's generators
+    // refuse it alike.
+    if (listing.holdsTurn()) throw py::value_error("generator already executing");
+    bool claimed = false;
+    listing.waitingToTake_.fetch_add(1);
+    try {
+      waitReleased(
+          listing.mutex_, listing.changed_, [&] { return claimed = listing.claimTurn(); },
+          [&] {
+            if (claimed) listing.releaseTurn();
+          });
+    } catch (...) {
+      listing.waitingToTake_.fetch_sub(1);
+      throw;
+    }
+    listing.waitingToTake_.fetch_sub(1);
+  }
+  ~Taking() { listing_.releaseTurn(); }
+  Taking(const Taking&) = delete;
+  Taking& operator=(const Taking&) = delete;
+
+ private:
+  Listing& listing_;
+};
 
 Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free)
     : model_(std::move(model)),
@@ -61,6 +130,30 @@ Listing::~Listing() {
 }
 
 void Listing::close() {
+  // In a child of fork the worker is gone and its locks may be held.
+  if (forked_) {
+    closed_ = true;
+    return;
+  }
+  // Stop the worker first, so that a thread that takes rows meanwhile ends
+  // its call soon.
+  stop_ = true;
+  changed_.notify_all();
+  // From inside this thread's own call (a signal handler, a finalizer):
+  // that call may be reading the batch, and the next call finishes.
+  if (holdsTurn()) return;
+  if (!claimTurn()) {
+    waitingToTake_.fetch_add(1);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return claimTurn(); });
+    lock.unlock();
+    waitingToTake_.fetch_sub(1);
+  }
+  finish();
+  releaseTurn();
+}
+
+void Listing::finish() {
   stop_ = true;
   changed_.notify_all();
   if (worker_) worker_->join();
@@ -69,6 +162,13 @@ void Listing::close() {
   batches_.clear();
   current_ = StateRows();
   taken_ = 0;
+}
+
+void Listing::refuseIfForked() const {
+  if (forked_)
+    throw std::runtime_error(
+        "this listing was started before the process forked, and its work stayed with the parent: list "
+        "again in the child");
 }
 
 void Listing::produce() {
@@ -95,7 +195,7 @@ void Listing::produce() {
       return ++batch.states < size || handOver();
     });
     if (batch.states != 0) handOver();
-  } catch (const fixpoints::Stopped&) {
+  } catch (const runtime::Stopped&) {
   } catch (...) {
     const std::lock_guard<std::mutex> lock(mutex_);
     failure_ = std::current_exception();
@@ -108,16 +208,22 @@ void Listing::produce() {
 }
 
 bool Listing::pull() {
+  refuseIfForked();
   if (closed_) return false;
-  if (!worker_) worker_ = std::make_unique<WorkerThread>([this] { produce(); });
+  if (!worker_) {
+    requireBddPackage();
+    worker_ = std::make_unique<WorkerThread>([this] { produce(); });
+  }
   waitReleased(
-      mutex_, changed_, [&] { return !batches_.empty() || finished_; },
+      mutex_, changed_, [&] { return !batches_.empty() || finished_ || stop_; },
       [&] {
         py::gil_scoped_release release;
-        close();
+        finish();
       });
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!batches_.empty()) {
+  // A close() from another thread wants no more rows.
+  const bool stopped = stop_;
+  if (!batches_.empty() && !stopped) {
     current_ = std::move(batches_.front());
     batches_.pop_front();
     taken_ = 0;
@@ -129,13 +235,15 @@ bool Listing::pull() {
   lock.unlock();
   {
     py::gil_scoped_release release;
-    close();
+    finish();
   }
-  if (failure) std::rethrow_exception(failure);
+  if (failure && !stopped) std::rethrow_exception(failure);
   return false;
 }
 
 py::dict Listing::next() {
+  const Taking turn(*this);
+  if (stop_ && !closed_) finish();  // close() came from inside a call
   if (taken_ == current_.states && !pull()) throw py::stop_iteration();
   const std::uint8_t* cells = current_.cells.data() + taken_ * columns_;
   ++taken_;
@@ -147,6 +255,8 @@ py::dict Listing::next() {
 }
 
 StateRows Listing::rest() {
+  const Taking turn(*this);
+  if (stop_ && !closed_) finish();  // close() came from inside a call
   StateRows rows;
   rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * columns_),
                     current_.cells.end());

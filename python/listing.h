@@ -4,11 +4,14 @@
 // so that nothing is listed that the caller does not take, and the first
 // batches are small, so that the first state comes at once. The caller
 // waits for a batch without the GIL and can be interrupted meanwhile.
+// Threads that read one listing take turns, so that each row goes to one of
+// them; close() from any thread stops it. module.cpp makes the listings.
 #pragma once
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,11 +19,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
-#include "fixpoints/stop.h"
 #include "model/model.h"
 #include "python/work.h"
+#include "runtime/stop.h"
 
 namespace pygatekit {
 
@@ -41,12 +45,17 @@ py::array_t<std::uint8_t> arrayOf(StateRows rows, std::size_t columns);
 // not run on while the process ends.
 void closeEveryListing();
 
+// In a child of fork, which has none of the parent's threads: every
+// listing forgets its worker, and one whose worker had not ended refuses
+// to go on. Runs in the fork's child handler, before any other code.
+void forgetListingWorkers();
+
 class Listing {
  public:
   // Hands each row to `emit`, which returns false when no more are wanted;
   // runs on the worker thread and stops once `stop` is set.
   using Emit = std::function<bool(const std::uint8_t* row)>;
-  using Producer = std::function<void(const fixpoints::StopFlag& stop, const Emit& emit)>;
+  using Producer = std::function<void(const runtime::StopFlag& stop, const Emit& emit)>;
 
   // `model` names the columns; `free` tells whether rows may hold kFree.
   Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free);
@@ -55,18 +64,29 @@ class Listing {
   Listing& operator=(const Listing&) = delete;
 
   // The next state as {name: 0 or 1}; throws py::stop_iteration at the end.
+  // With the GIL held; waits for its turn where another thread takes rows.
   py::dict next();
   // The states not yet taken, as rows.
   StateRows rest();
-  // Ends the listing: the worker stops, and no state follows.
+  // Ends the listing: the worker stops, and no state follows. Without the
+  // GIL; a thread that is taking rows ends its call first.
   void close();
   const model::BooleanModel& model() const { return *model_; }
   bool free() const { return free_; }
 
  private:
+  friend void forgetListingWorkers();
+  // Holds the turn to take rows for one call of next() or rest().
+  class Taking;
+  bool claimTurn();
+  bool holdsTurn() const { return taking_.load() && taker_.load() == std::this_thread::get_id(); }
+  void releaseTurn();
   void produce();
-  // Waits for the next batch; false at the end.
+  // Waits for the next batch; false at the end. The caller holds the turn.
   bool pull();
+  // close() for the holder of the turn.
+  void finish();
+  void refuseIfForked() const;
 
   const std::shared_ptr<const model::BooleanModel> model_;
   const Producer producer_;
@@ -75,14 +95,20 @@ class Listing {
   std::vector<py::str> keys_;
   py::object values_[3];  // of 0, 1 and kFree
 
-  fixpoints::StopFlag stop_{false};
+  runtime::StopFlag stop_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<StateRows> batches_;  // handed over, not yet taken
   bool finished_ = false;          // the worker has handed over its last batch
   std::exception_ptr failure_;
+  // The turn to take rows: had at once when free, else waited for under
+  // mutex_ and changed_, which its release then notifies.
+  std::atomic<bool> taking_{false};
+  std::atomic<std::thread::id> taker_{};  // the thread that holds it
+  std::atomic<int> waitingToTake_{0};
   std::unique_ptr<WorkerThread> worker_;
   bool closed_ = false;
+  bool forked_ = false;  // a child of fork, whose worker was cut off mid-way
 
   StateRows current_;  // the batch being taken, from state `taken_` on
   std::size_t taken_ = 0;

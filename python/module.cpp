@@ -1,15 +1,20 @@
 // The Python module: a model read as Gatekit's commands read it, its
 // functions, its steady states (listed, as an array, counted), its
-// conversions and its summary, each computed by the same steps as the command
-// (gatekit/steps.h), so that every answer equals the command's output.
-// Errors become Python exceptions with the commands' messages; long work
+// conversions and its summary, each computed by the same steps as the
+// command (gatekit/model_step.h, gatekit/network_step.h), so that every
+// answer equals the command's output.
+// Errors become Python exceptions with the commands' messages, in Python's
+// words where they name an argument; paths are what open() takes. Long work
 // runs without the GIL and stops on Ctrl-C (python/work.h).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bdds/package.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
 #include "gatekit/exit_status.h"
@@ -33,6 +39,8 @@
 #include "python/work.h"
 #include "reading/messages.h"
 #include "reading/read_failure.h"
+#include "screen/screen.h"
+#include "screen/workers.h"
 #include "summary/model_summary.h"
 #include "trapspaces/trapspaces.h"
 
@@ -65,11 +73,57 @@ struct UsageProblem : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// Python's wording of the argument rules.
+std::string unknownFixedNode(const std::string& name) {
+  return "fix= names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+std::string contradictoryFix(const std::string& name) {
+  return "fix= holds " + reading::msg::quoted(name) + " at both 0 and 1";
+}
+constexpr const char* kCountGivesUp =
+    "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), or hold "
+    "inputs with fix=)";
+
+// A text of the libraries as a str. File names in it are the file system's
+// bytes, which need not be UTF-8: they come back as os.fsdecode gives them.
+py::str textOf(const std::string& text) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<py::ssize_t>(text.size())));
+}
+
+// A path as open() takes it (str, bytes or os.PathLike), as the file
+// system's bytes.
+std::string fileSystemPath(const py::object& path) {
+  const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
+  std::string bytes = encoded;
+  // The system would read the name only up to the byte.
+  if (bytes.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  return bytes;
+}
+
 // What the commands write on their error stream, without the last newline.
 std::string messageOf(const std::ostringstream& err) {
   std::string text = err.str();
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+// Ends a step that failed with the exception its kind of failure calls for
+// and the message it wrote. The module checks its arguments first, so a
+// failure here is the module's own fault but for a file.
+void check(gatekit::StepOutcome outcome, const std::ostringstream& err) {
+  switch (outcome.failure()) {
+    case gatekit::Failure::None:
+      return;
+    case gatekit::Failure::Usage:
+      throw UsageProblem(messageOf(err));
+    case gatekit::Failure::Unreadable:
+      throw Unreadable(messageOf(err));
+    case gatekit::Failure::Malformed:
+    case gatekit::Failure::BuildFailed:
+      break;
+  }
+  throw std::runtime_error(messageOf(err));
 }
 
 PyObject* gModelError = nullptr;
@@ -89,8 +143,8 @@ void registerExceptions(py::module_& module) {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const ModelFailure& model) {
       const reading::ReadFailure& failure = model.failure;
-      py::object error = py::reinterpret_borrow<py::object>(gModelError)(reading::locate(failure));
-      error.attr("path") = model.path ? py::object(py::str(*model.path)) : py::object(py::none());
+      py::object error = py::reinterpret_borrow<py::object>(gModelError)(textOf(reading::locate(failure)));
+      error.attr("path") = model.path ? py::object(textOf(*model.path)) : py::object(py::none());
       error.attr("line") = failure.line == 0 ? py::object(py::none()) : py::object(py::int_(failure.line));
       error.attr("column") =
           failure.column == 0 ? py::object(py::none()) : py::object(py::int_(failure.column));
@@ -99,11 +153,15 @@ void registerExceptions(py::module_& module) {
       errno = file.error;
       PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.path.c_str());
     } catch (const Unreadable& unreadable) {
-      PyErr_SetString(PyExc_OSError, unreadable.what());
+      PyErr_SetObject(PyExc_OSError, textOf(unreadable.what()).ptr());
     } catch (const UnknownName& name) {
-      PyErr_SetString(PyExc_KeyError, name.what());
+      PyErr_SetObject(PyExc_KeyError, textOf(name.what()).ptr());
+    } catch (const UsageProblem& problem) {
+      PyErr_SetObject(PyExc_ValueError, textOf(problem.what()).ptr());
     } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, gatekit::msg::kCountGivesUp);
+      PyErr_SetString(PyExc_MemoryError, kCountGivesUp);
+    } catch (const bdds::TableFull& full) {
+      PyErr_SetString(PyExc_MemoryError, full.what());
     }
   });
 }
@@ -111,17 +169,20 @@ void registerExceptions(py::module_& module) {
 // A model as the readers give it; the fixes of a call make a changed copy.
 struct Model {
   std::shared_ptr<const model::BooleanModel> model;
-  std::optional<std::string> path;
+  std::optional<std::string> path;  // the file system's bytes
 };
+
+// libSBML and its XML parser set themselves up on their first use, which
+// is not safe on two threads at once. A child of fork gets it free: the
+// thread that held it is not there.
+std::mutex gSbmlMutex;
+void freeSbmlInChild() { new (&gSbmlMutex) std::mutex(); }
 
 model::BooleanModel readFrom(std::istream& in, model::ModelFormat format, const std::string& shownAs,
                              const std::optional<std::string>& path) {
   model::BooleanModel model;
   reading::ReadFailure failure;
-  // libSBML and its XML parser set themselves up on their first use, which
-  // is not safe on two threads at once.
-  static std::mutex sbmlMutex;
-  std::unique_lock<std::mutex> lock(sbmlMutex, std::defer_lock);
+  std::unique_lock<std::mutex> lock(gSbmlMutex, std::defer_lock);
   if (format == model::ModelFormat::Sbml) lock.lock();
   if (!model::readModel(in, format, model, failure)) {
     failure.file = shownAs;
@@ -138,7 +199,8 @@ model::ModelFormat formatOf(const std::string& path, const std::optional<std::st
   return chosen;
 }
 
-Model load(const std::string& path, const std::optional<std::string>& format) {
+Model load(const py::object& file, const std::optional<std::string>& format) {
+  const std::string path = fileSystemPath(file);
   if (format && format->empty())
     throw UsageProblem(gatekit::msg::unknownFormat("", model::modelFormatChoices()));
   // A command reads standard input for "-"; here a text is given to parse().
@@ -147,7 +209,7 @@ Model load(const std::string& path, const std::optional<std::string>& format) {
   const model::ModelFormat chosen = formatOf(path, format);
   Model result;
   result.path = path;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     gatekit::InputFile in;
     if (!in.open(path)) throw FileFailure{errno, path};
     result.model = std::make_shared<model::BooleanModel>(
@@ -161,7 +223,7 @@ Model parse(const std::string& text, const std::string& format) {
   if (!model::modelFormatFromName(format, chosen))
     throw UsageProblem(gatekit::msg::unknownFormat(format, model::modelFormatChoices()));
   Model result;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     gatekit::TextInBuf buffer(text);
     std::istream in(&buffer);
     result.model = std::make_shared<model::BooleanModel>(readFrom(in, chosen, "<string>", std::nullopt));
@@ -169,11 +231,11 @@ Model parse(const std::string& text, const std::string& format) {
   return result;
 }
 
-// NAME=0 or NAME=1 per fix, as the command line has them: from a mapping or
-// from (name, value) pairs.
-std::vector<std::string> fixTexts(const py::object& fix) {
-  std::vector<std::string> texts;
-  if (fix.is_none()) return texts;
+// The fixes of fix=: {name: 0 or 1} or (name, value) pairs, in their
+// order. A value is 0 or 1 (True and False, or their text, as well).
+std::vector<gatekit::NodeFix> fixesOf(const py::object& fix) {
+  std::vector<gatekit::NodeFix> fixes;
+  if (fix.is_none()) return fixes;
   const py::object pairs =
       py::isinstance<py::dict>(fix) || py::hasattr(fix, "items") ? fix.attr("items")() : fix;
   for (const py::handle pair : pairs) {
@@ -186,47 +248,61 @@ std::vector<std::string> fixTexts(const py::object& fix) {
       bit = py::str(py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr())));  // True is 1
     else
       bit = py::str(value);
-    texts.push_back(both[0].cast<std::string>() + "=" + bit);
+    const std::string name = both[0].cast<std::string>();
+    if (bit != "0" && bit != "1")
+      throw UsageProblem("fix= holds a node at 0 or 1, not " + reading::msg::quoted(name) + " at " +
+                         py::repr(value).cast<std::string>());
+    const gatekit::NodeFix read{name, bit == "1"};
+    if (gatekit::contradictingFix(fixes, read) != nullptr) throw UsageProblem(contradictoryFix(name));
+    fixes.push_back(read);
   }
-  return texts;
+  return fixes;
 }
 
 // The model with the fixes applied; the model itself when there are none.
+// A fixed node's function becomes its constant.
 std::shared_ptr<const model::BooleanModel> withFixes(const Model& model, const py::object& fix) {
-  const std::vector<std::string> texts = fixTexts(fix);
-  if (texts.empty()) return model.model;
-  std::vector<gatekit::NodeFix> fixes;
-  std::string problem;
-  if (!fixesOf(texts, fixes, problem)) throw UsageProblem(problem);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
+  if (fixes.empty()) return model.model;
   auto fixed = std::make_shared<model::BooleanModel>(*model.model);
-  std::ostringstream err;
-  if (gatekit::applyFixes(*fixed, fixes, "", err) != gatekit::kStatusOk) throw UnknownName(messageOf(err));
+  for (const gatekit::NodeFix& one : fixes) {
+    const std::size_t node = model::nodeNamed(*fixed, one.name);
+    if (node == fixed->nodeCount()) throw UnknownName(unknownFixedNode(one.name));
+    fixed->functions[node] = one.value ? model::kTrueExpr : model::kFalseExpr;
+  }
   return fixed;
 }
 
+// limit=: None for all, else a positive int that fits the analyses' count.
 std::uint64_t limitOf(const py::object& limit) {
   if (limit.is_none()) return 0;
   if (!py::isinstance<py::int_>(limit) || py::isinstance<py::bool_>(limit))
     throw py::type_error("limit= takes a positive int or None");
-  std::uint64_t most = 0;
-  std::string problem;
-  if (!gatekit::limitOf(py::str(limit).cast<std::string>(), most, problem)) throw UsageProblem(problem);
+  const unsigned long long most = PyLong_AsUnsignedLongLong(limit.ptr());
+  if (most == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr) {
+    PyErr_Clear();
+    const bool negative = limit < py::int_(0);
+    throw UsageProblem(std::string(negative ? "limit= takes a positive whole number, not "
+                                            : "limit= takes a whole number below 2**64, not ") +
+                       py::repr(limit).cast<std::string>());
+  }
+  if (most == 0) throw UsageProblem("limit= takes a positive whole number, not 0");
   return most;
 }
 
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  if (gatekit::buildNetwork(model, network, err) != gatekit::kStatusOk)
-    throw std::runtime_error(messageOf(err));
+  check(gatekit::buildNetwork(model, network, err), err);
   return network;
 }
 
 py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
   if (!asArray) {
-    Listing::Producer producer = [fixed, most](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+    Listing::Producer producer = [fixed, most](const runtime::StopFlag& stop, const Listing::Emit& emit) {
       fixpoints::enumerateSteadyStates(
           networkOf(*fixed), most,
           [&](const fixpoints::State& state) {
@@ -237,7 +313,7 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
     return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false));
   }
   StateRows rows;
-  runReleased([&](const fixpoints::StopFlag& stop) {
+  runReleased([&](const runtime::StopFlag& stop) {
     const fixpoints::Network network = networkOf(*fixed);
     fixpoints::enumerateSteadyStates(
         network, most,
@@ -255,11 +331,12 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
                                       const py::object& limit) {
   if (kind != "min" && kind != "max")
     throw UsageProblem("kind= takes 'min' or 'max', not " + reading::msg::quoted(kind));
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   trapspaces::Options options;
   options.kind = kind == "max" ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
   options.limit = limitOf(limit);
-  Listing::Producer producer = [fixed, options](const fixpoints::StopFlag& stop, const Listing::Emit& emit) {
+  Listing::Producer producer = [fixed, options](const runtime::StopFlag& stop, const Listing::Emit& emit) {
     trapspaces::Options search = options;
     search.stop = &stop;
     std::vector<std::uint8_t> row(fixed->nodeCount());
@@ -273,9 +350,10 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
+  requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
-  runReleased([&](const fixpoints::StopFlag& stop) {
+  runReleased([&](const runtime::StopFlag& stop) {
     number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
                                           fixpoints::kCountRebuildBelow, &stop)
                  .hexadecimal();
@@ -285,21 +363,122 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   return py::reinterpret_steal<py::int_>(count);
 }
 
+// Model.screen(): the rows of Gatekit screen, computed by the same engine
+// (screen/) with the same order and defaults, as a pandas DataFrame.
+py::object screenOf(const Model& model, const std::string& perturb, const py::object& nodes,
+                    const std::vector<int>& values, const std::string& analysis, const py::object& phenotype,
+                    const py::object& fix, const py::object& limit, unsigned jobs, unsigned timeout) {
+  screen::Plan plan;
+  if (perturb != "single" && perturb != "double")
+    throw UsageProblem(gatekit::msg::badChoice("perturb=", "'single' or 'double'", perturb));
+  plan.doubles = perturb == "double";
+  if (analysis != "trapspaces" && analysis != "fixpoints" && analysis != "attractors")
+    throw UsageProblem(
+        gatekit::msg::badChoice("analysis=", "'trapspaces', 'fixpoints' or 'attractors'", analysis));
+  plan.analysis = analysis == "fixpoints"    ? screen::Analysis::Fixpoints
+                  : analysis == "attractors" ? screen::Analysis::Attractors
+                                             : screen::Analysis::TrapSpaces;
+  if (values.empty() || values.size() > 2 || (values.size() == 2 && values[0] == values[1]))
+    throw UsageProblem("values= takes 0, 1 or both, each once");
+  for (const int value : values) {
+    if (value != 0 && value != 1) throw UsageProblem("values= takes 0, 1 or both, each once");
+    plan.values.push_back(value == 1);
+  }
+  if (jobs == 0 || jobs > 1024) throw UsageProblem("jobs= takes 1 to 1024");
+  plan.limit = limit.is_none() ? 1000 : limitOf(limit);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
+  const auto held = [&](const std::string& name) {
+    for (const gatekit::NodeFix& one : fixes)
+      if (one.name == name) return true;
+    return false;
+  };
+  const auto indexOf = [&](const std::string& name, const char* option) {
+    for (std::size_t node = 0; node < fixed->nodeCount(); ++node)
+      if (fixed->names[node] == name) return node;
+    throw UnknownName(gatekit::msg::unknownScreenNode(option, name));
+  };
+  if (nodes.is_none()) {
+    for (std::size_t node = 0; node < fixed->nodeCount(); ++node)
+      if (!held(fixed->names[node])) plan.nodes.push_back(node);
+  } else {
+    for (const std::string& name : nodes.cast<std::vector<std::string>>()) {
+      if (held(name)) throw UsageProblem(gatekit::msg::heldNode(name));
+      plan.nodes.push_back(indexOf(name, "nodes="));
+    }
+  }
+  if (!phenotype.is_none())
+    for (const std::string& name : phenotype.cast<std::vector<std::string>>())
+      plan.phenotype.push_back(indexOf(name, "phenotype="));
+  if (plan.doubles && plan.nodes.size() < 2) throw UsageProblem(gatekit::msg::kTooFewNodes);
+
+  std::vector<std::string> lines;
+  runReleased([&](const fixpoints::StopFlag& stop) {
+    screen::Screen screening(
+        *fixed, plan, [](const model::BooleanModel& one, fixpoints::Network& network, std::string& reason) {
+          std::ostringstream err;
+          if (gatekit::buildNetwork(one, network, err) == gatekit::kStatusOk) return true;
+          reason = messageOf(err);
+          return false;
+        });
+    screen::RunSettings settings;
+    settings.jobs = jobs;
+    settings.stop = &stop;
+    settings.timeLimit = timeout;
+    screen::runRows(
+        screening, {0, screening.rows()}, nullptr, settings,
+        [&](std::uint64_t, const std::string& line) {
+          lines.push_back(line);
+          return true;
+        },
+        nullptr);
+  });
+
+  // One column per field; a phenotype node gives three, its shares of 1, 0
+  // and free (NaN where a row has no results).
+  std::vector<std::string> columns{"index", "perturbation", "status", "results"};
+  for (const std::size_t node : plan.phenotype)
+    for (const char* value : {"=1", "=0", "=*"}) columns.push_back(fixed->names[node] + value);
+  py::list rows;
+  const double missing = std::numeric_limits<double>::quiet_NaN();
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells;
+    std::size_t begin = 0;
+    for (std::size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1)
+      cells.push_back(line.substr(begin, tab - begin));
+    cells.push_back(line.substr(begin, line.size() - 1 - begin));  // without the line feed
+    py::list row;
+    row.append(py::int_(std::stoull(cells[0])));
+    row.append(cells[1]);
+    row.append(cells[2]);
+    row.append(py::int_(std::stoull(cells[3])));
+    for (std::size_t k = 4; k < cells.size(); ++k) {
+      if (cells[k] == "-") {
+        for (int share = 0; share < 3; ++share) row.append(missing);
+        continue;
+      }
+      for (std::size_t at = 0; at < cells[k].size(); at += 7) row.append(std::stod(cells[k].substr(at, 6)));
+    }
+    rows.append(row);
+  }
+  const py::module_ pandas = py::module_::import("pandas");
+  return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(columns));
+}
+
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {
   gatekit::ExportChoice choice;
   std::string problem;
   if (!exportChoiceOf(format, form, choice, problem)) throw UsageProblem(problem);
   std::string text;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
-    if (gatekit::buildNetwork(*model.model, network, err) != gatekit::kStatusOk)
-      throw std::runtime_error(messageOf(err));
+    check(gatekit::buildNetwork(*model.model, network, err), err);
     gatekit::TextOutBuf buffer(text);
     std::ostream out(&buffer);
-    if (gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
-                             err) != gatekit::kStatusOk)
-      throw std::runtime_error(messageOf(err));
+    check(gatekit::writeExport(network, gatekit::nameMapOf(*model.model), gatekit::msg::kMapName, choice, out,
+                               err),
+          err);
   });
   // AIGER's binary form is bytes; every other format is text.
   if (format == "aig") return py::bytes(text);
@@ -338,11 +517,10 @@ py::object infoOf(const Model& model, const py::object& fix, const py::object& m
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   summary::ModelSummary found;
   std::string text;
-  runReleased([&](const fixpoints::StopFlag&) {
+  runReleased([&](const runtime::StopFlag&) {
     results::AndNotNetwork network;
     std::ostringstream err;
-    if (gatekit::buildNetwork(*fixed, network, err) != gatekit::kStatusOk)
-      throw std::runtime_error(messageOf(err));
+    check(gatekit::buildNetwork(*fixed, network, err), err);
     found = summary::summarize(*fixed, network, summary::loopLimitsFor(loops));
     if (!format) return;
     gatekit::TextOutBuf buffer(text);
@@ -390,7 +568,7 @@ py::object infoOf(const Model& model, const py::object& fix, const py::object& m
 std::string reprOf(const Model& model) {
   const model::BooleanModel& m = *model.model;
   std::string text = "<gatekit.Model";
-  if (model.path) text += " " + py::repr(py::str(*model.path)).cast<std::string>();
+  if (model.path) text += " " + py::repr(textOf(*model.path)).cast<std::string>();
   return text + ": " + gatekit::msg::counted(m.nodeCount(), "node", "nodes") + ", " +
          gatekit::msg::counted(m.nodeCount() - m.targetCount, "input", "inputs") + ">";
 }
@@ -402,6 +580,9 @@ PYBIND11_MODULE(_gatekit, module) {
       "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
       "convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
+  prepareForFork();
+  static std::once_flag sbmlInChild;
+  std::call_once(sbmlInChild, [] { pthread_atfork(nullptr, nullptr, &freeSbmlInChild); });
   py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
   py::class_<Listing>(module, "Listing",
@@ -456,8 +637,9 @@ PYBIND11_MODULE(_gatekit, module) {
           "{node: expression}: each node's function with `!`, `&`, `|` and parentheses, over "
           "the node names, negations pushed down to the names; a free input reads itself.")
       .def_property_readonly(
-          "path", [](const Model& m) { return m.path; },
-          "The file the model was read from; None for parse().")
+          "path",
+          [](const Model& m) { return m.path ? py::object(textOf(*m.path)) : py::object(py::none()); },
+          "The file the model was read from, a str as os.fsdecode gives it; None for parse().")
       .def("fixpoints", &fixpointsOf, "fix"_a = py::none(), "limit"_a = py::none(), "as_array"_a = false,
            R"(The steady states, in the order and with the values Gatekit fixpoints writes.
 
@@ -479,6 +661,22 @@ as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
 any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its
 BDDs outgrow their limits). Ctrl-C stops it with KeyboardInterrupt.)")
+      .def("screen", &screenOf, "perturb"_a = "single", "nodes"_a = py::none(),
+           "values"_a = std::vector<int>{0, 1}, "analysis"_a = "trapspaces", "phenotype"_a = py::none(),
+           "fix"_a = py::none(), "limit"_a = py::none(), "jobs"_a = 1, "timeout"_a = 0,
+           R"(A perturbation screen, as Gatekit screen writes it: a pandas DataFrame with one row per
+perturbation, in the same order (row 0 the model itself), and the columns index,
+perturbation ("A=0,B=1"), status (done, limit, "resource: ...", "error: ..."),
+results, and for each phenotype node N the shares of the results in which it is 1, 0
+and free: N=1, N=0, N=* (NaN for a row without results).
+
+perturb: "single" (one node per row) or "double" (two distinct nodes).
+nodes: the nodes to perturb, in order; None for every node that fix= does not hold.
+values: the values each is held at, in order.
+analysis: "trapspaces" (minimal), "fixpoints" or "attractors" (asynchronous).
+limit: results per row at most (default 1000). fix= as for fixpoints().
+jobs: worker processes. timeout: seconds per row at most (0: none).
+Ctrl-C stops it with KeyboardInterrupt.)")
       .def("convert", &convertOf, "format"_a, "form"_a = "network",
            R"(The model's AND-NOT network (form="network") or its own functions (form="model") in an
 export format: bnet, sif, dot, aag, aig or sbml. The text is the one Gatekit convert
@@ -500,9 +698,10 @@ as the command's --max-loops.)")
 
   module.def("load", &load, "path"_a, "format"_a = py::none(),
              R"(Reads a model file: bnet, booleannet, boolnet or sbml (SBML-qual), from the extension
-(.bnet, .booleannet, .boolnet, .sbml, .xml) unless format= names it. Raises
-FileNotFoundError (or another OSError) for a file that cannot be opened, ModelError
-for a model the readers turn away, and ValueError for an unknown format.)");
+(.bnet, .booleannet, .boolnet, .sbml, .xml) unless format= names it. The path is what
+open() takes: a str, bytes or os.PathLike. Raises FileNotFoundError (or another OSError)
+for a file that cannot be opened, ModelError for a model the readers turn away, and
+ValueError for an unknown format or a path with a null byte.)");
   module.def("parse", &parse, "text"_a, "format"_a = "bnet",
              R"(Reads a model from a text in the given format (bnet, booleannet, boolnet or sbml).
 Raises ModelError as load() does, with path None.)");

@@ -10,11 +10,15 @@
 # structures"); near that floor the two last alternate, as the layout of the
 # address space changes from run to run. Gatekit attractors may also end
 # with status 5 and its INCOMPLETE message that the BDDs ran out of the
-# memory left to them. Anything else (a signal, an abort, another status,
-# other output) fails the sweep. The ctest cli.memory_limits
-# runs it; by hand:
+# memory left to them. With SWEEP_PYTHON=only the cases are the Python
+# module's calls instead, run by the interpreter it is built for: a call may
+# also end with status 1 and a MemoryError (or the import's ImportError or
+# OSError, where it cannot map a library or read a folder), and below the
+# limit the interpreter itself starts at, with its own fatal error. Anything else
+# (a signal, an abort, another status, other output) fails the sweep. The
+# ctests cli.memory_limits and python.memory_limits run it; by hand:
 #
-#   [SWEEP_MODELS="model ..."] [SWEEP_JOBS=N] \
+#   [SWEEP_MODELS="model ..."] [SWEEP_JOBS=N] [SWEEP_PYTHON=only] \
 #     tools/memory_sweep.sh BUILD_DIR [FROM_KB [TO_KB [STEP [REPEAT]]]]
 #
 # (defaults 8000, 65536, 250 and 1). STEP is in KB, or a percentage (10%)
@@ -58,6 +62,7 @@ mkdir -p "$work/files"
   "$gatekit" import "$model" --quiet --map map > input &&
   "$gatewright" < input > report &&
   "$gatescribe" < "$network" > entries) || { echo "memory_sweep.sh: the unlimited runs failed" >&2; exit 2; }
+gut_sbml="${gut%.bnet}.sbml"
 # Rings of negations, v0 = !v1, ..., the last = !v0: one long cycle through
 # every node, whose BDDs grow with the ring.
 for n in 100 1000 10000; do
@@ -88,10 +93,33 @@ cases=(
   "Gatekit info|$gatekit|/dev/null|info $gut"
   "Gatekit stg|$gatekit|/dev/null|stg $gut --update async --quiet"
 )
+# The Python module's calls, each printing its result: the code holds no
+# blanks, since the arguments are split at them.
+python="${SWEEP_PYTHON_EXECUTABLE:-/usr/bin/python3}"
+gatekit_module="__import__('gatekit')"
+python_cases=(
+  "Python load sbml|$python|/dev/null|-c print($gatekit_module.load('$gut_sbml').nodes)"
+  "Python count_fixpoints ring 10^4|$python|/dev/null|-c print($gatekit_module.load('${rings}10000.bnet').count_fixpoints())"
+  "Python fixpoints as_array ring 1000|$python|/dev/null|-c print($gatekit_module.load('${rings}1000.bnet').fixpoints(as_array=True).shape)"
+  "Python trap_spaces ring 1000|$python|/dev/null|-c print($gatekit_module.load('${rings}1000.bnet').trap_spaces().as_array().shape)"
+  "Python fixpoints listing|$python|/dev/null|-c print(len(list($gatekit_module.load('$gut').fixpoints())))"
+)
+if [ "${SWEEP_PYTHON:-}" = only ]; then
+  [ -d "$build/python/gatekit" ] || { echo "memory_sweep.sh: $build has no Python module: skipped"; exit 77; }
+  export PYTHONPATH="$build/python"
+  cases=("${python_cases[@]}")
+fi
 for extra in ${SWEEP_MODELS:-}; do
   # Absent models (the shared corpus is not everywhere) skip the sweep.
   [ -r "$extra" ] || { echo "memory_sweep.sh: $extra is absent: skipped"; exit 77; }
   extra=$(realpath "$extra")
+  if [ "${SWEEP_PYTHON:-}" = only ]; then
+    cases+=(
+      "Python count_fixpoints $(basename "$extra")|$python|/dev/null|-c print($gatekit_module.load('$extra').count_fixpoints())"
+      "Python trap_spaces limit=100 $(basename "$extra")|$python|/dev/null|-c print($gatekit_module.load('$extra').trap_spaces(limit=100).as_array().shape)"
+    )
+    continue
+  fi
   cases+=(
     "Gatekit convert $(basename "$extra")|$gatekit|/dev/null|convert $extra --format bnet --quiet"
     "Gatekit fixpoints --count $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --count --quiet"
@@ -120,6 +148,10 @@ outcome() {
   local rc
   rc=$(cat "$dir/status")
   local program=${name%% *}
+  if [ "$program" = Python ]; then
+    python_outcome "$dir" "$expected"
+    return
+  fi
   case "$rc" in
     "$(cat "$expected/status")")
       if cmp -s "$dir/out" "$expected/out" && cmp -s "$dir/err" "$expected/err"; then echo same
@@ -141,6 +173,32 @@ outcome() {
   esac
 }
 
+# What a limited run of the interpreter shows: "same", "memory" (status 1,
+# a MemoryError, or where the import cannot map a library or read a folder
+# an ImportError or the OSError of ENOMEM), "127" (the loader),
+# "interpreter" (Python's own fatal error before it has started), or
+# "broken: ...".
+python_outcome() {
+  local dir=$1 expected=$2
+  local rc last
+  rc=$(cat "$dir/status")
+  last=$(tail -n 1 "$dir/err")
+  if [ "$rc" = "$(cat "$expected/status")" ] && cmp -s "$dir/out" "$expected/out" && cmp -s "$dir/err" "$expected/err"; then
+    echo same
+  elif [ "$rc" = 1 ] && [[ "$last" =~ ^(MemoryError|ImportError|OSError:\ \[Errno\ 12\]) ]] && [ ! -s "$dir/out" ]; then
+    echo memory
+  elif [ "$rc" = 127 ] && grep -qE "error while loading shared libraries|cannot allocate TLS data structures" "$dir/err"; then
+    echo 127
+  elif { [ "$rc" = 1 ] || [ "$rc" = 134 ]; } &&
+       grep -qE "^(Python runtime state: preinitialized|lost sys\.stderr)" "$dir/err"; then
+    echo interpreter
+  elif [ "$rc" -gt 128 ]; then
+    echo "broken: signal $((rc - 128))"
+  else
+    echo "broken: status $rc: $(head -c 200 "$dir/err")"
+  fi
+}
+
 # Gatekit attractors stopped where its BDDs outgrew the memory left to them.
 bdds_out_of_memory() {
   grep -q "^Gatekit attractors: INCOMPLETE: stopped at the memory the BDDs may take" "$1"
@@ -149,8 +207,8 @@ bdds_out_of_memory() {
 rank() {
   case "$1" in
     broken*) echo 4 ;;
-    127) echo 3 ;;
-    6 | 5) echo 2 ;;
+    127 | interpreter) echo 3 ;;
+    6 | 5 | memory) echo 2 ;;
     same) echo 1 ;;
     *) echo 0 ;;
   esac
@@ -162,6 +220,8 @@ describe() {
     6) echo "status 6, out of memory" ;;
     5) echo "status 5, the BDDs out of memory" ;;
     127) echo "status 127: the system cannot load the program" ;;
+    memory) echo "status 1, MemoryError (or the import out of memory)" ;;
+    interpreter) echo "status 1: the interpreter cannot start" ;;
     *) echo "$1" ;;
   esac
 }
@@ -188,7 +248,13 @@ sweep() {
   run "$program" "$input" "$args" "" "$expected"
   local status
   status=$(cat "$expected/status")
-  if [ "$status" != 0 ] && [ "$status" != 5 ] && [ "$status" != 6 ]; then
+  # A count that gives up ends so without a limit too: status 6, or for
+  # Python status 1 with a MemoryError.
+  local gives_up=0
+  if [[ "$name" == Python* ]] && [ "$status" = 1 ] && [[ "$(tail -n 1 "$expected/err")" == MemoryError* ]]; then
+    gives_up=1
+  fi
+  if [ "$status" != 0 ] && [ "$status" != 5 ] && [ "$status" != 6 ] && [ "$gives_up" = 0 ]; then
     echo "memory_sweep.sh: $name fails without a limit (status $status)"
     return 2
   fi
@@ -203,7 +269,7 @@ sweep() {
       # then 6, then the unlimited ending.
       if [ "$(rank "$result")" -gt "$(rank "$seen")" ]; then seen=$result; fi
     done
-    [ "$seen" = 127 ] && unloaded=$limit
+    if [ "$seen" = 127 ] || [ "$seen" = interpreter ]; then unloaded=$limit; fi
     [[ "$seen" == broken* ]] && broke=1
     if [ "$seen" != "$current" ]; then
       [ -n "$current" ] && printf '  %7s - %7s KB: %s\n' "$first" "$last" "$(describe "$current")"

@@ -2,17 +2,19 @@
 # Installs what a fresh Debian 12 machine with g++, cmake and GoogleTest lacks.
 #   tools/setup.sh run    the parser, SAT solver, BDD, allocator and SBML libraries (with
 #                         libxml2-dev, which libsbml's pkg-config file requires), the
-#                         build tools, and pybind11, NumPy and pip (with setuptools,
-#                         wheel and venv) for the Python module
+#                         build tools, and pybind11, NumPy, pandas and pip (with
+#                         setuptools, wheel and venv) for the Python module
 #   tools/setup.sh test   also what the test suite uses: GoogleTest, the
 #                         logic-synthesis system and Graphviz for Gatekit's
 #                         checks, clang and its runtime for the fuzzers, valgrind,
 #                         hyperfine and GNU time for the benchmark runs, man for
 #                         the manual pages' check, and dpkg-dev and file, with
 #                         which cpack builds the Debian package, clang-format
-#                         and git for the formatting check, pytest and pandas
-#                         for the Python module, and nbconvert with the IPython
-#                         kernel, which run the notebook
+#                         and git for the formatting check, pytest for the
+#                         Python module, nbconvert with the IPython kernel,
+#                         which run the notebook, and Slurm (slurm-wlm with
+#                         munge) for the test that runs a sharded screen on a
+#                         one-node cluster
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
 #                         clingo (gringo) and perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
@@ -20,10 +22,11 @@
 set -euo pipefail
 mode="${1:-test}"
 packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev libxml2-dev cmake g++ make pkg-config
-          pybind11-dev python3-dev python3-numpy python3-pip python3-setuptools python3-wheel python3-venv)
+          pybind11-dev python3-dev python3-numpy python3-pandas python3-pip python3-setuptools python3-wheel
+          python3-venv)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
-            man-db dpkg-dev file python3-pytest python3-pandas jupyter-nbconvert python3-ipykernel)
+            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel slurm-wlm munge)
 fi
 if [ "$mode" = bench ]; then
   packages+=(gringo linux-perf)

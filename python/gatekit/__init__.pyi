@@ -1,4 +1,5 @@
-from typing import Dict, Iterable, Iterator, List, Literal, Mapping, Optional, Tuple, Union
+import os
+from typing import Dict, Iterable, Iterator, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
 import numpy.typing
@@ -38,6 +39,18 @@ class Model:
         self, kind: Literal["min", "max"] = "min", fix: Optional[Fix] = None, limit: Optional[int] = None
     ) -> Listing: ...
     def count_fixpoints(self, fix: Optional[Fix] = None) -> int: ...
+    def screen(
+        self,
+        perturb: Literal["single", "double"] = "single",
+        nodes: Optional[Sequence[str]] = None,
+        values: Sequence[int] = (0, 1),
+        analysis: Literal["trapspaces", "fixpoints", "attractors"] = "trapspaces",
+        phenotype: Optional[Sequence[str]] = None,
+        fix: Optional[Fix] = None,
+        limit: Optional[int] = None,
+        jobs: int = 1,
+        timeout: int = 0,
+    ) -> pandas.DataFrame: ...
     def convert(
         self,
         format: Literal["bnet", "sif", "dot", "aag", "aig", "sbml"],
@@ -47,5 +60,5 @@ class Model:
         self, fix: Optional[Fix] = None, max_loops: int = 10000, format: Optional[Literal["text", "tsv"]] = None
     ) -> Union[Dict[str, object], str]: ...
 
-def load(path: str, format: Optional[Literal["bnet", "booleannet", "boolnet", "sbml"]] = None) -> Model: ...
+def load(path: Union[str, bytes, os.PathLike], format: Optional[Literal["bnet", "booleannet", "boolnet", "sbml"]] = None) -> Model: ...
 def parse(text: str, format: Literal["bnet", "booleannet", "boolnet", "sbml"] = "bnet") -> Model: ...

@@ -3,6 +3,7 @@
 ctest sets PYTHONPATH to the build tree's python folder and GATEKIT to the
 program; run by hand, the default build folder serves."""
 import os
+import random
 import subprocess
 import sys
 
@@ -15,6 +16,14 @@ if "PYTHONPATH" not in os.environ:
 GATEKIT = os.environ.get("GATEKIT", os.path.join(BUILD, "gatekit", "Gatekit"))
 EXAMPLES = os.path.join(REPO, "examples", "models")
 SHARED_MODELS = os.environ.get("GATE_SHARED_MODELS", os.path.join(REPO, "..", "shared", "models"))
+
+
+def tangled_model(nodes=400, seed=1):
+    """Random functions of three nodes each, whose steady states the count's
+    BDDs cannot hold: it gives up after a few seconds."""
+    draw = random.Random(seed)
+    return "".join("v{0}, (v{1} & !v{2}) | (v{3} & v{1}) | (!v{3} & v{2})\n".format(i, *draw.sample(range(nodes), 3))
+                   for i in range(nodes))
 
 
 def run_gatekit(*args, check=True):

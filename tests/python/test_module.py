@@ -10,7 +10,7 @@ import threading
 import pytest
 
 import gatekit
-from conftest import EXAMPLES, command_states, run_gatekit
+from conftest import EXAMPLES, command_states, run_gatekit, tangled_model
 
 BUNDLED = sorted(
     os.path.join(EXAMPLES, name)
@@ -94,14 +94,23 @@ ERRORS = [
     (lambda: gatekit.parse("A, A").convert("png"), ValueError, "unknown format 'png'"),
     (lambda: gatekit.parse("A, A").convert("aag", form="model"), ValueError, "no model form"),
     (lambda: gatekit.parse("A, A").convert("bnet", form="tree"), ValueError, "unknown form 'tree'"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"B": 1}), KeyError, "'B', which is no node"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"A": 2}), ValueError, "'A=2'"),
-    (lambda: gatekit.parse("A, A").count_fixpoints(fix=[("A", 0), ("A", 1)]), ValueError, "both 0 and 1"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"B": 1}), KeyError,
+     "\"fix= names 'B', which is no node of the model\""),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix={"A": 2}), ValueError,
+     "fix= holds a node at 0 or 1, not 'A' at 2"),
+    (lambda: gatekit.parse("A, A").count_fixpoints(fix=[("A", 0), ("A", 1)]), ValueError,
+     "fix= holds 'A' at both 0 and 1"),
     (lambda: gatekit.parse("A, A").count_fixpoints(fix={1: 1}), TypeError, "str"),
-    (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "positive"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit=0), ValueError, "limit= takes a positive whole number, not 0"),
+    (lambda: gatekit.parse("A, A").trap_spaces(limit=-3), ValueError, "limit= takes a positive whole number, not -3"),
+    (lambda: gatekit.parse("A, A").fixpoints(limit=2**64), ValueError,
+     "limit= takes a whole number below 2**64, not 18446744073709551616"),
     (lambda: gatekit.parse("A, A").fixpoints(limit="5"), TypeError, "positive"),
     (lambda: gatekit.parse("A, A").trap_spaces(kind="all"), ValueError, "'min' or 'max'"),
     (lambda: gatekit.load("-"), ValueError, "parse()"),
+    (lambda: gatekit.parse(tangled_model()).count_fixpoints(), MemoryError,
+     "count_fixpoints() gives up: its BDDs outgrow their limits (list the states with fixpoints(), or hold inputs "
+     "with fix=)"),
 ]
 
 
@@ -110,6 +119,8 @@ def test_errors_are_exceptions(call, kind, text):
     with pytest.raises(kind) as raised:
         call()
     assert text in str(raised.value)
+    # Python's words for the arguments, not the command line's options.
+    assert "--" not in str(raised.value)
 
 
 def test_model_error_has_its_place(tmp_path):
@@ -250,3 +261,116 @@ def test_info_is_the_commands_summary(bundled):
         model.info(max_loops=0)
     with pytest.raises(KeyError):
         model.info(fix={"no such node": 1})
+
+
+def test_paths_as_open_takes_them(tmp_path):
+    good, broken = "A, B\nB, A\n", "A, B\nB, A & (\n"
+    # A name that is no UTF-8: os.listdir gives it surrogate-escaped.
+    raw = os.fsencode(str(tmp_path)) + b"/caf\xe9.bnet"
+    with open(raw, "w") as out:
+        out.write(good)
+    escaped = os.path.join(str(tmp_path), os.listdir(tmp_path)[0])
+    assert escaped == os.fsdecode(raw)
+    plain = tmp_path / "plain.bnet"
+    plain.write_text(good)
+    for given, shown in [(plain, str(plain)), (raw, escaped), (escaped, escaped), (str(plain).encode(), str(plain))]:
+        model = gatekit.load(given)
+        assert (model.nodes, model.path) == (["A", "B"], shown), given
+        assert repr(model) == f"<gatekit.Model {shown!r}: 2 nodes, 0 inputs>"
+    with open(raw, "w") as out:
+        out.write(broken)
+    for given in (raw, escaped):
+        with pytest.raises(gatekit.ModelError) as raised:
+            gatekit.load(given)
+        assert (raised.value.path, raised.value.line, raised.value.column) == (escaped, 2, 9)
+        # The message shows the name as the commands do, the byte escaped.
+        assert str(raised.value).startswith(str(tmp_path) + "/caf\\xE9.bnet:2:9: expected a name")
+    missing = os.fsencode(str(tmp_path)) + b"/gon\xe9.bnet"
+    with pytest.raises(FileNotFoundError) as raised:
+        gatekit.load(missing)
+    assert raised.value.filename == os.fsdecode(missing)
+    with pytest.raises(ValueError) as raised:
+        gatekit.load(os.fsencode(str(tmp_path)) + b"/model.\xe9")
+    assert str(raised.value).startswith("cannot tell the format of ")
+
+
+@pytest.mark.parametrize("path,kind,text", [
+    (EXAMPLES + "/davidich_yeast.bnet\0.sbml", ValueError, "embedded null byte"),
+    (os.fsencode(EXAMPLES) + b"/a\0b.bnet", ValueError, "embedded null byte"),
+    (42, TypeError, "expected str, bytes or os.PathLike object, not int"),
+], ids=["str", "bytes", "int"])
+def test_paths_that_open_refuses(path, kind, text):
+    with pytest.raises(kind) as raised:
+        gatekit.load(path)
+    assert str(raised.value) == text
+
+
+def read_from_threads(listing, threads, take):
+    """What each of `threads` threads got from one listing, by `take`."""
+    got, failures = [[] for _ in range(threads)], []
+
+    def work(index):
+        try:
+            got[index] = take(listing)
+        except Exception as error:  # noqa: BLE001 - reported below
+            failures.append(error)
+
+    workers = [threading.Thread(target=work, args=(i,)) for i in range(threads)]
+    for t in workers:
+        t.start()
+    for t in workers:
+        t.join(timeout=120)
+    assert not failures and not any(t.is_alive() for t in workers)
+    return got
+
+
+def test_threads_that_read_one_listing_share_its_rows():
+    # 2^14 states, many batches: each goes to exactly one thread, in order.
+    model = gatekit.parse(inputs_model(14))
+    rows = [tuple(r) for r in model.fixpoints(as_array=True).tolist()]
+    by_loop = lambda listing: [tuple(s.values()) for s in listing]  # noqa: E731
+    for threads in (2, 4):
+        got = read_from_threads(model.fixpoints(), threads, by_loop)
+        assert sorted(itertools.chain(*got)) == sorted(rows)
+        assert all(part == sorted(part, key=rows.index) for part in got)
+    mixed = read_from_threads(model.fixpoints(), 4,
+                              lambda listing: [tuple(r) for r in listing.as_array().tolist()] + by_loop(listing))
+    assert sorted(itertools.chain(*mixed)) == sorted(rows)
+    # Trap spaces alike, through their DataFrames.
+    spaces = gatekit.load(os.path.join(EXAMPLES, "bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"))
+    expected = sorted(map(tuple, spaces.trap_spaces().as_dataframe().values.tolist()))
+    got = read_from_threads(spaces.trap_spaces(), 3,
+                            lambda listing: list(map(tuple, listing.as_dataframe().values.tolist())))
+    assert sorted(itertools.chain(*got)) == expected
+
+
+def test_close_from_another_thread_ends_the_reading_thread():
+    model = gatekit.parse(inputs_model(40))
+    for delay in (0.0, 0.05, 0.2):
+        listing = model.fixpoints()
+        taken = []
+        reader = threading.Thread(target=lambda: taken.extend(s["i39"] for s in listing))
+        reader.start()
+        threading.Event().wait(delay)
+        listing.close()
+        reader.join(timeout=60)
+        assert not reader.is_alive()
+        assert taken[:4] == [0, 1, 0, 1][:len(taken)]
+        assert list(listing) == [] and listing.as_array().shape == (0, 40)
+
+
+def test_a_signal_handler_that_reads_the_listing_it_interrupts():
+    import signal
+    model = gatekit.parse(inputs_model(40))
+    listing = model.fixpoints()
+    previous = signal.signal(signal.SIGUSR1, lambda *_: next(listing))
+    timer = threading.Timer(0.1, os.kill, (os.getpid(), signal.SIGUSR1))
+    try:
+        timer.start()
+        with pytest.raises(ValueError) as raised:
+            listing.as_array()
+        assert str(raised.value) == "generator already executing"
+    finally:
+        timer.join()
+        signal.signal(signal.SIGUSR1, previous)
+    assert list(listing) == []
