@@ -1,5 +1,6 @@
-// The attractor search that the corpus tests compare dynamics with, on models
-// whose attractors are known by hand.
+// The attractor search that the corpus tests compare dynamics with (the
+// state-graph oracle of attractors.h beside it), on models whose attractors
+// are known by hand.
 #include <gtest/gtest.h>
 
 #include <sstream>
