@@ -23,11 +23,8 @@ model::BooleanModel readOrFail(std::istream& in) {
   return model;
 }
 
-CommandRun run(int (*command)(const gatekit::Arguments&, std::ostream&, std::ostream&),
-               const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = command(args, out, err);
-  return {out.str(), err.str(), status};
+CommandRun run(testing_support::Command command, const std::vector<std::string>& args) {
+  return testing_support::runCommand(command, args);
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -54,10 +51,7 @@ model::BooleanModel modelFromFile(const std::string& path) {
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-  ::mkdir(ATTRACTORS_WORK_DIR, 0755);
-  const std::string path = std::string(ATTRACTORS_WORK_DIR) + "/" + name;
-  std::ofstream(path) << text;
-  return path;
+  return testing_support::writeFileIn(ATTRACTORS_WORK_DIR, name, text);
 }
 
 std::string randomNetwork(std::size_t nodes, std::uint64_t seed) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "attractors.h"  // tests/gatekit/support: the reference from the state graph
+#include "attractors.h"   // tests/gatekit/support: the reference from the state graph
+#include "command_run.h"  // tests/gatekit/support
 #include "model/model.h"
 
 namespace attractors_testing {
@@ -29,11 +30,7 @@ std::string writeFile(const std::string& name, const std::string& text);
 // now and then a constant or a free input.
 std::string randomNetwork(std::size_t nodes, std::uint64_t seed);
 
-struct CommandRun {
-  std::string out;
-  std::string err;
-  int status;
-};
+using testing_support::CommandRun;
 CommandRun runAttractors(const std::vector<std::string>& args);
 CommandRun runSimulate(const std::vector<std::string>& args);
 CommandRun runFixpoints(const std::vector<std::string>& args);

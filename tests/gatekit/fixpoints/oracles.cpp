@@ -265,20 +265,11 @@ Listing parseListing(const std::string& text) {
 }
 
 CommandRun runCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = gatekit::runFixpoints(args, out, err);
-  return {out.str(), err.str(), status};
+  return testing_support::runCommand(gatekit::runFixpoints, args);
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-  ::mkdir(FIXPOINTS_WORK_DIR, 0755);
-  const std::string path = std::string(FIXPOINTS_WORK_DIR) + "/" + name;
-  // ctest runs the cases in parallel processes that write the same files:
-  // each writes its own copy and renames it into place.
-  const std::string own = path + "." + std::to_string(::getpid());
-  std::ofstream(own, std::ios::binary) << text;
-  std::rename(own.c_str(), path.c_str());
-  return path;
+  return testing_support::writeFileIn(FIXPOINTS_WORK_DIR, name, text);
 }
 
 }  // namespace fixpoints_testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"  // tests/gatekit/support
 #include "model/model.h"
 
 namespace fixpoints_testing {
@@ -46,11 +47,7 @@ struct Listing {
 Listing parseListing(const std::string& text);
 
 // Runs `Gatekit fixpoints` in-process; stdout, stderr and the status.
-struct CommandRun {
-  std::string out;
-  std::string err;
-  int status;
-};
+using testing_support::CommandRun;
 CommandRun runCommand(const std::vector<std::string>& args);
 
 // Writes `text` to a file under the test's work directory and returns its path.

@@ -163,20 +163,11 @@ std::vector<SpaceText> parseSpaces(const std::string& out) {
 }
 
 CommandRun runTrapspacesCommand(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = gatekit::runTrapspaces(args, out, err);
-  return {out.str(), err.str(), status};
+  return testing_support::runCommand(gatekit::runTrapspaces, args);
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-  ::mkdir(TRAPSPACES_WORK_DIR, 0755);
-  const std::string path = std::string(TRAPSPACES_WORK_DIR) + "/" + name;
-  // ctest runs the cases in parallel processes: each writes its own copy
-  // and renames it into place.
-  const std::string own = path + "." + std::to_string(::getpid());
-  std::ofstream(own, std::ios::binary) << text;
-  std::rename(own.c_str(), path.c_str());
-  return path;
+  return testing_support::writeFileIn(TRAPSPACES_WORK_DIR, name, text);
 }
 
 }  // namespace trapspaces_testing

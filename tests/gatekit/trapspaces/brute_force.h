@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"  // tests/gatekit/support
 #include "model/model.h"
 
 namespace trapspaces_testing {
@@ -25,11 +26,7 @@ std::string listing(const model::BooleanModel& model, const std::vector<SpaceTex
 // The lines of the command's output after its header.
 std::vector<SpaceText> parseSpaces(const std::string& out);
 
-struct CommandRun {
-  std::string out;
-  std::string err;
-  int status;
-};
+using testing_support::CommandRun;
 CommandRun runTrapspacesCommand(const std::vector<std::string>& args);
 
 // Writes `text` to a file under the tests' work directory and returns its path.
