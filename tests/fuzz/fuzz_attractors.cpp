@@ -98,7 +98,7 @@ void compare(const model::BooleanModel& model, attractors::Update update,
       });
       require(attractor.outsideMinimalTrapSpaces == (holder == minimal.end()),
               "an attractor is outside the minimal trap spaces exactly when none holds it");
-      require(attractor.trapSpace == (holder == minimal.end() ? std::string() : *holder),
+      require(model::textOf(attractor.trapSpace) == (holder == minimal.end() ? std::string() : *holder),
               "an attractor names the minimal trap space that holds it");
     }
     std::sort(states.begin(), states.end());
@@ -108,7 +108,7 @@ void compare(const model::BooleanModel& model, attractors::Update update,
   // place in the listing (the brute force sorts as the command lists), then
   // by smallest states; then those outside, by smallest states.
   const auto place = [&](const attractors::Attractor& attractor) {
-    const auto at = std::find(minimal.begin(), minimal.end(), attractor.trapSpace);
+    const auto at = std::find(minimal.begin(), minimal.end(), model::textOf(attractor.trapSpace));
     return update == attractors::Update::Sync || attractor.outsideMinimalTrapSpaces
                ? minimal.size()
                : static_cast<std::size_t>(at - minimal.begin());
