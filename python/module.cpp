@@ -762,6 +762,11 @@ PYBIND11_MODULE(_gatekit, module) {
            "(named as in Model.nodes) and one row per state, trap space or step: 0, 1, and '*' for a node "
            "that a trap space or a large attractor leaves free. Takes them all.")
       .def_property_readonly(
+          "nodes", [](const Listing& listing) { return listing.model().names; },
+          "The node names of the model whose rows these are, in the order of the columns.")
+      .def_property_readonly("free", &Listing::free,
+                             "Whether rows may leave a node free ('*'): trap spaces and attractors.")
+      .def_property_readonly(
           "kind", &Listing::kind,
           "What the rows are: 'fixpoints', 'trap_spaces', 'attractors' or 'simulate'; plot() draws by it.")
       .def(
