@@ -78,6 +78,7 @@ def plot_listing(listing, nodes=None, ax=None):
     it. nodes= chooses the nodes and their order (default all); ax= draws into
     an existing Axes. Takes the rows, as as_dataframe() does.
     """
+    _pyplot()
     model_nodes = listing.nodes
     if listing.kind == "simulate":
         return _plot_runs(listing, listing.as_dataframe(), _columns(None, model_nodes, nodes), ax)
@@ -117,24 +118,23 @@ def plot_listing(listing, nodes=None, ax=None):
 
 
 def _continued(runs, length):
-    """Each run's states extended to `length` steps: a run that stopped early
-    stopped at its attractor, a steady state where it stays or a cycle (its
-    own, or one an earlier run found) that it goes round."""
+    """Each run's states extended to `length` steps. A run that stopped early
+    stopped at its attractor: a steady state, where it stays, or a cycle that
+    it goes round, its own (sync comes back to a state it has visited) or one
+    an earlier run found. An async run stops at a steady state only, which it
+    visits once, so a state it visits again is never taken for a cycle."""
     cycles = {}  # a state on a cycle -> (the cycle, its place on it)
     extended = []
     for states in runs:
         states = list(states)
+        last = states[-1]
+        first = states.index(last)
+        if last not in cycles and first < len(states) - 1:
+            cycle = states[first:-1]
+            for k, state in enumerate(cycle):
+                cycles.setdefault(state, (cycle, k))
         if len(states) < length:
-            last = states[-1]
-            if last in cycles:
-                cycle, place = cycles[last]
-            else:
-                first = states.index(last)
-                # Sync comes back to a state it has visited; async stops at a
-                # steady state, which it visits once.
-                cycle, place = (states[first:-1], 0) if first < len(states) - 1 else ([last], 0)
-                for k, state in enumerate(cycle):
-                    cycles[state] = (cycle, k)
+            cycle, place = cycles.get(last, ([last], 0))
             while len(states) < length:
                 place = (place + 1) % len(cycle)
                 states.append(cycle[place])
