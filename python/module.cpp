@@ -1,11 +1,9 @@
 // The Python module: a model read as Gatekit's commands read it, its
-// functions, its steady states (listed, as an array, counted), its
-// conversions and its summary, each computed by the same steps as the
-// command (gatekit/model_step.h, gatekit/network_step.h), so that every
-// answer equals the command's output.
-// Errors become Python exceptions with the commands' messages, in Python's
-// words where they name an argument; paths are what open() takes. Long work
-// runs without the GIL and stops on Ctrl-C (python/work.h).
+// functions, its steady states (listed, as an array, counted), its trap
+// spaces, attractors and simulated runs, its conversions and its summary, each computed by the same steps as
+// the command (gatekit/model_step.h, gatekit/network_step.h), so that every answer equals the command's
+// output. Errors become Python exceptions with the commands' messages, in Python's words where they name an
+// argument; paths are what open() takes. Long work runs without the GIL and stops on Ctrl-C (python/work.h).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -730,19 +728,22 @@ std::string reprOf(const Model& model) {
 
 PYBIND11_MODULE(_gatekit, module) {
   module.doc() =
-      "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
-      "convert them, with the same answers as the Gatekit commands.";
+      "Boolean network models: read them as Gatekit reads them, list and count their steady states, trap "
+      "spaces and attractors, simulate and convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
   prepareForFork();
   static std::once_flag sbmlInChild;
   std::call_once(sbmlInChild, [] { pthread_atfork(nullptr, nullptr, &freeSbmlInChild); });
   py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
-  py::class_<Listing>(module, "Listing",
-                      "Steady states or trap spaces of a model, in the order Gatekit fixpoints or Gatekit "
-                      "trapspaces lists them, one dict {node: 0, 1 or '*'} at a time. They are listed on a "
-                      "thread of their own a few batches ahead of the caller, so breaking off early costs "
-                      "little.")
+  py::class_<Listing>(
+      module, "Listing",
+      "Steady states, trap spaces, attractors or simulated runs of a model, in the order "
+      "the Gatekit command lists them, one dict {node: 0, 1 or '*'} at a time (for attractors "
+      "and simulate a tuple: (attractor, size, state) or (run, step, state)); plot() draws "
+      "them. They are listed on a "
+      "thread of their own a few batches ahead of the caller, so breaking off early costs "
+      "little.")
       .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
       .def("__next__", &Listing::next)
       .def(
