@@ -270,8 +270,10 @@ inline std::string simulateSummary(std::size_t runs, const std::string& seconds)
 inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
   return "attractor " + std::to_string(attractor) + " lies outside every minimal trap space";
 }
-inline std::string stoppedAtResource(const std::string& limit) {
-  return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
+  const std::string raise =
+      limit == "the BDD node limit" ? " of " + std::to_string(nodeLimit) + " (--bdd-nodes raises it)" : "";
+  return "INCOMPLETE: stopped at " + limit + raise + "; more attractors may exist";
 }
 
 // Stg.

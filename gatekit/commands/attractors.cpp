@@ -3,6 +3,9 @@
 // applies --fix; the model's own functions go to attractors/. Writes one
 // row per state (or one row of the enclosing subspace for a large
 // attractor) and a summary.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -42,47 +45,62 @@ std::vector<std::string> bySize(const std::vector<attractors::Attractor>& found,
   return groups;
 }
 
+// --bdd-nodes: a positive whole number; beyond what an int counts, the
+// limit is what memory allows.
+bool readNodeLimit(const std::string& value, int& nodeLimit, const Complaint& complain, std::ostream& err) {
+  std::uint64_t read = 0;
+  if (!wholeNumber(value, "--bdd-nodes", false, read, complain, err)) return false;
+  nodeLimit = static_cast<int>(std::min<std::uint64_t>(read, INT_MAX));
+  return true;
+}
+
 }  // namespace
 
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   AnalysisOptions options;
-  std::string updateName, maxStates;
+  std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
-  AnalysisCommand command{msg::kAttractorsPrefix,
-                          help::gatekit::kAttractorsHelp,
-                          true,
-                          {{"--update", &updateName}, {"--max-states", &maxStates}},
-                          nullptr};
+  AnalysisCommand command{
+      msg::kAttractorsPrefix,
+      help::gatekit::kAttractorsHelp,
+      true,
+      {{"--update", &updateName}, {"--max-states", &maxStates}, {"--bdd-nodes", &bddNodes}},
+      nullptr};
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     return readUpdate(updateName, settings.update, complain, lineErr) &&
            readLimit(limit, options.limit, complain, lineErr) &&
            (maxStates.empty() ||
-            wholeNumber(maxStates, "--max-states", true, settings.maxStates, complain, lineErr));
+            wholeNumber(maxStates, "--max-states", true, settings.maxStates, complain, lineErr)) &&
+           (bddNodes.empty() || readNodeLimit(bddNodes, settings.nodeLimit, complain, lineErr));
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
-    const attractors::Result result = attractors::findAttractors(model, settings);
-    {
-      RowSink sink(out);
-      sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
-      writeNameHeader(model, sink);
-      std::vector<char> values(model.nodeCount());
-      for (std::size_t k = 0; k < result.attractors.size(); ++k) {
-        const attractors::Attractor& attractor = result.attractors[k];
-        if (attractor.states.empty()) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] =
-                attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-          continue;
-        }
-        for (const attractors::State& state : attractor.states) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] = static_cast<char>('0' + state[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-        }
+    std::size_t written = 0;
+    std::vector<char> values(model.nodeCount());
+    RowSink sink(out);
+    sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
+    writeNameHeader(model, sink);
+    // Each attractor's rows: its states, or its enclosing subspace.
+    const auto write = [&](const attractors::Attractor& attractor) {
+      ++written;
+      if (attractor.states.empty()) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] =
+              attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+        writeRow(sink, written, attractor.size, values);
+        return;
       }
-    }
+      for (const attractors::State& state : attractor.states) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] = static_cast<char>('0' + state[node]);
+        writeRow(sink, written, attractor.size, values);
+      }
+    };
+    // Those whose place is final go out during the search.
+    settings.proven = write;
+    const attractors::Result result = attractors::findAttractors(model, settings);
+    for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
+    sink.flush();
     AnalysisEnd end;
     std::vector<std::size_t> outside;
     for (std::size_t k = 0; k < result.attractors.size(); ++k)
@@ -96,7 +114,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     };
     if (result.outcome == attractors::Outcome::ResourceLimit) {
       end.status = kStatusIncomplete;
-      end.message = msg::stoppedAtResource(result.limitReached);
+      end.message = msg::stoppedAtResource(result.limitReached, settings.nodeLimit);
     }
     return end;
   });
