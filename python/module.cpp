@@ -10,7 +10,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -392,12 +394,17 @@ void putLeading(std::vector<std::uint8_t>& row, std::size_t column, std::uint64_
 }
 
 std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& update, const py::object& fix,
-                                      const py::object& limit, const py::object& maxStates) {
+                                      const py::object& limit, const py::object& maxStates,
+                                      const py::object& bddNodes) {
   attractors::Settings settings;
   settings.update = updateOf(update);
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   settings.limit = limitOf(limit);
   settings.maxStates = wholeOf(maxStates, "max_states", true);
+  // Beyond what an int counts, the limit is what memory allows.
+  if (!bddNodes.is_none())
+    settings.nodeLimit =
+        static_cast<int>(std::min<std::uint64_t>(wholeOf(bddNodes, "bdd_nodes", false), INT_MAX));
   // The sizes in decimal, by attractor: written by the worker before the
   // rows that name them, read by the caller.
   struct Sizes {
@@ -409,33 +416,48 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
                                                         const Listing::Emit& emit) {
     attractors::Settings search = settings;
     search.stop = &stop;
-    const attractors::Result result = attractors::findAttractors(*fixed, search);
     const std::size_t nodes = fixed->nodeCount();
     std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + nodes);
     std::uint8_t* values = row.data() + 2 * sizeof(std::uint64_t);
-    for (std::size_t k = 0; k < result.attractors.size(); ++k) {
-      const attractors::Attractor& attractor = result.attractors[k];
+    std::size_t written = 0;
+    bool wanted = true;  // until the listing takes no more rows
+    // Each attractor's rows, as the command writes them: its states, or its
+    // enclosing subspace.
+    const auto write = [&](const attractors::Attractor& attractor) {
+      if (!wanted) return;
       {
         const std::lock_guard<std::mutex> lock(sizes->mutex);
         sizes->decimal.push_back(attractor.size);
       }
-      putLeading(row, 0, k + 1);
-      putLeading(row, 1, k);
+      putLeading(row, 0, written + 1);
+      putLeading(row, 1, written);
+      ++written;
       if (attractor.states.empty()) {
         for (std::size_t node = 0; node < nodes; ++node)
           values[node] =
               attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
-        if (!emit(row.data())) return;
-        continue;
+        wanted = emit(row.data());
+        return;
       }
       for (const attractors::State& state : attractor.states) {
         for (std::size_t node = 0; node < nodes; ++node)
           values[node] = static_cast<std::uint8_t>(state[node]);
-        if (!emit(row.data())) return;
+        if (!(wanted = emit(row.data()))) return;
       }
+    };
+    // Those whose place is final come during the search.
+    search.proven = write;
+    const attractors::Result result = attractors::findAttractors(*fixed, search);
+    for (std::size_t k = written; k < result.attractors.size() && wanted; ++k) write(result.attractors[k]);
+    if (wanted && result.outcome == attractors::Outcome::ResourceLimit) {
+      std::string message = gatekit::msg::stoppedAtResource(result.limitReached, search.nodeLimit);
+      const std::string option = "--bdd-nodes";
+      if (const std::size_t at = message.find(option); at != std::string::npos)
+        message.replace(at, option.size(), "bdd_nodes=");
+      const std::string incomplete = "INCOMPLETE: ";
+      if (message.compare(0, incomplete.size(), incomplete) == 0) message.erase(0, incomplete.size());
+      throw ResourceLimit("attractors() " + message);
     }
-    if (result.outcome == attractors::Outcome::ResourceLimit)
-      throw ResourceLimit("attractors() " + gatekit::msg::stoppedAtResource(result.limitReached));
   };
   Listing::Leading leading{{"attractor", "size"},
                            [sizes](std::size_t column, std::uint64_t value) -> py::object {
@@ -818,16 +840,17 @@ values Gatekit trapspaces writes: a Listing of dicts {node: 0, 1 or '*'}, '*' fo
 node the trap space leaves free, with .as_dataframe() and .as_array(). fix= and limit=
 as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
       .def("attractors", &attractorsOf, "update"_a, "fix"_a = py::none(), "limit"_a = py::none(),
-           "max_states"_a = 1000,
+           "max_states"_a = 1000, "bdd_nodes"_a = py::none(),
            R"(Every attractor under update="sync" or "async", in the order and with the rows
 Gatekit attractors writes: a Listing of (attractor, size, state) tuples, one per
 state of each attractor (the attractor's number from 1, its exact number of states
 as an int, the state as a dict {node: 0 or 1}). An attractor of more than max_states
 states is one row, its smallest enclosing subspace, '*' for a node that takes both
 values. .as_dataframe() gives the command's columns. fix= as for fixpoints(); limit=
-at most this many attractors. Raises MemoryError, after the rows found, where the
-search stops at a resource limit (more attractors may exist). Ctrl-C stops it with
-KeyboardInterrupt.)")
+at most this many attractors. Under async the attractors in minimal trap spaces come
+first, each as soon as it is proven. Raises MemoryError, after the rows found, where
+the search stops at a resource limit (more attractors may exist); bdd_nodes= raises
+the BDD node limit. Ctrl-C stops it with KeyboardInterrupt.)")
       .def("simulate", &simulateOf, "update"_a, "init"_a = py::none(), "steps"_a = 100, "runs"_a = 1,
            "seed"_a = 0, "fix"_a = py::none(),
            R"(Runs of the dynamics under update="sync" or "async", with the rows Gatekit simulate

@@ -60,6 +60,7 @@ class Model:
         fix: Optional[Fix] = None,
         limit: Optional[int] = None,
         max_states: int = 1000,
+        bdd_nodes: Optional[int] = None,
     ) -> Listing: ...
     def simulate(
         self,

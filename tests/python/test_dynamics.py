@@ -76,6 +76,24 @@ def test_rows_equal_the_commands(path):
             assert tuple_rows(model.simulate(update=update, **arguments)) == expected[1]
 
 
+def test_a_search_stopped_at_its_limit_keeps_its_rows():
+    # Under a small BDD node limit the search stops after some attractors;
+    # those it gave are the first ones of the whole listing, and the error
+    # names the argument that raises the limit. (Where exactly it stops
+    # depends on the BDD package's state, which the module shares.)
+    header, complete = command_rows("attractors", PANCREAS, "--update", "async", "--limit", "40")
+    listing = gatekit.load(PANCREAS).attractors(update="async", limit=40, bdd_nodes=250)
+    rows = []
+    with pytest.raises(MemoryError) as raised:
+        for attractor, size, state in listing:
+            rows.append([str(v) for v in (attractor, size, *state.values())])
+    assert rows and rows == complete[:len(rows)]
+    assert str(raised.value) == ("attractors() stopped at the BDD node limit of 250 (bdd_nodes= raises it); more "
+                                 "attractors may exist")
+    frame = gatekit.load(PANCREAS).attractors(update="async", limit=40, bdd_nodes=10**6).as_dataframe()
+    assert frame_rows(frame) == (header, complete)
+
+
 def test_large_attractors_come_as_their_subspace():
     # Under async a ring of three negations has one attractor of six states;
     # above max_states it is one row, its subspace.
@@ -104,6 +122,7 @@ ERRORS = [
     ("m.attractors('sync', limit=-3)", ValueError, "limit= takes a positive whole number, not -3"),
     ("m.attractors('sync', limit='2')", TypeError, "limit= takes a positive int or None"),
     ("m.attractors('sync', max_states=-1)", ValueError, "max_states= takes a whole number, not -1"),
+    ("m.attractors('sync', bdd_nodes=0)", ValueError, "bdd_nodes= takes a positive whole number, not 0"),
     ("m.simulate('async', init={'nothing': 1})", KeyError, "init= names 'nothing', which is no node of the model"),
     ("m.simulate('async', init={'a': 2})", ValueError, "init= holds a node at 0 or 1, not 'a' at 2"),
     ("m.simulate('async', init='randomly')", ValueError,
