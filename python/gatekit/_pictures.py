@@ -89,10 +89,17 @@ def plot_listing(listing, nodes=None, ax=None):
     from matplotlib.patches import Patch
 
     ax = _axes(ax, 0.3 * len(columns) + 2, 0.3 * len(cells) + 1.5)
-    ax.imshow(cells, cmap=ListedColormap(VALUE_COLOURS), vmin=0, vmax=2, aspect="auto", interpolation="nearest")
-    _node_ticks(ax, columns, "x")
     titles = {"fixpoints": "steady state", "trap_spaces": "trap space", "attractors": "attractor"}
     ax.set_ylabel(titles[listing.kind])
+    if not len(cells):
+        # No row (a model without steady states, or the rows already taken).
+        ax.text(0.5, 0.5, "no " + titles[listing.kind] + " to draw", ha="center", va="center",
+                transform=ax.transAxes)
+        ax.set_yticks([])
+        ax.set_xticks([])
+        return ax
+    ax.imshow(cells, cmap=ListedColormap(VALUE_COLOURS), vmin=0, vmax=2, aspect="auto", interpolation="nearest")
+    _node_ticks(ax, columns, "x")
     if listing.kind == "attractors":
         numbers = frame["attractor"].tolist() if len(frame) else []
         starts = [row for row in range(len(numbers)) if row == 0 or numbers[row] != numbers[row - 1]]

@@ -182,6 +182,15 @@ def test_heatmaps_hold_the_rows(pyplot):
     assert [line.get_ydata()[0] for line in ax.get_lines()] == [k - 0.5 for k in starts[1:]]
 
 
+def test_no_rows_draw_an_empty_picture(pyplot):
+    ax = gatekit.parse("a, !a").fixpoints().plot()
+    assert ax.get_images() == [] and [t.get_text() for t in ax.texts] == ["no steady state to draw"]
+    taken = gatekit.parse("a, !a").simulate(update="sync")
+    taken.as_dataframe()
+    with pytest.raises(ValueError, match="^plot\\(\\) has no rows to draw: the simulation was already taken$"):
+        taken.plot()
+
+
 def test_a_run_is_a_raster_and_runs_an_average(pyplot):
     # A negation ring of two under sync: 0,0 -> 1,1 -> 0,0.
     model = gatekit.parse("a, !b\nb, !a")
