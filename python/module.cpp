@@ -305,7 +305,7 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  check(steadyStateNetwork(model, network, err), err);
+  check(gatekit::buildNetwork(model, network, err), err);
   return network;
 }
 
@@ -590,7 +590,7 @@ py::object screenOf(const Model& model, const std::string& perturb, const py::ob
     screen::Screen screening(
         *fixed, plan, [](const model::BooleanModel& one, fixpoints::Network& network, std::string& reason) {
           std::ostringstream err;
-          if (steadyStateNetwork(one, network, err) == gatekit::kStatusOk) return true;
+          if (gatekit::buildNetwork(one, network, err) == gatekit::kStatusOk) return true;
           reason = messageOf(err);
           return false;
         });
