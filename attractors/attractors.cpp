@@ -11,9 +11,18 @@
 // Sync: s's trajectory is followed explicitly to its cycle (Brent's method,
 // no memory of the path), and the states that reach the cycle come from
 // BDD composition with the functions, backwards.
+//
+// With a limit the walk skips a space whose smallest state comes after the
+// last of the first `limit` found, so the first of the listing's order are
+// found whatever order the walk meets them in. Under Async with a limit
+// the first minimal trap spaces are searched one by one before the tree
+// (findAttractors), and under Async each leaf's attractors learn which
+// minimal trap space holds them from their closures (classifyLeaf).
 #include "attractors/attractors.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <set>
@@ -33,87 +42,292 @@ using model::ExprOp;
 
 namespace {
 
-struct Stop {};  // the search stops: a limit was reached
+struct Stop {};  // the search stops: a resource limit was reached
 
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
 constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
 
-// A trap space on the way down the tree: the fixed nodes, and every node's
-// function with them put in (for the free nodes).
+// The trap space where the search stands on its way down the tree: the
+// fixed nodes, and every node's function with them put in (for the free
+// nodes). One copy serves the whole walk: each step down writes what it
+// changes onto a trail, and the step back up restores it, so that a path
+// as deep as the model costs memory in proportion to what changed on it.
 struct Space {
   Subspace fixed;
   std::vector<bdd> functions;
 };
 
+// One change on the trail: the node, and its function before the change
+// (a fixed node keeps its constant function; `fixed` says it was free).
+struct Change {
+  std::size_t node;
+  bdd function;
+  bool fixed;
+};
+
 class Search {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
-      : nodes_(model.nodeCount()), settings_(settings), result_(result), explicit_(model), readers_(nodes_) {
+      : nodes_(model.nodeCount()),
+        settings_(settings),
+        result_(result),
+        explicit_(model),
+        readers_(nodes_),
+        supports_(nodes_),
+        limit_(settings.limit) {
     std::vector<std::uint32_t> order(nodes_);
     std::iota(order.begin(), order.end(), std::uint32_t{0});
-    Space space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
+    space_ = Space{Subspace(nodes_, -1), bdds::functionBdds(model, order)};
     for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : bdds::supportOf(space.functions[node]))
+      for (const int read : bdds::supportOf(space_.functions[node])) {
         readers_[static_cast<std::size_t>(read)].push_back(node);
+        supports_[node].push_back(static_cast<std::size_t>(read));
+      }
     std::vector<std::size_t> constant;
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space.functions[node] == bddtrue || space.functions[node] == bddfalse) constant.push_back(node);
-    percolate(space, constant);
-    root_ = std::move(space);
+      if (space_.functions[node] == bddtrue || space_.functions[node] == bddfalse) constant.push_back(node);
+    percolate(constant);
+    trail_.clear();  // the root is never taken back
   }
 
-  void run() { solve(root_); }
+  // Every attractor; under Async each then knows its minimal trap space.
+  void run() {
+    classify_ = settings_.update == Update::Async;
+    solve(0, 0);
+  }
+
+  // The attractors in the minimal trap space `trap`: its nodes fixed and
+  // percolated (which fixes nothing more, as it is minimal), then searched
+  // like a leaf. Each gets `trap` as its trap space.
+  void solveWithin(const trapspaces::Subspace& trap) {
+    const std::size_t mark = trail_.size(), first = result_.attractors.size();
+    // Those of this space that come after the limit's worth may be dropped;
+    // the ones of the spaces before come first whatever their states.
+    firstOutside_ = first;
+    std::vector<std::size_t> queue;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (trap[node] != '*' && space_.fixed[node] < 0) assign(node, trap[node] == '1', queue);
+    percolate(std::move(queue));
+    classify_ = false;
+    solve(0, mark);
+    undo(mark);
+    for (std::size_t k = first; k < result_.attractors.size(); ++k) result_.attractors[k].trapSpace = trap;
+  }
+
+  // The first `limit` attractors outside the minimal trap spaces `traps`,
+  // which are all of them and whose attractors are found: the whole tree
+  // again, where an attractor inside one of `traps` is passed over.
+  void solveOutside(const std::vector<trapspaces::Subspace>& traps, std::uint64_t limit) {
+    known_ = &traps;
+    limit_ = limit;
+    classify_ = false;
+    best_.clear();
+    firstOutside_ = result_.attractors.size();
+    solve(0, 0);
+  }
 
  private:
-  // Fixes the nodes of `queue`, whose functions are constants on `space`,
+  // Fixes the nodes of `queue`, whose functions are constants on the space,
   // and then every node whose function becomes a constant in turn: in every
   // attractor such a node has that value.
-  void percolate(Space& space, std::vector<std::size_t> queue) const {
+  void percolate(std::vector<std::size_t> queue) {
     while (!queue.empty()) {
       const std::size_t node = queue.back();
       queue.pop_back();
-      if (space.fixed[node] >= 0) continue;
-      const bool value = space.functions[node] == bddtrue;
-      space.fixed[node] = value ? 1 : 0;
-      fix(space, node, value, queue);
+      if (space_.fixed[node] >= 0) continue;
+      assign(node, space_.functions[node] == bddtrue, queue);
     }
   }
 
-  // Puts `node` = `value` into the functions that read it; the free nodes
-  // whose functions become constants go to `queue`.
-  void fix(Space& space, std::size_t node, bool value, std::vector<std::size_t>& queue) const {
+  // Fixes the free `node` at `value` and puts it into the functions that
+  // read it; the free nodes whose functions become constants go to `queue`.
+  void assign(std::size_t node, bool value, std::vector<std::size_t>& queue) {
+    trail_.push_back({node, bdd(), true});
+    space_.fixed[node] = value ? 1 : 0;
     const int var = static_cast<int>(node);
     const bdd literal = value ? bdd_ithvar(var) : bdd_nithvar(var);
     for (const std::size_t reader : readers_[node]) {
-      if (space.fixed[reader] >= 0) continue;
-      bdd& function = space.functions[reader];
-      function = bdd_restrict(function, literal);
+      if (space_.fixed[reader] >= 0) continue;
+      bdd& function = space_.functions[reader];
+      bdd restricted = cofactor(function, var, value, literal);
+      if (restricted == function) continue;
+      trail_.push_back({reader, function, false});
+      function = std::move(restricted);
       if (function == bddtrue || function == bddfalse) queue.push_back(reader);
     }
   }
 
-  // The attractors in the trap space `space` (percolated): a free node whose
-  // function is its own value splits it in two; a space without such a node
-  // is a leaf.
-  void solve(const Space& space) {
-    runtime::pollStop(settings_.stop);
-    for (std::size_t node = 0; node < nodes_; ++node) {
-      if (space.fixed[node] >= 0 || space.functions[node] != bdd_ithvar(static_cast<int>(node))) continue;
-      for (const bool value : {false, true}) {
-        Space part = space;
-        part.fixed[node] = value ? 1 : 0;
-        std::vector<std::size_t> queue;
-        fix(part, node, value, queue);
-        percolate(part, std::move(queue));
-        solve(part);
-      }
-      return;
+  // `function` with variable `var` set to `value` (`literal`). BuDDy's
+  // restriction rebuilds the whole BDD even where the variable is its top
+  // one or absent; on the way down a wide function the variable fixed is
+  // most often its top one, and the child is the answer.
+  static bdd cofactor(const bdd& function, int var, bool value, const bdd& literal) {
+    if (function == bddtrue || function == bddfalse) return function;
+    const int top = bdd_var(function);
+    if (top == var) return value ? bdd_high(function) : bdd_low(function);
+    if (bdd_var2level(var) < bdd_var2level(top)) return function;
+    return bdd_restrict(function, literal);
+  }
+
+  // Takes the space back to where the trail was `mark` long.
+  void undo(std::size_t mark) {
+    while (trail_.size() > mark) {
+      Change& change = trail_.back();
+      if (change.fixed)
+        space_.fixed[change.node] = -1;
+      else
+        space_.functions[change.node] = std::move(change.function);
+      trail_.pop_back();
     }
-    const bdd cube = cubeOf(space.fixed);
-    if (settings_.update == Update::Async)
-      solveAsync(space, cube);
-    else
-      solveSync(space, cube);
+  }
+
+  bool holdsItself(std::size_t node) const {
+    return space_.fixed[node] < 0 && space_.functions[node] == bdd_ithvar(static_cast<int>(node));
+  }
+
+  // The free node that splits the current space (percolated) in two: the
+  // first whose function is its own value, or nodes_ when there is none and
+  // the space is a leaf. No free node below `from` holds itself, except
+  // among those that the trail changed from `mark` on (the step that led
+  // here), so the walk down one path scans each node about once.
+  std::size_t splitNode(std::size_t from, std::size_t mark) const {
+    std::size_t split = nodes_;
+    for (std::size_t k = mark; k < trail_.size(); ++k)
+      if (!trail_[k].fixed && trail_[k].node < split && holdsItself(trail_[k].node)) split = trail_[k].node;
+    for (std::size_t node = from; node < split; ++node)
+      if (holdsItself(node)) return node;
+    return split;
+  }
+
+  // The tree of trap spaces, depth first, value 0 before 1 at each split,
+  // with a path of its own rather than recursion: a path may be as deep as
+  // the model has nodes.
+  void solve(std::size_t from, std::size_t mark) {
+    struct Split {
+      std::size_t node;
+      std::size_t mark;  // the trail's length above the split
+      int tried;         // how many of its two values were entered
+    };
+    std::vector<Split> path;
+    for (;;) {
+      runtime::pollStop(settings_.stop);
+      const std::size_t split = splitNode(from, mark);
+      if (split < nodes_) {
+        path.push_back({split, trail_.size(), 0});
+      } else {
+        const bdd cube = cubeOf(space_.fixed);
+        const std::size_t first = result_.attractors.size();
+        if (settings_.update == Update::Async)
+          solveAsync(space_, cube);
+        else
+          solveSync(space_, cube);
+        if (classify_) classifyLeaf(first);
+      }
+      // On to the next value of the deepest split that has one left, unless
+      // its space lies beyond the limit.
+      bool entered = false;
+      while (!entered && !path.empty()) {
+        Split& top = path.back();
+        undo(top.mark);
+        if (top.tried == 2) {
+          path.pop_back();
+          continue;
+        }
+        const bool value = top.tried++ == 1;
+        std::vector<std::size_t> queue;
+        assign(top.node, value, queue);
+        percolate(std::move(queue));
+        entered = !beyondLimit();
+        from = top.node + 1;
+        mark = top.mark;
+      }
+      if (!entered) return;
+    }
+  }
+
+  // With --limit: whether the limit's worth of attractors is found and
+  // every state of the current space is larger than the last of them, so
+  // that no attractor in it is among the first. The space's smallest state
+  // takes 0 for every free node.
+  bool beyondLimit() const {
+    if (!full()) return false;
+    const State& last = *best_.rbegin();
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      const char value = space_.fixed[node] > 0 ? 1 : 0;
+      if (value != last[node]) return value > last[node];
+    }
+    return false;
+  }
+
+  // The same for the states of `remaining` within the current leaf, which
+  // hold every attractor of the leaf not found yet.
+  bool beyondLimit(const bdd& remaining, const bdd& cube) const {
+    if (!full()) return false;
+    const bdd states = remaining & cube;
+    return states == bddfalse || *best_.rbegin() < smallestState(states, nodes_);
+  }
+
+  bool full() const { return limit_ != 0 && best_.size() == limit_; }
+
+  // Tells each attractor of the leaf just searched (from `first` on)
+  // whether a minimal trap space holds it, and which. The smallest trap
+  // space that holds an attractor is its closure: its enclosing subspace,
+  // freed node by node where a function is not constantly the value. The
+  // leaf is a trap space and holds every trap space inside it, each of which
+  // holds an attractor of the leaf; so a closure is minimal exactly when no
+  // attractor of the leaf with a different closure lies in it (and a leaf
+  // of one attractor needs no comparison).
+  void classifyLeaf(std::size_t first) {
+    std::vector<Subspace> closures;
+    for (std::size_t k = first; k < result_.attractors.size(); ++k)
+      closures.push_back(closureOf(result_.attractors[k].subspace));
+    for (std::size_t k = 0; k < closures.size(); ++k) {
+      bool minimal = true;
+      for (std::size_t j = 0; j < closures.size() && minimal; ++j)
+        minimal = j == k || closures[j] == closures[k] ||
+                  !contains(closures[k], result_.attractors[first + j].smallest);
+      Attractor& attractor = result_.attractors[first + k];
+      attractor.outsideMinimalTrapSpaces = !minimal;
+      if (!minimal) continue;
+      attractor.trapSpace.resize(nodes_);
+      for (std::size_t node = 0; node < nodes_; ++node)
+        attractor.trapSpace[node] = closures[k][node] < 0 ? '*' : static_cast<char>('0' + closures[k][node]);
+    }
+  }
+
+  static bool contains(const Subspace& space, const State& state) {
+    for (std::size_t node = 0; node < space.size(); ++node)
+      if (space[node] >= 0 && space[node] != state[node]) return false;
+    return true;
+  }
+
+  // The smallest trap space that holds `space`, within the current leaf.
+  Subspace closureOf(Subspace space) const {
+    std::vector<std::size_t> work;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space[node] >= 0 && space_.fixed[node] < 0) work.push_back(node);
+    while (!work.empty()) {
+      const std::size_t node = work.back();
+      work.pop_back();
+      if (space[node] < 0 || constantOn(node, space)) continue;
+      space[node] = -1;
+      for (const std::size_t reader : readers_[node])
+        if (space[reader] >= 0 && space_.fixed[reader] < 0) work.push_back(reader);
+    }
+    return space;
+  }
+
+  // Whether the leaf's function of `node` is its value in `space` all over
+  // `space`: the function with the nodes it reads that `space` fixes put in.
+  bool constantOn(std::size_t node, const Subspace& space) const {
+    bdd cube = bddtrue;
+    for (std::size_t k = supports_[node].size(); k-- > 0;) {
+      const std::size_t read = supports_[node][k];
+      if (space_.fixed[read] >= 0 || space[read] < 0) continue;
+      const int var = static_cast<int>(read);
+      cube &= space[read] ? bdd_ithvar(var) : bdd_nithvar(var);
+    }
+    return bdd_restrict(space_.functions[node], cube) == (space[node] ? bddtrue : bddfalse);
   }
 
   // A state that a random asynchronous walk of a few steps per node leads to
@@ -225,6 +439,7 @@ class Search {
         record(reached & cube);
       basin = backward(basin | reached, bddtrue);
       candidates &= !basin;
+      if (beyondLimit(candidates, cube)) return;
     }
   }
 
@@ -281,6 +496,8 @@ class Search {
         pool &= !states;
         found |= states;
         record(std::move(cycle));
+        // The pool holds every cycle of the leaf not found yet.
+        if (beyondLimit(pool, cube)) return;
       }
       bdd basin = found;
       for (bdd frontier = found; frontier != bddfalse;) {
@@ -346,11 +563,34 @@ class Search {
     add(std::move(attractor));
   }
 
+  // With --limit the search goes on until no attractor it has not found
+  // can come before the last of the first `limit` found (the smallest
+  // states decide the order); those later than that are dropped as they
+  // pile up, and findAttractors keeps the first `limit`.
   void add(Attractor attractor) {
+    if (known_ != nullptr) {
+      for (const trapspaces::Subspace& trap : *known_) {
+        bool inside = true;
+        for (std::size_t node = 0; node < nodes_ && inside; ++node)
+          inside = trap[node] == '*' || trap[node] == '0' + attractor.smallest[node];
+        if (inside) return;  // found in its trap space already
+      }
+      attractor.outsideMinimalTrapSpaces = true;
+    }
+    if (limit_ == 0) {
+      result_.attractors.push_back(std::move(attractor));
+      return;
+    }
+    if (full() && *best_.rbegin() < attractor.smallest) return;
+    best_.insert(attractor.smallest);
+    if (best_.size() > limit_) best_.erase(std::prev(best_.end()));
     result_.attractors.push_back(std::move(attractor));
-    if (settings_.limit != 0 && result_.attractors.size() >= settings_.limit) {
-      result_.outcome = Outcome::Limit;
-      throw Stop();
+    if (result_.attractors.size() - firstOutside_ >= 2 * limit_ + 64) {
+      const State& last = *best_.rbegin();
+      const auto begin = result_.attractors.begin() + static_cast<std::ptrdiff_t>(firstOutside_);
+      result_.attractors.erase(std::remove_if(begin, result_.attractors.end(),
+                                              [&](const Attractor& found) { return last < found.smallest; }),
+                               result_.attractors.end());
     }
   }
 
@@ -364,47 +604,88 @@ class Search {
   const Settings& settings_;
   Result& result_;
   simulation::Functions explicit_;
-  std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
-  Space root_;                                     // the whole space, percolated
-  simulation::Random random_{0};                   // the draws of candidates, the same in every run
+  std::vector<std::vector<std::size_t>> readers_;   // node -> the nodes whose functions read it
+  Space space_;                                     // where the walk down the tree stands
+  std::vector<Change> trail_;                       // how it got there from the root, percolated
+  std::vector<std::vector<std::size_t>> supports_;  // node -> the nodes its function reads
+  std::multiset<State> best_;                       // with a limit: the first smallest states found
+  std::uint64_t limit_;                             // the attractors wanted from this search; 0: all
+  std::size_t firstOutside_ = 0;                    // from here on the result may drop those past the limit
+  const std::vector<trapspaces::Subspace>* known_ = nullptr;  // trap spaces already searched
+  bool classify_ = false;                                     // tell each leaf's attractors where they lie
+  simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
-// Compares every attractor with the minimal trap spaces, which are disjoint
-// and each hold one attractor at least: an attractor lies inside a trap
-// space when its enclosing subspace does. Runs after the search, since both
-// use the one BuDDy package.
-void markOutsiders(const model::BooleanModel& model, const runtime::StopFlag* stop, Result& result) {
-  // Each attractor against each trap space: for at most kMostCompared of them.
-  constexpr std::size_t kMostCompared = 10000;
-  if (result.attractors.size() > kMostCompared) return;
-  std::vector<trapspaces::Subspace> minimal;
-  trapspaces::Options options;
-  options.limit = result.attractors.size() + 1;
-  options.stop = stop;
-  const trapspaces::Result listed =
-      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
-        minimal.push_back(space);
-        return true;
-      });
-  if (listed.outcome == runtime::Outcome::Stopped) result.outcome = Outcome::Stopped;
-  if (listed.outcome != runtime::Outcome::Complete || minimal.size() > result.attractors.size()) return;
-  for (Attractor& attractor : result.attractors) {
-    bool inside = false;
-    for (const trapspaces::Subspace& space : minimal) {
-      bool holds = true;
-      for (std::size_t node = 0; node < space.size() && holds; ++node)
-        holds = space[node] == '*' || space[node] == '0' + attractor.subspace[node];
-      inside = inside || holds;
-    }
-    attractor.outsideMinimalTrapSpaces = !inside;
+// The attractor of a minimal trap space that is a single state: that
+// state, which is steady.
+Attractor steadyState(const trapspaces::Subspace& trap) {
+  Attractor attractor;
+  for (const char value : trap) {
+    attractor.smallest.push_back(value == '1' ? 1 : 0);
+    attractor.subspace.push_back(value == '1' ? 1 : 0);
   }
-  result.trapSpacesChecked = true;
+  attractor.states.push_back(attractor.smallest);
+  attractor.size = "1";
+  attractor.count = 1;
+  attractor.trapSpace = trap;
+  return attractor;
+}
+
+// Trap spaces in the order trapspaces/ lists the minimal ones: 0 before 1
+// before '*', the first node most significant.
+bool listedBefore(const std::string& a, const std::string& b) {
+  const auto rank = [](char c) { return c == '*' ? 2 : c - '0'; };
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+    if (a[k] != b[k]) return rank(a[k]) < rank(b[k]);
+  return a.size() < b.size();
 }
 
 }  // namespace
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   Result result;
+  const bool async = settings.update == Update::Async;
+  std::vector<trapspaces::Subspace> traps;
+  std::size_t next = 0;    // the first of `traps` not searched yet
+  std::size_t handed = 0;  // the attractors handed to settings.proven
+  // The attractors of the trap spaces searched so far are final: those of
+  // the last one in the order of their smallest states, within the limit.
+  const auto hand = [&](std::size_t first) {
+    std::sort(result.attractors.begin() + static_cast<std::ptrdiff_t>(first), result.attractors.end(),
+              [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+    if (!settings.proven) return;
+    for (; handed < result.attractors.size() && handed < settings.limit; ++handed)
+      settings.proven(result.attractors[handed]);
+  };
+  // A minimal trap space of a single state holds that steady state, and
+  // needs no BDD (a model's functions may outgrow the node limit).
+  const auto steady = [&](const trapspaces::Subspace& trap) {
+    if (trap.find('*') != std::string::npos) return false;
+    result.attractors.push_back(steadyState(trap));
+    if (settings.maxStates == 0) result.attractors.back().states.clear();
+    hand(result.attractors.size() - 1);
+    return true;
+  };
+  // Async with a limit: the first `limit` minimal trap spaces, each holding
+  // an attractor at least, listed before the BDD session starts (the
+  // listing takes the package too); the steady states among the first go
+  // out as they are listed.
+  const bool trapsFirst = async && settings.limit != 0;
+  if (trapsFirst) {
+    trapspaces::Options options;
+    options.limit = settings.limit;
+    options.stop = settings.stop;
+    const trapspaces::Result listed =
+        trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+          traps.push_back(space);
+          if (next + 1 == traps.size() && steady(space)) ++next;
+          return true;
+        });
+    if (listed.outcome == Outcome::Stopped) {
+      result.outcome = Outcome::Stopped;
+      return result;
+    }
+  }
   // Variable k is node k. BuDDy sizes its stack of temporary results by the
   // number of variables, and composition (an if-then-else inside each step,
   // a negation inside that) needs three times what the plain operations do:
@@ -414,13 +695,28 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   options.nodeLimit = settings.nodeLimit;
   options.stop = settings.stop;
   try {
-    if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
-    options.variables = static_cast<int>(nodes);
-    options.spareVariables = static_cast<int>(3 * nodes + 4);
-    // The search, and every BDD it holds, ends before the session.
-    const bdds::Session session(options);  // waits for the package, which is one per process
-    Search search(model, settings, result);
-    search.run();
+    if (!trapsFirst || result.attractors.size() < settings.limit) {
+      if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
+      options.variables = static_cast<int>(nodes);
+      options.spareVariables = static_cast<int>(3 * nodes + 4);
+      // The search, and every BDD it holds, ends before the session.
+      const bdds::Session session(options);  // waits for the package, which is one per process
+      Search search(model, settings, result);
+      if (trapsFirst) {
+        // Only when the minimal trap spaces hold fewer than the limit does
+        // the rest of the space count.
+        for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
+          if (steady(traps[next])) continue;
+          const std::size_t first = result.attractors.size();
+          search.solveWithin(traps[next]);
+          hand(first);
+        }
+        if (result.attractors.size() < settings.limit)
+          search.solveOutside(traps, settings.limit - result.attractors.size());
+      } else {
+        search.run();
+      }
+    }
   } catch (const Stop&) {
   } catch (const runtime::Stopped&) {
     result.outcome = Outcome::Stopped;
@@ -433,10 +729,23 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
                           " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
                           std::to_string(bdds::kMostVariables) + ")";
   }
-  std::sort(result.attractors.begin(), result.attractors.end(),
-            [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
-  if (settings.update == Update::Async && result.outcome == Outcome::Complete)
-    markOutsiders(model, settings.stop, result);
+  result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
+  std::sort(result.attractors.begin(), result.attractors.end(), [&](const Attractor& a, const Attractor& b) {
+    if (async && a.trapSpace != b.trapSpace) {
+      if (a.trapSpace.empty() || b.trapSpace.empty()) return b.trapSpace.empty();
+      return listedBefore(a.trapSpace, b.trapSpace);
+    }
+    return a.smallest < b.smallest;
+  });
+  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
+    result.attractors.resize(settings.limit);
+    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
+  }
+  if (!result.trapSpacesChecked)
+    for (Attractor& attractor : result.attractors) {
+      attractor.trapSpace.clear();
+      attractor.outsideMinimalTrapSpaces = false;
+    }
   return result;
 }
 

@@ -8,9 +8,15 @@
 // node whose function is its own value never changes, so each of its values
 // is a space of its own. Repeating both gives a tree of trap spaces whose
 // leaves hold every attractor; within a leaf the search is symbolic.
+//
+// Under Async, with a limit, the minimal trap spaces come first: each holds
+// one attractor at least, so the first `limit` of them (trapspaces/), each
+// searched on its own, hold the first attractors of the listing, and the
+// rest of the state space is searched only when there are fewer.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,10 @@ struct Attractor {
   State smallest;           // its smallest state (the first column most significant)
   // Async, once Result::trapSpacesChecked: no minimal trap space holds it.
   bool outsideMinimalTrapSpaces = false;
+  // Async, once Result::trapSpacesChecked: the minimal trap space that
+  // holds it, as trapspaces/ writes it ('0', '1' or '*' per node), or
+  // empty when it lies outside every one.
+  std::string trapSpace;
 };
 
 // Complete: every attractor; Limit: stopped at Settings::limit attractors;
@@ -54,15 +64,25 @@ struct Settings {
   // garbage collection of the BDDs, so that it ends within a fraction of a
   // second with the attractors found so far.
   const runtime::StopFlag* stop = nullptr;
+  // Called with each attractor as soon as its place in the listing is
+  // final, in the listing's order (Result::attractors holds it too): under
+  // Async with a limit, as each of the first minimal trap spaces is
+  // searched. The rest are known at the end.
+  std::function<void(const Attractor&)> proven;
 };
 
 struct Result {
-  std::vector<Attractor> attractors;  // ordered by their smallest states
+  // Sync: ordered by their smallest states. Async: first those inside a
+  // minimal trap space, by that space in the order trapspaces/ lists them
+  // (0 before 1 before '*', the first node most significant) and within
+  // one space by their smallest states; then those outside every minimal
+  // trap space, by their smallest states. With Settings::limit, the first
+  // `limit` of that order.
+  std::vector<Attractor> attractors;
   Outcome outcome = Outcome::Complete;
   std::string limitReached;  // with ResourceLimit: which limit, for the user
-  // Async, when the search was complete and found at most 10,000
-  // attractors: every attractor was compared with the minimal trap spaces
-  // of the model (trapspaces/).
+  // Async, unless the search stopped at a resource limit: every attractor
+  // knows its minimal trap space, or that it lies outside all of them.
   bool trapSpacesChecked = false;
 };
 

@@ -23,6 +23,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
 int runInfo(const Arguments& args, std::ostream& out, std::ostream& err);
 int runStg(const Arguments& args, std::ostream& out, std::ostream& err);
+int runScreen(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // The command table: a command's name on the command line, and its function.
 struct Command {
@@ -40,6 +41,7 @@ inline constexpr Command kCommands[] = {
     {"simulate", runSimulate},
     {"info", runInfo},
     {"stg", runStg},
+    {"screen", runScreen},
 };
 
 }  // namespace gatekit

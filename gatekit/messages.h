@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
 inline constexpr const char* kInfoPrefix = "Gatekit info: ";
 inline constexpr const char* kStgPrefix = "Gatekit stg: ";
+inline constexpr const char* kScreenPrefix = "Gatekit screen: ";
 
 inline std::string unknownCommand(const std::string& command) {
   return "Gatekit: unknown command " + reading::msg::quoted(command) + "\n";
@@ -284,8 +286,10 @@ inline std::string simulateSummary(std::size_t runs, const std::string& seconds)
 inline std::string outsideMinimalTrapSpaces(std::size_t attractor) {
   return "attractor " + std::to_string(attractor) + " lies outside every minimal trap space";
 }
-inline std::string stoppedAtResource(const std::string& limit) {
-  return "INCOMPLETE: stopped at " + limit + "; more attractors may exist";
+inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
+  const std::string raise =
+      limit == "the BDD node limit" ? " of " + std::to_string(nodeLimit) + " (--bdd-nodes raises it)" : "";
+  return "INCOMPLETE: stopped at " + limit + raise + "; more attractors may exist";
 }
 
 // Stg.
@@ -297,6 +301,47 @@ inline std::string tooManyStates(std::size_t freeNodes, std::size_t mostFreeNode
 inline std::string stgSummary(std::size_t states, std::size_t edges, std::size_t attractors) {
   return counted(states, "state", "states") + ", " + counted(edges, "transition", "transitions") + ", " +
          counted(attractors, "attractor", "attractors");
+}
+
+// Screen.
+inline std::string badNameList(const char* option, const std::string& value) {
+  return std::string(option) + " takes node names separated by commas, each once, not " +
+         reading::msg::quoted(value);
+}
+inline std::string badChoice(const char* option, const char* choices, const std::string& value) {
+  return std::string(option) + " takes " + choices + ", not " + reading::msg::quoted(value);
+}
+inline std::string badShard(const std::string& value) {
+  return "--shard takes I/N, a part I of N parts with 1 <= I <= N, not " + reading::msg::quoted(value);
+}
+inline constexpr const char* kMergeNeedsFiles = "--merge needs the files to merge";
+inline std::string unknownScreenNode(const char* option, const std::string& name) {
+  return std::string(option) + " names " + reading::msg::quoted(name) + ", which is no node of the model";
+}
+inline std::string heldNode(const std::string& name) {
+  return "--nodes names " + reading::msg::quoted(name) + ", which --fix holds in every row";
+}
+inline constexpr const char* kTooFewNodes = "--perturb double needs at least two nodes to perturb";
+inline std::string notThisScreen(const std::string& file, const std::string& why) {
+  return "cannot resume from " + reading::msg::quoted(file) + ": " + why;
+}
+inline std::string cannotMerge(const std::string& why) { return "cannot merge: " + why; }
+inline std::string screenProgress(std::uint64_t done, std::uint64_t left, double rate) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%llu done, %llu left, %.1f rows/s", static_cast<unsigned long long>(done),
+                static_cast<unsigned long long>(left), rate);
+  return text;
+}
+inline std::string screenSummary(std::uint64_t run, std::uint64_t kept, const std::string& seconds) {
+  return std::to_string(run) + (run == 1 ? " row" : " rows") + " screened" +
+         (kept == 0 ? std::string() : ", " + std::to_string(kept) + " kept from --resume") + " in " +
+         seconds + " s";
+}
+inline std::string screenStopped(const char* signal, std::uint64_t written, std::uint64_t notDone,
+                                 std::uint64_t first, const std::string& label) {
+  return std::string("stopped by ") + signal + ": " + std::to_string(written) + " rows written, " +
+         std::to_string(notDone) + " not done, the first of them row " + std::to_string(first) + " (" +
+         label + "); --resume with the output goes on from there";
 }
 
 }  // namespace msg

@@ -58,7 +58,7 @@ bool ProjectedRows::finish() {
     if (good) good = write(*text, counts_.at(*text));
   order_.clear();
   counts_.clear();
-  return good && sink_.flush();
+  return good;
 }
 
 bool ProjectedRows::write(const std::string& text, std::uint64_t count) {

@@ -53,8 +53,8 @@ class ProjectedRows {
     }
     return take();
   }
-  // Writes the rows still held, in the order of their first appearance.
-  // False when the stream has failed.
+  // Writes the rows still held, in the order of their first appearance,
+  // and starts afresh. False when the stream has failed.
   bool finish();
 
  private:

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,8 @@
 #include "python/work.h"
 #include "reading/messages.h"
 #include "reading/read_failure.h"
+#include "screen/screen.h"
+#include "screen/workers.h"
 #include "summary/model_summary.h"
 #include "trapspaces/trapspaces.h"
 
@@ -360,6 +363,108 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   return py::reinterpret_steal<py::int_>(count);
 }
 
+// Model.screen(): the rows of Gatekit screen, computed by the same engine
+// (screen/) with the same order and defaults, as a pandas DataFrame.
+py::object screenOf(const Model& model, const std::string& perturb, const py::object& nodes,
+                    const std::vector<int>& values, const std::string& analysis, const py::object& phenotype,
+                    const py::object& fix, const py::object& limit, unsigned jobs, unsigned timeout) {
+  screen::Plan plan;
+  if (perturb != "single" && perturb != "double")
+    throw UsageProblem(gatekit::msg::badChoice("perturb=", "'single' or 'double'", perturb));
+  plan.doubles = perturb == "double";
+  if (analysis != "trapspaces" && analysis != "fixpoints" && analysis != "attractors")
+    throw UsageProblem(
+        gatekit::msg::badChoice("analysis=", "'trapspaces', 'fixpoints' or 'attractors'", analysis));
+  plan.analysis = analysis == "fixpoints"    ? screen::Analysis::Fixpoints
+                  : analysis == "attractors" ? screen::Analysis::Attractors
+                                             : screen::Analysis::TrapSpaces;
+  if (values.empty() || values.size() > 2 || (values.size() == 2 && values[0] == values[1]))
+    throw UsageProblem("values= takes 0, 1 or both, each once");
+  for (const int value : values) {
+    if (value != 0 && value != 1) throw UsageProblem("values= takes 0, 1 or both, each once");
+    plan.values.push_back(value == 1);
+  }
+  if (jobs == 0 || jobs > 1024) throw UsageProblem("jobs= takes 1 to 1024");
+  plan.limit = limit.is_none() ? 1000 : limitOf(limit);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
+  const auto held = [&](const std::string& name) {
+    for (const gatekit::NodeFix& one : fixes)
+      if (one.name == name) return true;
+    return false;
+  };
+  const auto indexOf = [&](const std::string& name, const char* option) {
+    for (std::size_t node = 0; node < fixed->nodeCount(); ++node)
+      if (fixed->names[node] == name) return node;
+    throw UnknownName(gatekit::msg::unknownScreenNode(option, name));
+  };
+  if (nodes.is_none()) {
+    for (std::size_t node = 0; node < fixed->nodeCount(); ++node)
+      if (!held(fixed->names[node])) plan.nodes.push_back(node);
+  } else {
+    for (const std::string& name : nodes.cast<std::vector<std::string>>()) {
+      if (held(name)) throw UsageProblem(gatekit::msg::heldNode(name));
+      plan.nodes.push_back(indexOf(name, "nodes="));
+    }
+  }
+  if (!phenotype.is_none())
+    for (const std::string& name : phenotype.cast<std::vector<std::string>>())
+      plan.phenotype.push_back(indexOf(name, "phenotype="));
+  if (plan.doubles && plan.nodes.size() < 2) throw UsageProblem(gatekit::msg::kTooFewNodes);
+
+  std::vector<std::string> lines;
+  runReleased([&](const fixpoints::StopFlag& stop) {
+    screen::Screen screening(
+        *fixed, plan, [](const model::BooleanModel& one, fixpoints::Network& network, std::string& reason) {
+          std::ostringstream err;
+          if (steadyStateNetwork(one, network, err) == gatekit::kStatusOk) return true;
+          reason = messageOf(err);
+          return false;
+        });
+    screen::RunSettings settings;
+    settings.jobs = jobs;
+    settings.stop = &stop;
+    settings.timeLimit = timeout;
+    screen::runRows(
+        screening, {0, screening.rows()}, nullptr, settings,
+        [&](std::uint64_t, const std::string& line) {
+          lines.push_back(line);
+          return true;
+        },
+        nullptr);
+  });
+
+  // One column per field; a phenotype node gives three, its shares of 1, 0
+  // and free (NaN where a row has no results).
+  std::vector<std::string> columns{"index", "perturbation", "status", "results"};
+  for (const std::size_t node : plan.phenotype)
+    for (const char* value : {"=1", "=0", "=*"}) columns.push_back(fixed->names[node] + value);
+  py::list rows;
+  const double missing = std::numeric_limits<double>::quiet_NaN();
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells;
+    std::size_t begin = 0;
+    for (std::size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1)
+      cells.push_back(line.substr(begin, tab - begin));
+    cells.push_back(line.substr(begin, line.size() - 1 - begin));  // without the line feed
+    py::list row;
+    row.append(py::int_(std::stoull(cells[0])));
+    row.append(cells[1]);
+    row.append(cells[2]);
+    row.append(py::int_(std::stoull(cells[3])));
+    for (std::size_t k = 4; k < cells.size(); ++k) {
+      if (cells[k] == "-") {
+        for (int share = 0; share < 3; ++share) row.append(missing);
+        continue;
+      }
+      for (std::size_t at = 0; at < cells[k].size(); at += 7) row.append(std::stod(cells[k].substr(at, 6)));
+    }
+    rows.append(row);
+  }
+  const py::module_ pandas = py::module_::import("pandas");
+  return pandas.attr("DataFrame")(rows, "columns"_a = py::cast(columns));
+}
+
 py::object convertOf(const Model& model, const std::string& format, const std::string& form) {
   gatekit::ExportChoice choice;
   std::string problem;
@@ -556,6 +661,22 @@ as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
 any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its
 BDDs outgrow their limits). Ctrl-C stops it with KeyboardInterrupt.)")
+      .def("screen", &screenOf, "perturb"_a = "single", "nodes"_a = py::none(),
+           "values"_a = std::vector<int>{0, 1}, "analysis"_a = "trapspaces", "phenotype"_a = py::none(),
+           "fix"_a = py::none(), "limit"_a = py::none(), "jobs"_a = 1, "timeout"_a = 0,
+           R"(A perturbation screen, as Gatekit screen writes it: a pandas DataFrame with one row per
+perturbation, in the same order (row 0 the model itself), and the columns index,
+perturbation ("A=0,B=1"), status (done, limit, "resource: ...", "error: ..."),
+results, and for each phenotype node N the shares of the results in which it is 1, 0
+and free: N=1, N=0, N=* (NaN for a row without results).
+
+perturb: "single" (one node per row) or "double" (two distinct nodes).
+nodes: the nodes to perturb, in order; None for every node that fix= does not hold.
+values: the values each is held at, in order.
+analysis: "trapspaces" (minimal), "fixpoints" or "attractors" (asynchronous).
+limit: results per row at most (default 1000). fix= as for fixpoints().
+jobs: worker processes. timeout: seconds per row at most (0: none).
+Ctrl-C stops it with KeyboardInterrupt.)")
       .def("convert", &convertOf, "format"_a, "form"_a = "network",
            R"(The model's AND-NOT network (form="network") or its own functions (form="model") in an
 export format: bnet, sif, dot, aag, aig or sbml. The text is the one Gatekit convert

@@ -26,7 +26,8 @@
 # about fifty. Each limit runs REPEAT times, since the layout of the address
 # space changes from run to run. Every model of SWEEP_MODELS adds convert,
 # fixpoints --count and bounded listings of its steady states, trap spaces and
-# attractors; rings of negations (10^4 nodes, and smaller ones where the
+# asynchronous attractors (a synchronous --limit has to rule out every
+# attractor that comes earlier, on these models the whole search); rings of negations (10^4 nodes, and smaller ones where the
 # attractor search ends) are always swept; SWEEP_JOBS
 # cases run at once (default 1); a model that is absent skips the whole
 # sweep (status 77). For the corpus's hardest models:
@@ -125,7 +126,7 @@ for extra in ${SWEEP_MODELS:-}; do
     "Gatekit fixpoints --count $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --count --quiet"
     "Gatekit fixpoints --limit 100 $(basename "$extra")|$gatekit|/dev/null|fixpoints $extra --limit 100 --quiet"
     "Gatekit trapspaces --limit 100 $(basename "$extra")|$gatekit|/dev/null|trapspaces $extra --limit 100 --quiet"
-    "Gatekit attractors --limit 5 $(basename "$extra")|$gatekit|/dev/null|attractors $extra --update sync --limit 5 --quiet"
+    "Gatekit attractors --limit 5 $(basename "$extra")|$gatekit|/dev/null|attractors $extra --update async --limit 5 --quiet"
   )
 done
 

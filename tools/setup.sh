@@ -11,8 +11,10 @@
 #                         the manual pages' check, and dpkg-dev and file, with
 #                         which cpack builds the Debian package, clang-format
 #                         and git for the formatting check, pytest for the
-#                         Python module, and nbconvert with the IPython
-#                         kernel, which run the notebook
+#                         Python module, nbconvert with the IPython kernel,
+#                         which run the notebook, and Slurm (slurm-wlm with
+#                         munge) for the test that runs a sharded screen on a
+#                         one-node cluster
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
 #                         clingo (gringo) and perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
@@ -24,7 +26,7 @@ packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev l
           python3-venv)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
-            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel)
+            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel slurm-wlm munge)
 fi
 if [ "$mode" = bench ]; then
   packages+=(gringo linux-perf)

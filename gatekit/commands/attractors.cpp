@@ -4,6 +4,9 @@
 // row per state (or one row of the enclosing subspace for a large
 // attractor) and a summary; --count writes their number instead, and
 // --nodes the chosen columns (gatekit/projection.h).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -44,77 +47,91 @@ std::vector<std::string> bySize(const std::vector<attractors::Attractor>& found,
   return groups;
 }
 
-// The rows on the chosen columns: an attractor's states that agree on them
-// are one row, with their number in count.
-void writeProjected(const model::BooleanModel& model, const attractors::Result& result,
-                    const std::vector<std::size_t>& columns, std::ostream& out) {
-  RowSink sink(out);
-  writeProjectedHeader(model, columns, "attractor\tsize\t", true, sink);
-  ProjectedRows rows(sink, columns, mergingOf(columns, model.nodeCount(), false));
-  for (std::size_t k = 0; k < result.attractors.size(); ++k) {
-    const attractors::Attractor& attractor = result.attractors[k];
-    const std::string leading = std::to_string(k + 1) + '\t' + attractor.size + '\t';
-    if (attractor.states.empty())
-      rows.add(leading, [&](std::size_t node) {
-        return attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
-      });
-    for (const attractors::State& state : attractor.states)
-      rows.add(leading, [&](std::size_t node) { return static_cast<char>('0' + state[node]); });
-  }
-  rows.finish();
+// --bdd-nodes: a positive whole number; beyond what an int counts, the
+// limit is what memory allows.
+bool readNodeLimit(const std::string& value, int& nodeLimit, const Complaint& complain, std::ostream& err) {
+  std::uint64_t read = 0;
+  if (!wholeNumber(value, "--bdd-nodes", false, read, complain, err)) return false;
+  nodeLimit = static_cast<int>(std::min<std::uint64_t>(read, INT_MAX));
+  return true;
 }
 
 }  // namespace
 
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   AnalysisOptions options;
-  std::string updateName, maxStates;
+  std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
   bool count = false;  // --count: their number only
-  AnalysisCommand command{
-      msg::kAttractorsPrefix,
-      help::gatekit::kAttractorsHelp,
-      true,
-      {{"--update", &updateName}, {"--max-states", &maxStates}, {"--count", nullptr, &count}},
-      nullptr};
+  AnalysisCommand command{msg::kAttractorsPrefix,
+                          help::gatekit::kAttractorsHelp,
+                          true,
+                          {{"--update", &updateName},
+                           {"--max-states", &maxStates},
+                           {"--bdd-nodes", &bddNodes},
+                           {"--count", nullptr, &count}},
+                          nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     return readUpdate(updateName, settings.update, complain, lineErr) &&
            readLimit(limit, options.limit, complain, lineErr) &&
            (maxStates.empty() ||
             wholeNumber(maxStates, "--max-states", true, settings.maxStates, complain, lineErr)) &&
+           (bddNodes.empty() || readNodeLimit(bddNodes, settings.nodeLimit, complain, lineErr)) &&
            (!count || options.nodeNames.empty() || complain(lineErr, msg::kCountWithNodes)) &&
            (!count || limit.empty() || complain(lineErr, msg::kCountWithLimit));
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
-    const attractors::Result result = attractors::findAttractors(model, settings);
-    if (count) {
-      // A search stopped at a resource limit has no number to give.
-      if (result.outcome != attractors::Outcome::ResourceLimit) out << result.attractors.size() << '\n';
-    } else if (!options.nodes.empty()) {
-      writeProjected(model, result, options.nodes, out);
-    } else {
-      RowSink sink(out);
+    std::size_t written = 0;
+    std::vector<char> values(model.nodeCount());
+    RowSink sink(out);
+    // --nodes: the rows of one attractor that agree on the chosen nodes are
+    // one; those of two attractors never are, so each attractor's go out
+    // when it is written.
+    ProjectedRows projected(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), false));
+    if (!options.nodes.empty()) {
+      writeProjectedHeader(model, options.nodes, "attractor\tsize\t", true, sink);
+    } else if (!count) {
       sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
       writeNameHeader(model, sink);
-      std::vector<char> values(model.nodeCount());
-      for (std::size_t k = 0; k < result.attractors.size(); ++k) {
-        const attractors::Attractor& attractor = result.attractors[k];
-        if (attractor.states.empty()) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] =
-                attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-          continue;
-        }
-        for (const attractors::State& state : attractor.states) {
-          for (std::size_t node = 0; node < values.size(); ++node)
-            values[node] = static_cast<char>('0' + state[node]);
-          writeRow(sink, k + 1, attractor.size, values);
-        }
-      }
     }
+    // Each attractor's rows: its states, or its enclosing subspace.
+    const auto write = [&](const attractors::Attractor& attractor) {
+      ++written;
+      if (count) return;
+      if (!options.nodes.empty()) {
+        const std::string leading = std::to_string(written) + '\t' + attractor.size + '\t';
+        if (attractor.states.empty())
+          projected.add(leading, [&](std::size_t node) {
+            return attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+          });
+        for (const attractors::State& state : attractor.states)
+          projected.add(leading, [&](std::size_t node) { return static_cast<char>('0' + state[node]); });
+        projected.finish();
+        return;
+      }
+      if (attractor.states.empty()) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] =
+              attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+        writeRow(sink, written, attractor.size, values);
+        return;
+      }
+      for (const attractors::State& state : attractor.states) {
+        for (std::size_t node = 0; node < values.size(); ++node)
+          values[node] = static_cast<char>('0' + state[node]);
+        writeRow(sink, written, attractor.size, values);
+      }
+    };
+    // Those whose place is final go out during the search.
+    settings.proven = write;
+    const attractors::Result result = attractors::findAttractors(model, settings);
+    for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
+    // A search stopped at a resource limit has no number to give.
+    if (count && result.outcome != attractors::Outcome::ResourceLimit)
+      out << result.attractors.size() << '\n';
+    sink.flush();
     AnalysisEnd end;
     std::vector<std::size_t> outside;
     for (std::size_t k = 0; k < result.attractors.size(); ++k)
@@ -128,7 +145,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     };
     if (result.outcome == attractors::Outcome::ResourceLimit) {
       end.status = kStatusIncomplete;
-      end.message = msg::stoppedAtResource(result.limitReached);
+      end.message = msg::stoppedAtResource(result.limitReached, settings.nodeLimit);
     }
     return end;
   });

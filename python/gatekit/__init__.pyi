@@ -1,5 +1,5 @@
 import os
-from typing import Dict, Iterable, Iterator, List, Literal, Mapping, Optional, Tuple, Union
+from typing import Dict, Iterable, Iterator, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
 import numpy.typing
@@ -39,6 +39,18 @@ class Model:
         self, kind: Literal["min", "max"] = "min", fix: Optional[Fix] = None, limit: Optional[int] = None
     ) -> Listing: ...
     def count_fixpoints(self, fix: Optional[Fix] = None) -> int: ...
+    def screen(
+        self,
+        perturb: Literal["single", "double"] = "single",
+        nodes: Optional[Sequence[str]] = None,
+        values: Sequence[int] = (0, 1),
+        analysis: Literal["trapspaces", "fixpoints", "attractors"] = "trapspaces",
+        phenotype: Optional[Sequence[str]] = None,
+        fix: Optional[Fix] = None,
+        limit: Optional[int] = None,
+        jobs: int = 1,
+        timeout: int = 0,
+    ) -> pandas.DataFrame: ...
     def convert(
         self,
         format: Literal["bnet", "sif", "dot", "aag", "aig", "sbml"],

@@ -5,10 +5,11 @@
 // under both updates against the tests' references over the whole state
 // graph (tests/gatekit/support/attractors.h): the same attractors, each with
 // all its states, its size, its smallest state and its enclosing subspace,
-// a synchronous one in cycle order from its smallest state; and an
-// asynchronous one is outside every minimal trap space of the tests' brute
-// force (tests/gatekit/trapspaces/brute_force.h) exactly when it is said to
-// be. tools/fuzz.sh builds and runs it.
+// a synchronous one in cycle order from its smallest state; an
+// asynchronous one names the minimal trap space of the tests' brute force
+// (tests/gatekit/trapspaces/brute_force.h) that holds it, or none; the
+// documented order; and --limit N gives the first N of the whole listing. tools/fuzz.sh
+// builds and runs it.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -90,19 +91,49 @@ void compare(const model::BooleanModel& model, attractors::Update update,
                                                     : 0),
               "the subspace is the smallest one holding every state");
     }
-    if (update == attractors::Update::Async && result.trapSpacesChecked) {
-      bool held = false;
-      for (const trapspaces_testing::SpaceText& space : minimal)
-        held |= std::all_of(states.begin(), states.end(), [&](std::uint32_t s) { return inside(s, space); });
-      require(attractor.outsideMinimalTrapSpaces == !held,
+    if (update == attractors::Update::Async) {
+      require(result.trapSpacesChecked, "a complete asynchronous search knows where each attractor lies");
+      const auto holder = std::find_if(minimal.begin(), minimal.end(), [&](const std::string& space) {
+        return std::all_of(states.begin(), states.end(), [&](std::uint32_t s) { return inside(s, space); });
+      });
+      require(attractor.outsideMinimalTrapSpaces == (holder == minimal.end()),
               "an attractor is outside the minimal trap spaces exactly when none holds it");
+      require(attractor.trapSpace == (holder == minimal.end() ? std::string() : *holder),
+              "an attractor names the minimal trap space that holds it");
     }
     std::sort(states.begin(), states.end());
     found.push_back(states);
   }
-  for (std::size_t k = 1; k < result.attractors.size(); ++k)
-    require(result.attractors[k - 1].smallest < result.attractors[k].smallest,
-            "the attractors are ordered by their smallest states");
+  // Sync: by smallest states. Async: those in a minimal trap space by its
+  // place in the listing (the brute force sorts as the command lists), then
+  // by smallest states; then those outside, by smallest states.
+  const auto place = [&](const attractors::Attractor& attractor) {
+    const auto at = std::find(minimal.begin(), minimal.end(), attractor.trapSpace);
+    return update == attractors::Update::Sync || attractor.outsideMinimalTrapSpaces
+               ? minimal.size()
+               : static_cast<std::size_t>(at - minimal.begin());
+  };
+  for (std::size_t k = 1; k < result.attractors.size(); ++k) {
+    const attractors::Attractor &before = result.attractors[k - 1], &after = result.attractors[k];
+    require(
+        place(before) < place(after) || (place(before) == place(after) && before.smallest < after.smallest),
+        "the attractors come in the documented order");
+  }
+  // --limit: the first N of the whole listing, for every N up to one past
+  // the whole count.
+  for (std::uint64_t limit = 1; limit <= result.attractors.size() + 1 && limit <= 4; ++limit) {
+    settings.limit = limit;
+    const attractors::Result first = attractors::findAttractors(model, settings);
+    const bool cut = limit <= result.attractors.size();
+    require(first.outcome == (cut ? attractors::Outcome::Limit : attractors::Outcome::Complete),
+            "a limited search stops at the limit exactly when there are that many attractors");
+    require(first.attractors.size() == (cut ? limit : result.attractors.size()),
+            "a limited search gives the limit's number of attractors, or all");
+    for (std::size_t k = 0; k < first.attractors.size(); ++k)
+      require(first.attractors[k].states == result.attractors[k].states &&
+                  first.attractors[k].size == result.attractors[k].size,
+              "a limited listing is a prefix of the whole one");
+  }
   std::sort(found.begin(), found.end());
   require(found == (update == attractors::Update::Sync ? gatekit_testing::synchronousAttractors(model)
                                                        : gatekit_testing::asynchronousAttractors(model)),

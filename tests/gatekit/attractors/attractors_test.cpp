@@ -104,6 +104,72 @@ TEST(Attractors, LimitStopsAndSaysSo) {
       << run.err;
 }
 
+TEST(Attractors, LimitGivesTheFirstAttractorsOfTheListing) {
+  // x1 holds itself, x2 follows its negation: the steady states 01 and 10
+  // (x2 first), found in the other order.
+  const std::string path = writeFile("first.bnet", "x2, !x1\nx1, x1\n");
+  for (const char* update : {"sync", "async"}) {
+    SCOPED_TRACE(update);
+    const CommandRun all = runAttractors({path, "--update", update, "--quiet"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "attractor\tsize\tx2\tx1\n1\t1\t0\t1\n2\t1\t1\t0\n");
+    const CommandRun first = runAttractors({path, "--update", update, "--limit", "1"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "attractor\tsize\tx2\tx1\n1\t1\t0\t1\n");
+    EXPECT_EQ(first.err.substr(0, first.err.find(" in ")),
+              "1 attractor (1 steady state), stopped at --limit,");
+  }
+}
+
+TEST(Attractors, FirstAttractorsOfAWideOr) {
+  // y = x0 | ... | x19999 over free inputs: each valuation of the inputs is
+  // a trap space of its own, and the search goes down one input at a time.
+  // The first attractor is every node at 0, the second has y and the last
+  // input at 1; a walk that kept a copy of the space per step took the
+  // square of the width in memory.
+  constexpr int kWidth = 20000;
+  std::string text = "y, x0";
+  for (int k = 1; k < kWidth; ++k) text += " | x" + std::to_string(k);
+  const std::string path = writeFile("wide_or.bnet", text + "\n");
+  std::string header = "attractor\tsize\ty", zeros, lastOne;
+  for (int k = 0; k < kWidth; ++k) {
+    header += "\tx" + std::to_string(k);
+    zeros += "\t0";
+    lastOne += k + 1 == kWidth ? "\t1" : "\t0";
+  }
+  for (const char* update : {"sync", "async"}) {
+    SCOPED_TRACE(update);
+    const CommandRun run = runAttractors({path, "--update", update, "--limit", "2", "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == header + "\n1\t1\t0" + zeros + "\n2\t1\t1" + lastOne + "\n")
+        << run.out.substr(run.out.find('\n') + 1, 200);
+  }
+}
+
+TEST(Attractors, LimitedAsyncSearchHandsOutEachAttractorOnceItsPlaceIsFinal) {
+  // s holds itself: at 0 a steady state, at 1 c and d chase each other
+  // through four states. The minimal trap spaces come as 000, then 1**.
+  const model::BooleanModel model = modelFromText("s, s\nc, !d & s\nd, c & s\n");
+  for (const std::uint64_t limit : {1, 2, 3}) {
+    SCOPED_TRACE(limit);
+    attractors::Settings settings;
+    settings.update = attractors::Update::Async;
+    settings.limit = limit;
+    std::vector<std::vector<attractors::State>> handed;
+    settings.proven = [&](const attractors::Attractor& attractor) { handed.push_back(attractor.states); };
+    const attractors::Result result = attractors::findAttractors(model, settings);
+    ASSERT_EQ(result.attractors.size(), std::min<std::uint64_t>(limit, 2));
+    EXPECT_EQ(result.outcome, limit <= 2 ? attractors::Outcome::Limit : attractors::Outcome::Complete);
+    ASSERT_EQ(handed.size(), result.attractors.size());
+    for (std::size_t k = 0; k < handed.size(); ++k) EXPECT_EQ(handed[k], result.attractors[k].states);
+    EXPECT_EQ(result.attractors[0].trapSpace, "000");
+    if (limit > 1) {
+      EXPECT_EQ(result.attractors[1].trapSpace, "1**");
+      EXPECT_EQ(result.attractors[1].size, "4");
+    }
+  }
+}
+
 TEST(Attractors, ResourceLimitIsNeverACompleteAnswer) {
   // A 21-bit counter under sync: one cycle of 2^21 states, past the cycle
   // limit of 2^20.
@@ -150,6 +216,20 @@ TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
   const attractors::Result result = attractors::findAttractors(modelFromText(text), settings);
   EXPECT_EQ(result.outcome, attractors::Outcome::ResourceLimit);
   EXPECT_EQ(result.limitReached, "the BDD node limit");
+  // The command sets the limit with --bdd-nodes and names it when it stops
+  // there; the default is ample.
+  const std::string path = writeFile("pairs.bnet", text);
+  const CommandRun stopped = runAttractors({path, "--update", "async", "--bdd-nodes", "200"});
+  EXPECT_EQ(stopped.status, gatekit::kStatusIncomplete);
+  EXPECT_EQ(stopped.out.substr(stopped.out.find('\n') + 1), "");
+  EXPECT_EQ(
+      stopped.err.substr(stopped.err.find(" s\n") + 3),
+      "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 200 (--bdd-nodes raises it); more "
+      "attractors may exist\n");
+  const CommandRun complete = runAttractors({path, "--update", "async", "--max-states", "65536", "--quiet"});
+  EXPECT_EQ(complete.status, 0) << complete.err;
+  EXPECT_EQ(asStateSets(parseListing(complete.out)),
+            gatekit_testing::asynchronousAttractors(modelFromText(text)));
 }
 
 // A binary counter of `bits` nodes: under sync its trajectories are cycles
@@ -240,6 +320,9 @@ TEST(Attractors, RefusedCommandLines) {
       {{path, "--update", "sync", "--limit", "18446744073709551616"},
        2,
        "Gatekit attractors: --limit takes a positive whole number, not '18446744073709551616'\n"},
+      {{path, "--update", "sync", "--bdd-nodes", "0"},
+       2,
+       "Gatekit attractors: --bdd-nodes takes a positive whole number, not '0'\n"},
       {{path, "--update", "sync", "--fix", "q=1"},
        2,
        "Gatekit attractors: --fix names 'q', which is no node of the model\n"},

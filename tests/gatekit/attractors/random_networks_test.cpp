@@ -137,6 +137,44 @@ TEST(RandomNetworks, AgreeWithTheStateGraph) {
   }
 }
 
+// --limit N writes the first N attractors of the whole listing, whatever
+// order the search finds them in, and says that it stopped at the limit
+// when there were N at least.
+TEST(RandomNetworks, LimitedListingIsAPrefixOfTheWholeOne) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    const std::size_t nodes = 2 + seed % 11;
+    const std::string text = randomNetwork(nodes, seed + 1000);
+    const std::string path = writeFile("prefix" + std::to_string(seed) + ".bnet", text);
+    for (const bool held : {false, true})
+      for (const char* update : {"sync", "async"}) {
+        SCOPED_TRACE(text + update + (held ? " held" : ""));
+        std::vector<std::string> args = {path, "--update", update};
+        if (held) args.insert(args.end(), {"--fix", "x" + std::to_string(seed % nodes) + "=1"});
+        std::vector<std::string> quiet = args;
+        quiet.push_back("--quiet");
+        const CommandRun all = runAttractors(quiet);
+        ASSERT_EQ(all.status, 0) << all.err;
+        const std::size_t count = parseListing(all.out).attractors.size();
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+          std::vector<std::string> limited = args;
+          limited.insert(limited.end(), {"--limit", std::to_string(limit)});
+          const CommandRun run = runAttractors(limited);
+          ASSERT_EQ(run.status, 0) << run.err;
+          // The rows of the first `limit` attractors: their numbers lead each row.
+          std::string expected;
+          for (std::size_t begin = 0; begin < all.out.size();) {
+            const std::size_t end = all.out.find('\n', begin) + 1;
+            const std::string row = all.out.substr(begin, end - begin);
+            if (begin == 0 || std::stoul(row) <= limit) expected += row;
+            begin = end;
+          }
+          EXPECT_EQ(run.out, expected) << "--limit " << limit;
+          EXPECT_EQ(run.err.find(", stopped at --limit,") != std::string::npos, limit <= count) << run.err;
+        }
+      }
+  }
+}
+
 // Networks whose asynchronous attractors include one outside every minimal
 // trap space, found by a search over random truth tables of four nodes.
 const char* const kOutsideMinimalTrapSpaces[] = {
@@ -191,6 +229,23 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
                     " lies outside every minimal trap space\n";
     }
     EXPECT_EQ(run.err.substr(run.err.find(" s\n") + 3), expected);
+    // Those outside come last, and a limit that reaches them gives them in
+    // the same order: the first minimal trap spaces are searched, then the
+    // rest of the space.
+    const std::size_t count = listing.attractors.size();
+    for (std::size_t limit = 1; limit <= count + 1; ++limit) {
+      const CommandRun limited = runAttractors({writeFile(name + ".bnet", text), "--update", "async",
+                                                "--quiet", "--limit", std::to_string(limit)});
+      ASSERT_EQ(limited.status, 0) << limited.err;
+      std::string prefix;
+      for (std::size_t begin = 0; begin < run.out.size();) {
+        const std::size_t end = run.out.find('\n', begin) + 1;
+        if (begin == 0 || std::stoul(run.out.substr(begin)) <= limit)
+          prefix += run.out.substr(begin, end - begin);
+        begin = end;
+      }
+      EXPECT_EQ(limited.out, prefix) << "--limit " << limit;
+    }
     checkNetwork(name, text, {});
     checkNetwork(name + "_fixed", text, {"x1=1"});
   }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Gatekit screen against the shell loop it replaces, and its scaling.
+#  1. Single screen of bbm-243 (1,076 nodes; the first NODES of them, all by
+#     default), minimal trap spaces at --limit 1000 (the default) and at
+#     --limit 1, on one core: `Gatekit screen --jobs 1` against one
+#     `Gatekit trapspaces --fix NODE=V --limit L` process per row. The loop's
+#     result counts are checked against the screen's results column.
+#  2. On bbm-012 (101 nodes), one core: the single screen and a part of the
+#     double screen (--shard 1/40, 505 rows), as seconds per row.
+#  3. The same model's double screen, --shard 1/10 (2,020 rows): --jobs 8
+#     against --jobs 1, and the outputs compared byte for byte.
+#  4. The whole double screen of bbm-012 (20,201 rows) with --jobs 8, the
+#     largest screen measured here.
+# Wall-clock times from GNU time. Writes bench/SCREEN.md's table to
+# bench/screen-results.md.
+#   bench/screen.sh [MODELS_DIR] [NODES]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+models="${1:-$root/../shared/models}"
+nodes="${2:-all}"
+build="$root/build-bench"
+work="$build/screen-runs"
+out="$root/bench/screen-results.md"
+"$root/tools/setup.sh" bench >/dev/null  # GNU time
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGATE_BENCH=ON -DGATE_TESTS=OFF >/dev/null
+cmake --build "$build" -j 4 --target Gatekit >/dev/null
+gatekit="$build/gatekit/Gatekit"
+rm -rf "$work"
+mkdir -p "$work"
+big="$models/bbm-243_RHEUMATOID-ARTHRITIS-MULTI-CELLULAR.bnet"
+mid="$models/bbm-012_T-CELL-RECEPTOR-SIGNALING.bnet"
+
+seconds() {  # FILE COMMAND...: runs it, prints its wall-clock seconds
+  local file="$1"
+  shift
+  /usr/bin/time -f '%e' -o "$work/time" "$@" >"$file"
+  tail -1 "$work/time"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
+perRow() { awk -v s="$1" -v r="$2" 'BEGIN { printf "%.1f", 1000 * s / r }'; }
+
+# 1. The screen against the loop, on the same rows.
+header=$("$gatekit" trapspaces "$big" --limit 1 --quiet | sed -n 1p)
+if [ "$nodes" = all ]; then
+  names=$(echo "$header" | tr '\t' ',')
+else
+  names=$(echo "$header" | cut -f "1-$nodes" | tr '\t' ',')
+fi
+count=$(echo "$names" | tr , '\n' | wc -l)
+rows1=$((2 * count + 1))
+{
+  echo "| bbm-243, single screen of $count nodes ($rows1 rows), one core | screen | loop of processes | loop / screen |"
+  echo "|---|---|---|---|"
+} >"$work/table1"
+for limit in 1000 1; do
+  screen=$(seconds "$work/screen-$limit.tsv" "$gatekit" screen "$big" --nodes "$names" --limit "$limit" --quiet)
+  start=$(date +%s.%N)
+  {
+    "$gatekit" trapspaces "$big" --limit "$limit" --quiet | tail -n +2 | wc -l
+    for name in $(echo "$names" | tr , ' '); do
+      for value in 0 1; do
+        "$gatekit" trapspaces "$big" --fix "$name=$value" --limit "$limit" --quiet | tail -n +2 | wc -l
+      done
+    done
+  } >"$work/loop-$limit.counts"
+  loop=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
+  if ! tail -n +2 "$work/screen-$limit.tsv" | cut -f4 | cmp -s - "$work/loop-$limit.counts"; then
+    echo "the loop's result counts differ from the screen's at --limit $limit" >&2
+    exit 1
+  fi
+  echo "| --limit $limit | $screen s ($(perRow "$screen" "$rows1") ms/row) | $loop s ($(perRow "$loop" "$rows1") ms/row) | $(ratio "$loop" "$screen") |" >>"$work/table1"
+done
+
+# 2. Doubles against singles per row, one core.
+single=$(seconds "$work/single.tsv" "$gatekit" screen "$mid" --jobs 1 --quiet)
+singleRows=$(($(wc -l <"$work/single.tsv") - 1))
+double=$(seconds "$work/double-part.tsv" "$gatekit" screen "$mid" --perturb double --shard 1/40 --jobs 1 --quiet)
+doubleRows=$(($(wc -l <"$work/double-part.tsv") - 1))
+
+# 3. --jobs 8 against --jobs 1.
+one=$(seconds "$work/jobs1.tsv" "$gatekit" screen "$mid" --perturb double --shard 1/10 --jobs 1 --quiet)
+eight=$(seconds "$work/jobs8.tsv" "$gatekit" screen "$mid" --perturb double --shard 1/10 --jobs 8 --quiet)
+cmp "$work/jobs1.tsv" "$work/jobs8.tsv"
+jobsRows=$(($(wc -l <"$work/jobs1.tsv") - 1))
+
+# 4. The largest screen here.
+whole=$(seconds "$work/double.tsv" "$gatekit" screen "$mid" --perturb double --jobs 8 --quiet)
+wholeRows=$(($(wc -l <"$work/double.tsv") - 1))
+wholeBytes=$(wc -c <"$work/double.tsv")
+
+{
+  cat "$work/table1"
+  echo
+  echo "| bbm-012 (101 nodes), one core | rows | seconds | ms per row |"
+  echo "|---|---|---|---|"
+  echo "| single screen | $singleRows | $single | $(perRow "$single" "$singleRows") |"
+  echo "| double screen, --shard 1/40 | $doubleRows | $double | $(perRow "$double" "$doubleRows") |"
+  echo
+  echo "| bbm-012 double screen, --shard 1/10 ($jobsRows rows) | seconds | speed-up |"
+  echo "|---|---|---|"
+  echo "| --jobs 1 | $one | 1.0 |"
+  echo "| --jobs 8 | $eight | $(ratio "$one" "$eight") |"
+  echo
+  echo "Largest screen measured: the whole double screen of bbm-012, $wholeRows rows, $whole s with --jobs 8, $wholeBytes bytes."
+  echo
+  echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
+} >"$out"
+echo "wrote $out"

@@ -1,0 +1,555 @@
+// `Gatekit screen`: one analysis per perturbation of a model (one or two
+// nodes held at a value), one tab-separated row each, run in worker
+// processes on the model read once (screen/). Also merges the outputs of a
+// sharded screen (--merge). The rows are written in row order as they are
+// done and flushed, straight into -o (no temporary file): a screen that a
+// signal stops keeps every row it finished, and --resume goes on from it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gatekit/analysis.h"
+#include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
+#include "gatekit/files.h"
+#include "gatekit/help.h"
+#include "gatekit/messages.h"
+#include "gatekit/network_step.h"
+#include "gatekit/options.h"
+#include "help/gatekit.h"
+#include "screen/screen.h"
+#include "screen/workers.h"
+
+namespace gatekit {
+
+namespace {
+
+// What screen's own options hold, beyond those of every analysis
+// (the model, --format, --fix, --limit, --quiet).
+struct ScreenOptions {
+  bool doubles = false;                   // --perturb double
+  std::vector<std::string> nodes;         // --nodes; empty: every node not held by --fix
+  std::vector<bool> values{false, true};  // --values, in the order given
+  std::string analysis = "trapspaces";    // --analysis trapspaces|fixpoints|attractors
+  std::vector<std::string> phenotype;     // --phenotype
+  std::uint64_t maxStates = 1000;         // --max-states (attractors)
+  std::uint64_t jobs = 1;                 // --jobs
+  std::uint64_t timeout = 0;              // --timeout: seconds per row at most; 0: no limit
+  std::uint64_t shard = 1;                // --shard I/N
+  std::uint64_t shards = 1;
+  std::string output;  // -o; empty or "-": standard output
+  std::string resume;  // --resume FILE
+};
+
+// The text of screen's own options, as the scanner hands them over.
+struct ScreenTexts {
+  std::string perturb, nodes, values, analysis, phenotype, maxStates, jobs, shard, timeout;
+};
+
+// A comma-separated list of names, none empty, none twice.
+bool nameList(const std::string& value, const char* option, std::vector<std::string>& names,
+              const Complaint& complain, std::ostream& err) {
+  names = commaSeparated(value);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (names[k].empty()) return complain(err, msg::badNameList(option, value));
+    for (std::size_t earlier = 0; earlier < k; ++earlier)
+      if (names[earlier] == names[k]) return complain(err, msg::badNameList(option, value));
+  }
+  return true;
+}
+
+bool readScreenTexts(const ScreenTexts& texts, ScreenOptions& options, const Complaint& complain,
+                     std::ostream& err) {
+  if (!texts.perturb.empty() && texts.perturb != "single" && texts.perturb != "double")
+    return complain(err, msg::badChoice("--perturb", "single or double", texts.perturb));
+  options.doubles = texts.perturb == "double";
+  if (!texts.analysis.empty()) {
+    if (texts.analysis != "trapspaces" && texts.analysis != "fixpoints" && texts.analysis != "attractors")
+      return complain(err,
+                      msg::badChoice("--analysis", "trapspaces, fixpoints or attractors", texts.analysis));
+    options.analysis = texts.analysis;
+  }
+  if (!texts.values.empty()) {
+    if (texts.values != "0" && texts.values != "1" && texts.values != "0,1" && texts.values != "1,0")
+      return complain(err, msg::badChoice("--values", "0, 1, 0,1 or 1,0", texts.values));
+    options.values.clear();
+    for (const char c : texts.values)
+      if (c != ',') options.values.push_back(c == '1');
+  }
+  if ((!texts.nodes.empty() && !nameList(texts.nodes, "--nodes", options.nodes, complain, err)) ||
+      (!texts.phenotype.empty() &&
+       !nameList(texts.phenotype, "--phenotype", options.phenotype, complain, err)) ||
+      (!texts.maxStates.empty() &&
+       !wholeNumber(texts.maxStates, "--max-states", true, options.maxStates, complain, err)) ||
+      (!texts.jobs.empty() && !wholeNumber(texts.jobs, "--jobs", false, options.jobs, complain, err)) ||
+      (!texts.timeout.empty() &&
+       !wholeNumber(texts.timeout, "--timeout", false, options.timeout, complain, err)))
+    return false;
+  if (options.jobs > 1024) return complain(err, msg::badChoice("--jobs", "1 to 1024", texts.jobs));
+  if (options.timeout > 1000000000)
+    return complain(err, msg::badChoice("--timeout", "1 to 1000000000 seconds", texts.timeout));
+  if (!texts.shard.empty()) {
+    // I/N with 1 <= I <= N.
+    const std::size_t slash = texts.shard.find('/');
+    std::ostringstream ignored;
+    const Complaint silent{"", nullptr};
+    if (slash == std::string::npos ||
+        !wholeNumber(texts.shard.substr(0, slash), "--shard", false, options.shard, silent, ignored) ||
+        !wholeNumber(texts.shard.substr(slash + 1), "--shard", false, options.shards, silent, ignored) ||
+        options.shard > options.shards)
+      return complain(err, msg::badShard(texts.shard));
+  }
+  return true;
+}
+
+// SIGINT and SIGTERM set the stop and wake the loop through a pipe; the
+// handler touches nothing else.
+runtime::StopFlag gStop{false};
+volatile sig_atomic_t gSignal = 0;
+int gWakeWrite = -1;
+
+void onStopSignal(int sig) {
+  gSignal = sig;
+  gStop.store(true, std::memory_order_relaxed);
+  if (gWakeWrite >= 0) {
+    const char byte = 0;
+    const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
+    (void)ignored;
+  }
+}
+
+// Installs the handler while a screen runs and puts the earlier ones back.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStop.store(false);
+    gSignal = 0;
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+    gWakeWrite = wake_[1];
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    gWakeWrite = -1;
+    for (const int fd : wake_)
+      if (fd >= 0) ::close(fd);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int wakeFd() const { return wake_[0]; }
+
+ private:
+  int wake_[2];
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+
+// Where the rows go: standard output, or -o written in place.
+class RowOutput {
+ public:
+  explicit RowOutput(std::ostream& out) : out_(out) {}
+  ~RowOutput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RowOutput(const RowOutput&) = delete;
+  RowOutput& operator=(const RowOutput&) = delete;
+
+  // Opens `path`, keeping its first `keep` bytes (what a resumed screen
+  // already wrote there) and dropping the rest.
+  bool open(const std::string& path, std::size_t keep) {
+    // A device or a FIFO (/dev/stdout into a pipe) is written as it is.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat status {};
+    if (fd_ < 0 || ::fstat(fd_, &status) != 0 ||
+        (S_ISREG(status.st_mode) && (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
+                                     ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0))) {
+      error_ = errno;
+      return false;
+    }
+    return true;
+  }
+  bool write(const std::string& text) {
+    if (fd_ < 0) {
+      out_ << text;
+      return static_cast<bool>(out_.flush());
+    }
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t put = ::write(fd_, text.data() + at, text.size() - at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        error_ = put < 0 ? errno : ENOSPC;
+        return false;
+      }
+      at += static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+  bool close() {
+    if (fd_ < 0) return true;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) == 0) return true;
+    error_ = errno;
+    return false;
+  }
+  bool toFile() const { return fd_ >= 0; }
+  std::string reason() const { return std::strerror(error_); }
+
+ private:
+  std::ostream& out_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+bool readWhole(const std::string& path, std::string& text, std::ostream& err) {
+  InputFile in;
+  if (!in.open(path)) {
+    err << msg::kScreenPrefix << msg::cannotOpen(path, in.reason()) << '\n';
+    return false;
+  }
+  if (!in.readAll(text)) {
+    err << msg::kScreenPrefix << msg::cannotRead(files::shownName(path)) << ": " << in.reason() << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Whether the command line asks for --merge (before any "--").
+bool mergeAsked(const Arguments& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--merge") return true;
+  }
+  return false;
+}
+
+// Gatekit screen --merge FILE... [-o FILE]
+int runMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
+  const Complaint complain{msg::kScreenPrefix, nullptr};
+  bool merge = false, quiet = false;
+  struct {
+    std::string output;
+    Arguments files;
+  } options;
+  const CommandLine line = scanArguments(
+      args, {{"--merge", nullptr, &merge}, {"-o", &options.output}, {"--quiet", nullptr, &quiet}},
+      options.files, complain, err);
+  if (line == CommandLine::Wrong) return kStatusUsage;
+  if (line != CommandLine::Run)
+    return answerHelp(line, help::gatekit::kScreenHelp, msg::kScreenPrefix, out, err);
+  if (options.files.empty()) {
+    complain(err, msg::kMergeNeedsFiles);
+    return kStatusUsage;
+  }
+  std::size_t standardInputs = 0;
+  for (const std::string& file : options.files) standardInputs += file == kStandardInputName ? 1 : 0;
+  if (standardInputs > 1) {
+    complain(err, msg::oneStandardInput());
+    return kStatusUsage;
+  }
+  std::vector<screen::MergeInput> inputs;
+  for (const std::string& file : options.files) {
+    inputs.push_back({files::shownName(file), {}});
+    if (!readWhole(file, inputs.back().text, err)) return kStatusIo;
+  }
+  std::string merged, problem;
+  if (!screen::mergeOutputs(inputs, merged, problem)) {
+    err << msg::kScreenPrefix << msg::cannotMerge(problem) << '\n';
+    return kStatusBadInput;
+  }
+  // The merged file is written whole through a temporary file, as the
+  // other commands write theirs.
+  if (options.output.empty() || options.output == kStandardInputName) {
+    out << merged;
+    return files::flushStandardOutput(out, msg::kScreenPrefix, err) ? kStatusOk : kStatusIo;
+  }
+  for (const std::string& file : options.files) {
+    InputFile in;
+    if (file != kStandardInputName && in.open(file) && in.isFile(options.output)) {
+      err << msg::kScreenPrefix << msg::outputIsInput("-o", options.output, file) << '\n';
+      return kStatusUsage;
+    }
+  }
+  OutputFile file;
+  if (!files::open(file, options.output, msg::kScreenPrefix, err)) return kStatusIo;
+  file.stream() << merged;
+  if (!files::close(file, options.output, msg::kScreenPrefix, err) ||
+      !files::commit(file, options.output, msg::kScreenPrefix, err))
+    return kStatusIo;
+  return kStatusOk;
+}
+
+// The node indices that `names` name, or a usage error.
+bool nodesNamed(const model::BooleanModel& model, const std::vector<std::string>& names, const char* option,
+                std::vector<std::size_t>& nodes, std::ostream& err) {
+  std::map<std::string, std::size_t> index;
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) index.emplace(model.names[node], node);
+  for (const std::string& name : names) {
+    const auto found = index.find(name);
+    if (found == index.end()) {
+      err << msg::kScreenPrefix << msg::unknownScreenNode(option, name) << '\n';
+      return false;
+    }
+    nodes.push_back(found->second);
+  }
+  return true;
+}
+
+// The rows of a resumed output that this run keeps, by row number, and
+// the length of its leading part that is already in order (header, then
+// rows from the range's first on without a gap), which stays in place when
+// the output is that same file.
+struct Resumed {
+  std::map<std::uint64_t, std::string> rows;
+  std::size_t orderedPrefix = 0;
+  std::uint64_t orderedEnd = 0;  // the rows below it are in that part
+};
+
+// An exit status: kStatusIo when the file cannot be read, kStatusBadInput
+// when it is not an output of this screen's part.
+int readResumed(const screen::Screen& screen, screen::RowRange range, bool withHeader,
+                const std::string& path, Resumed& resumed, std::ostream& err) {
+  std::string text;
+  if (!readWhole(path, text, err)) return kStatusIo;
+  const std::string header = screen.header();
+  std::size_t begin = 0;
+  bool ordered = true;
+  std::uint64_t expected = range.first;
+  if (withHeader) {
+    if (text.compare(0, header.size(), header) != 0 && !text.empty()) {
+      err << msg::kScreenPrefix << msg::notThisScreen(path, "its header is not this screen's") << '\n';
+      return kStatusBadInput;
+    }
+    if (!text.empty()) begin = header.size();
+  }
+  resumed.orderedPrefix = begin;
+  resumed.orderedEnd = range.first;
+  while (begin < text.size()) {
+    const std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) break;  // a row cut off by the stop: done again
+    const std::string line = text.substr(begin, end + 1 - begin);
+    std::uint64_t row = 0;
+    if (!screen::rowNumberOf(line, row) || row < range.first || row >= range.end ||
+        line.compare(std::to_string(row).size() + 1, screen.labelOf(row).size() + 1,
+                     screen.labelOf(row) + "\t") != 0) {
+      err << msg::kScreenPrefix
+          << msg::notThisScreen(path, "a line is no row of this screen's part: " +
+                                          reading::msg::quoted(line.substr(0, line.size() - 1)))
+          << '\n';
+      return kStatusBadInput;
+    }
+    resumed.rows.emplace(row, line);
+    ordered = ordered && row == expected;
+    ++expected;
+    begin = end + 1;
+    if (ordered) {
+      resumed.orderedPrefix = begin;
+      resumed.orderedEnd = expected;
+    }
+  }
+  return kStatusOk;
+}
+
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
+
+// The screen of a model read and fixed: its rows into standard output or
+// -o, then how it ended.
+AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& shared,
+                        const ScreenOptions& options, std::chrono::steady_clock::time_point start,
+                        std::ostream& out, std::ostream& err) {
+  const char* prefix = msg::kScreenPrefix;
+  AnalysisEnd end;
+  const auto failed = [&](int status) {
+    end.status = status;
+    return end;
+  };
+  // What is perturbed: --nodes, or every node that --fix does not hold.
+  screen::Plan plan;
+  plan.analysis = options.analysis == "fixpoints"    ? screen::Analysis::Fixpoints
+                  : options.analysis == "attractors" ? screen::Analysis::Attractors
+                                                     : screen::Analysis::TrapSpaces;
+  plan.doubles = options.doubles;
+  plan.values = options.values;
+  plan.limit = shared.limit == 0 ? 1000 : shared.limit;
+  plan.maxStates = options.maxStates;
+  const auto held = [&](const std::string& name) {
+    for (const NodeFix& fix : shared.fixes)
+      if (fix.name == name) return true;
+    return false;
+  };
+  if (options.nodes.empty()) {
+    for (std::size_t node = 0; node < model.nodeCount(); ++node)
+      if (!held(model.names[node])) plan.nodes.push_back(node);
+  } else {
+    for (const std::string& name : options.nodes)
+      if (held(name)) {
+        err << prefix << msg::heldNode(name) << '\n';
+        return failed(kStatusUsage);
+      }
+    if (!nodesNamed(model, options.nodes, "--nodes", plan.nodes, err)) return failed(kStatusUsage);
+  }
+  if (!nodesNamed(model, options.phenotype, "--phenotype", plan.phenotype, err)) return failed(kStatusUsage);
+  if (plan.doubles && plan.nodes.size() < 2) {
+    err << prefix << msg::kTooFewNodes << '\n';
+    return failed(kStatusUsage);
+  }
+
+  screen::Screen screen(
+      std::move(model), std::move(plan),
+      [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
+        std::ostringstream messages;
+        if (steadyStateNetwork(fixed, network, messages).ok()) return true;
+        reason = messages.str();
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        return false;
+      });
+  const screen::RowRange range = screen::shardRange(screen.rows(), options.shard, options.shards);
+  const bool withHeader = options.shard == 1;
+
+  // Outputs apart from the model; -o may be the file that --resume reads.
+  const bool toFile = !options.output.empty() && options.output != kStandardInputName;
+  if (toFile) {
+    InputFile in;
+    if (shared.model != kStandardInputName && in.open(shared.model) && in.isFile(options.output)) {
+      err << prefix << msg::outputIsInput("-o", options.output, shared.model) << '\n';
+      return failed(kStatusUsage);
+    }
+  }
+  Resumed resumed;
+  bool inPlace = false;
+  if (!options.resume.empty()) {
+    if (const int status = readResumed(screen, range, withHeader, options.resume, resumed, err);
+        status != kStatusOk)
+      return failed(status);
+    InputFile in;
+    inPlace = toFile && in.open(options.resume) && in.isFile(options.output);
+  }
+
+  RowOutput output(out);
+  if (toFile && !output.open(options.output, inPlace ? resumed.orderedPrefix : 0)) {
+    err << prefix << msg::cannotOpen(options.output, output.reason()) << '\n';
+    return failed(kStatusIo);
+  }
+  // In place, the ordered part of the file stands; everything past it is
+  // written again, in order, from what was read.
+  const std::size_t keptInPlace = inPlace ? resumed.orderedPrefix : 0;
+  bool writeFailed = false;
+  const auto put = [&](const std::string& text) {
+    if (!writeFailed && !output.write(text)) writeFailed = true;
+    return !writeFailed;
+  };
+  if (withHeader && keptInPlace == 0) put(screen.header());
+  // Resumed rows go out before the first computed row past them; those in
+  // the part that stayed in place are not written again.
+  const std::uint64_t inPlaceEnd =
+      inPlace ? resumed.orderedEnd : range.first;  // rows below stand in the file
+  auto nextKept = resumed.rows.begin();
+  const auto putKeptBelow = [&](std::uint64_t row) {
+    for (; nextKept != resumed.rows.end() && nextKept->first < row; ++nextKept)
+      if (nextKept->first >= inPlaceEnd) put(nextKept->second);
+  };
+
+  // Progress on a terminal: done, left and the rate, twice a second.
+  // Not when the rows go to the same terminal, where the two would mix.
+  const bool showProgress = !shared.quiet && ::isatty(2) == 1 && (toFile || ::isatty(1) != 1);
+  const std::uint64_t toRun = range.end - range.first - resumed.rows.size();
+  std::uint64_t done = 0;
+  auto lastShown = start;
+  const auto progress = [&] {
+    ++done;
+    if (!showProgress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastShown < std::chrono::milliseconds(500) && done != toRun) return;
+    lastShown = now;
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    err << '\r' << prefix
+        << msg::screenProgress(done, toRun - done, seconds > 0 ? static_cast<double>(done) / seconds : 0.0)
+        << "\x1b[K" << std::flush;
+  };
+
+  screen::RunResult result;
+  int stopSignal = 0;
+  {
+    StopSignals signals;
+    screen::RunSettings settings;
+    settings.jobs = static_cast<unsigned>(options.jobs);
+    settings.stop = &gStop;
+    settings.wakeFd = signals.wakeFd();
+    settings.timeLimit = static_cast<unsigned>(options.timeout);
+    result = screen::runRows(
+        screen, range, [&](std::uint64_t row) { return resumed.rows.count(row) != 0; }, settings,
+        [&](std::uint64_t row, const std::string& text) {
+          putKeptBelow(row);
+          return put(text);
+        },
+        progress);
+    putKeptBelow(range.end);
+    stopSignal = gSignal;
+  }
+  if (showProgress && done > 0) err << '\n';
+  if (!output.close()) writeFailed = true;
+  if (writeFailed) {
+    // Standard output that failed is reported once, by runAnalysis.
+    if (toFile) err << prefix << msg::cannotWrite(options.output, output.reason()) << '\n';
+    return failed(kStatusIo);
+  }
+  if (result.stopped) {
+    end.message = msg::screenStopped(signalName(stopSignal), result.written, result.notDone,
+                                     result.firstNotDone, screen.labelOf(result.firstNotDone));
+    return failed(128 + (stopSignal != 0 ? stopSignal : SIGTERM));
+  }
+  const std::uint64_t kept = resumed.rows.size();
+  end.summary = [done, kept](std::ostream& summaryErr, const std::string& seconds) {
+    summaryErr << msg::screenSummary(done, kept, seconds) << '\n';
+  };
+  return end;
+}
+
+}  // namespace
+
+int runScreen(const Arguments& args, std::ostream& out, std::ostream& err) {
+  if (mergeAsked(args)) return runMerge(args, out, err);
+  const auto start = std::chrono::steady_clock::now();
+  AnalysisOptions shared;
+  ScreenOptions options;
+  ScreenTexts texts;
+  AnalysisCommand command{msg::kScreenPrefix,
+                          help::gatekit::kScreenHelp,
+                          true,
+                          {{"--perturb", &texts.perturb},
+                           {"--nodes", &texts.nodes},
+                           {"--values", &texts.values},
+                           {"--analysis", &texts.analysis},
+                           {"--phenotype", &texts.phenotype},
+                           {"--max-states", &texts.maxStates},
+                           {"--jobs", &texts.jobs},
+                           {"--timeout", &texts.timeout},
+                           {"--shard", &texts.shard},
+                           {"-o", &options.output},
+                           {"--resume", &options.resume}},
+                          nullptr};
+  command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
+    return readLimit(limit, shared.limit, complain, lineErr) &&
+           readScreenTexts(texts, options, complain, lineErr);
+  };
+  return runAnalysis(args, command, shared, out, err, [&](model::BooleanModel& model) {
+    return screenModel(model, shared, options, start, out, err);
+  });
+}
+
+}  // namespace gatekit

@@ -1,0 +1,278 @@
+// The rows of a screen: the order of the perturbations, one analysis per
+// row through the analysis libraries' public calls on the model read once,
+// the text of a row, the shards' ranges and the merge of their outputs.
+#include "screen/screen.h"
+
+#include <cmath>
+#include <exception>
+#include <map>
+#include <new>
+#include <utility>
+
+#include "attractors/attractors.h"
+#include "fixpoints/enumerate.h"
+#include "runtime/stop.h"
+#include "trapspaces/trapspaces.h"
+
+namespace screen {
+
+namespace {
+
+constexpr const char* kHeaderStart = "index\tperturbation\tstatus\tresults";
+
+// A reason in a row: one line, no tabs, so the row stays one TSV line.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// Products of two 64-bit counts, as GCC and Clang give them.
+__extension__ typedef unsigned __int128 Wide;
+
+// The number of pairs (i, j), i < j < n, whose first position is below i.
+std::uint64_t pairsBefore(std::uint64_t i, std::uint64_t n) { return i * (2 * n - i - 1) / 2; }
+
+}  // namespace
+
+Screen::Screen(model::BooleanModel model, Plan plan, NetworkOf networkOf)
+    : model_(std::move(model)), plan_(std::move(plan)), networkOf_(std::move(networkOf)) {
+  const std::uint64_t n = plan_.nodes.size();
+  const std::uint64_t v = plan_.values.size();
+  rows_ = 1 + (plan_.doubles ? n * (n == 0 ? 0 : n - 1) / 2 * v * v : n * v);
+}
+
+std::vector<Hold> Screen::perturbationAt(std::uint64_t row) const {
+  if (row == 0) return {};
+  const std::uint64_t k = row - 1;
+  const std::uint64_t v = plan_.values.size();
+  if (!plan_.doubles) return {{plan_.nodes[k / v], plan_.values[k % v]}};
+  const std::uint64_t n = plan_.nodes.size();
+  const std::uint64_t pair = k / (v * v);
+  const std::uint64_t combination = k % (v * v);
+  // The first position i: the largest with pairsBefore(i) <= pair. The
+  // square root gives it to within one; the loops settle the rounding.
+  const double m = static_cast<double>(2 * n - 1);
+  auto i = static_cast<std::uint64_t>((m - std::sqrt(m * m - 8.0 * static_cast<double>(pair))) / 2.0);
+  if (i > n - 2) i = n - 2;
+  while (i > 0 && pairsBefore(i, n) > pair) --i;
+  while (i + 2 < n && pairsBefore(i + 1, n) <= pair) ++i;
+  const std::uint64_t j = i + 1 + (pair - pairsBefore(i, n));
+  return {{plan_.nodes[i], plan_.values[combination / v]}, {plan_.nodes[j], plan_.values[combination % v]}};
+}
+
+std::string Screen::labelOf(std::uint64_t row) const {
+  const std::vector<Hold> holds = perturbationAt(row);
+  if (holds.empty()) return "none";
+  std::string label;
+  for (const Hold& hold : holds) {
+    if (!label.empty()) label += ',';
+    label += model_.names[hold.node];
+    label += hold.value ? "=1" : "=0";
+  }
+  return label;
+}
+
+std::string Screen::header() const {
+  std::string line = kHeaderStart;
+  for (const std::size_t node : plan_.phenotype) {
+    line += '\t';
+    line += model_.names[node];
+  }
+  line += '\n';
+  return line;
+}
+
+std::string shareText(std::uint64_t part, std::uint64_t whole) {
+  // Rounded to the nearest ten-thousandth, half up, in integers, so every
+  // machine writes the same digits.
+  const Wide scaled = (static_cast<Wide>(part) * 20000 + whole) / (2 * static_cast<Wide>(whole));
+  const auto units = static_cast<unsigned>(scaled);
+  std::string text = std::to_string(units / 10000) + ".";
+  const std::string decimals = std::to_string(units % 10000);
+  text.append(4 - decimals.size(), '0');
+  return text + decimals;
+}
+
+std::string Screen::lineOf(std::uint64_t row, const Tally& tally) const {
+  std::string line = std::to_string(row);
+  line += '\t';
+  line += labelOf(row);
+  line += '\t';
+  line += oneLine(tally.status);
+  line += '\t';
+  line += std::to_string(tally.results);
+  for (std::size_t column = 0; column < plan_.phenotype.size(); ++column) {
+    line += '\t';
+    if (tally.results == 0 || column >= tally.ones.size()) {
+      line += '-';
+      continue;
+    }
+    line += shareText(tally.ones[column], tally.results);
+    line += '/';
+    line += shareText(tally.zeros[column], tally.results);
+    line += '/';
+    line += shareText(tally.free[column], tally.results);
+  }
+  line += '\n';
+  return line;
+}
+
+std::string Screen::row(std::uint64_t row) {
+  // Hold the row's nodes, run, and give the functions back whatever happens.
+  const std::vector<Hold> holds = perturbationAt(row);
+  std::vector<std::uint32_t> kept;
+  for (const Hold& hold : holds) {
+    kept.push_back(model_.functions[hold.node]);
+    model_.functions[hold.node] = hold.value ? model::kTrueExpr : model::kFalseExpr;
+  }
+  Tally tally;
+  try {
+    tally = analyse();
+  } catch (const std::bad_alloc&) {
+    tally = Tally();
+    tally.status = "resource: out of memory";
+  } catch (const std::exception& failure) {
+    tally = Tally();
+    tally.status = std::string("error: ") + failure.what();
+  }
+  for (std::size_t k = holds.size(); k-- > 0;) model_.functions[holds[k].node] = kept[k];
+  return lineOf(row, tally);
+}
+
+Tally Screen::analyse() {
+  Tally tally;
+  const std::size_t columns = plan_.phenotype.size();
+  tally.ones.assign(columns, 0);
+  tally.zeros.assign(columns, 0);
+  tally.free.assign(columns, 0);
+  // value: '1', '0' or anything else for free.
+  const auto count = [&](const auto& valueOf) {
+    ++tally.results;
+    for (std::size_t column = 0; column < columns; ++column) {
+      const char value = valueOf(plan_.phenotype[column]);
+      ++(value == '1' ? tally.ones : value == '0' ? tally.zeros : tally.free)[column];
+    }
+  };
+
+  switch (plan_.analysis) {
+    case Analysis::TrapSpaces: {
+      trapspaces::Options options;
+      options.kind = trapspaces::Kind::Minimal;
+      options.limit = plan_.limit;
+      const trapspaces::Result result =
+          trapspaces::listTrapSpaces(model_, options, [&](const trapspaces::Subspace& space) {
+            count([&](std::size_t node) { return space[node]; });
+            return true;
+          });
+      if (result.outcome == runtime::Outcome::Limit) tally.status = "limit";
+      if (result.outcome == runtime::Outcome::ResourceLimit) tally.status = "resource: a limit of the search";
+      break;
+    }
+    case Analysis::Fixpoints: {
+      fixpoints::Network network;
+      std::string reason;
+      if (!networkOf_ || !networkOf_(model_, network, reason)) {
+        tally.status = "error: " + reason;
+        break;
+      }
+      const fixpoints::EnumerationResult result =
+          fixpoints::enumerateSteadyStates(network, plan_.limit, [&](const fixpoints::State& state) {
+            count([&](std::size_t node) { return state[node] ? '1' : '0'; });
+            return true;
+          });
+      if (!result.complete) tally.status = "limit";
+      break;
+    }
+    case Analysis::Attractors: {
+      attractors::Settings settings;
+      settings.update = attractors::Update::Async;
+      settings.limit = plan_.limit;
+      settings.maxStates = plan_.maxStates;
+      const attractors::Result result = attractors::findAttractors(model_, settings);
+      for (const attractors::Attractor& attractor : result.attractors)
+        count([&](std::size_t node) {
+          const signed char value = attractor.subspace[node];
+          return value < 0 ? '*' : static_cast<char>('0' + value);
+        });
+      if (result.outcome == attractors::Outcome::Limit) tally.status = "limit";
+      if (result.outcome == attractors::Outcome::ResourceLimit)
+        tally.status = "resource: " + result.limitReached;
+      break;
+    }
+  }
+  return tally;
+}
+
+RowRange shardRange(std::uint64_t rows, std::uint64_t index, std::uint64_t count) {
+  const auto at = [&](std::uint64_t part) {
+    return static_cast<std::uint64_t>(static_cast<Wide>(rows) * part / count);
+  };
+  return {at(index - 1), at(index)};
+}
+
+bool rowNumberOf(const std::string& line, std::uint64_t& row) {
+  std::size_t k = 0;
+  std::uint64_t value = 0;
+  while (k < line.size() && k < 20 && line[k] >= '0' && line[k] <= '9')
+    value = value * 10 + static_cast<std::uint64_t>(line[k++] - '0');
+  if (k == 0 || k >= line.size() || line[k] != '\t' || (k > 1 && line[0] == '0')) return false;
+  row = value;
+  return true;
+}
+
+bool mergeOutputs(const std::vector<MergeInput>& inputs, std::string& merged, std::string& problem) {
+  std::string header;
+  std::map<std::uint64_t, std::string> rows;
+  for (const MergeInput& input : inputs) {
+    std::size_t begin = 0;
+    std::size_t lineNumber = 0;
+    while (begin < input.text.size()) {
+      ++lineNumber;
+      const std::size_t end = input.text.find('\n', begin);
+      const std::string where = input.name + ", line " + std::to_string(lineNumber) + ": ";
+      if (end == std::string::npos) {
+        problem = where + "the file ends inside a row (was its run stopped?)";
+        return false;
+      }
+      std::string line = input.text.substr(begin, end + 1 - begin);
+      begin = end + 1;
+      std::uint64_t row = 0;
+      if (line.rfind(kHeaderStart, 0) == 0) {
+        if (!header.empty() && header != line) {
+          problem = where + "its header differs from the first file's: not the same screen";
+          return false;
+        }
+        header = std::move(line);
+        continue;
+      }
+      if (!rowNumberOf(line, row)) {
+        problem = where + "not a row of a screen";
+        return false;
+      }
+      const auto [at, added] = rows.emplace(row, line);
+      if (!added && at->second != line) {
+        problem = where + "row " + std::to_string(row) + " differs from the same row in an earlier file";
+        return false;
+      }
+    }
+  }
+  if (header.empty()) {
+    problem = "no file has the header (it comes with the first shard)";
+    return false;
+  }
+  std::uint64_t expected = 0;
+  for (const auto& [row, line] : rows) {
+    if (row != expected) {
+      problem = "rows " + std::to_string(expected) + " to " + std::to_string(row - 1) +
+                " are missing (re-run the shard that holds them)";
+      return false;
+    }
+    ++expected;
+  }
+  merged = header;
+  for (const auto& [row, line] : rows) merged += line;
+  return true;
+}
+
+}  // namespace screen
