@@ -1,5 +1,6 @@
 // The order of the checks on a command line is the commands' own: one
-// MODEL, its format, the --fix values, then the command's rules. The time a
+// MODEL, its format, the --fix values, the --nodes list, then the command's
+// rules; the names --nodes gives are found in the model once it is read. The time a
 // summary gives runs from the start of the command to its last row.
 #include "gatekit/analysis.h"
 
@@ -9,17 +10,51 @@
 
 #include "gatekit/files.h"
 #include "gatekit/help.h"
+#include "gatekit/messages.h"
 #include "gatekit/model_step.h"
 
 namespace gatekit {
+
+namespace {
+
+// --nodes A,B --nodes C is --nodes A,B,C: each name once, none empty.
+bool readNodeList(const std::vector<std::string>& lists, std::vector<std::string>& names,
+                  const Complaint& complain, std::ostream& err) {
+  for (const std::string& list : lists)
+    for (std::string& name : commaSeparated(list)) {
+      if (name.empty()) return complain(err, msg::badNodes(list));
+      for (const std::string& earlier : names)
+        if (earlier == name) return complain(err, msg::nodeListedTwice(name));
+      names.push_back(std::move(name));
+    }
+  return true;
+}
+
+// The nodes that --nodes names, in its order; a name that is no node of the
+// model is a wrong command line, with the node it may stand for.
+StepOutcome findNodes(const model::BooleanModel& model, AnalysisOptions& options, const char* prefix,
+                      std::ostream& err) {
+  for (const std::string& name : options.nodeNames) {
+    const std::size_t node = model::nodeNamed(model, name);
+    if (node == model.nodeCount()) {
+      err << prefix << msg::unknownListedNode(name, nearestNodeName(model, name)) << '\n';
+      return Failure::Usage;
+    }
+    options.nodes.push_back(node);
+  }
+  return {};
+}
+
+}  // namespace
 
 CommandLine readAnalysisOptions(const Arguments& args, const AnalysisCommand& command,
                                 AnalysisOptions& options, std::ostream& err) {
   const Complaint complain{command.prefix, nullptr};
   std::string format, limit;
-  std::vector<std::string> fixes;
+  std::vector<std::string> fixes, nodes;
   std::vector<OptionRow> rows{{"--format", &format}, {"--fix", nullptr, nullptr, &fixes}};
   if (command.takesLimit) rows.push_back({"--limit", &limit});
+  if (command.takesNodes) rows.push_back({"--nodes", nullptr, nullptr, &nodes});
   rows.push_back({"--quiet", nullptr, &options.quiet});
   rows.insert(rows.end(), command.rows.begin(), command.rows.end());
   Arguments files;
@@ -32,6 +67,7 @@ CommandLine readAnalysisOptions(const Arguments& args, const AnalysisCommand& co
   const bool right = oneModel(files, options.model, complain, err) &&
                      modelFormat(options.model, format, "--format", options.format, complain, err) &&
                      readFixes(pieces, options.fixes, complain, err) &&
+                     readNodeList(nodes, options.nodeNames, complain, err) &&
                      (!command.rules || command.rules(complain, limit, err));
   return right ? CommandLine::Run : CommandLine::Wrong;
 }
@@ -49,6 +85,7 @@ int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisO
                                               command.prefix, model, err);
       !read.ok())
     return read;
+  if (const StepOutcome found = findNodes(model, options, command.prefix, err); !found.ok()) return found;
   const AnalysisEnd end = body(model);
   if (!files::flushStandardOutput(out, command.prefix, err)) return kStatusIo;
   if (!options.quiet && end.summary) end.summary(err, secondsSince(start));

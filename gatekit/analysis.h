@@ -1,5 +1,5 @@
 // The skeleton that every analysis command shares: the options they all
-// have (the model, its format, --fix, --limit, --quiet), read by one set of
+// have (the model, its format, --fix, --limit, --nodes, --quiet), read by one set of
 // rows, and runAnalysis(), which answers --help and --version, reads the
 // model, runs the command's body, flushes standard output and writes the
 // summary with its time. Each file in gatekit/commands/ that analyses a
@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -27,10 +28,14 @@ struct AnalysisOptions {
   std::vector<NodeFix> fixes;  // --fix, in command-line order, lists split
   std::uint64_t limit = 0;     // --limit, where the command takes it; 0: none
   bool quiet = false;          // no summary on standard error
+  // --nodes, where the command takes it: the names in command-line order,
+  // lists split, and (once the model is read) their nodes; empty: every node.
+  std::vector<std::string> nodeNames;
+  std::vector<std::size_t> nodes;
 };
 
 // What the command adds to the shared options: its prefix and help text,
-// whether it takes --limit, its own rows, and the rules those must hold,
+// whether it takes --limit, its own rows, the rules those must hold,
 // checked after the model's (in the command's order; `limit` is --limit's
 // text, for readLimit where the command wants it checked).
 struct AnalysisCommand {
@@ -39,6 +44,7 @@ struct AnalysisCommand {
   bool takesLimit = true;
   std::vector<OptionRow> rows;
   std::function<bool(const Complaint& complain, const std::string& limit, std::ostream& err)> rules;
+  bool takesNodes = false;  // --nodes N1,N2,...: the columns to write
 };
 
 // What a command's body reports once its rows are written: its status, the
@@ -55,8 +61,9 @@ CommandLine readAnalysisOptions(const Arguments& args, const AnalysisCommand& co
                                 AnalysisOptions& options, std::ostream& err);
 
 // The whole command: the command line, --help and --version, the model
-// with its fixes (gatekit/model_step.h), then `body` on it, standard output
-// flushed, and the summary. Returns the exit status.
+// with its fixes (gatekit/model_step.h) and the nodes --nodes names, then
+// `body` on it, standard output flushed, and the summary. Returns the exit
+// status.
 int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisOptions& options,
                 std::ostream& out, std::ostream& err,
                 const std::function<AnalysisEnd(model::BooleanModel& model)>& body);

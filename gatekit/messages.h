@@ -176,6 +176,18 @@ inline std::string badNumber(const char* option, const std::string& value, bool 
          reading::msg::quoted(value);
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
+inline constexpr const char* kCountWithNodes = "--count and --nodes exclude each other";
+// --nodes: the columns to write.
+inline std::string badNodes(const std::string& value) {
+  return "--nodes takes node names separated by commas, not " + reading::msg::quoted(value);
+}
+inline std::string nodeListedTwice(const std::string& name) {
+  return "--nodes names " + reading::msg::quoted(name) + " twice";
+}
+inline std::string unknownListedNode(const std::string& name, const std::string& nearest = "") {
+  return "--nodes names " + reading::msg::quoted(name) + ", which is no node of the model" +
+         didYouMean(nearest);
+}
 inline std::string fixedPoints(const std::string& number) {
   return number + (number == "1" ? " fixed point" : " fixed points");
 }
@@ -190,12 +202,16 @@ inline std::string fixpointsSummary(const std::string& number, FixpointsEnd end,
   return fixedPoints(number) + how + " in " + seconds + " s";
 }
 
-// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s".
-inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, bool all,
+// The summary of a trap-space listing: "3 minimal trap spaces (all) in 0.01 s",
+// or "(counted)" under --count.
+enum class TrapSpacesEnd { Counted, All, StoppedAtLimit };
+inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, TrapSpacesEnd end,
                                      const std::string& seconds) {
+  const char* how = end == TrapSpacesEnd::Counted ? " (counted)"
+                    : end == TrapSpacesEnd::All   ? " (all)"
+                                                  : " (stopped at --limit)";
   return std::to_string(number) + (maximal ? " maximal" : " minimal") +
-         (number == 1 ? " trap space" : " trap spaces") + (all ? " (all)" : " (stopped at --limit)") +
-         " in " + seconds + " s";
+         (number == 1 ? " trap space" : " trap spaces") + how + " in " + seconds + " s";
 }
 
 inline constexpr const char* kCountGivesUp =

@@ -2,7 +2,8 @@
 // asynchronous update. runAnalysis reads the model as import does and
 // applies --fix; the model's own functions go to attractors/. Writes one
 // row per state (or one row of the enclosing subspace for a large
-// attractor) and a summary.
+// attractor) and a summary; --count writes their number instead, and
+// --nodes the chosen columns (gatekit/projection.h).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
+#include "gatekit/projection.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "model/state.h"
@@ -61,29 +63,55 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   AnalysisOptions options;
   std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
-  AnalysisCommand command{
-      msg::kAttractorsPrefix,
-      help::gatekit::kAttractorsHelp,
-      true,
-      {{"--update", &updateName}, {"--max-states", &maxStates}, {"--bdd-nodes", &bddNodes}},
-      nullptr};
+  bool count = false;  // --count: their number only
+  AnalysisCommand command{msg::kAttractorsPrefix,
+                          help::gatekit::kAttractorsHelp,
+                          true,
+                          {{"--update", &updateName},
+                           {"--max-states", &maxStates},
+                           {"--bdd-nodes", &bddNodes},
+                           {"--count", nullptr, &count}},
+                          nullptr};
+  command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     return readUpdate(updateName, settings.update, complain, lineErr) &&
            readLimit(limit, options.limit, complain, lineErr) &&
            (maxStates.empty() ||
             wholeNumber(maxStates, "--max-states", true, settings.maxStates, complain, lineErr)) &&
-           (bddNodes.empty() || readNodeLimit(bddNodes, settings.nodeLimit, complain, lineErr));
+           (bddNodes.empty() || readNodeLimit(bddNodes, settings.nodeLimit, complain, lineErr)) &&
+           (!count || options.nodeNames.empty() || complain(lineErr, msg::kCountWithNodes)) &&
+           (!count || limit.empty() || complain(lineErr, msg::kCountWithLimit));
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
     std::size_t written = 0;
     std::vector<char> values(model.nodeCount());
     RowSink sink(out);
-    sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
-    writeNameHeader(model, sink);
+    // --nodes: the rows of one attractor that agree on the chosen nodes are
+    // one; those of two attractors never are, so each attractor's go out
+    // when it is written.
+    ProjectedRows projected(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), false));
+    if (!options.nodes.empty()) {
+      writeProjectedHeader(model, options.nodes, "attractor\tsize\t", true, sink);
+    } else if (!count) {
+      sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
+      writeNameHeader(model, sink);
+    }
     // Each attractor's rows: its states, or its enclosing subspace.
     const auto write = [&](const attractors::Attractor& attractor) {
       ++written;
+      if (count) return;
+      if (!options.nodes.empty()) {
+        const std::string leading = std::to_string(written) + '\t' + attractor.size + '\t';
+        if (attractor.states.empty())
+          projected.add(leading, [&](std::size_t node) {
+            return attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
+          });
+        for (const attractors::State& state : attractor.states)
+          projected.add(leading, [&](std::size_t node) { return static_cast<char>('0' + state[node]); });
+        projected.finish();
+        return;
+      }
       if (attractor.states.empty()) {
         for (std::size_t node = 0; node < values.size(); ++node)
           values[node] = model::symbolOf(attractor.subspace[node]);
@@ -100,6 +128,9 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     settings.proven = write;
     const attractors::Result result = attractors::findAttractors(model, settings);
     for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
+    // A search stopped at a resource limit has no number to give.
+    if (count && result.outcome != attractors::Outcome::ResourceLimit)
+      out << result.attractors.size() << '\n';
     sink.flush();
     AnalysisEnd end;
     std::vector<std::size_t> outside;

@@ -3,7 +3,7 @@
 // network in this process as convert does (gatekit/network_step.h) and
 // hands it to the analysis in fixpoints/, which lists the states in order
 // or counts them. The states go out as they are found, so a consumer can
-// stop early.
+// stop early; --nodes writes the chosen columns (gatekit/projection.h).
 #include <ostream>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "gatekit/commands.h"
 #include "gatekit/messages.h"
 #include "gatekit/network_step.h"
+#include "gatekit/projection.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "runtime/large_stack.h"
@@ -25,8 +26,10 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   bool count = false;  // --count: the number of states only
   AnalysisCommand command{
       prefix, help::gatekit::kFixpointsHelp, true, {{"--count", nullptr, &count}}, nullptr};
+  command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     if (!readLimit(limit, options.limit, complain, lineErr)) return false;
+    if (count && !options.nodeNames.empty()) return complain(lineErr, msg::kCountWithNodes);
     return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
@@ -54,7 +57,21 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     // The header of model names, then one line of 0/1 columns per state.
     fixpoints::EnumerationResult result;
-    {
+    if (!options.nodes.empty()) {
+      // The chosen columns; the states come sorted, the first node most
+      // significant.
+      RowSink sink(out);
+      writeProjectedHeader(model, options.nodes, "", true, sink);
+      ProjectedRows rows(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), true));
+      const std::string leading;
+      result = fixpoints::enumerateSteadyStates(
+          network, options.limit,
+          [&](const fixpoints::State& state) {
+            return rows.add(leading, [&](std::size_t node) { return state[node] ? '1' : '0'; });
+          },
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
+      rows.finish();
+    } else {
       RowSink sink(out);
       // A model without nodes has an empty header and one empty state.
       writeNameHeader(model, sink);

@@ -2,7 +2,8 @@
 // state, one row per step. runAnalysis reads the model as import does and
 // applies --fix; the model's own functions go to simulation/. A row's text
 // is kept between steps and only the columns that changed are rewritten, so
-// an asynchronous step costs the row's copy and not its formatting.
+// an asynchronous step costs the row's copy and not its formatting. With
+// --nodes the row holds the chosen columns only; steps are never merged.
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
 #include "gatekit/model_step.h"
+#include "gatekit/projection.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "simulation/simulate.h"
@@ -67,6 +69,7 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
                            {"--runs", &runs},
                            {"--seed", &seed}},
                           nullptr};
+  command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string&, std::ostream& lineErr) {
     if (!readUpdate(updateName, settings.update, complain, lineErr) ||
         (!steps.empty() && !wholeNumber(steps, "--steps", true, settings.steps, complain, lineErr)) ||
@@ -96,15 +99,26 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::vector<simulation::RunEnd> ends;
     {
       RowSink sink(out);
-      sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
-      writeNameHeader(model, sink);
+      // The columns written: every node, or those --nodes chose; `at` is
+      // each node's column (the number of columns for a node not written).
+      const std::size_t columns = options.nodes.empty() ? model.nodeCount() : options.nodes.size();
+      std::vector<std::size_t> at(model.nodeCount(), columns);
+      if (options.nodes.empty()) {
+        sink.append(model.nodeCount() == 0 ? "run\tstep" : "run\tstep\t");
+        writeNameHeader(model, sink);
+        for (std::size_t node = 0; node < at.size(); ++node) at[node] = node;
+      } else {
+        writeProjectedHeader(model, options.nodes, "run\tstep\t", false, sink);
+        for (std::size_t k = 0; k < options.nodes.size(); ++k) at[options.nodes[k]] = k;
+      }
       // The values' text: column k at 2k, the columns separated by tabs.
-      std::string row(model.nodeCount() == 0 ? 0 : 2 * model.nodeCount() - 1, '\t');
+      std::string row(columns == 0 ? 0 : 2 * columns - 1, '\t');
       ends = simulation::simulate(functions, settings,
                                   [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
                                       const std::vector<std::uint32_t>& changed) {
                                     for (const std::uint32_t node : changed)
-                                      row[2 * node] = static_cast<char>('0' + state[node]);
+                                      if (at[node] != columns)
+                                        row[2 * at[node]] = static_cast<char>('0' + state[node]);
                                     sink.number(run);
                                     sink.put('\t');
                                     sink.number(step);

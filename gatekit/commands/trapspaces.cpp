@@ -2,13 +2,15 @@
 // of a model. runAnalysis reads the model as import does and applies --fix;
 // the model's own functions go to the listing in trapspaces/. Each line goes
 // out as soon as it is found, flushed, so that a reader such as `head` sees
-// it while the search goes on.
+// it while the search goes on; --count only counts them, and --nodes writes
+// the chosen columns (gatekit/projection.h).
 #include <ostream>
 #include <string>
 
 #include "gatekit/analysis.h"
 #include "gatekit/commands.h"
 #include "gatekit/messages.h"
+#include "gatekit/projection.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "model/state.h"
@@ -19,10 +21,17 @@ namespace gatekit {
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
   AnalysisOptions options;
   bool maximal = false;  // --max: the maximal trap spaces instead of the minimal ones
-  AnalysisCommand command{
-      msg::kTrapspacesPrefix, help::gatekit::kTrapspacesHelp, true, {{"--max", nullptr, &maximal}}, nullptr};
+  bool count = false;    // --count: their number only
+  AnalysisCommand command{msg::kTrapspacesPrefix,
+                          help::gatekit::kTrapspacesHelp,
+                          true,
+                          {{"--max", nullptr, &maximal}, {"--count", nullptr, &count}},
+                          nullptr};
+  command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
-    return readLimit(limit, options.limit, complain, lineErr);
+    if (!readLimit(limit, options.limit, complain, lineErr)) return false;
+    if (count && !options.nodeNames.empty()) return complain(lineErr, msg::kCountWithNodes);
+    return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
@@ -30,7 +39,22 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
     search.kind = maximal ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
     search.limit = options.limit;
     trapspaces::Result result;
-    {
+    if (count) {
+      result = trapspaces::listTrapSpaces(model, search, [](const trapspaces::Subspace&) { return true; });
+      out << result.found << '\n';
+    } else if (!options.nodes.empty()) {
+      // The chosen columns; the trap spaces come sorted, the first node
+      // most significant.
+      RowSink sink(out, true);
+      writeProjectedHeader(model, options.nodes, "", true, sink);
+      if (!sink.flush()) return end;
+      ProjectedRows rows(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), true));
+      const std::string leading;
+      result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {
+        return rows.add(leading, [&](std::size_t node) { return space[node]; });
+      });
+      rows.finish();
+    } else {
       RowSink sink(out, true);
       writeNameHeader(model, sink);
       // Standard output has failed: runAnalysis reports it.
@@ -43,10 +67,12 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         return sink.endRow();
       });
     }
-    end.summary = [result, maximal](std::ostream& summaryErr, const std::string& seconds) {
-      summaryErr << msg::trapSpacesSummary(result.found, maximal,
-                                           result.outcome == runtime::Outcome::Complete, seconds)
-                 << '\n';
+    const msg::TrapSpacesEnd how = count ? msg::TrapSpacesEnd::Counted
+                                   : result.outcome == runtime::Outcome::Complete
+                                       ? msg::TrapSpacesEnd::All
+                                       : msg::TrapSpacesEnd::StoppedAtLimit;
+    end.summary = [result, maximal, how](std::ostream& summaryErr, const std::string& seconds) {
+      summaryErr << msg::trapSpacesSummary(result.found, maximal, how, seconds) << '\n';
     };
     return end;
   });

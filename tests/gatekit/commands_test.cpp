@@ -4,8 +4,8 @@
 // import's summary; the outputs of every command, which never overwrite an
 // input or each other, never leave a part of a file behind, write through
 // symbolic links, and report a failed write.
-// The analyses' fix lists, their notes on misspelt inputs, and the blocks of
-// whole rows they write; a signal after the first rename. Failing command
+// The analyses' fix lists, their notes on misspelt inputs, their --nodes
+// and --count, and the blocks of whole rows they write; a signal after the first rename. Failing command
 // lines are golden CLI cases (CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -625,6 +625,98 @@ TEST(AnalysisCommands, CountSeveralMisspeltInputs) {
       withoutSeconds(err.str()),
       "Gatekit trapspaces: 7 free inputs are one edit from a target's name (import --verbose names them)\n"
       "128 minimal trap spaces (all) in");
+}
+
+// --nodes on every analysis: the chosen columns in their order; a listing
+// merges the rows they make equal, in the order of first appearance, with
+// how many rows each stands for (attractors only within one attractor);
+// --limit counts the rows found, before the merging; simulate never merges.
+// --count on trapspaces and attractors writes only the number.
+TEST(AnalysisCommands, ProjectOnTheChosenNodes) {
+  const std::string dir = testDirectory();
+  const std::string model = dir + "/m.bnet";
+  // Steady states 0000, 0100, 1000; the minimal trap spaces those and 111*,
+  // the sync attractors those and the cycle 1110 -> 1111.
+  writeFile(model, "A, A\nB, B\nC, A & B\nD, C & !D\n");
+  struct Case {
+    Command run;
+    gatekit::Arguments args;
+    const char* out;
+    const char* err;  // up to the time
+  };
+  const Case cases[] = {
+      // Merged anywhere (C,A), next to each other (A: the first node), not at all (every node).
+      {gatekit::runFixpoints,
+       {model, "--nodes", "C,A"},
+       "C\tA\tcount\n0\t0\t2\n0\t1\t1\n",
+       "3 fixed points (all) in"},
+      {gatekit::runFixpoints, {model, "--nodes", "A"}, "A\tcount\n0\t2\n1\t1\n", "3 fixed points (all) in"},
+      {gatekit::runFixpoints,
+       {model, "--nodes", "D,C", "--nodes", "B,A"},
+       "D\tC\tB\tA\tcount\n0\t0\t0\t0\t1\n0\t0\t1\t0\t1\n0\t0\t0\t1\t1\n",
+       "3 fixed points (all) in"},
+      // --limit stops the search after that many states, merged then.
+      {gatekit::runFixpoints,
+       {model, "--nodes", "C", "--limit", "2"},
+       "C\tcount\n0\t2\n",
+       "2 fixed points (stopped at --limit) in"},
+      {gatekit::runFixpoints,
+       {model, "--nodes", "A", "--limit=2"},
+       "A\tcount\n0\t2\n",
+       "2 fixed points (stopped at --limit) in"},
+      {gatekit::runTrapspaces,
+       {model, "--nodes", "D,C"},
+       "D\tC\tcount\n0\t0\t3\n*\t1\t1\n",
+       "4 minimal trap spaces (all) in"},
+      {gatekit::runTrapspaces,
+       {model, "--nodes", "B", "--limit", "3"},
+       "B\tcount\n0\t2\n1\t1\n",
+       "3 minimal trap spaces (stopped at --limit) in"},
+      {gatekit::runTrapspaces,
+       {model, "--max", "--nodes", "B"},
+       "B\tcount\n0\t1\n1\t1\n*\t2\n",
+       "4 maximal trap spaces (all) in"},
+      {gatekit::runTrapspaces, {model, "--count"}, "4\n", "4 minimal trap spaces (counted) in"},
+      {gatekit::runTrapspaces,
+       {model, "--count", "--max", "--fix", "A=1"},
+       "3\n",
+       "3 maximal trap spaces (counted) in"},
+      {gatekit::runAttractors,
+       {model, "--update", "sync", "--nodes", "C"},
+       "attractor\tsize\tC\tcount\n1\t1\t0\t1\n2\t1\t0\t1\n3\t1\t0\t1\n4\t2\t1\t2\n",
+       "4 attractors (3 steady states, 1 cycle of 2) in"},
+      {gatekit::runAttractors,
+       {model, "--update", "sync", "--nodes", "D,A"},
+       "attractor\tsize\tD\tA\tcount\n1\t1\t0\t0\t1\n2\t1\t0\t0\t1\n3\t1\t0\t1\t1\n4\t2\t0\t1\t1\n4\t2\t1\t1"
+       "\t1\n",
+       "4 attractors (3 steady states, 1 cycle of 2) in"},
+      {gatekit::runAttractors,
+       {model, "--update", "sync", "--nodes", "C", "--limit", "1"},
+       "attractor\tsize\tC\tcount\n1\t1\t0\t1\n",
+       "1 attractor (1 steady state), stopped at --limit, in"},
+      // The asynchronous attractor of 111* is larger than --max-states: one row, its subspace.
+      {gatekit::runAttractors,
+       {model, "--update", "async", "--max-states", "1", "--nodes", "D,C"},
+       "attractor\tsize\tD\tC\tcount\n1\t1\t0\t0\t1\n2\t1\t0\t0\t1\n3\t1\t0\t0\t1\n4\t2\t*\t1\t1\n",
+       "4 attractors (3 steady states, 1 attractor of 2 states) in"},
+      {gatekit::runAttractors,
+       {model, "--update", "async", "--count"},
+       "4\n",
+       "4 attractors (3 steady states, 1 attractor of 2 states) in"},
+      {gatekit::runSimulate,
+       {model, "--update", "sync", "--init", "A=1,B=1", "--nodes", "D,C"},
+       "run\tstep\tD\tC\n1\t0\t0\t0\n1\t1\t0\t1\n1\t2\t1\t1\n1\t3\t0\t1\n",
+       "run 1: step 3 repeats step 1: a cycle of 2\n1 run in"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " " + arg;
+    SCOPED_TRACE(line);
+    std::ostringstream out, err;
+    EXPECT_EQ(c.run(c.args, out, err), 0);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(withoutSeconds(err.str()), c.err);
+  }
 }
 
 // A stream that records where each flush falls.

@@ -151,7 +151,7 @@ TEST(Trapspaces, SummaryLimitAndStatuses) {
       {{path, "--limit", "0"}, 2, "Gatekit trapspaces: --limit takes a positive whole number, not '0'\n"},
       {{path, "--fix", "a=1", "--fix", "a=0"}, 2, "Gatekit trapspaces: --fix holds 'a' at both 0 and 1\n"},
       {{path, "--fix", "c=1"}, 2, nullptr},
-      {{path, "--count"}, 2, "Gatekit trapspaces: unknown option '--count'\n"},
+      {{path, "--count", "--limit", "1"}, 2, "Gatekit trapspaces: --count and --limit exclude each other\n"},
       {{path, path}, 2, nullptr},
       {{std::string(TRAPSPACES_WORK_DIR) + "/absent.bnet"}, 3, nullptr},
       {{unclosed}, 1, nullptr},
