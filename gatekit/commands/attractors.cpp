@@ -104,9 +104,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
       if (!options.nodes.empty()) {
         const std::string leading = std::to_string(written) + '\t' + attractor.size + '\t';
         if (attractor.states.empty())
-          projected.add(leading, [&](std::size_t node) {
-            return attractor.subspace[node] < 0 ? '*' : static_cast<char>('0' + attractor.subspace[node]);
-          });
+          projected.add(leading, [&](std::size_t node) { return model::symbolOf(attractor.subspace[node]); });
         for (const attractors::State& state : attractor.states)
           projected.add(leading, [&](std::size_t node) { return static_cast<char>('0' + state[node]); });
         projected.finish();

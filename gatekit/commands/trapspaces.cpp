@@ -51,7 +51,7 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
       ProjectedRows rows(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), true));
       const std::string leading;
       result = trapspaces::listTrapSpaces(model, search, [&](const trapspaces::Subspace& space) {
-        return rows.add(leading, [&](std::size_t node) { return space[node]; });
+        return rows.add(leading, [&](std::size_t node) { return model::symbolOf(space[node]); });
       });
       rows.finish();
     } else {
