@@ -52,6 +52,17 @@ struct Attractor {
 // and more attractors may exist.
 using Outcome = runtime::Outcome;
 
+// How far a search went: the leaves of the tree of trap spaces searched
+// whole, the branches of the tree still open above them, and (Async with
+// a limit) the minimal trap spaces listed and searched.
+struct Progress {
+  std::uint64_t leaves = 0;
+  std::uint64_t openBranches = 0;
+  std::size_t trapSpaces = 0;
+  std::size_t trapSpacesSearched = 0;
+  std::size_t attractors = 0;  // found so far
+};
+
 struct Settings {
   Update update = Update::Sync;
   std::uint64_t limit = 0;         // 0: every attractor
@@ -69,7 +80,11 @@ struct Settings {
   // Async with a limit, as each of the first minimal trap spaces is
   // searched. The rest are known at the end.
   std::function<void(const Attractor&)> proven;
+  // Called after each leaf (or minimal trap space) searched, with the
+  // counts so far, for a progress line; from the searching thread.
+  std::function<void(const Progress&)> progress;
 };
+
 
 struct Result {
   // Sync: ordered by their smallest states. Async: first those inside a
@@ -84,6 +99,8 @@ struct Result {
   // Async, unless the search stopped at a resource limit: every attractor
   // knows its minimal trap space, or that it lies outside all of them.
   bool trapSpacesChecked = false;
+  // How far it went, for the message of a search that was stopped.
+  Progress progress;
 };
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings);

@@ -276,6 +276,29 @@ inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
   return "INCOMPLETE: stopped at " + limit + raise + "; more attractors may exist";
 }
 
+// What a search that a signal stopped had proven: "INCOMPLETE: stopped by
+// SIGINT: 3 attractors written, 12 leaves of the search done, 4 branches
+// not entered; more attractors may exist". `trapSpaces` (Async with --limit): the
+// minimal trap spaces listed, of which `searched` were searched whole.
+inline std::string attractorsStopped(const char* signal, std::size_t written, std::uint64_t leaves,
+                                     std::uint64_t openBranches, std::size_t trapSpaces, std::size_t searched) {
+  std::string text = std::string("INCOMPLETE: stopped by ") + signal + ": " +
+                     counted(written, "attractor", "attractors") + " written, ";
+  if (trapSpaces != 0)
+    text += std::to_string(searched) + " of the " + std::to_string(trapSpaces) +
+            " minimal trap spaces listed searched whole";
+  else
+    text += counted(leaves, "leaf", "leaves") + " of the search done, " +
+            counted(openBranches, "branch", "branches") + " not entered";
+  return text + "; more attractors may exist";
+}
+// The progress line on a terminal: "12 leaves done, 4 branches not
+// entered, 3 attractors found".
+inline std::string attractorsProgress(std::uint64_t leaves, std::uint64_t openBranches, std::size_t found) {
+  return counted(leaves, "leaf", "leaves") + " done, " + counted(openBranches, "branch", "branches") +
+         " not entered, " + counted(found, "attractor", "attractors") + " found";
+}
+
 // Stg.
 inline std::string tooManyStates(std::size_t freeNodes, std::size_t mostFreeNodes) {
   return "the state graph of " + std::to_string(freeNodes) + " nodes has 2^" + std::to_string(freeNodes) +
