@@ -105,4 +105,10 @@ struct Result {
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings);
 
+// The attractors that `start` reaches (attractors/reach.cpp): under Sync
+// the one its trajectory enters, under Async every one reachable from it,
+// in the order of findAttractors and with what it tells of each.
+// Settings::proven and Settings::progress are not called.
+Result reachableAttractors(const model::BooleanModel& model, const State& start, const Settings& settings);
+
 }  // namespace attractors

@@ -28,6 +28,7 @@ inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
+inline constexpr const char* kReachPrefix = "Gatekit reach: ";
 inline constexpr const char* kInfoPrefix = "Gatekit info: ";
 inline constexpr const char* kStgPrefix = "Gatekit stg: ";
 inline constexpr const char* kScreenPrefix = "Gatekit screen: ";
@@ -209,6 +210,11 @@ inline std::string badInit(const std::string& value) {
   return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
          reading::msg::quoted(value);
 }
+// Reach: its start is one state, never drawn.
+inline std::string badReachInit(const std::string& value) {
+  return "--init takes NAME=0|1 pairs separated by commas, each name once, not " + reading::msg::quoted(value);
+}
+inline constexpr const char* kReachNeedsInit = "--init STATE is required: NAME=0|1 pairs separated by commas";
 inline std::string unknownInitNode(const std::string& name, const std::string& nearest = "") {
   return "--init names " + reading::msg::quoted(name) + ", which is no node of the model" +
          didYouMean(nearest);
