@@ -85,7 +85,6 @@ struct Settings {
   std::function<void(const Progress&)> progress;
 };
 
-
 struct Result {
   // Sync: ordered by their smallest states. Async: first those inside a
   // minimal trap space, by that space in the order trapspaces/ lists them

@@ -40,7 +40,8 @@ Attractor fromCycle(std::vector<State> cycle, std::uint64_t maxStates) {
 
 // Sync: the cycle the trajectory from `start` enters, by Brent's method
 // (no memory of the path), then walked once from a state on it.
-void reachSync(const model::BooleanModel& model, const State& start, const Settings& settings, Result& result) {
+void reachSync(const model::BooleanModel& model, const State& start, const Settings& settings,
+               Result& result) {
   const simulation::Functions functions(model);
   State tortoise = start, hare, next;
   functions.image(tortoise, hare);
@@ -83,7 +84,8 @@ Subspace closureOf(Subspace subspace, const std::vector<bdd>& functions) {
     changed = false;
     const bdd cube = cubeOf(subspace);
     for (std::size_t node = 0; node < subspace.size(); ++node)
-      if (subspace[node] >= 0 && bdd_restrict(functions[node], cube) != (subspace[node] ? bddtrue : bddfalse)) {
+      if (subspace[node] >= 0 &&
+          bdd_restrict(functions[node], cube) != (subspace[node] ? bddtrue : bddfalse)) {
         subspace[node] = -1;
         changed = true;
       }
@@ -93,8 +95,8 @@ Subspace closureOf(Subspace subspace, const std::vector<bdd>& functions) {
 
 // Async: the attractors inside the states that `start` reaches, each with
 // the closure of its states.
-void reachAsync(const model::BooleanModel& model, const State& start, const Settings& settings, Result& result,
-                std::vector<Subspace>& closures) {
+void reachAsync(const model::BooleanModel& model, const State& start, const Settings& settings,
+                Result& result, std::vector<Subspace>& closures) {
   const std::size_t nodes = model.nodeCount();
   std::vector<std::uint32_t> order(nodes);
   for (std::size_t node = 0; node < nodes; ++node) order[node] = static_cast<std::uint32_t>(node);
@@ -123,12 +125,12 @@ void reachAsync(const model::BooleanModel& model, const State& start, const Sett
     return reached;
   };
   const auto forward = [&](const bdd& from) {
-    return saturate(from, [&](const bdd& set, std::size_t node) { return flipped(set & canFlip[node], node); });
+    return saturate(from,
+                    [&](const bdd& set, std::size_t node) { return flipped(set & canFlip[node], node); });
   };
   const auto backward = [&](const bdd& from, const bdd& within) {
-    return saturate(from, [&](const bdd& set, std::size_t node) {
-      return canFlip[node] & flipped(set, node) & within;
-    });
+    return saturate(
+        from, [&](const bdd& set, std::size_t node) { return canFlip[node] & flipped(set, node) & within; });
   };
   const auto stateCube = [&](const State& state) {
     Subspace subspace(state.begin(), state.end());
@@ -181,10 +183,11 @@ bool isMinimal(const model::BooleanModel& model, const Subspace& closure, const 
   options.limit = 1;
   options.stop = settings.stop;
   std::string first;
-  const trapspaces::Result listed = trapspaces::listTrapSpaces(inside, options, [&](const std::string& space) {
-    first = space;
-    return false;
-  });
+  const trapspaces::Result listed =
+      trapspaces::listTrapSpaces(inside, options, [&](const std::string& space) {
+        first = space;
+        return false;
+      });
   if (listed.outcome == Outcome::Stopped) throw runtime::Stopped();
   return first == text;
 }
@@ -232,9 +235,9 @@ Result reachableAttractors(const model::BooleanModel& model, const State& start,
     result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
   } catch (const bdds::TooManyVariables&) {
     result.outcome = Outcome::ResourceLimit;
-    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) + " nodes need " +
-                          std::to_string(4 * nodes + 4) + ", of at most " + std::to_string(bdds::kMostVariables) +
-                          ")";
+    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
+                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
+                          std::to_string(bdds::kMostVariables) + ")";
   }
   result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
   if (!result.trapSpacesChecked)

@@ -212,7 +212,8 @@ inline std::string badInit(const std::string& value) {
 }
 // Reach: its start is one state, never drawn.
 inline std::string badReachInit(const std::string& value) {
-  return "--init takes NAME=0|1 pairs separated by commas, each name once, not " + reading::msg::quoted(value);
+  return "--init takes NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
 }
 inline constexpr const char* kReachNeedsInit = "--init STATE is required: NAME=0|1 pairs separated by commas";
 inline std::string unknownInitNode(const std::string& name, const std::string& nearest = "") {
@@ -287,7 +288,8 @@ inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
 // not entered; more attractors may exist". `trapSpaces` (Async with --limit): the
 // minimal trap spaces listed, of which `searched` were searched whole.
 inline std::string attractorsStopped(const char* signal, std::size_t written, std::uint64_t leaves,
-                                     std::uint64_t openBranches, std::size_t trapSpaces, std::size_t searched) {
+                                     std::uint64_t openBranches, std::size_t trapSpaces,
+                                     std::size_t searched) {
   std::string text = std::string("INCOMPLETE: stopped by ") + signal + ": " +
                      counted(written, "attractor", "attractors") + " written, ";
   if (trapSpaces != 0)

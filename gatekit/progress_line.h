@@ -15,7 +15,10 @@ namespace gatekit {
 class ProgressLine {
  public:
   ProgressLine(std::ostream& err, const char* prefix, bool quiet)
-      : err_(err), prefix_(prefix), shown_(!quiet && ::isatty(2) == 1), last_(std::chrono::steady_clock::now()) {}
+      : err_(err),
+        prefix_(prefix),
+        shown_(!quiet && ::isatty(2) == 1),
+        last_(std::chrono::steady_clock::now()) {}
   ~ProgressLine() { erase(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;

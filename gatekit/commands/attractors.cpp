@@ -107,7 +107,8 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     settings.stop = signals.flag();
     ProgressLine progress(err, msg::kAttractorsPrefix, options.quiet);
     settings.progress = [&](const attractors::Progress& done) {
-      if (progress.due()) progress.show(msg::attractorsProgress(done.leaves, done.openBranches, done.attractors));
+      if (progress.due())
+        progress.show(msg::attractorsProgress(done.leaves, done.openBranches, done.attractors));
     };
     const attractors::Result result = attractors::findAttractors(model, settings);
     progress.erase();

@@ -60,12 +60,14 @@ int runReach(const Arguments& args, std::ostream& out, std::ostream& err) {
   std::string updateName, init, maxStates, bddNodes;
   attractors::Settings settings;
   std::vector<NodeFix> start;
-  AnalysisCommand command{
-      prefix,
-      help::gatekit::kReachHelp,
-      true,
-      {{"--update", &updateName}, {"--init", &init}, {"--max-states", &maxStates}, {"--bdd-nodes", &bddNodes}},
-      nullptr};
+  AnalysisCommand command{prefix,
+                          help::gatekit::kReachHelp,
+                          true,
+                          {{"--update", &updateName},
+                           {"--init", &init},
+                           {"--max-states", &maxStates},
+                           {"--bdd-nodes", &bddNodes}},
+                          nullptr};
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     std::uint64_t nodes = 0;
     if (!readUpdate(updateName, settings.update, complain, lineErr) ||
@@ -128,9 +130,11 @@ int runReach(const Arguments& args, std::ostream& out, std::ostream& err) {
     sink.flush();
     std::vector<std::string> groups;
     for (const auto& [size, count] : sizes)
-      groups.push_back(msg::attractorsOfSize(count, size.second, settings.update == attractors::Update::Sync));
-    end.summary = [count = result.attractors.size(), groups, limit = result.outcome == attractors::Outcome::Limit,
-                   outside, prefix](std::ostream& summaryErr, const std::string& seconds) {
+      groups.push_back(
+          msg::attractorsOfSize(count, size.second, settings.update == attractors::Update::Sync));
+    end.summary = [count = result.attractors.size(), groups,
+                   limit = result.outcome == attractors::Outcome::Limit, outside,
+                   prefix](std::ostream& summaryErr, const std::string& seconds) {
       summaryErr << msg::attractorsSummary(count, groups, limit, seconds) << '\n';
       for (const std::size_t attractor : outside)
         summaryErr << prefix << msg::outsideMinimalTrapSpaces(attractor) << '\n';
