@@ -196,6 +196,64 @@ void manyAppended(std::uint64_t n) {
   }
 }
 
+// --- models for the analyses (.bnet lines) ---------------------------------
+
+// Random N-K networks with K = 3: each node reads three distinct nodes
+// (itself possibly among them) through a random truth table that is not
+// constant, written as the OR of its minterms.
+void randomNK3(std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t reads[3];
+    for (unsigned k = 0; k < 3; ++k) {
+      bool repeated = true;
+      while (repeated) {
+        reads[k] = below(n);
+        repeated = false;
+        for (unsigned j = 0; j < k; ++j) repeated = repeated || reads[j] == reads[k];
+      }
+    }
+    unsigned table = 0;
+    while (table == 0 || table == 0xff) table = static_cast<unsigned>(below(256));
+    putVariable(i);
+    put(", ");
+    bool first = true;
+    for (unsigned minterm = 0; minterm < 8; ++minterm) {
+      if ((table >> minterm & 1u) == 0) continue;
+      put(first ? "(" : " | (");
+      first = false;
+      for (unsigned k = 0; k < 3; ++k) {
+        if (k > 0) put(" & ");
+        if ((minterm >> k & 1u) == 0) put('!');
+        putVariable(reads[k]);
+      }
+      put(')');
+    }
+    put('\n');
+  }
+}
+
+// x<i>, !x<(i+1) mod N>: a ring of negations (two steady states when N is
+// even, none when it is odd).
+void negationRing(std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i) {
+    putVariable(i);
+    put(", !");
+    putVariable((i + 1) % n);
+    put('\n');
+  }
+}
+
+// x0, !x<N-1>, then x<i>, x<i-1>: a ring with one negation (no steady state,
+// one minimal trap space: the whole space).
+void oneNegationRing(std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i) {
+    putVariable(i);
+    put(i == 0 ? ", !" : ", ");
+    putVariable(i == 0 ? n - 1 : i - 1);
+    put('\n');
+  }
+}
+
 struct Shape {
   const char* name;
   void (*write)(std::uint64_t);
@@ -216,6 +274,9 @@ const Shape kShapes[] = {
     {"chain", chain, "one line x1 & x2 & ... & xN"},
     {"nest-paren", nestParen, "one line of N nested parentheses around x1 & x2"},
     {"nest-andor", nestAndOr, "one line x1 & (x2 | (x3 & (... xN)))"},
+    {"nk3", randomNK3, "a .bnet model: N nodes, each a random function of 3 nodes"},
+    {"negation-ring", negationRing, "a .bnet model: x<i>, !x<i+1 mod N>"},
+    {"one-negation-ring", oneNegationRing, "a .bnet model: x0, !x<N-1>, then x<i>, x<i-1>"},
 };
 
 int usage() {

@@ -1,41 +1,39 @@
-// The only file that includes the solver's header; the rest of the check
-// sees literals as ints. The gate table is open addressing with linear probing:
-// a million-node network makes millions of gates, and a node-based map
-// spends most of the check's time in the allocator.
+// The check's literals over the shared AND graph, and its batches of
+// miters; the rest of the check sees literals as ints.
 #include "check/cnf.h"
-
-#include <cadical.hpp>
 
 #include <cassert>
 #include <cstdlib>
 #include <utility>
 
+#include "sat/tseitin.h"
+
 namespace check {
 
 namespace {
 
-std::uint64_t keyOf(int a, int b) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+// A literal of the check (a variable, negative when complemented; variable 1
+// is the constant true) as a literal of the AND graph, whose variable 0 is
+// the constant, and back: check variable v is graph variable v - 1.
+std::uint32_t graphLiteral(int literal) {
+  const std::uint32_t variable = static_cast<std::uint32_t>(std::abs(literal)) - 1;
+  const bool complemented = (literal < 0) != (variable == 0);  // graph literal 1 is true
+  return 2 * variable + (complemented ? 1u : 0u);
 }
 
-std::size_t slotOf(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+int checkLiteral(std::uint32_t literal) {
+  const int variable = static_cast<int>(literal / 2) + 1;
+  const bool complemented = ((literal & 1u) != 0) != (variable == Cnf::kTrue);
+  return complemented ? -variable : variable;
 }
 
 }  // namespace
 
-Cnf::Cnf() : gates_(1), table_(1 << 16) {
-  const int t = newVariable();
-  assert(t == kTrue);
-  (void)t;
-}
+Cnf::Cnf() { static_assert(Cnf::kTrue == 1, "the constant is the graph's variable 0"); }
 
 Cnf::~Cnf() = default;
 
-int Cnf::newVariable() {
-  gates_.emplace_back();
-  return static_cast<int>(gates_.size() - 1);
-}
+int Cnf::newVariable() { return checkLiteral(graph_.newInput()); }
 
 int Cnf::variableNamed(const std::string& name) {
   const auto found = named_.find(name);
@@ -45,56 +43,23 @@ int Cnf::variableNamed(const std::string& name) {
   return v;
 }
 
-void Cnf::growTable() {
-  std::vector<Slot> old(table_.size() * 2);
-  old.swap(table_);
-  const std::size_t mask = table_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.key == 0) continue;
-    std::size_t at = slotOf(slot.key, mask);
-    while (table_[at].key != 0) at = (at + 1) & mask;
-    table_[at] = slot;
-  }
-}
-
 int Cnf::andOf(int a, int b) {
   assert(a != 0 && b != 0);
-  if (a > b) std::swap(a, b);
-  if (a == b) return a;
-  if (a == -b || a == kFalse || b == kFalse) return kFalse;
-  if (a == kTrue) return b;
-  if (b == kTrue) return a;
-  if (2 * (used_ + 1) > table_.size()) growTable();
-  const std::uint64_t key = keyOf(a, b);  // never 0: both operands are non-zero
-  const std::size_t mask = table_.size() - 1;
-  std::size_t at = slotOf(key, mask);
-  for (; table_[at].key != 0; at = (at + 1) & mask)
-    if (table_[at].key == key) return table_[at].gate;
-  const int g = newVariable();
-  gates_[static_cast<std::size_t>(g)] = {a, b};
-  table_[at] = {key, g};
-  ++used_;
-  return g;
+  return checkLiteral(graph_.andOf(graphLiteral(a), graphLiteral(b)));
 }
 
-void Cnf::clause(int a, int b) {
-  solver_->add(a);
-  solver_->add(b);
-  solver_->add(0);
-}
-
-void Cnf::clause(int a, int b, int c) {
-  solver_->add(a);
-  solver_->add(b);
-  solver_->add(c);
-  solver_->add(0);
+Cnf::Gate Cnf::gateOf(int variable) const {
+  const std::uint32_t at = static_cast<std::uint32_t>(variable) - 1;
+  if (variable == kTrue || !graph_.isGate(at)) return {};
+  const int a = checkLiteral(graph_.larger(at)), b = checkLiteral(graph_.smaller(at));
+  return a < b ? Gate{a, b} : Gate{b, a};
 }
 
 void Cnf::beginBatch() {
   for (const int v : touched_) mapped_[static_cast<std::size_t>(v)] = 0;
   touched_.clear();
-  mapped_.resize(gates_.size(), 0);
-  solver_ = std::make_unique<CaDiCaL::Solver>();
+  mapped_.resize(graph_.variableCount() + 1, 0);
+  solver_ = std::make_unique<sat::Solver>();
   solverVariables_ = 0;
   switchedOn_ = 0;
 }
@@ -116,7 +81,7 @@ int Cnf::solverLiteral(int literal) {
       stack_.pop_back();
       continue;
     }
-    const Gate gate = gates_[at];
+    const Gate gate = gateOf(v);
     if (gate.left != 0) {
       const bool leftReady = mapped_[static_cast<std::size_t>(std::abs(gate.left))] != 0;
       const bool rightReady = mapped_[static_cast<std::size_t>(std::abs(gate.right))] != 0;
@@ -134,11 +99,7 @@ int Cnf::solverLiteral(int literal) {
       solver_->add(s);
       solver_->add(0);
     } else if (gate.left != 0) {
-      const int l = mappedOf(gate.left);
-      const int r = mappedOf(gate.right);
-      clause(-s, l);
-      clause(-s, r);
-      clause(s, -l, -r);
+      sat::addAndGate(*solver_, s, mappedOf(gate.left), mappedOf(gate.right));
     }
   }
   return mappedOf(literal);
@@ -149,8 +110,7 @@ int Cnf::miterOf(int a, int b) {
   const int sa = solverLiteral(a);
   const int sb = solverLiteral(b);
   const int d = ++solverVariables_;
-  clause(-d, sa, sb);
-  clause(-d, -sa, -sb);
+  sat::addDifferSwitch(*solver_, d, sa, sb);
   return d;
 }
 
@@ -168,18 +128,18 @@ bool Cnf::anyCanHold(const std::vector<int>& switches) {
   solver_->add(0);
   solver_->assume(on);
   const int result = solver_->solve();
-  assert(result == 10 || result == 20);
-  if (result != 10) return false;
+  assert(result == sat::kSatisfiable || result == sat::kUnsatisfiable);
+  if (result != sat::kSatisfiable) return false;
   switchedOn_ = on;
   return true;
 }
 
-bool Cnf::holds(int switchLiteral) const { return solver_->val(switchLiteral) > 0; }
+bool Cnf::holds(int switchLiteral) const { return solver_->holds(switchLiteral); }
 
 bool Cnf::value(int literal) const {
   const int v = mapped_[static_cast<std::size_t>(std::abs(literal))];
   if (v == 0) return false != (literal < 0);
-  const bool positive = solver_->val(v) > 0;
+  const bool positive = solver_->holds(v);
   return literal < 0 ? !positive : positive;
 }
 

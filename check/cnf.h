@@ -1,6 +1,6 @@
 // The encoding behind `Gatekit check`: every function of both sides becomes
-// a literal of one AND graph over shared variables, built with structural
-// hashing and constant folding, so that functions built the same way on both
+// a literal of one AND graph (sat/and_graph.h) over shared variables, built
+// with structural hashing and constant folding, so that functions built the same way on both
 // sides become the same literal and need no search. The miters that remain
 // go to CaDiCaL in batches: each batch is a fresh solver that holds only the
 // Tseitin clauses of its miters' cones, so that a million miters cost a
@@ -13,9 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace CaDiCaL {
-class Solver;
-}
+#include "sat/and_graph.h"
+#include "sat/solver.h"
 
 namespace check {
 
@@ -57,24 +56,15 @@ class Cnf {
     int left = 0;  // 0 for a variable that is no gate
     int right = 0;
   };
-  struct Slot {
-    std::uint64_t key = 0;  // 0: empty
-    int gate = 0;
-  };
-
-  void growTable();
+  // A gate's operands, the smaller first, as the batches map them.
+  Gate gateOf(int variable) const;
   int solverLiteral(int literal);  // maps the cone of `literal` into the batch
-  void clause(int a, int b);
-  void clause(int a, int b, int c);
 
-  std::vector<Gate> gates_;  // by variable; index 0 unused
-  std::vector<Slot> table_;  // open addressing, (smaller, larger operand) -> gate
-  std::size_t used_ = 0;     // filled slots of table_
-
-  std::unique_ptr<CaDiCaL::Solver> solver_;  // the batch's solver; owned
-  std::vector<int> mapped_;                  // by variable: its variable in the batch, 0 if none
-  std::vector<int> touched_;                 // variables mapped in this batch
-  std::vector<int> stack_;                   // scratch of solverLiteral
+  sat::AndGraph graph_;
+  std::unique_ptr<sat::Solver> solver_;  // the batch's solver; owned
+  std::vector<int> mapped_;              // by variable: its variable in the batch, 0 if none
+  std::vector<int> touched_;             // variables mapped in this batch
+  std::vector<int> stack_;               // scratch of solverLiteral
   int solverVariables_ = 0;
   int switchedOn_ = 0;  // the switch of the last satisfiable call, still on
 };

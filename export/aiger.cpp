@@ -9,95 +9,26 @@
 #include <vector>
 
 #include "runtime/text_sink.h"
+#include "sat/and_graph.h"
 
 namespace exporting {
 
 namespace {
 
-constexpr std::uint32_t kFalseLit = 0;
-constexpr std::uint32_t kTrueLit = 1;
+constexpr std::uint32_t kFalseLit = sat::AndGraph::kFalse;
+constexpr std::uint32_t kTrueLit = sat::AndGraph::kTrue;
 
-// The gates made so far by their two fanins: open addressing over a
-// power-of-two array kept at most half full, which a network of millions of
-// gates looks up with one cache miss (a node-based map took several). A key
-// is never 0, since a gate's larger fanin is never a constant.
-class GateTable {
- public:
-  // The gate over `key`, or 0 with `slot` where it is to go.
-  std::uint32_t find(std::uint64_t key, std::size_t& slot) {
-    if ((count_ + 1) * 2 > keys_.size()) grow();
-    const std::size_t mask = keys_.size() - 1;
-    for (slot = indexOf(key, mask);; slot = (slot + 1) & mask) {
-      if (keys_[slot] == key) return lits_[slot];
-      if (keys_[slot] == 0) return 0;
-    }
+// Balanced tree over `lits` (the empty AND is true); `lits` is used up.
+std::uint32_t andTree(sat::AndGraph& graph, std::vector<std::uint32_t>& lits) {
+  if (lits.empty()) return kTrueLit;
+  while (lits.size() > 1) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 1 < lits.size(); i += 2) lits[kept++] = graph.andOf(lits[i], lits[i + 1]);
+    if (lits.size() % 2 == 1) lits[kept++] = lits.back();
+    lits.resize(kept);
   }
-  void insert(std::size_t slot, std::uint64_t key, std::uint32_t lit) {
-    keys_[slot] = key;
-    lits_[slot] = lit;
-    ++count_;
-  }
-
- private:
-  static std::size_t indexOf(std::uint64_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
-  }
-  void grow() {
-    std::vector<std::uint64_t> keys(keys_.empty() ? 1024 : keys_.size() * 2, 0);
-    std::vector<std::uint32_t> lits(keys.size(), 0);
-    const std::size_t mask = keys.size() - 1;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] == 0) continue;
-      std::size_t slot = indexOf(keys_[i], mask);
-      while (keys[slot] != 0) slot = (slot + 1) & mask;
-      keys[slot] = keys_[i];
-      lits[slot] = lits_[i];
-    }
-    keys_.swap(keys);
-    lits_.swap(lits);
-  }
-
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> lits_;
-  std::size_t count_ = 0;
-};
-
-class AigBuilder {
- public:
-  explicit AigBuilder(Aig& aig) : aig_(aig) {}
-
-  std::uint32_t andOf(std::uint32_t a, std::uint32_t b) {
-    if (a == b) return a;
-    if (a == (b ^ 1u) || a == kFalseLit || b == kFalseLit) return kFalseLit;
-    if (a == kTrueLit) return b;
-    if (b == kTrueLit) return a;
-    if (a < b) std::swap(a, b);
-    const std::uint64_t key = (std::uint64_t{a} << 32) | b;
-    std::size_t slot = 0;
-    if (const std::uint32_t found = gates_.find(key, slot); found != 0) return found;
-    const std::uint32_t lit = 2 * (aig_.maxVariable() + 1);
-    aig_.fanins.push_back(a);
-    aig_.fanins.push_back(b);
-    gates_.insert(slot, key, lit);
-    return lit;
-  }
-
-  // Balanced tree over `lits` (the empty AND is true); `lits` is used up.
-  std::uint32_t andTree(std::vector<std::uint32_t>& lits) {
-    if (lits.empty()) return kTrueLit;
-    while (lits.size() > 1) {
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i + 1 < lits.size(); i += 2) lits[kept++] = andOf(lits[i], lits[i + 1]);
-      if (lits.size() % 2 == 1) lits[kept++] = lits.back();
-      lits.resize(kept);
-    }
-    return lits[0];
-  }
-
- private:
-  Aig& aig_;
-  GateTable gates_;
-};
+  return lits[0];
+}
 
 void writeSymbols(runtime::TextSink& text, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -174,22 +105,26 @@ Aig buildAig(const results::AndNotNetwork& network) {
   Aig aig;
   const std::size_t initial = network.initialCount;
   aig.latchCount = static_cast<std::uint32_t>(initial);
-  AigBuilder builder(aig);
+  sat::AndGraph graph;
   // valueLit[j]: the AIG literal of the value node j holds (its log function).
   std::vector<std::uint32_t> valueLit(network.nodeCount(), kFalseLit);
-  for (std::size_t j = 0; j < initial; ++j)
-    valueLit[j] = 2 * static_cast<std::uint32_t>(j + 1) ^ (network.inverted[j] ? 1u : 0u);
+  for (std::size_t j = 0; j < initial; ++j) valueLit[j] = graph.newInput() ^ (network.inverted[j] ? 1u : 0u);
   std::vector<std::uint32_t> lits;
   auto functionLit = [&](std::size_t node) {
     lits.clear();
     for (const results::AndNotLiteral* l = network.literalsBegin(node); l != network.literalsEnd(node); ++l)
       lits.push_back(valueLit[l->node] ^ (l->complemented ? 1u : 0u));
-    return builder.andTree(lits);
+    return andTree(graph, lits);
   };
   for (const std::uint32_t node : network.appendedOrder) valueLit[node] = functionLit(node);
   aig.next.resize(initial);
   for (std::size_t node = 0; node < initial; ++node)
     aig.next[node] = functionLit(node) ^ (network.inverted[node] ? 1u : 0u);
+  aig.fanins.reserve(2 * (graph.variableCount() - 1 - initial));
+  for (std::uint32_t gate = aig.latchCount + 1; gate < graph.variableCount(); ++gate) {
+    aig.fanins.push_back(graph.larger(gate));
+    aig.fanins.push_back(graph.smaller(gate));
+  }
   dropUnusedGates(aig);
   return aig;
 }

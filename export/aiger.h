@@ -27,9 +27,10 @@ struct Aig {
   std::uint32_t maxVariable() const { return latchCount + andCount(); }
 };
 
-// Builds the AIG with structural hashing: a gate over the same two literals is
-// made once, and gates with a constant or with equal or opposite fanins are
-// not made at all (as logic tools do when they read the file).
+// Builds the AIG with structural hashing (sat/and_graph.h): a gate over the
+// same two literals is made once, and gates with a constant or with equal or
+// opposite fanins are not made at all (as logic tools do when they read the
+// file).
 Aig buildAig(const results::AndNotNetwork& network);
 
 // ASCII (aag) and binary (aig) AIGER; `latchNames` gives the symbol table.

@@ -11,7 +11,7 @@
 // everything.
 #include "export/interaction_signs.h"
 
-#include <cadical.hpp>
+#include "sat/tseitin.h"
 
 namespace exporting {
 
@@ -43,23 +43,15 @@ void InteractionSigns::giveVariables(std::uint32_t node) {
 void InteractionSigns::addGate(int gate, const results::AndNotLiteral* begin,
                                const results::AndNotLiteral* end, int copy) {
   for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) giveVariables(literal->node);
-  // gate -> every literal; all literals -> gate (the empty AND holds true)
-  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal) {
-    solver_->add(-gate);
-    solver_->add(literalIn(*literal, copy));
-    solver_->add(0);
-  }
-  solver_->add(gate);
-  for (const results::AndNotLiteral* literal = begin; literal != end; ++literal)
-    solver_->add(-literalIn(*literal, copy));
-  solver_->add(0);
+  sat::addAndGate(*solver_, gate, begin, end,
+                  [&](const results::AndNotLiteral& literal) { return literalIn(literal, copy); });
 }
 
 int InteractionSigns::encode(std::size_t node) {
   for (const std::uint32_t n : used_) variableOf_[n] = 0;
   used_.clear();
   stack_.clear();
-  solver_ = std::make_unique<CaDiCaL::Solver>();
+  solver_ = std::make_unique<sat::Solver>();
   // Variable elimination would run again before every one of the many
   // small solves; on these cones it costs more than it saves.
   solver_->set("elim", 0);
@@ -164,14 +156,7 @@ const std::vector<Regulator>& InteractionSigns::of(std::size_t node) {
   for (const ModelInput& input : inputs) {
     const int x = variableOf_[input.node];
     const int s = ++variables_;
-    solver_->add(-s);
-    solver_->add(-x);
-    solver_->add(x + 1);
-    solver_->add(0);
-    solver_->add(-s);
-    solver_->add(x);
-    solver_->add(-(x + 1));
-    solver_->add(0);
+    sat::addAgreeSwitch(*solver_, s, x, x + 1);
     switches.push_back(s);
   }
   for (std::size_t k = 0; k < inputs.size(); ++k) {
@@ -188,7 +173,7 @@ const std::vector<Regulator>& InteractionSigns::of(std::size_t node) {
       const int low = complement * value, high = complement * (value + 1);
       solver_->assume(sign == kActivates ? -low : low);
       solver_->assume(sign == kActivates ? high : -high);
-      if (solver_->solve() == 10) signs |= sign;
+      if (solver_->solve() == sat::kSatisfiable) signs |= sign;
     }
     if (signs != 0) regulators_.push_back({inputs[k].node, signs});
   }

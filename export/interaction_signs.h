@@ -16,10 +16,7 @@
 
 #include "export/model_function.h"
 #include "results/tree_log.h"
-
-namespace CaDiCaL {
-class Solver;
-}
+#include "sat/solver.h"
 
 namespace exporting {
 
@@ -64,7 +61,7 @@ class InteractionSigns {
 
   const results::AndNotNetwork& network_;
   ModelFunctions functions_;
-  std::unique_ptr<CaDiCaL::Solver> solver_;  // a fresh one per node; owned
+  std::unique_ptr<sat::Solver> solver_;  // a fresh one per node; owned
   int variables_ = 0;
   std::vector<int> variableOf_;       // node -> its variable in copy 0 (copy 1 is the next); 0 when unused
   std::vector<std::uint32_t> used_;   // nodes with a variable, to reset variableOf_

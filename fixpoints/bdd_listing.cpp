@@ -24,7 +24,7 @@ class BddLister {
   BddLister(const Network& network, const CycleCut& cut, const StopFlag* stop)
       : network_(network),
         cut_(cut),
-        columns_(network.modelNodes),
+        columns_(network.initialCount),
         variables_(cut.cutNodes.size()),
         stop_(stop) {}
 
@@ -132,7 +132,7 @@ class BddLister {
     for (std::size_t k = 0; k < variables_; ++k) word_[cut_.cutNodes[k]] = batch_[k];
     for (const std::uint32_t node : cut_.order) {
       std::uint64_t all = ~std::uint64_t{0};
-      for (const Literal* lit = network_.begin(node); lit != network_.end(node); ++lit)
+      for (const Literal* lit = network_.literalsBegin(node); lit != network_.literalsEnd(node); ++lit)
         all &= lit->complemented ? ~word_[lit->node] : word_[lit->node];
       word_[node] = all;
     }

@@ -19,7 +19,7 @@ struct Readers {
     list.resize(network.literals.size());
     std::vector<std::size_t> next(first.begin(), first.end() - 1);
     for (std::size_t node = 0; node < nodes; ++node)
-      for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+      for (const Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit)
         list[next[lit->node]++] = static_cast<std::uint32_t>(node);
   }
   std::vector<std::size_t> first;
@@ -35,7 +35,7 @@ std::vector<signed char> constants(const Network& network, const Readers& reader
   std::vector<std::uint32_t> settled;
   std::vector<std::size_t> seen(nodes, 0);  // reader -> 1 + the node it was last updated for
   for (std::size_t node = 0; node < nodes; ++node) {
-    open[node] = static_cast<std::size_t>(network.end(node) - network.begin(node));
+    open[node] = static_cast<std::size_t>(network.literalsEnd(node) - network.literalsBegin(node));
     if (open[node] == 0) {
       constant[node] = 1;
       settled.push_back(static_cast<std::uint32_t>(node));
@@ -49,7 +49,7 @@ std::vector<signed char> constants(const Network& network, const Readers& reader
       if (constant[reader] >= 0 || seen[reader] == node + std::size_t{1}) continue;
       seen[reader] = node + std::size_t{1};
       // Every literal of the reader that reads `node` is now known.
-      for (const Literal* lit = network.begin(reader); lit != network.end(reader); ++lit) {
+      for (const Literal* lit = network.literalsBegin(reader); lit != network.literalsEnd(reader); ++lit) {
         if (lit->node != node) continue;
         if ((constant[node] != 0) == lit->complemented) {
           constant[reader] = 0;
@@ -77,7 +77,7 @@ class CutSearch {
         state_[node] = kGone;
         continue;
       }
-      for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit) {
+      for (const Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit) {
         if (constant[lit->node] >= 0) continue;
         in_[node].push_back(lit->node);
         out_[lit->node].push_back(node);

@@ -29,7 +29,7 @@ CutBdds::CutBdds(const Network& network, const CycleCut& cut) : stored(network.n
     stored[cut.cutNodes[k]] = bdd_ithvar(static_cast<int>(k));
   const auto andOf = [&](std::size_t node) {
     std::vector<bdd> operands;
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+    for (const Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node); ++lit)
       operands.push_back(lit->complemented ? !stored[lit->node] : stored[lit->node]);
     return bdds::combined(std::move(operands), true);
   };

@@ -25,13 +25,15 @@
 // the way to a state.
 #include "fixpoints/enumerate.h"
 
-#include <cadical.hpp>
-
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <vector>
 
 #include "fixpoints/bdd_listing.h"
+#include "sat/propagator.h"
+#include "sat/solver.h"
+#include "sat/tseitin.h"
 
 namespace fixpoints {
 
@@ -43,51 +45,34 @@ constexpr std::uint64_t kSolverStates = 256;
 int variableOf(std::size_t node) { return static_cast<int>(node) + 1; }
 
 // The clauses of "node i stores the AND of its literals", for every node.
-void addSteadyStateClauses(CaDiCaL::Solver& solver, const Network& network) {
+void addSteadyStateClauses(sat::Solver& solver, const Network& network) {
+  const auto literalOf = [](const Literal& lit) {
+    return lit.complemented ? -variableOf(lit.node) : variableOf(lit.node);
+  };
   for (std::size_t node = 0; node < network.nodeCount(); ++node) {
     if (network.readsOnlyItself(node)) continue;
-    const int stored = variableOf(node);
-    // stored -> every literal
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit) {
-      const int input = lit->complemented ? -variableOf(lit->node) : variableOf(lit->node);
-      solver.add(-stored);
-      solver.add(input);
-      solver.add(0);
-    }
-    // all literals -> stored
-    solver.add(stored);
-    for (const Literal* lit = network.begin(node); lit != network.end(node); ++lit)
-      solver.add(lit->complemented ? variableOf(lit->node) : -variableOf(lit->node));
-    solver.add(0);
+    sat::addAndGate(solver, variableOf(node), network.literalsBegin(node), network.literalsEnd(node),
+                    literalOf);
   }
 }
-
-// Ends a solver call once the stop flag is set; the search then throws.
-class StopTerminator : public CaDiCaL::Terminator {
- public:
-  explicit StopTerminator(const StopFlag* stop) : stop_(stop) {}
-  bool terminate() override { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
-
- private:
-  const StopFlag* stop_;
-};
 
 class LexicographicSearch {
  public:
   LexicographicSearch(const Network& network, const StopFlag* stop)
       : network_(network),
         stop_(stop),
-        terminator_(stop),
-        columns_(network.modelNodes),
+        columns_(network.initialCount),
         value_(columns_, 0),
         witness_(columns_, 0),
         forced_(columns_, 0),
+        markAt_(columns_ + 1, 0),
         reasons_(2 * columns_),
-        nextReason_(2 * columns_, 0) {
+        nextReason_(2 * columns_, 0),
+        solver_(stop) {
     solver_.set("profile", 0);  // no timing of the solver's phases: calls are short
-    solver_.set("quiet", 1);    // the solver's messages would go to standard output
-    if (stop != nullptr) solver_.connect_terminator(&terminator_);
+    solver_.copyClausesTo(&propagator_);
     addSteadyStateClauses(solver_, network);
+    solver_.copyClausesTo(nullptr);
     for (std::size_t column = 0; column < columns_; ++column) {
       solver_.freeze(variableOf(column));
       // Prefer 0 in every column: witnesses then set few columns to 1 that could be 0.
@@ -112,7 +97,7 @@ class LexicographicSearch {
   // The solver's answer: 10 (a state) or 20 (none); an interrupted call throws.
   int solve() {
     const int answer = solver_.solve();
-    if (answer == 0) pollStop(stop_);
+    if (answer == sat::kStopped) pollStop(stop_);
     return answer;
   }
 
@@ -130,7 +115,7 @@ class LexicographicSearch {
   // The solver's state on the columns from `first` on becomes the witness.
   void readWitness(std::size_t first) {
     for (std::size_t column = first; column < columns_; ++column)
-      witness_[column] = (solver_.val(variableOf(column)) > 0) != network_.inverted[column];
+      witness_[column] = solver_.holds(variableOf(column)) != network_.inverted[column];
   }
 
   // True when a reason recorded for `value` in `column` holds in the prefix.
@@ -176,7 +161,13 @@ class LexicographicSearch {
   // the prefix; the witness is such a state.
   void completeFrom(std::size_t column) {
     for (std::size_t c = column; c < columns_; ++c) {
-      if (witness_[c] == 0) {
+      markAt_[c] = propagator_.mark();
+      const int propagated = propagator_.value(literalOf(c, 0));
+      if (propagated != 0) {
+        // The prefix forces the column: no call.
+        value_[c] = propagated > 0 ? 0 : 1;
+        forced_[c] = 1;
+      } else if (witness_[c] == 0) {
         value_[c] = 0;
         forced_[c] = isRuledOut(c, 1) || !tryValue(c, 1, false);
       } else if (!isRuledOut(c, 0) && tryValue(c, 0, true)) {
@@ -187,6 +178,10 @@ class LexicographicSearch {
         forced_[c] = 1;
       }
       if (!forced_[c]) choices_.push_back(static_cast<std::uint32_t>(c));
+      // A state has the prefix, so propagation finds no conflict in it.
+      const bool consistent = propagator_.assign(literalOf(c, value_[c]));
+      assert(consistent);
+      (void)consistent;
     }
   }
 
@@ -198,9 +193,13 @@ class LexicographicSearch {
         continue;
       }
       choices_.pop_back();
+      propagator_.backtrack(markAt_[c]);
       value_[c] = 1;
       forced_[c] = 0;
       tryValue(c, 1, true);  // a state there is known to exist
+      const bool consistent = propagator_.assign(literalOf(c, 1));
+      assert(consistent);
+      (void)consistent;
       choices_.push_back(c);
       completeFrom(c + 1);
       return true;
@@ -210,18 +209,22 @@ class LexicographicSearch {
 
   const Network& network_;
   const StopFlag* stop_;
-  StopTerminator terminator_;
   const std::size_t columns_;
-  CaDiCaL::Solver solver_;
   State value_;    // the current state, or the prefix under search
   State witness_;  // a state that agrees with the prefix (on the columns after it)
   // Column whose other value is ruled out by the columns before it.
   std::vector<char> forced_;
+  // Column -> the propagator's mark before the column's value was assigned.
+  std::vector<std::size_t> markAt_;
+  // The clauses again, propagated along the prefix: a column that the
+  // columns before it force by propagation alone costs no call.
+  sat::Propagator propagator_;
   // The columns of the prefix that are not forced, in order: the assumptions.
   std::vector<std::uint32_t> choices_;
   // Per setting: sets of prefix settings under which it has no state.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;  // per setting: the reason to replace next
+  sat::Solver solver_;
 };
 
 // The solver of the last listing that asked to keep it, reachable to the end.

@@ -6,7 +6,6 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "gatekit/build_step.h"
 #include "gatekit/messages.h"
@@ -39,21 +38,6 @@ StepOutcome buildNetwork(const model::BooleanModel& model, results::AndNotNetwor
   }
   reading::TextFile report{msg::kReportName, {}}, log{msg::kLogName, {}};
   return buildNetwork(input, report, log, network, err);
-}
-
-StepOutcome steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network,
-                               std::ostream& err) {
-  results::AndNotNetwork andNot;
-  if (const StepOutcome built = buildNetwork(model, andNot, err); !built.ok()) return built;
-  // The same nodes, literals and inversions in the analysis' own terms.
-  network = fixpoints::Network();
-  network.modelNodes = model.nodeCount();
-  network.inverted = std::move(andNot.inverted);
-  network.firstLiteral = std::move(andNot.firstLiteral);
-  network.literals.reserve(andNot.literals.size());
-  for (const results::AndNotLiteral& literal : andNot.literals)
-    network.literals.push_back({literal.node, literal.complemented});
-  return Failure::None;
 }
 
 model::NameMap nameMapOf(const model::BooleanModel& model) {

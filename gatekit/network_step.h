@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "fixpoints/network.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/options.h"
 #include "model/model.h"
@@ -28,11 +27,6 @@ StepOutcome buildNetwork(std::string_view input, reading::TextFile& report, read
 // The same for a model, when the texts between are not wanted.
 StepOutcome buildNetwork(const model::BooleanModel& model, results::AndNotNetwork& network,
                          std::ostream& err);
-
-// The steady-state analysis' network of a model (fixpoints/network.h): its
-// AND-NOT network built as above, with the model's nodes first.
-StepOutcome steadyStateNetwork(const model::BooleanModel& model, fixpoints::Network& network,
-                               std::ostream& err);
 
 // The name map of a model, as export reads it back from the written map.
 model::NameMap nameMapOf(const model::BooleanModel& model);

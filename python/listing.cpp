@@ -1,7 +1,10 @@
 #include "python/listing.h"
 
+#include <pybind11/stl.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -11,6 +14,8 @@
 #include "fixpoints/stop.h"
 
 namespace pygatekit {
+
+using namespace pybind11::literals;
 
 namespace {
 
@@ -108,11 +113,15 @@ class Listing::Taking {
   Listing& listing_;
 };
 
-Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free)
+Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free,
+                 std::string kind, Leading leading)
     : model_(std::move(model)),
       producer_(std::move(producer)),
       free_(free),
+      kind_(std::move(kind)),
+      leading_(std::move(leading)),
       columns_(model_->nodeCount()),
+      rowBytes_(leading_.names.size() * sizeof(std::uint64_t) + columns_),
       values_{py::int_(0), py::int_(1), py::str("*")} {
   keys_.reserve(columns_);
   for (const std::string& name : model_->names) keys_.emplace_back(name);
@@ -187,11 +196,11 @@ void Listing::produce() {
       changed_.notify_all();
       batch = StateRows();
       size = std::min(2 * size, kBatchStates);
-      batch.cells.reserve(size * columns_);
+      batch.cells.reserve(size * rowBytes_);
       return true;
     };
     producer_(stop_, [&](const std::uint8_t* row) {
-      batch.cells.insert(batch.cells.end(), row, row + columns_);
+      batch.cells.insert(batch.cells.end(), row, row + rowBytes_);
       return ++batch.states < size || handOver();
     });
     if (batch.states != 0) handOver();
@@ -241,24 +250,67 @@ bool Listing::pull() {
   return false;
 }
 
-py::dict Listing::next() {
+py::object Listing::leadingValue(std::size_t column, const std::uint8_t* row) const {
+  std::uint64_t value = 0;
+  std::memcpy(&value, row + column * sizeof value, sizeof value);
+  return leading_.value ? leading_.value(column, value) : py::int_(value);
+}
+
+py::object Listing::next() {
   const Taking turn(*this);
   if (stop_ && !closed_) finish();  // close() came from inside a call
   if (taken_ == current_.states && !pull()) throw py::stop_iteration();
-  const std::uint8_t* cells = current_.cells.data() + taken_ * columns_;
+  const std::uint8_t* row = current_.cells.data() + taken_ * rowBytes_;
   ++taken_;
+  const std::size_t lead = leading_.names.size();
+  const std::uint8_t* cells = row + lead * sizeof(std::uint64_t);
   py::dict state;
   for (std::size_t column = 0; column < columns_; ++column)
     if (PyDict_SetItem(state.ptr(), keys_[column].ptr(), values_[cells[column]].ptr()) != 0)
       throw py::error_already_set();
-  return state;
+  if (lead == 0) return std::move(state);
+  py::tuple whole(lead + 1);
+  for (std::size_t column = 0; column < lead; ++column) whole[column] = leadingValue(column, row);
+  whole[lead] = std::move(state);
+  return std::move(whole);
+}
+
+py::object Listing::dataframe() {
+  const py::module_ pandas = py::module_::import("pandas");
+  StateRows rows = rest();
+  const std::size_t lead = leading_.names.size();
+  if (lead == 0) {
+    py::object frame =
+        pandas.attr("DataFrame")(arrayOf(std::move(rows), columns_), "columns"_a = py::cast(model_->names));
+    if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+    return frame;
+  }
+  // The leading columns as Python values, the nodes as one array.
+  StateRows nodes;
+  nodes.states = rows.states;
+  nodes.cells.resize(rows.states * columns_);
+  std::vector<py::list> leads(lead);
+  for (std::size_t k = 0; k < rows.states; ++k) {
+    const std::uint8_t* row = rows.cells.data() + k * rowBytes_;
+    for (std::size_t column = 0; column < lead; ++column) leads[column].append(leadingValue(column, row));
+    std::memcpy(nodes.cells.data() + k * columns_, row + lead * sizeof(std::uint64_t), columns_);
+  }
+  rows = StateRows();
+  py::object frame =
+      pandas.attr("DataFrame")(arrayOf(std::move(nodes), columns_), "columns"_a = py::cast(model_->names));
+  if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+  for (std::size_t column = lead; column-- > 0;)
+    frame.attr("insert")(0, leading_.names[column],
+                         pandas.attr("Series")(leads[column], "dtype"_a = "object").attr("infer_objects")(),
+                         "allow_duplicates"_a = true);
+  return frame;
 }
 
 StateRows Listing::rest() {
   const Taking turn(*this);
   if (stop_ && !closed_) finish();  // close() came from inside a call
   StateRows rows;
-  rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * columns_),
+  rows.cells.assign(current_.cells.begin() + static_cast<std::ptrdiff_t>(taken_ * rowBytes_),
                     current_.cells.end());
   rows.states = current_.states - taken_;
   taken_ = current_.states;

@@ -1,4 +1,6 @@
-// Steady states or trap spaces of a model as a Python iterator of dicts. A
+// Steady states, trap spaces, attractors or simulated runs of a model as a
+// Python iterator of dicts (with the leading columns of attractors and
+// simulate, such as run and step, as a tuple before the dict). A
 // worker thread lists them into batches, which it hands
 // through a short queue: it runs ahead of the caller by a few batches only,
 // so that nothing is listed that the caller does not take, and the first
@@ -54,25 +56,42 @@ class Listing {
  public:
   // Hands each row to `emit`, which returns false when no more are wanted;
   // runs on the worker thread and stops once `stop` is set.
+  // A row is the leading columns' values (each a std::uint64_t, as bytes
+  // in the machine's order), then one byte per node.
   using Emit = std::function<bool(const std::uint8_t* row)>;
   using Producer = std::function<void(const runtime::StopFlag& stop, const Emit& emit)>;
+  // Columns before the nodes': their names, and the Python value of each
+  // (column, stored value), which runs with the GIL held; py::int_ when unset.
+  struct Leading {
+    std::vector<std::string> names;
+    std::function<py::object(std::size_t column, std::uint64_t value)> value;
+  };
 
-  // `model` names the columns; `free` tells whether rows may hold kFree.
-  Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free);
+  // `model` names the columns; `free` tells whether rows may hold kFree;
+  // `kind` is what Listing.kind says (fixpoints, trap_spaces, attractors,
+  // simulate).
+  Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free, std::string kind,
+          Leading leading = {});
   ~Listing();
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
 
-  // The next state as {name: 0 or 1}; throws py::stop_iteration at the end.
-  // With the GIL held; waits for its turn where another thread takes rows.
-  py::dict next();
+  // The next state as {name: 0 or 1}, or (leading values..., state) where
+  // there are leading columns; throws py::stop_iteration at the end. With
+  // the GIL held; waits for its turn where another thread takes rows.
+  py::object next();
   // The states not yet taken, as rows.
   StateRows rest();
+  // The rows not yet taken as a pandas DataFrame: the leading columns, then
+  // one per node ('*' for kFree).
+  py::object dataframe();
   // Ends the listing: the worker stops, and no state follows. Without the
   // GIL; a thread that is taking rows ends its call first.
   void close();
   const model::BooleanModel& model() const { return *model_; }
   bool free() const { return free_; }
+  const std::string& kind() const { return kind_; }
+  bool leading() const { return !leading_.names.empty(); }
 
  private:
   friend void forgetListingWorkers();
@@ -87,11 +106,16 @@ class Listing {
   // close() for the holder of the turn.
   void finish();
   void refuseIfForked() const;
+  // Leading column `column` of a row, as Python gives it.
+  py::object leadingValue(std::size_t column, const std::uint8_t* row) const;
 
   const std::shared_ptr<const model::BooleanModel> model_;
   const Producer producer_;
   const bool free_;
+  const std::string kind_;
+  const Leading leading_;
   const std::size_t columns_;
+  const std::size_t rowBytes_;  // the leading values and the nodes
   std::vector<py::str> keys_;
   py::object values_[3];  // of 0, 1 and kFree
 

@@ -1,19 +1,20 @@
 // The Python module: a model read as Gatekit's commands read it, its
-// functions, its steady states (listed, as an array, counted), its
-// conversions and its summary, each computed by the same steps as the
-// command (gatekit/model_step.h, gatekit/network_step.h), so that every
-// answer equals the command's output.
-// Errors become Python exceptions with the commands' messages, in Python's
-// words where they name an argument; paths are what open() takes. Long work
-// runs without the GIL and stops on Ctrl-C (python/work.h).
+// functions, its steady states (listed, as an array, counted), its trap
+// spaces, attractors and simulated runs, its conversions and its summary, each computed by the same steps as
+// the command (gatekit/model_step.h, gatekit/network_step.h), so that every answer equals the command's
+// output. Errors become Python exceptions with the commands' messages, in Python's words where they name an
+// argument; paths are what open() takes. Long work runs without the GIL and stops on Ctrl-C (python/work.h).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "attractors/attractors.h"
 #include "bdds/package.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
@@ -41,6 +43,7 @@
 #include "reading/read_failure.h"
 #include "screen/screen.h"
 #include "screen/workers.h"
+#include "simulation/simulate.h"
 #include "summary/model_summary.h"
 #include "trapspaces/trapspaces.h"
 
@@ -71,6 +74,10 @@ struct UnknownName : std::runtime_error {
 };
 struct UsageProblem : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
+};
+// An attractor search that stopped at a resource limit, after its rows.
+struct ResourceLimit : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Python's wording of the argument rules.
@@ -160,6 +167,8 @@ void registerExceptions(py::module_& module) {
       PyErr_SetObject(PyExc_ValueError, textOf(problem.what()).ptr());
     } catch (const fixpoints::CountTooLarge&) {
       PyErr_SetString(PyExc_MemoryError, kCountGivesUp);
+    } catch (const ResourceLimit& limit) {
+      PyErr_SetObject(PyExc_MemoryError, textOf(limit.what()).ptr());
     } catch (const bdds::TableFull& full) {
       PyErr_SetString(PyExc_MemoryError, full.what());
     }
@@ -233,15 +242,16 @@ Model parse(const std::string& text, const std::string& format) {
 
 // The fixes of fix=: {name: 0 or 1} or (name, value) pairs, in their
 // order. A value is 0 or 1 (True and False, or their text, as well).
-std::vector<gatekit::NodeFix> fixesOf(const py::object& fix) {
+// simulate()'s init= takes the same, named `arg` in the messages.
+std::vector<gatekit::NodeFix> fixesOf(const py::object& fix, const std::string& arg = "fix=") {
   std::vector<gatekit::NodeFix> fixes;
   if (fix.is_none()) return fixes;
   const py::object pairs =
       py::isinstance<py::dict>(fix) || py::hasattr(fix, "items") ? fix.attr("items")() : fix;
   for (const py::handle pair : pairs) {
     const py::tuple both = py::reinterpret_borrow<py::object>(pair).cast<py::tuple>();
-    if (both.size() != 2) throw py::value_error("fix= takes {name: 0 or 1} or (name, value) pairs");
-    if (!py::isinstance<py::str>(both[0])) throw py::type_error("fix= takes node names as str");
+    if (both.size() != 2) throw py::value_error(arg + " takes {name: 0 or 1} or (name, value) pairs");
+    if (!py::isinstance<py::str>(both[0])) throw py::type_error(arg + " takes node names as str");
     const py::handle value = both[1];
     std::string bit;
     if (py::isinstance<py::bool_>(value) || py::isinstance<py::int_>(value))
@@ -250,10 +260,12 @@ std::vector<gatekit::NodeFix> fixesOf(const py::object& fix) {
       bit = py::str(value);
     const std::string name = both[0].cast<std::string>();
     if (bit != "0" && bit != "1")
-      throw UsageProblem("fix= holds a node at 0 or 1, not " + reading::msg::quoted(name) + " at " +
+      throw UsageProblem(arg + " holds a node at 0 or 1, not " + reading::msg::quoted(name) + " at " +
                          py::repr(value).cast<std::string>());
     const gatekit::NodeFix read{name, bit == "1"};
-    if (gatekit::contradictingFix(fixes, read) != nullptr) throw UsageProblem(contradictoryFix(name));
+    if (gatekit::contradictingFix(fixes, read) != nullptr)
+      throw UsageProblem(arg == "fix=" ? contradictoryFix(name)
+                                       : arg + " names " + reading::msg::quoted(name) + " twice");
     fixes.push_back(read);
   }
   return fixes;
@@ -293,7 +305,7 @@ std::uint64_t limitOf(const py::object& limit) {
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
-  check(steadyStateNetwork(model, network, err), err);
+  check(gatekit::buildNetwork(model, network, err), err);
   return network;
 }
 
@@ -310,7 +322,7 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
           },
           fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
     };
-    return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false));
+    return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false, "fixpoints"));
   }
   StateRows rows;
   runReleased([&](const runtime::StopFlag& stop) {
@@ -346,7 +358,168 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
       return emit(row.data());
     });
   };
-  return std::make_unique<Listing>(fixed, std::move(producer), true);
+  return std::make_unique<Listing>(fixed, std::move(producer), true, "trap_spaces");
+}
+
+// Model.attractors() and Model.simulate(): the rows of Gatekit attractors
+// and Gatekit simulate, from the same engines with the same settings, as
+// listings whose rows lead with (attractor, size) or (run, step).
+
+simulation::Update updateOf(const std::string& update) {
+  if (update != "sync" && update != "async")
+    throw UsageProblem("update= takes 'sync' or 'async', not " + reading::msg::quoted(update));
+  return update == "sync" ? simulation::Update::Sync : simulation::Update::Async;
+}
+
+// A whole number argument such as steps=: an int from 0 (or 1) below 2**64.
+std::uint64_t wholeOf(const py::object& value, const char* name, bool zero) {
+  const std::string shown = std::string(name) + "=";
+  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
+    throw py::type_error(shown + " takes an int");
+  const unsigned long long number = PyLong_AsUnsignedLongLong(value.ptr());
+  if (number == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr) {
+    PyErr_Clear();
+    if (value < py::int_(0))
+      throw UsageProblem(shown + " takes a whole number, not " + py::repr(value).cast<std::string>());
+    throw UsageProblem(shown + " takes a whole number below 2**64, not " +
+                       py::repr(value).cast<std::string>());
+  }
+  if (number == 0 && !zero) throw UsageProblem(shown + " takes a positive whole number, not 0");
+  return number;
+}
+
+// Appends a leading column's value to a row.
+void putLeading(std::vector<std::uint8_t>& row, std::size_t column, std::uint64_t value) {
+  std::memcpy(row.data() + column * sizeof value, &value, sizeof value);
+}
+
+std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& update, const py::object& fix,
+                                      const py::object& limit, const py::object& maxStates,
+                                      const py::object& bddNodes) {
+  attractors::Settings settings;
+  settings.update = updateOf(update);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  settings.limit = limitOf(limit);
+  settings.maxStates = wholeOf(maxStates, "max_states", true);
+  // Beyond what an int counts, the limit is what memory allows.
+  if (!bddNodes.is_none())
+    settings.nodeLimit =
+        static_cast<int>(std::min<std::uint64_t>(wholeOf(bddNodes, "bdd_nodes", false), INT_MAX));
+  // The sizes in decimal, by attractor: written by the worker before the
+  // rows that name them, read by the caller.
+  struct Sizes {
+    std::mutex mutex;
+    std::vector<std::string> decimal;
+  };
+  auto sizes = std::make_shared<Sizes>();
+  Listing::Producer producer = [fixed, settings, sizes](const runtime::StopFlag& stop,
+                                                        const Listing::Emit& emit) {
+    attractors::Settings search = settings;
+    search.stop = &stop;
+    const std::size_t nodes = fixed->nodeCount();
+    std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + nodes);
+    std::uint8_t* values = row.data() + 2 * sizeof(std::uint64_t);
+    std::size_t written = 0;
+    bool wanted = true;  // until the listing takes no more rows
+    // Each attractor's rows, as the command writes them: its states, or its
+    // enclosing subspace.
+    const auto write = [&](const attractors::Attractor& attractor) {
+      if (!wanted) return;
+      {
+        const std::lock_guard<std::mutex> lock(sizes->mutex);
+        sizes->decimal.push_back(attractor.size);
+      }
+      putLeading(row, 0, written + 1);
+      putLeading(row, 1, written);
+      ++written;
+      if (attractor.states.empty()) {
+        for (std::size_t node = 0; node < nodes; ++node)
+          values[node] =
+              attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
+        wanted = emit(row.data());
+        return;
+      }
+      for (const attractors::State& state : attractor.states) {
+        for (std::size_t node = 0; node < nodes; ++node)
+          values[node] = static_cast<std::uint8_t>(state[node]);
+        if (!(wanted = emit(row.data()))) return;
+      }
+    };
+    // Those whose place is final come during the search.
+    search.proven = write;
+    const attractors::Result result = attractors::findAttractors(*fixed, search);
+    for (std::size_t k = written; k < result.attractors.size() && wanted; ++k) write(result.attractors[k]);
+    if (wanted && result.outcome == attractors::Outcome::ResourceLimit) {
+      std::string message = gatekit::msg::stoppedAtResource(result.limitReached, search.nodeLimit);
+      const std::string option = "--bdd-nodes";
+      if (const std::size_t at = message.find(option); at != std::string::npos)
+        message.replace(at, option.size(), "bdd_nodes=");
+      const std::string incomplete = "INCOMPLETE: ";
+      if (message.compare(0, incomplete.size(), incomplete) == 0) message.erase(0, incomplete.size());
+      throw ResourceLimit("attractors() " + message);
+    }
+  };
+  Listing::Leading leading{{"attractor", "size"},
+                           [sizes](std::size_t column, std::uint64_t value) -> py::object {
+                             if (column == 0) return py::int_(value);
+                             std::string size;
+                             {
+                               const std::lock_guard<std::mutex> lock(sizes->mutex);
+                               size = sizes->decimal[value];
+                             }
+                             PyObject* number = PyLong_FromString(size.c_str(), nullptr, 10);
+                             if (number == nullptr) throw py::error_already_set();
+                             return py::reinterpret_steal<py::object>(number);
+                           }};
+  return std::make_unique<Listing>(fixed, std::move(producer), true, "attractors", std::move(leading));
+}
+
+std::unique_ptr<Listing> simulateOf(const Model& model, const std::string& update, const py::object& init,
+                                    const py::object& steps, const py::object& runs, const py::object& seed,
+                                    const py::object& fix) {
+  simulation::RunSettings settings;
+  settings.update = updateOf(update);
+  settings.steps = wholeOf(steps, "steps", true);
+  settings.runs = wholeOf(runs, "runs", false);
+  settings.seed = wholeOf(seed, "seed", true);
+  const std::vector<gatekit::NodeFix> fixes = fixesOf(fix);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const std::size_t nodes = fixed->nodeCount();
+  settings.start.assign(nodes, 0);
+  if (py::isinstance<py::str>(init) && init.cast<std::string>() == "random") {
+    settings.randomStart = true;
+  } else if (!init.is_none()) {
+    if (py::isinstance<py::str>(init))
+      throw UsageProblem("init= takes {name: 0 or 1}, (name, value) pairs, 'random' or None, not " +
+                         py::repr(init).cast<std::string>());
+    for (const gatekit::NodeFix& value : fixesOf(init, "init=")) {
+      const std::size_t node = model::nodeNamed(*fixed, value.name);
+      if (node == nodes)
+        throw UnknownName("init= names " + reading::msg::quoted(value.name) +
+                          ", which is no node of the model");
+      settings.start[node] = value.value ? 1 : 0;
+    }
+  }
+  settings.held.assign(nodes, -1);
+  for (const gatekit::NodeFix& one : fixes)
+    settings.held[model::nodeNamed(*fixed, one.name)] = one.value ? 1 : 0;
+  Listing::Producer producer = [fixed, settings](const runtime::StopFlag& stop, const Listing::Emit& emit) {
+    const simulation::Functions functions(*fixed);
+    std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + fixed->nodeCount());
+    std::uint8_t* values = row.data() + 2 * sizeof(std::uint64_t);
+    simulation::simulate(functions, settings,
+                         [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
+                             const std::vector<std::uint32_t>& changed) {
+                           if (stop) return false;
+                           putLeading(row, 0, run);
+                           putLeading(row, 1, step);
+                           for (const std::uint32_t node : changed)
+                             values[node] = static_cast<std::uint8_t>(state[node]);
+                           return emit(row.data());
+                         });
+  };
+  return std::make_unique<Listing>(fixed, std::move(producer), false, "simulate",
+                                   Listing::Leading{{"run", "step"}, nullptr});
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
@@ -417,7 +590,7 @@ py::object screenOf(const Model& model, const std::string& perturb, const py::ob
     screen::Screen screening(
         *fixed, plan, [](const model::BooleanModel& one, fixpoints::Network& network, std::string& reason) {
           std::ostringstream err;
-          if (steadyStateNetwork(one, network, err) == gatekit::kStatusOk) return true;
+          if (gatekit::buildNetwork(one, network, err) == gatekit::kStatusOk) return true;
           reason = messageOf(err);
           return false;
         });
@@ -577,39 +750,48 @@ std::string reprOf(const Model& model) {
 
 PYBIND11_MODULE(_gatekit, module) {
   module.doc() =
-      "Boolean network models: read them as Gatekit reads them, list and count their steady states and "
-      "convert them, with the same answers as the Gatekit commands.";
+      "Boolean network models: read them as Gatekit reads them, list and count their steady states, trap "
+      "spaces and attractors, simulate and convert them, with the same answers as the Gatekit commands.";
   registerExceptions(module);
   prepareForFork();
   static std::once_flag sbmlInChild;
   std::call_once(sbmlInChild, [] { pthread_atfork(nullptr, nullptr, &freeSbmlInChild); });
   py::module_::import("atexit").attr("register")(py::cpp_function(&closeEveryListing));
 
-  py::class_<Listing>(module, "Listing",
-                      "Steady states or trap spaces of a model, in the order Gatekit fixpoints or Gatekit "
-                      "trapspaces lists them, one dict {node: 0, 1 or '*'} at a time. They are listed on a "
-                      "thread of their own a few batches ahead of the caller, so breaking off early costs "
-                      "little.")
+  py::class_<Listing>(
+      module, "Listing",
+      "Steady states, trap spaces, attractors or simulated runs of a model, in the order "
+      "the Gatekit command lists them, one dict {node: 0, 1 or '*'} at a time (for attractors "
+      "and simulate a tuple: (attractor, size, state) or (run, step, state)); plot() draws "
+      "them. They are listed on a "
+      "thread of their own a few batches ahead of the caller, so breaking off early costs "
+      "little.")
       .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
       .def("__next__", &Listing::next)
       .def(
-          "as_array", [](Listing& listing) { return arrayOf(listing.rest(), listing.model().nodeCount()); },
+          "as_array",
+          [](Listing& listing) {
+            if (listing.leading())
+              throw UsageProblem("as_array() holds node values only; take the " + listing.kind() +
+                                 "() rows with as_dataframe()");
+            return arrayOf(listing.rest(), listing.model().nodeCount());
+          },
           "The rows not yet taken as a NumPy uint8 array, one row per state or trap space and one column "
           "per node (in the order of Model.nodes); 2 stands for a node that a trap space leaves free. "
-          "Takes them all.")
-      .def(
-          "as_dataframe",
-          [](Listing& listing) {
-            const py::module_ pandas = py::module_::import("pandas");
-            const model::BooleanModel& m = listing.model();
-            py::array rows = arrayOf(listing.rest(), m.nodeCount());
-            py::object frame = pandas.attr("DataFrame")(rows, "columns"_a = py::cast(m.names));
-            if (listing.free()) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
-            return frame;
-          },
-          "The rows not yet taken as a pandas DataFrame with one column per node (named as in "
-          "Model.nodes) and one row per state or trap space: 0, 1, and '*' for a node that a trap space "
-          "leaves free. Takes them all.")
+          "Takes them all. For steady states and trap spaces only.")
+      .def("as_dataframe", &Listing::dataframe,
+           "The rows not yet taken as a pandas DataFrame: for attractors() and simulate() first the "
+           "command's leading columns (attractor and size, or run and step), then one column per node "
+           "(named as in Model.nodes) and one row per state, trap space or step: 0, 1, and '*' for a node "
+           "that a trap space or a large attractor leaves free. Takes them all.")
+      .def_property_readonly(
+          "nodes", [](const Listing& listing) { return listing.model().names; },
+          "The node names of the model whose rows these are, in the order of the columns.")
+      .def_property_readonly("free", &Listing::free,
+                             "Whether rows may leave a node free ('*'): trap spaces and attractors.")
+      .def_property_readonly(
+          "kind", &Listing::kind,
+          "What the rows are: 'fixpoints', 'trap_spaces', 'attractors' or 'simulate'; plot() draws by it.")
       .def(
           "close",
           [](Listing& listing) {
@@ -657,6 +839,31 @@ bad limit. Ctrl-C stops the work with KeyboardInterrupt.)")
 values Gatekit trapspaces writes: a Listing of dicts {node: 0, 1 or '*'}, '*' for a
 node the trap space leaves free, with .as_dataframe() and .as_array(). fix= and limit=
 as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
+      .def("attractors", &attractorsOf, "update"_a, "fix"_a = py::none(), "limit"_a = py::none(),
+           "max_states"_a = 1000, "bdd_nodes"_a = py::none(),
+           R"(Every attractor under update="sync" or "async", in the order and with the rows
+Gatekit attractors writes: a Listing of (attractor, size, state) tuples, one per
+state of each attractor (the attractor's number from 1, its exact number of states
+as an int, the state as a dict {node: 0 or 1}). An attractor of more than max_states
+states is one row, its smallest enclosing subspace, '*' for a node that takes both
+values. .as_dataframe() gives the command's columns. fix= as for fixpoints(); limit=
+at most this many attractors. Under async the attractors in minimal trap spaces come
+first, each as soon as it is proven. Raises MemoryError, after the rows found, where
+the search stops at a resource limit (more attractors may exist); bdd_nodes= raises
+the BDD node limit. Ctrl-C stops it with KeyboardInterrupt.)")
+      .def("simulate", &simulateOf, "update"_a, "init"_a = py::none(), "steps"_a = 100, "runs"_a = 1,
+           "seed"_a = 0, "fix"_a = py::none(),
+           R"(Runs of the dynamics under update="sync" or "async", with the rows Gatekit simulate
+writes: a Listing of (run, step, state) tuples, runs from 1 and steps from 0, the
+state a dict {node: 0 or 1}; .as_dataframe() gives the command's columns. The same
+seed gives the same rows as the command's --seed.
+
+init: {node: 0 or 1} (or (node, value) pairs), every other node at 0; None for all
+    nodes at 0; "random" for every node drawn.
+steps: the most steps of a run (default 100); runs: the number of runs, each with
+    draws of its own; seed: the seed of the draws, below 2**64.
+fix: as for fixpoints(); a fixed node has its value from the first state on.
+Ctrl-C stops it with KeyboardInterrupt.)")
       .def("count_fixpoints", &countOf, "fix"_a = py::none(),
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of
 any size. fix= as for fixpoints(). Raises MemoryError where the count gives up (its

@@ -26,18 +26,11 @@
 
 #include "reading/read_failure.h"
 #include "reading/text_file.h"
+#include "results/and_not_network.h"
 #include "results/dependency_order.h"
 #include "results/report.h"
 
 namespace results {
-
-// A literal of a final function: it reads the value that node `node` holds
-// (0-based index), complemented or not. A literal named s<k> reads node k
-// just as x<k> does; the letter only tells that node k is inverted.
-struct AndNotLiteral {
-  std::uint32_t node;
-  bool complemented;
-};
 
 // What the log says about each node, as read against the report.
 struct TreeLog {
@@ -55,25 +48,6 @@ struct TreeLog {
 // the report); `treeLog` then holds a partial read.
 [[nodiscard]] bool readTreeLog(const reading::TextFile& log, const GatewrightReport& report,
                                Strictness strictness, TreeLog& treeLog, reading::ReadFailure& failure);
-
-// Every node's final function is the AND of its literals; a node without
-// literals (the log line "0") is the empty AND, which holds true. Node i holds
-// the complement of its original function when inverted[i] is set.
-struct AndNotNetwork {
-  std::size_t initialCount = 0;           // nodes [0, initialCount) are the input network's
-  std::vector<bool> inverted;             // node index -> inverted
-  std::vector<std::size_t> firstLiteral;  // node i's literals: [firstLiteral[i], firstLiteral[i+1])
-  std::vector<AndNotLiteral> literals;
-  // The appended nodes in an order where every node comes after the appended
-  // nodes it reads, so that one pass in this order evaluates them all.
-  std::vector<std::uint32_t> appendedOrder;
-
-  std::size_t nodeCount() const { return inverted.size(); }
-  const AndNotLiteral* literalsBegin(std::size_t node) const { return literals.data() + firstLiteral[node]; }
-  const AndNotLiteral* literalsEnd(std::size_t node) const {
-    return literals.data() + firstLiteral[node + 1];
-  }
-};
 
 // Export's reading: the log read strictly against `report`, its appended
 // nodes ordered; appended nodes that read each other in a loop are a fault

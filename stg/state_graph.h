@@ -32,7 +32,7 @@ struct StateGraph {
   // disagrees with its value, in node order, and a steady state none.
   digraph::Digraph graph;
   // The attractors, each its states ascending, in the order of their
-  // smallest states (as `Gatekit attractors` numbers them).
+  // smallest states (as `Gatekit attractors --update sync` numbers them).
   std::vector<std::vector<std::uint32_t>> attractors;
 
   std::size_t stateCount() const { return graph.vertexCount(); }

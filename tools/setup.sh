@@ -12,7 +12,8 @@
 #                         which cpack builds the Debian package, clang-format
 #                         and git for the formatting check, pytest for the
 #                         Python module, nbconvert with the IPython kernel,
-#                         which run the notebook, and Slurm (slurm-wlm with
+#                         which run the notebook, matplotlib for its and the
+#                         module's pictures, and Slurm (slurm-wlm with
 #                         munge) for the test that runs a sharded screen on a
 #                         one-node cluster
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
@@ -26,7 +27,7 @@ packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev l
           python3-venv)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
-            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel slurm-wlm munge)
+            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib slurm-wlm munge)
 fi
 if [ "$mode" = bench ]; then
   packages+=(gringo linux-perf)

@@ -30,7 +30,7 @@ pydir="$($python -c 'import sys; print("lib/python%d.%d/dist-packages" % sys.ver
 ext="$($python -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')"
 printf '%s\n' ./bin/Gatekit ./bin/Gatescribe ./bin/Gatewright ./share/man/man1/Gatekit.1.gz \
   ./share/man/man1/Gatescribe.1.gz ./share/man/man1/Gatewright.1.gz "./$pydir/gatekit/__init__.py" \
-  "./$pydir/gatekit/__init__.pyi" "./$pydir/gatekit/_gatekit$ext" "./$pydir/gatekit/py.typed" |
+  "./$pydir/gatekit/__init__.pyi" "./$pydir/gatekit/_gatekit$ext" "./$pydir/gatekit/_pictures.py" "./$pydir/gatekit/py.typed" |
   LC_ALL=C sort | diff - "$run/installed"
 model="$PWD/examples/models/bbm-017_DIFFERENTIATION-OF-T-LYMPHOCYTES.bnet"
 (cd "$run" && "$prefix/bin/Gatewright" < "$OLDPWD/examples/network.txt" > report)

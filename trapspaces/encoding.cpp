@@ -51,7 +51,7 @@ constexpr int kDirect = INT_MIN;
 
 class ClauseWriter {
  public:
-  ClauseWriter(CaDiCaL::Solver& solver, int variables) : solver_(solver), last_(variables) {}
+  ClauseWriter(sat::Solver& solver, int variables) : solver_(solver), last_(variables) {}
 
   int fresh() { return ++last_; }
   // premises (all true) -> conclusion; a premise kAlways is left out, the
@@ -71,7 +71,7 @@ class ClauseWriter {
   }
 
  private:
-  CaDiCaL::Solver& solver_;
+  sat::Solver& solver_;
   int last_;
 };
 
@@ -313,7 +313,7 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
                          const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
   ClauseWriter writer(solver, static_cast<int>(2 * n));
@@ -360,8 +360,15 @@ bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& mod
             variables = static_cast<int>(support.size());
             package = startSession(turn, variables, limited, stop);
           } else if (static_cast<int>(support.size()) > variables) {
-            bdd_extvarnum(static_cast<int>(support.size()) - variables);
+            // A function that reads more nodes than the package has
+            // variables gets a package of its own width. BuDDy's extension
+            // of a package in use (bdd_extvarnum) has left a node index past
+            // the end of the table on its reference stack, which its next
+            // garbage collection read (a fault that looked like a stack
+            // overflow).
+            package.reset();
             variables = static_cast<int>(support.size());
+            package = startSession(turn, variables, limited, stop);
           }
           packageLimited = limited;
           bool sifted = false;

@@ -2,15 +2,14 @@
 // "node i takes value v somewhere in the subspace": a set of atoms with at
 // least one per node is a subspace, and the clauses hold for it (with the
 // auxiliary atoms at their least values) exactly when it is a trap space.
-// Used by the listing in trapspaces/listing.cpp.
+// Used by the listing in trapspaces/trapspaces.cpp.
 #pragma once
-
-#include <cadical.hpp>
 
 #include <atomic>
 #include <cstddef>
 
 #include "model/model.h"
+#include "sat/solver.h"
 
 namespace trapspaces {
 
@@ -20,7 +19,7 @@ inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 
 
 // Adds the clauses of every node to `solver`. Returns false when `stop` was
 // set before the encoding was complete.
-bool addTrapSpaceClauses(CaDiCaL::Solver& solver, const model::BooleanModel& model,
+bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
                          const std::atomic<bool>* stop);
 
 }  // namespace trapspaces

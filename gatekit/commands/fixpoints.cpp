@@ -32,7 +32,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
     fixpoints::Network network;
-    if (const StepOutcome built = steadyStateNetwork(model, network, err); !built.ok()) {
+    if (const StepOutcome built = buildNetwork(model, network, err); !built.ok()) {
       end.status = built;
       return end;
     }

@@ -413,7 +413,7 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
       std::move(model), std::move(plan),
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
         std::ostringstream messages;
-        if (steadyStateNetwork(fixed, network, messages).ok()) return true;
+        if (buildNetwork(fixed, network, messages).ok()) return true;
         reason = messages.str();
         while (!reason.empty() && reason.back() == '\n') reason.pop_back();
         return false;

@@ -1,5 +1,6 @@
 """Boolean network models: read them as Gatekit reads them, list and count their
-steady states and convert them, with the same answers as the Gatekit commands.
+steady states, trap spaces and attractors, simulate them, convert them and draw
+them, with the same answers as the Gatekit commands.
 
     >>> import gatekit
     >>> m = gatekit.parse("A, !B\\nB, A")
@@ -7,5 +8,9 @@ steady states and convert them, with the same answers as the Gatekit commands.
     0
 """
 from ._gatekit import Listing, Model, ModelError, load, parse
+from ._pictures import Drawing, draw_model as _draw_model, plot_listing as _plot_listing
 
-__all__ = ["Listing", "Model", "ModelError", "load", "parse"]
+Listing.plot = _plot_listing
+Model.draw = _draw_model
+
+__all__ = ["Drawing", "Listing", "Model", "ModelError", "load", "parse"]

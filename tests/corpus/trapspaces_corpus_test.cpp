@@ -20,11 +20,11 @@
 #include "gatekit/commands.h"
 #include "model/model_reader.h"
 #include "support/random.h"
-#include "trapspace_reference.h"
+#include "trapspaces_bdd_reference.h"
 
 namespace {
 
-using namespace trapspace_testing;
+using namespace trapspaces_testing;
 
 constexpr std::size_t kCompared = 1000;
 

@@ -98,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(gatekit::applyFixes(model, fixes, "fuzz: ", err) == gatekit::kStatusOk,
           "a hold of a model node applies");
   fixpoints::Network network;
-  require(gatekit::steadyStateNetwork(model, network, err) == gatekit::kStatusOk,
+  require(gatekit::buildNetwork(model, network, err) == gatekit::kStatusOk,
           "every model that import reads has its AND-NOT network");
-  require(network.modelNodes == n, "the network's first nodes are the model's");
+  require(network.initialCount == n, "the network's first nodes are the model's");
 
   const std::vector<fixpoints::State> expected = bruteForce(model);
   for (const fixpoints::ListingMethod method :

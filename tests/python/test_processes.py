@@ -49,6 +49,11 @@ INTERRUPTED_CALLS = [
     "m.trap_spaces().as_dataframe()",
     "m.trap_spaces().as_array()",
     "[None for _ in m.fixpoints()]",
+    "m.attractors(update='async').as_dataframe()",
+    "m.attractors(update='sync').as_dataframe()",
+    # Every state is steady: each run is two rows, and the runs do not end.
+    "m.simulate(update='sync', init='random', runs=2**60).as_dataframe()",
+    "[None for _ in m.simulate(update='async', init='random', runs=2**60)]",
 ]
 
 

@@ -184,12 +184,12 @@ namespace {
 // and earlier appended nodes only, as splitting makes them.
 fixpoints::Network randomNetwork(testing_support::SeededRandom& random) {
   fixpoints::Network network;
-  network.modelNodes = random.between(1, 10);
-  const std::size_t nodes = network.modelNodes + random.between(0, 5);
+  network.initialCount = random.between(1, 10);
+  const std::size_t nodes = network.initialCount + random.between(0, 5);
   network.firstLiteral.push_back(0);
   for (std::size_t node = 0; node < nodes; ++node) {
-    network.inverted.push_back(node < network.modelNodes && random.chance(30));
-    const bool model = node < network.modelNodes;
+    network.inverted.push_back(node < network.initialCount && random.chance(30));
+    const bool model = node < network.initialCount;
     std::size_t literals = random.between(1, 4);
     if (model && random.chance(10)) literals = 0;  // a constant
     if (model && random.chance(15)) {
@@ -208,7 +208,7 @@ fixpoints::Network randomNetwork(testing_support::SeededRandom& random) {
 // Every assignment of the model's columns; the appended nodes follow from them.
 std::vector<fixpoints::State> everySteadyState(const fixpoints::Network& network) {
   std::vector<fixpoints::State> states;
-  const std::size_t columns = network.modelNodes;
+  const std::size_t columns = network.initialCount;
   for (std::uint64_t k = 0; k < (std::uint64_t{1} << columns); ++k) {
     std::vector<char> stored(network.nodeCount(), 0);
     fixpoints::State state(columns);
@@ -218,7 +218,8 @@ std::vector<fixpoints::State> everySteadyState(const fixpoints::Network& network
     }
     const auto andOf = [&](std::size_t node) {
       bool all = true;
-      for (const fixpoints::Literal* lit = network.begin(node); lit != network.end(node); ++lit)
+      for (const fixpoints::Literal* lit = network.literalsBegin(node); lit != network.literalsEnd(node);
+           ++lit)
         all = all && (stored[lit->node] != 0) != lit->complemented;
       return all;
     };
@@ -269,7 +270,7 @@ TEST(Analysis, CountGivesUpPastTheNodeLimit) {
   // ring has one steady state; with all at 1 it alternates, two ways.
   const std::uint32_t n = 16;
   fixpoints::Network ring;
-  ring.modelNodes = 2 * n;
+  ring.initialCount = 2 * n;
   ring.inverted.assign(2 * n, false);
   ring.firstLiteral.push_back(0);
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -299,7 +300,7 @@ TEST(Analysis, CountsAWideOrExactly) {
     for (const bool readsItself : {false, true}) {
       SCOPED_TRACE(std::to_string(n) + (readsItself ? " reading itself" : ""));
       fixpoints::Network wide;
-      wide.modelNodes = n + 1;
+      wide.initialCount = n + 1;
       wide.inverted.assign(n + 1, false);
       wide.inverted[0] = true;
       wide.firstLiteral.push_back(0);

@@ -177,7 +177,7 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
         std::ostringstream messages;
         reason = "";
-        return gatekit::steadyStateNetwork(fixed, network, messages).ok();
+        return gatekit::buildNetwork(fixed, network, messages).ok();
       });
 }
 

@@ -134,7 +134,8 @@ TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
                                        : gatekit_testing::asynchronousAttractors(model));
 
       // The command: its clusters are the attractors that `Gatekit
-      // attractors` lists, in its order.
+      // attractors` lists, in its order under sync; under async that lists
+      // them by their minimal trap spaces, so the two are compared as sets.
       std::vector<std::string> args = {path, "--update", sync ? "sync" : "async"};
       args.insert(args.end(), fixArgs.begin(), fixArgs.end());
       const StgRun run = stg(args);
@@ -145,17 +146,24 @@ TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
       const attractors_testing::Listing listing = attractors_testing::parseListing(listed.out);
       const std::vector<std::vector<std::string>> drawn = clusters(run.out);
       ASSERT_EQ(drawn.size(), listing.attractors.size());
-      for (std::size_t a = 0; a < drawn.size(); ++a) {
+      std::vector<std::vector<std::string>> listedRows;
+      for (const auto& attractor : listing.attractors) {
         // Rows of all nodes, ascending, cut to the free ones as the labels are.
         std::vector<std::string> rows;
-        for (const std::string& row : listing.attractors[a].rows) {
+        for (const std::string& row : attractor.rows) {
           std::string label;
           for (const std::uint32_t node : graph.nodes) label += row[node];
           rows.push_back(label);
         }
         std::sort(rows.begin(), rows.end());
-        EXPECT_EQ(drawn[a], rows) << "attractor " << a + 1;
+        listedRows.push_back(rows);
       }
+      std::vector<std::vector<std::string>> drawnRows = drawn;
+      if (!sync) {
+        std::sort(listedRows.begin(), listedRows.end());
+        std::sort(drawnRows.begin(), drawnRows.end());
+      }
+      EXPECT_EQ(drawnRows, listedRows);
     }
   }
 }

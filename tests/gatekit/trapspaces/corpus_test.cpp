@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "brute_force.h"
@@ -179,5 +180,20 @@ TEST_P(Corpus, TrapSpacesAgreeWithTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), caseName);
+
+// A published model of 9,649 nodes whose functions need BDDs of growing
+// width: the package widened for one of them once failed in its next
+// garbage collection (status 6, reported as a stack overflow).
+TEST(LargeModels, FunctionsOfGrowingWidth) {
+  const std::string path = std::string(CORPUS_MODELS_DIR) + "/large/SN6.bnet";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no model " << path;
+  const model::BooleanModel model = fixpoints_testing::readModelFile(path);
+  const CommandRun run = runTrapspacesCommand({path, "--limit", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<SpaceText> spaces = parseSpaces(run.out);
+  ASSERT_EQ(spaces.size(), 3u);
+  TrapCheck check(model);
+  for (const SpaceText& space : spaces) EXPECT_TRUE(check.isTrap(space)) << space;
+}
 
 }  // namespace

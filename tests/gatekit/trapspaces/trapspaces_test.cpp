@@ -106,6 +106,29 @@ TEST(Trapspaces, SmallModels) {
   }
 }
 
+// Functions that need a BDD (each reads its nodes with both signs), each
+// wider than the ones before: every one gets a package as wide as it.
+TEST(Trapspaces, FunctionsOfGrowingWidth) {
+  std::string text;
+  for (int node = 1; node < 10; ++node) {
+    // n<node> is 1 when an odd number of n0 .. n<node-1> are.
+    std::string parity = "n0";
+    for (int k = 1; k < node; ++k)
+      parity = "((" + parity + " & !n" + std::to_string(k) + ") | (!(" + parity + ") & n" +
+               std::to_string(k) + "))";
+    text += "n" + std::to_string(node) + ", " + parity + "\n";
+  }
+  text += "n0, !n9 | n0 & n5\n";
+  SCOPED_TRACE(text);
+  const std::string path = writeFile("widths.bnet", text);
+  const model::BooleanModel model = readModelText(text);
+  for (const bool maximal : {false, true}) {
+    std::vector<std::string> args = {path, "--quiet"};
+    if (maximal) args.push_back("--max");
+    EXPECT_EQ(runTrapspacesCommand(args).out, listing(model, bruteForceTrapSpaces(model, maximal)));
+  }
+}
+
 TEST(Trapspaces, SummaryLimitAndStatuses) {
   const std::string path = writeFile("three.bnet", "a, a\nb, b\n");
   const CommandRun all = runTrapspacesCommand({path});

@@ -10,9 +10,11 @@
 // both fixed branches of a column are exhausted, the minimal ones still
 // unlisted under that prefix all leave it free, and the free branch needs
 // no assumption. At the last column the prefix is itself a minimal trap
-// space; the clause added then excludes every trap space that contains it,
-// which no other minimal one does (they are pairwise disjoint), and every
-// trap space left contains an unlisted minimal one.
+// space; the clause added then excludes every trap space that meets it (one
+// of its fixed columns at the same value), which no other minimal one does
+// (they are pairwise disjoint), and every trap space left contains an
+// unlisted minimal one. The clause names the fixed columns only, so a
+// listing of many spaces of a large model stays small.
 //
 // Maximal ones: the same search with what is inherited the other way round.
 // A free column is kept by every trap space that contains one, so a column is
@@ -29,31 +31,26 @@
 // left, the deepest column of its failed assumptions is as far down as one
 // can still be: the search jumps there instead of walking up column by
 // column.
-#include <cadical.hpp>
-
+//
+// Before the solver is asked, the prefix's assumptions are propagated
+// (sat/propagator.h), kept along the search: a branch that propagation rules
+// out costs no call, where each call would propagate the prefix anew.
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "sat/propagator.h"
+#include "sat/solver.h"
 #include "trapspaces/encoding.h"
 #include "trapspaces/trapspaces.h"
 
 namespace trapspaces {
 
 namespace {
-
-// The solver's way to learn of Options::stop while it searches.
-class StopFlag : public CaDiCaL::Terminator {
- public:
-  explicit StopFlag(const std::atomic<bool>* flag) : flag_(flag) {}
-  bool terminate() override { return flag_ != nullptr && flag_->load(std::memory_order_relaxed); }
-
- private:
-  const std::atomic<bool>* flag_;
-};
 
 // The three branches of a column, in the order they are tried.
 constexpr int kBranches = 3;
@@ -69,10 +66,12 @@ class Search {
         witness_(2 * columns_, 0),
         reasons_(kBranches * columns_),
         nextReason_(kBranches * columns_, 0),
-        stopFlag_(options.stop) {
-    solver_ = std::make_unique<CaDiCaL::Solver>();
-    solver_->set("quiet", 1);  // its messages would go to standard output
-    solver_->connect_terminator(&stopFlag_);
+        markAt_(columns_ + 1, 0) {
+    solver_ = std::make_unique<sat::Solver>(options.stop);
+    // No lucky phases: before every call they try whole assignments, which
+    // in a search of thousands of short calls costs more than it finds.
+    solver_->set("lucky", 0);
+    solver_->copyClausesTo(&propagator_);
     encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
@@ -86,12 +85,8 @@ class Search {
         for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
       solver_->add(0);
     }
-  }
-
-  // A solver that exhausted memory left in the middle of a solve takes no
-  // call but its deletion.
-  ~Search() {
-    if (solver_->state() & CaDiCaL::VALID) solver_->disconnect_terminator();
+    // The clauses that exclude what is listed go to the solver alone.
+    solver_->copyClausesTo(nullptr);
   }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
@@ -104,6 +99,7 @@ class Search {
     Subspace line(columns_, '*');
     std::size_t depth = 0;
     next_[0] = 0;
+    markAt_[0] = propagator_.mark();
     while (true) {
       if (stopped_ || runtime::stopRequested(options_.stop)) {
         result.outcome = runtime::Outcome::Stopped;
@@ -123,8 +119,10 @@ class Search {
           const int branch = next_[depth]++;
           if (tryBranch(depth, branch)) {
             taken_[depth] = branch;
+            enter(depth, branch);
             ++depth;
             next_[depth] = 0;
+            markAt_[depth] = propagator_.mark();
             advanced = true;
           }
         }
@@ -137,6 +135,7 @@ class Search {
         result.outcome = runtime::Outcome::Stopped;
         return result;
       }
+      propagator_.backtrack(markAt_[depth]);
     }
     return result;
   }
@@ -196,6 +195,7 @@ class Search {
     if (isRuledOut(column, branch)) return false;
     std::vector<int> branchLiterals;
     assumptionsOf(column, branch, branchLiterals);
+    if (!propagates(column, branch, branchLiterals)) return false;
     assumed_.clear();
     for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
     assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
@@ -213,6 +213,11 @@ class Search {
           break;
         }
     }
+    keepReason(column, branch, std::move(reason));
+    return false;
+  }
+
+  void keepReason(std::size_t column, int branch, std::vector<Setting> reason) {
     std::vector<std::vector<Setting>>& kept = reasons_[kBranches * column + branch];
     if (kept.size() < kReasonsKept) {
       kept.push_back(std::move(reason));
@@ -221,7 +226,63 @@ class Search {
       kept[slot] = std::move(reason);
       slot = (slot + 1) % kReasonsKept;
     }
+  }
+
+  // The branch's assumptions on the propagator, after the prefix's: false
+  // when propagation alone rules them out. Where they conflict, the columns
+  // of the prefix that the conflict follows from are kept as a reason, as
+  // for a solver call. A single
+  // assumption ruled out by no column of the prefix is ruled out by the
+  // clauses themselves: its negation joins the top level of both the
+  // propagator and the solver, so that what it forces costs no more
+  // propagation (the columns of a ring are then decided by one conflict,
+  // not one each).
+  bool propagates(std::size_t column, int branch, const std::vector<int>& literals) {
+    // Already false under the prefix: no call, and none the next time.
+    for (const int literal : literals)
+      if (propagator_.value(literal) < 0) return false;
+    const std::size_t mark = propagator_.mark();
+    bool conflict = false;
+    for (const int literal : literals)
+      if (!propagator_.assign(literal)) {
+        propagator_.conflictAssumptions(why_);
+        conflict = true;
+        break;
+      }
+    propagator_.backtrack(mark);
+    if (!conflict) return true;
+    std::vector<Setting> reason;
+    for (const int literal : why_) {
+      const std::size_t c = static_cast<std::size_t>((std::abs(literal) - 1) / 2);
+      if (c < column) reason.push_back(static_cast<Setting>(kBranches * c + taken_[c]));
+    }
+    std::sort(reason.begin(), reason.end());
+    reason.erase(std::unique(reason.begin(), reason.end()), reason.end());
+    if (reason.empty() && literals.size() == 1) {
+      propagator_.backtrack(0);
+      propagator_.assignAtTop(-literals[0]);
+      solver_->clause({-literals[0]});
+      for (std::size_t c = 0; c < column; ++c) {
+        markAt_[c] = propagator_.mark();
+        enter(c, taken_[c]);
+      }
+      markAt_[column] = propagator_.mark();
+    } else {
+      keepReason(column, branch, std::move(reason));
+    }
     return false;
+  }
+
+  // Puts the branch taken at `column` on the propagator. A trap space has
+  // it, so propagation finds no conflict.
+  void enter(std::size_t column, int branch) {
+    entered_.clear();
+    assumptionsOf(column, branch, entered_);
+    for (const int literal : entered_) {
+      const bool consistent = propagator_.assign(literal);
+      assert(consistent);
+      (void)consistent;
+    }
   }
 
   // Finds the deepest column below `closed` whose prefix still has a trap
@@ -263,28 +324,27 @@ class Search {
   bool solve(const std::vector<int>& assumptions) {
     for (const int literal : assumptions) solver_->assume(literal);
     const int answer = solver_->solve();
-    if (answer == 0) {
+    if (answer == sat::kStopped) {
       stopped_ = true;
       return false;
     }
-    if (answer != 10) return false;
+    if (answer != sat::kSatisfiable) return false;
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value)
-        witness_[2 * column + value] = solver_->val(hitVariable(column, value)) > 0 ? 1 : 0;
+        witness_[2 * column + value] = solver_->holds(hitVariable(column, value)) ? 1 : 0;
     witnessValid_ = true;
     return true;
   }
 
-  // The clause that excludes the trap spaces that contain the one just
-  // listed (minimal) or lie inside it (maximal).
+  // The clause that excludes the trap spaces that meet the one just listed
+  // (minimal) or lie inside it (maximal).
   void exclude() {
     for (std::size_t column = 0; column < columns_; ++column) {
       const char symbol = symbolOf(taken_[column]);
       if (maximal_) {
         if (symbol != '*') solver_->add(hitVariable(column, symbol == '0' ? 1 : 0));
-      } else {
-        if (symbol != '1') solver_->add(-hitVariable(column, 0));
-        if (symbol != '0') solver_->add(-hitVariable(column, 1));
+      } else if (symbol != '*') {
+        solver_->add(-hitVariable(column, symbol == '0' ? 0 : 1));
       }
     }
     solver_->add(0);
@@ -294,7 +354,7 @@ class Search {
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
-  std::unique_ptr<CaDiCaL::Solver> solver_;
+  std::unique_ptr<sat::Solver> solver_;
   bool encoded_ = false;
   bool stopped_ = false;
   std::vector<int> taken_;     // column -> the branch of the current prefix
@@ -306,7 +366,12 @@ class Search {
   // trap space; older ones make way for new ones.
   std::vector<std::vector<std::vector<Setting>>> reasons_;
   std::vector<std::size_t> nextReason_;
-  StopFlag stopFlag_;
+  // The clauses again, propagated along the prefix, and per column the mark
+  // before its branch.
+  sat::Propagator propagator_;
+  std::vector<std::size_t> markAt_;
+  std::vector<int> entered_;
+  std::vector<int> why_;
 };
 
 }  // namespace

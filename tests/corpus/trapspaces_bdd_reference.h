@@ -22,7 +22,7 @@
 
 #include "model/model.h"
 
-namespace trapspace_testing {
+namespace trapspaces_testing {
 
 // One character per model node, in node order: '0', '1' or '*'.
 using Space = std::string;
@@ -73,4 +73,4 @@ struct BruteForce {
 };
 BruteForce bruteForce(const model::BooleanModel& model);
 
-}  // namespace trapspace_testing
+}  // namespace trapspaces_testing

@@ -8,11 +8,11 @@
 
 #include "model/model_reader.h"
 #include "support/random.h"
-#include "trapspace_reference.h"
+#include "trapspaces_bdd_reference.h"
 
 namespace {
 
-using namespace trapspace_testing;
+using namespace trapspaces_testing;
 
 model::BooleanModel modelOf(const std::string& bnet) {
   std::istringstream in(bnet);

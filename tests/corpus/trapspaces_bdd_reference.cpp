@@ -2,7 +2,7 @@
 // walked once from its root, one solver variable per BDD node it reaches,
 // and BuDDy is closed again before the constructor returns, so the solver
 // alone carries the reference afterwards.
-#include "trapspace_reference.h"
+#include "trapspaces_bdd_reference.h"
 
 #include <bdd.h>
 
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace trapspace_testing {
+namespace trapspaces_testing {
 
 namespace {
 
@@ -315,4 +315,4 @@ BruteForce bruteForce(const model::BooleanModel& model) {
   return found;
 }
 
-}  // namespace trapspace_testing
+}  // namespace trapspaces_testing
