@@ -5,7 +5,9 @@
 # bbm-146 under async with --limit after its first row. Each must exit with
 # 128 plus the signal's number, keep whole rows numbered 1 to N (steady
 # states of the model, checked against fixpoints), and say INCOMPLETE with
-# that N. Exits 77 (skipped) when the corpus model is absent.
+# that N. Then the progress line: on a pty (script) it comes and is erased
+# before the summary, and into a file it never comes. Exits 77 (skipped)
+# when the corpus model is absent.
 #   stop_test.sh GATEKIT MODEL WORKDIR
 set -uo pipefail
 set -m  # each background run in its own group, which takes SIGINT
@@ -78,3 +80,14 @@ checkRows 143 SIGTERM
 stopAfter INT group row "$model" --update async --limit 100000
 checkRows 130 SIGINT
 grep -q 'of the [0-9]* minimal trap spaces listed searched whole' "$work/err" || fail "SIGINT with --limit: no trap spaces in the message"
+
+# On a terminal (a pty through script) a progress line comes once a
+# second and is erased before the summary; into a file none comes.
+grep -q 'leaves\? done' "$work/err" && fail "a progress line went into a file"
+if command -v script >/dev/null; then
+  script -qec "timeout -s TERM 2.5 '$gatekit' attractors '$model' --update async >/dev/null" "$work/pty" >/dev/null
+  grep -q 'Gatekit attractors: [0-9]* leaves\? done, [0-9]* branch\(es\)\? not entered, [0-9]* attractors\? found' \
+    "$work/pty" || { cat -v "$work/pty"; echo "no progress line on a terminal"; exit 1; }
+  LC_ALL=C grep -q $'\r\x1b\\[K[0-9]* attractors\\? (' "$work/pty" || { cat -v "$work/pty"; echo "the progress line stays"; exit 1; }
+  echo "progress line on a terminal, erased before the summary"
+fi
