@@ -222,6 +222,11 @@ class Search {
         else
           solveSync(space_, cube);
         if (classify_) classifyLeaf(first);
+        ++result_.progress.leaves;
+        result_.progress.openBranches = 0;
+        for (const Split& open : path) result_.progress.openBranches += open.tried == 2 ? 0 : 1;
+        result_.progress.attractors = result_.attractors.size();
+        if (settings_.progress) settings_.progress(result_.progress);
       }
       // On to the next value of the deepest split that has one left, unless
       // its space lies beyond the limit.
@@ -676,7 +681,8 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
     const trapspaces::Result listed =
         trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
           traps.push_back(space);
-          if (next + 1 == traps.size() && steady(space)) ++next;
+          result.progress.trapSpaces = traps.size();
+          if (next + 1 == traps.size() && steady(space)) result.progress.trapSpacesSearched = ++next;
           return true;
         });
     if (listed.outcome == Outcome::Stopped) {
@@ -704,10 +710,12 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
         // Only when the minimal trap spaces hold fewer than the limit does
         // the rest of the space count.
         for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
-          if (steady(traps[next])) continue;
-          const std::size_t first = result.attractors.size();
-          search.solveWithin(traps[next]);
-          hand(first);
+          if (!steady(traps[next])) {
+            const std::size_t first = result.attractors.size();
+            search.solveWithin(traps[next]);
+            hand(first);
+          }
+          result.progress.trapSpacesSearched = next + 1;
         }
         if (result.attractors.size() < settings.limit)
           search.solveOutside(traps, settings.limit - result.attractors.size());

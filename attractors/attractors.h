@@ -52,6 +52,17 @@ struct Attractor {
 // and more attractors may exist.
 using Outcome = runtime::Outcome;
 
+// How far a search went: the leaves of the tree of trap spaces searched
+// whole, the branches of the tree still open above them, and (Async with
+// a limit) the minimal trap spaces listed and searched.
+struct Progress {
+  std::uint64_t leaves = 0;
+  std::uint64_t openBranches = 0;
+  std::size_t trapSpaces = 0;
+  std::size_t trapSpacesSearched = 0;
+  std::size_t attractors = 0;  // found so far
+};
+
 struct Settings {
   Update update = Update::Sync;
   std::uint64_t limit = 0;         // 0: every attractor
@@ -69,6 +80,9 @@ struct Settings {
   // Async with a limit, as each of the first minimal trap spaces is
   // searched. The rest are known at the end.
   std::function<void(const Attractor&)> proven;
+  // Called after each leaf (or minimal trap space) searched, with the
+  // counts so far, for a progress line; from the searching thread.
+  std::function<void(const Progress&)> progress;
 };
 
 struct Result {
@@ -84,8 +98,16 @@ struct Result {
   // Async, unless the search stopped at a resource limit: every attractor
   // knows its minimal trap space, or that it lies outside all of them.
   bool trapSpacesChecked = false;
+  // How far it went, for the message of a search that was stopped.
+  Progress progress;
 };
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings);
+
+// The attractors that `start` reaches (attractors/reach.cpp): under Sync
+// the one its trajectory enters, under Async every one reachable from it,
+// in the order of findAttractors and with what it tells of each.
+// Settings::proven and Settings::progress are not called.
+Result reachableAttractors(const model::BooleanModel& model, const State& start, const Settings& settings);
 
 }  // namespace attractors

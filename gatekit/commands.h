@@ -21,6 +21,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err);
 int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err);
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err);
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runReach(const Arguments& args, std::ostream& out, std::ostream& err);
 int runInfo(const Arguments& args, std::ostream& out, std::ostream& err);
 int runStg(const Arguments& args, std::ostream& out, std::ostream& err);
 int runScreen(const Arguments& args, std::ostream& out, std::ostream& err);
@@ -39,6 +40,7 @@ inline constexpr Command kCommands[] = {
     {"trapspaces", runTrapspaces},
     {"attractors", runAttractors},
     {"simulate", runSimulate},
+    {"reach", runReach},
     {"info", runInfo},
     {"stg", runStg},
     {"screen", runScreen},

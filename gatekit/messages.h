@@ -28,6 +28,7 @@ inline constexpr const char* kFixpointsPrefix = "Gatekit fixpoints: ";
 inline constexpr const char* kTrapspacesPrefix = "Gatekit trapspaces: ";
 inline constexpr const char* kAttractorsPrefix = "Gatekit attractors: ";
 inline constexpr const char* kSimulatePrefix = "Gatekit simulate: ";
+inline constexpr const char* kReachPrefix = "Gatekit reach: ";
 inline constexpr const char* kInfoPrefix = "Gatekit info: ";
 inline constexpr const char* kStgPrefix = "Gatekit stg: ";
 inline constexpr const char* kScreenPrefix = "Gatekit screen: ";
@@ -225,6 +226,12 @@ inline std::string badInit(const std::string& value) {
   return "--init takes random or NAME=0|1 pairs separated by commas, each name once, not " +
          reading::msg::quoted(value);
 }
+// Reach: its start is one state, never drawn.
+inline std::string badReachInit(const std::string& value) {
+  return "--init takes NAME=0|1 pairs separated by commas, each name once, not " +
+         reading::msg::quoted(value);
+}
+inline constexpr const char* kReachNeedsInit = "--init STATE is required: NAME=0|1 pairs separated by commas";
 inline std::string unknownInitNode(const std::string& name, const std::string& nearest = "") {
   return "--init names " + reading::msg::quoted(name) + ", which is no node of the model" +
          didYouMean(nearest);
@@ -290,6 +297,30 @@ inline std::string stoppedAtResource(const std::string& limit, int nodeLimit) {
   const std::string raise =
       limit == "the BDD node limit" ? " of " + std::to_string(nodeLimit) + " (--bdd-nodes raises it)" : "";
   return "INCOMPLETE: stopped at " + limit + raise + "; more attractors may exist";
+}
+
+// What a search that a signal stopped had proven: "INCOMPLETE: stopped by
+// SIGINT: 3 attractors written, 12 leaves of the search done, 4 branches
+// not entered; more attractors may exist". `trapSpaces` (Async with --limit): the
+// minimal trap spaces listed, of which `searched` were searched whole.
+inline std::string attractorsStopped(const char* signal, std::size_t written, std::uint64_t leaves,
+                                     std::uint64_t openBranches, std::size_t trapSpaces,
+                                     std::size_t searched) {
+  std::string text = std::string("INCOMPLETE: stopped by ") + signal + ": " +
+                     counted(written, "attractor", "attractors") + " written, ";
+  if (trapSpaces != 0)
+    text += std::to_string(searched) + " of the " + std::to_string(trapSpaces) +
+            " minimal trap spaces listed searched whole";
+  else
+    text += counted(leaves, "leaf", "leaves") + " of the search done, " +
+            counted(openBranches, "branch", "branches") + " not entered";
+  return text + "; more attractors may exist";
+}
+// The progress line on a terminal: "12 leaves done, 4 branches not
+// entered, 3 attractors found".
+inline std::string attractorsProgress(std::uint64_t leaves, std::uint64_t openBranches, std::size_t found) {
+  return counted(leaves, "leaf", "leaves") + " done, " + counted(openBranches, "branch", "branches") +
+         " not entered, " + counted(found, "attractor", "attractors") + " found";
 }
 
 // Stg.

@@ -4,6 +4,8 @@
 // row per state (or one row of the enclosing subspace for a large
 // attractor) and a summary; --count writes their number instead, and
 // --nodes the chosen columns (gatekit/projection.h).
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -18,7 +20,9 @@
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
+#include "gatekit/progress_line.h"
 #include "gatekit/projection.h"
+#include "gatekit/stop_signals.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "model/state.h"
@@ -124,11 +128,19 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     };
     // Those whose place is final go out during the search.
     settings.proven = write;
+    // SIGINT and SIGTERM end the search with what it proved.
+    const StopSignals signals;
+    settings.stop = signals.flag();
+    ProgressLine progress(err, msg::kAttractorsPrefix, options.quiet);
+    settings.progress = [&](const attractors::Progress& done) {
+      if (progress.due())
+        progress.show(msg::attractorsProgress(done.leaves, done.openBranches, done.attractors));
+    };
     const attractors::Result result = attractors::findAttractors(model, settings);
+    progress.erase();
     for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
-    // A search stopped at a resource limit has no number to give.
-    if (count && result.outcome != attractors::Outcome::ResourceLimit)
-      out << result.attractors.size() << '\n';
+    // A search stopped early (a resource limit, a signal) has no number to give.
+    if (count && result.outcome == attractors::Outcome::Complete) out << result.attractors.size() << '\n';
     sink.flush();
     AnalysisEnd end;
     std::vector<std::size_t> outside;
@@ -144,6 +156,13 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (result.outcome == attractors::Outcome::ResourceLimit) {
       end.status = kStatusIncomplete;
       end.message = msg::stoppedAtResource(result.limitReached, settings.nodeLimit);
+    }
+    if (result.outcome == attractors::Outcome::Stopped) {
+      const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
+      end.status = 128 + sig;
+      end.message = msg::attractorsStopped(signalName(sig), result.attractors.size(), result.progress.leaves,
+                                           result.progress.openBranches, result.progress.trapSpaces,
+                                           result.progress.trapSpacesSearched);
     }
     return end;
   });

@@ -94,6 +94,7 @@ CommandRun runAttractors(const std::vector<std::string>& args) { return run(gate
 CommandRun runSimulate(const std::vector<std::string>& args) { return run(gatekit::runSimulate, args); }
 CommandRun runFixpoints(const std::vector<std::string>& args) { return run(gatekit::runFixpoints, args); }
 CommandRun runTrapspaces(const std::vector<std::string>& args) { return run(gatekit::runTrapspaces, args); }
+CommandRun runReach(const std::vector<std::string>& args) { return run(gatekit::runReach, args); }
 
 Listing parseListing(const std::string& out) {
   Listing listing;

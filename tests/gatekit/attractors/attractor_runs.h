@@ -35,6 +35,7 @@ CommandRun runAttractors(const std::vector<std::string>& args);
 CommandRun runSimulate(const std::vector<std::string>& args);
 CommandRun runFixpoints(const std::vector<std::string>& args);
 CommandRun runTrapspaces(const std::vector<std::string>& args);
+CommandRun runReach(const std::vector<std::string>& args);
 
 // The command's output read back, each attractor with the rows it got.
 struct Listed {
