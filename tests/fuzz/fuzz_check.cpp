@@ -26,12 +26,17 @@ using namespace fuzzsupport;
 namespace {
 
 // A verdict on what the filters produced: proven, or only references taken
-// over, each reported on its own line.
+// over, each reported on its own line; past the most differences shown, the
+// list ends with the line that says more were not searched for.
 void requireProven(check::CheckOutcome outcome, const std::string& verdict, const char* what) {
   if (outcome == check::CheckOutcome::Proven) return;
   require(outcome == check::CheckOutcome::Different, what);
-  for (const std::string& line : splitLines(verdict))
-    require(line.find(", so the reference is not kept apart") != std::string::npos, what);
+  const std::vector<std::string> lines = splitLines(verdict);
+  const std::string more = check::msg::kMoreDifferences;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k + 1 == lines.size() && k != 0 && lines[k] + '\n' == more) break;
+    require(lines[k].find(", so the reference is not kept apart") != std::string::npos, what);
+  }
 }
 
 void requireRefusalSaysWhy(check::CheckOutcome outcome, const reading::ReadFailure& refusal) {
