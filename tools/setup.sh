@@ -15,7 +15,8 @@
 #                         which run the notebook, matplotlib for its and the
 #                         module's pictures, and Slurm (slurm-wlm with
 #                         munge) for the test that runs a sharded screen on a
-#                         one-node cluster
+#                         one-node cluster, and script (bsdutils) for the
+#                         progress lines' tests on a terminal
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
 #                         clingo (gringo) and perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
