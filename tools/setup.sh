@@ -28,7 +28,7 @@ packages=(boolstuff-dev libcadical-dev libbdd-dev libjemalloc-dev libsbml5-dev l
           python3-venv)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev clang-format git berkeley-abc graphviz clang libclang-rt-14-dev valgrind hyperfine time
-            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib slurm-wlm munge)
+            man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib slurm-wlm munge bsdutils)
 fi
 if [ "$mode" = bench ]; then
   packages+=(gringo linux-perf)
