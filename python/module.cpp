@@ -75,7 +75,8 @@ struct UnknownName : std::runtime_error {
 struct UsageProblem : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
-// An attractor search that stopped at a resource limit, after its rows.
+// An analysis that stopped at a resource limit: an attractor search after
+// its rows, a count of steady states whose BDDs outgrew their limits.
 struct ResourceLimit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -165,8 +166,6 @@ void registerExceptions(py::module_& module) {
       PyErr_SetObject(PyExc_KeyError, textOf(name.what()).ptr());
     } catch (const UsageProblem& problem) {
       PyErr_SetObject(PyExc_ValueError, textOf(problem.what()).ptr());
-    } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, kCountGivesUp);
     } catch (const ResourceLimit& limit) {
       PyErr_SetObject(PyExc_MemoryError, textOf(limit.what()).ptr());
     } catch (const bdds::TableFull& full) {
@@ -527,9 +526,11 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
   runReleased([&](const runtime::StopFlag& stop) {
-    number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
-                                          fixpoints::kCountRebuildBelow, &stop)
-                 .hexadecimal();
+    const fixpoints::CountResult counted = fixpoints::countSteadyStates(
+        networkOf(*fixed), fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop);
+    if (counted.outcome == runtime::Outcome::Stopped) throw runtime::Stopped();
+    if (counted.outcome == runtime::Outcome::ResourceLimit) throw ResourceLimit(kCountGivesUp);
+    number = counted.count.hexadecimal();
   });
   PyObject* count = PyLong_FromString(number.c_str(), nullptr, 16);
   if (count == nullptr) throw py::error_already_set();

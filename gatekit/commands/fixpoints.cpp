@@ -40,14 +40,13 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       return end;
     }
     if (count) {
-      std::string number;
-      try {
-        number = fixpoints::countSteadyStates(network).decimal();
-      } catch (const fixpoints::CountTooLarge&) {
+      const fixpoints::CountResult counted = fixpoints::countSteadyStates(network);
+      if (counted.outcome == runtime::Outcome::ResourceLimit) {
         err << prefix << msg::kCountGivesUp << '\n';
         end.status = runtime::kStatusOutOfMemory;
         return end;
       }
+      const std::string number = counted.count.decimal();
       out << number << '\n';
       end.summary = [number](std::ostream& summaryErr, const std::string& seconds) {
         summaryErr << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, seconds) << '\n';

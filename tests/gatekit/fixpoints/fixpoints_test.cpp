@@ -237,9 +237,9 @@ TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
     const fixpoints::Network network = randomNetwork(random);
     const std::vector<fixpoints::State> expected = everySteadyState(network);
     SCOPED_TRACE(round);
-    EXPECT_EQ(fixpoints::countSteadyStates(network).decimal(), std::to_string(expected.size()));
+    EXPECT_EQ(fixpoints::countSteadyStates(network).count.decimal(), std::to_string(expected.size()));
     // The same with the conditions' variables moved by BuDDy, not built again.
-    EXPECT_EQ(fixpoints::countSteadyStates(network, fixpoints::kCountNodeLimit, 0).decimal(),
+    EXPECT_EQ(fixpoints::countSteadyStates(network, fixpoints::kCountNodeLimit, 0).count.decimal(),
               std::to_string(expected.size()));
     for (const fixpoints::ListingMethod method :
          {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
@@ -283,10 +283,17 @@ TEST(Analysis, CountGivesUpPastTheNodeLimit) {
     ring.literals.push_back({n + i, false});
     ring.firstLiteral.push_back(ring.literals.size());
   }
-  EXPECT_EQ(fixpoints::countSteadyStates(ring).decimal(), "65537");
-  // Far fewer nodes than the count needs: it ends with the exception.
-  EXPECT_THROW(fixpoints::countSteadyStates(ring, 48), fixpoints::CountTooLarge);
-  EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).decimal(), "65537");
+  const fixpoints::CountResult whole = fixpoints::countSteadyStates(ring);
+  EXPECT_EQ(whole.outcome, runtime::Outcome::Complete);
+  EXPECT_EQ(whole.count.decimal(), "65537");
+  // Far fewer nodes than the count needs: it ends at the resource limit.
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, 48).outcome, runtime::Outcome::ResourceLimit);
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).count.decimal(), "65537");
+  // A stop requested before the count begins ends it with nothing counted.
+  const runtime::StopFlag stop{true};
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop)
+                .outcome,
+            runtime::Outcome::Stopped);
 }
 
 // One wide OR over n free inputs, stored inverted as an AND of the inputs'
@@ -315,7 +322,7 @@ TEST(Analysis, CountsAWideOrExactly) {
       bdds::BigCount expected(1);
       expected.shiftLeft(n);
       if (readsItself) expected += bdds::BigCount(1);
-      EXPECT_EQ(fixpoints::countSteadyStates(wide).decimal(), expected.decimal());
+      EXPECT_EQ(fixpoints::countSteadyStates(wide).count.decimal(), expected.decimal());
     }
   // The same through the command, from the model's text.
   std::string text = "x, x";
