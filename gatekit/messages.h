@@ -215,6 +215,22 @@ inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, TrapSpa
          (number == 1 ? " trap space" : " trap spaces") + how + " in " + seconds + " s";
 }
 
+// What a listing that a signal stopped had written, "INCOMPLETE: stopped by
+// SIGINT: 12 fixed points written; more fixed points may exist", or, under
+// --count, that no number is written.
+inline std::string fixpointsStopped(const char* signal, std::uint64_t written, bool counting) {
+  const std::string head = std::string("INCOMPLETE: stopped by ") + signal;
+  if (counting) return head + " before the count was done";
+  return head + ": " + fixedPoints(std::to_string(written)) + " written; more fixed points may exist";
+}
+inline std::string trapSpacesStopped(const char* signal, std::uint64_t found, bool maximal, bool counting) {
+  const std::string spaces = std::to_string(found) + (maximal ? " maximal" : " minimal") +
+                             (found == 1 ? " trap space" : " trap spaces");
+  const std::string head = std::string("INCOMPLETE: stopped by ") + signal;
+  if (counting) return head + " after " + spaces + ", before the count was done";
+  return head + ": " + spaces + " written; more trap spaces may exist";
+}
+
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
