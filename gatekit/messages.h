@@ -332,6 +332,12 @@ inline std::string attractorsStopped(const char* signal, std::size_t written, st
             counted(openBranches, "branch", "branches") + " not entered";
   return text + "; more attractors may exist";
 }
+// What reach had written when a signal stopped it: "INCOMPLETE: stopped by
+// SIGINT: 2 attractors written; more may be reachable".
+inline std::string reachStopped(const char* signal, std::size_t written) {
+  return std::string("INCOMPLETE: stopped by ") + signal + ": " + attractorsFound(written) +
+         " written; more may be reachable";
+}
 // The progress line on a terminal: "12 leaves done, 4 branches not
 // entered, 3 attractors found".
 inline std::string attractorsProgress(std::uint64_t leaves, std::uint64_t openBranches, std::size_t found) {

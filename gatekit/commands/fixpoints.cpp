@@ -33,9 +33,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       prefix, help::gatekit::kFixpointsHelp, true, {{"--count", nullptr, &count}}, nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
-    if (!readLimit(limit, options.limit, complain, lineErr)) return false;
-    if (count && !options.nodeNames.empty()) return complain(lineErr, msg::kCountWithNodes);
-    return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
+    return readLimitAndCount(limit, count, options, complain, lineErr);
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
