@@ -279,12 +279,14 @@ py::object Listing::dataframe() {
   const py::module_ pandas = py::module_::import("pandas");
   StateRows rows = rest();
   const std::size_t lead = leading_.names.size();
-  if (lead == 0) {
+  // The node columns, with '*' for a free node as next() gives it.
+  const auto nodeFrame = [&](StateRows cells) {
     py::object frame =
-        pandas.attr("DataFrame")(arrayOf(std::move(rows), columns_), "columns"_a = py::cast(model_->names));
+        pandas.attr("DataFrame")(arrayOf(std::move(cells), columns_), "columns"_a = py::cast(model_->names));
     if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
     return frame;
-  }
+  };
+  if (lead == 0) return nodeFrame(std::move(rows));
   // The leading columns as Python values, the nodes as one array.
   StateRows nodes;
   nodes.states = rows.states;
@@ -296,9 +298,7 @@ py::object Listing::dataframe() {
     std::memcpy(nodes.cells.data() + k * columns_, row + lead * sizeof(std::uint64_t), columns_);
   }
   rows = StateRows();
-  py::object frame =
-      pandas.attr("DataFrame")(arrayOf(std::move(nodes), columns_), "columns"_a = py::cast(model_->names));
-  if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+  py::object frame = nodeFrame(std::move(nodes));
   for (std::size_t column = lead; column-- > 0;)
     frame.attr("insert")(0, leading_.names[column],
                          pandas.attr("Series")(leads[column], "dtype"_a = "object").attr("infer_objects")(),

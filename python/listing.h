@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/state.h"
 #include "python/work.h"
 #include "runtime/stop.h"
 
@@ -35,6 +36,12 @@ namespace py = pybind11;
 // Rows, one byte per model node and row (0, 1, or kFree for a node that a
 // trap space leaves free), rows after each other: the listing's array.
 constexpr std::uint8_t kFree = 2;
+// A subspace's values into a row's cells, one per node: the one place where
+// model::kFree becomes kFree, for every binding that lists subspaces.
+inline void putSubspace(const model::Subspace& subspace, std::uint8_t* cells) {
+  for (std::size_t node = 0; node < subspace.size(); ++node)
+    cells[node] = subspace[node] == model::kFree ? kFree : static_cast<std::uint8_t>(subspace[node]);
+}
 struct StateRows {
   std::vector<std::uint8_t> cells;
   std::size_t states = 0;

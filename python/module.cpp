@@ -352,8 +352,7 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
     search.stop = &stop;
     std::vector<std::uint8_t> row(fixed->nodeCount());
     trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
-      for (std::size_t column = 0; column < row.size(); ++column)
-        row[column] = space[column] == model::kFree ? kFree : static_cast<std::uint8_t>(space[column]);
+      putSubspace(space, row.data());
       return emit(row.data());
     });
   };
@@ -432,9 +431,7 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
       putLeading(row, 1, written);
       ++written;
       if (attractor.states.empty()) {
-        for (std::size_t node = 0; node < nodes; ++node)
-          values[node] =
-              attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
+        putSubspace(attractor.subspace, values);
         wanted = emit(row.data());
         return;
       }
