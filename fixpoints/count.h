@@ -27,6 +27,7 @@ struct CountResult {
 
 // Counts on several threads take the BDD package in turn.
 CountResult countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
-                              std::uint64_t rebuildBelow = kCountRebuildBelow, const StopFlag* stop = nullptr);
+                              std::uint64_t rebuildBelow = kCountRebuildBelow,
+                              const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

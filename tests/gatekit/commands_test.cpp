@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "command_run.h"  // tests/gatekit/support
 #include "gatekit/commands.h"
 #include "gatekit/files.h"
 #include "gatekit/tsv.h"
@@ -29,25 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder for the running test, under the build tree.
-std::string testDirectory() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  ASSERT_TRUE(file.good()) << path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string testDirectory() { return gatekit_testing::testDirectory(COMMANDS_WORK_DIR); }
+using gatekit_testing::readFile;
+using gatekit_testing::writeFile;
 
 // The names in a folder, sorted, joined by blanks.
 std::string listing(const std::string& dir) {

@@ -116,7 +116,7 @@ void checkNetwork(const std::string& name, const std::string& text, const std::v
   // Every minimal trap space holds an attractor of each update; an async
   // attractor outside all of them is what the fixtures below are for.
   if (model.nodeCount() > 7) return;
-  for (const std::string& trap : minimalTrapSpaces(model))
+  for (const std::string& trap : everyTrapSpace(model).minimal)
     for (const std::vector<Attractor>* sets : {&syncSets, &asyncSets}) {
       bool held = false;
       for (const Attractor& attractor : *sets)
@@ -204,7 +204,7 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
     // The fixture is what it claims: an attractor of the state graph that
     // no minimal trap space holds.
     const model::BooleanModel model = modelFromText(text);
-    const std::vector<std::string> traps = minimalTrapSpaces(model);
+    const std::vector<std::string> traps = everyTrapSpace(model).minimal;
     std::size_t outside = 0;
     for (const Attractor& attractor : gatekit_testing::asynchronousAttractors(model)) {
       bool held = false;

@@ -8,9 +8,9 @@
 #include <regex>
 
 #include "bdds/big_count.h"
+#include "fixpoint_runs.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
-#include "oracles.h"
 #include "support/random.h"
 
 namespace {
@@ -132,24 +132,10 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
 // A random network: some nodes are only read (free inputs), some functions
 // are constants, the rest random expressions over any nodes, themselves
 // included, so cycles are common.
-std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
-  if (depth == 0 || random.chance(40))
-    return (random.chance(35) ? "!n" : "n") + std::to_string(random.below(nodes));
-  const std::string left = randomExpression(random, nodes, depth - 1);
-  const std::string right = randomExpression(random, nodes, depth - 1);
-  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
-}
-
 std::string randomModel(testing_support::SeededRandom& random) {
   const std::size_t defined = random.between(1, 12);
   const std::size_t nodes = defined + random.between(0, 4);  // the rest are free inputs
-  std::string text;
-  for (std::size_t i = 0; i < defined; ++i) {
-    text += "n" + std::to_string(i) + ", ";
-    text += random.chance(10) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
-    text += "\n";
-  }
-  return text;
+  return gatekit_testing::randomTargets(random, defined, nodes, 10, {40, 35, 20});
 }
 
 TEST(Fixpoints, RandomNetworksAgainstEveryState) {
@@ -158,7 +144,7 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    model::BooleanModel model = readModelText(text);
+    model::BooleanModel model = modelFromText(text);
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     EXPECT_EQ(runCommand({path, "--count", "--quiet"}).out,
               std::to_string(bruteForceStates(model).size()) + "\n");
@@ -291,9 +277,10 @@ TEST(Analysis, CountGivesUpPastTheNodeLimit) {
   EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).count.decimal(), "65537");
   // A stop requested before the count begins ends it with nothing counted.
   const runtime::StopFlag stop{true};
-  EXPECT_EQ(fixpoints::countSteadyStates(ring, fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop)
-                .outcome,
-            runtime::Outcome::Stopped);
+  EXPECT_EQ(
+      fixpoints::countSteadyStates(ring, fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop)
+          .outcome,
+      runtime::Outcome::Stopped);
 }
 
 // One wide OR over n free inputs, stored inverted as an AND of the inputs'

@@ -25,20 +25,10 @@ using attractors_testing::Attractor;
 
 std::string fixture(const std::string& name) { return std::string(STG_FIXTURES) + "/" + name; }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using gatekit_testing::readFile;
 
-struct StgRun {
-  std::string out, err;
-  int status;
-};
-StgRun stg(const gatekit::Arguments& args) {
-  std::ostringstream out, err;
-  const int status = gatekit::runStg(args, out, err);
-  return {out.str(), err.str(), status};
-}
+using StgRun = gatekit_testing::CommandRun;
+StgRun stg(const gatekit::Arguments& args) { return gatekit_testing::runCommand(gatekit::runStg, args); }
 
 // A state of the graph as the reference numbers it: bit i is node i.
 std::uint32_t modelState(const stg::StateGraph& graph, std::uint32_t k) {
@@ -96,8 +86,8 @@ std::vector<std::vector<std::string>> clusters(const std::string& dot) {
 TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
   for (std::uint64_t seed = 1; seed <= 160; ++seed) {
     const std::size_t n = 1 + seed % 10;
-    const std::string text = attractors_testing::randomNetwork(n, seed);
-    model::BooleanModel model = attractors_testing::modelFromText(text);
+    const std::string text = gatekit_testing::randomNetwork(n, seed);
+    model::BooleanModel model = gatekit_testing::modelFromText(text);
     // Every third network holds its first node at 1 and its last at 0.
     std::vector<std::string> fixArgs;
     std::vector<int> held(model.nodeCount(), -1);
@@ -241,7 +231,7 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const model::BooleanModel model =
-      attractors_testing::modelFromFile(std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet");
+      gatekit_testing::modelFromFile(std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet");
   if (model.nodeCount() > stg::kMostFreeNodes) GTEST_SKIP() << model.nodeCount() << " nodes";
   const simulation::Functions functions(model);
   const std::vector<int> held(model.nodeCount(), -1);

@@ -4,23 +4,16 @@
 // nodes their values. Minimality and maximality come from a sweep over the
 // subspaces: fixing one more node gives a smaller number, freeing one a
 // larger.
-#include "brute_force.h"
+#include "trap_spaces.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "gatekit/commands.h"
 #include "model/model.h"
 
-namespace trapspaces_testing {
+namespace gatekit_testing {
 
 namespace {
 
@@ -76,17 +69,22 @@ bool isTrapSpace(const model::BooleanModel& model, const SpaceText& space) {
   return trapsWith(functionValues(model), fixed, ones, model.nodeCount());
 }
 
-std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bool maximal) {
+TrapSpaces everyTrapSpace(const model::BooleanModel& model) {
   const std::size_t n = model.nodeCount();
   EXPECT_LE(n, 12u);
   const std::vector<std::uint32_t> values = functionValues(model);
-  std::size_t count = 1;
   std::vector<std::size_t> power(n + 1, 1);
   for (std::size_t k = 0; k < n; ++k) power[k + 1] = power[k] * 3;
-  count = power[n];
+  const std::size_t count = power[n];
   const std::size_t whole = count - 1;  // every digit 2
+  const auto spaceOf = [&](std::size_t s) {
+    SpaceText space;
+    for (std::size_t k = 0; k < n; ++k) space += "01*"[(s / power[k]) % 3];
+    return space;
+  };
 
   std::vector<char> trap(count, 0);
+  TrapSpaces found;
   for (std::size_t s = 0; s < count; ++s) {
     std::uint32_t fixed = 0, ones = 0;
     for (std::size_t k = 0, rest = s; k < n; ++k, rest /= 3) {
@@ -94,39 +92,38 @@ std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bo
       if (rest % 3 == 1) ones |= std::uint32_t{1} << k;
     }
     trap[s] = trapsWith(values, fixed, ones, n) ? 1 : 0;
+    if (trap[s]) found.all.push_back(spaceOf(s));
   }
-
-  std::vector<SpaceText> spaces;
+  // reach: a trap space lies inside. Fixing a free digit lowers the number.
   std::vector<char> reach(count, 0);
-  if (!maximal) {
-    // reach: a trap space lies inside. Fixing a free digit lowers the number.
-    for (std::size_t s = 0; s < count; ++s) {
-      bool inner = false;
-      for (std::size_t k = 0; k < n; ++k)
-        if ((s / power[k]) % 3 == 2) inner = inner || reach[s - 2 * power[k]] || reach[s - power[k]];
-      reach[s] = trap[s] || inner;
-      if (trap[s] && !inner) spaces.push_back({});
-      if (trap[s] && !inner) {
-        for (std::size_t k = 0; k < n; ++k) spaces.back() += "01*"[(s / power[k]) % 3];
-      }
-    }
-  } else {
-    // reach: the subspace lies inside a trap space other than the whole
-    // space. Freeing a fixed digit raises the number.
-    for (std::size_t s = count; s-- > 0;) {
-      bool outer = false;
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t digit = (s / power[k]) % 3;
-        if (digit != 2) outer = outer || reach[s + (2 - digit) * power[k]];
-      }
-      const bool counts = trap[s] && s != whole;
-      reach[s] = counts || outer;
-      if (counts && !outer) {
-        spaces.push_back({});
-        for (std::size_t k = 0; k < n; ++k) spaces.back() += "01*"[(s / power[k]) % 3];
-      }
-    }
+  for (std::size_t s = 0; s < count; ++s) {
+    bool inner = false;
+    for (std::size_t k = 0; k < n; ++k)
+      if ((s / power[k]) % 3 == 2) inner = inner || reach[s - 2 * power[k]] || reach[s - power[k]];
+    reach[s] = trap[s] || inner;
+    if (trap[s] && !inner) found.minimal.push_back(spaceOf(s));
   }
+  // reach: the subspace lies inside a trap space other than the whole
+  // space. Freeing a fixed digit raises the number.
+  reach.assign(count, 0);
+  for (std::size_t s = count; s-- > 0;) {
+    bool outer = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t digit = (s / power[k]) % 3;
+      if (digit != 2) outer = outer || reach[s + (2 - digit) * power[k]];
+    }
+    const bool counts = trap[s] && s != whole;
+    reach[s] = counts || outer;
+    if (counts && !outer) found.maximal.push_back(spaceOf(s));
+  }
+  for (std::vector<SpaceText>* list : {&found.all, &found.minimal, &found.maximal})
+    std::sort(list->begin(), list->end());
+  return found;
+}
+
+std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bool maximal) {
+  const TrapSpaces found = everyTrapSpace(model);
+  std::vector<SpaceText> spaces = maximal ? found.maximal : found.minimal;
   std::sort(spaces.begin(), spaces.end(), [maximal](const SpaceText& a, const SpaceText& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [maximal](char x, char y) {
       return rank(x, maximal) < rank(y, maximal);
@@ -135,39 +132,10 @@ std::vector<SpaceText> bruteForceTrapSpaces(const model::BooleanModel& model, bo
   return spaces;
 }
 
-std::string listing(const model::BooleanModel& model, const std::vector<SpaceText>& spaces) {
-  std::string text;
-  for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    text += model.names[node] + (node + 1 == model.nodeCount() ? "\n" : "\t");
-  for (const SpaceText& space : spaces) {
-    for (std::size_t k = 0; k < space.size(); ++k) {
-      text += space[k];
-      text += k + 1 == space.size() ? '\n' : '\t';
-    }
-  }
-  return text;
+bool inside(std::uint32_t state, const SpaceText& space) {
+  for (std::size_t k = 0; k < space.size(); ++k)
+    if (space[k] != '*' && (space[k] == '1') != (((state >> k) & 1) != 0)) return false;
+  return true;
 }
 
-std::vector<SpaceText> parseSpaces(const std::string& out) {
-  std::istringstream in(out);
-  std::string line;
-  std::vector<SpaceText> spaces;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    SpaceText space;
-    for (const char c : line)
-      if (c != '\t') space += c;
-    spaces.push_back(space);
-  }
-  return spaces;
-}
-
-CommandRun runTrapspacesCommand(const std::vector<std::string>& args) {
-  return testing_support::runCommand(gatekit::runTrapspaces, args);
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-  return testing_support::writeFileIn(TRAPSPACES_WORK_DIR, name, text);
-}
-
-}  // namespace trapspaces_testing
+}  // namespace gatekit_testing

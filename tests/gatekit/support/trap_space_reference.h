@@ -1,5 +1,6 @@
 // Trap spaces of a BooleanModel found from the model's own functions, never
-// from the AND-NOT network, for the tests of `Gatekit trapspaces`.
+// from the AND-NOT network, for the trap-space tests on models too large to
+// try every subspace (tests/corpus).
 //
 // A subspace gives each node the values it may take: 0, 1 or both (*). It is
 // a trap space when every node's function, over the subspace, only takes
@@ -22,7 +23,7 @@
 
 #include "model/model.h"
 
-namespace trapspaces_testing {
+namespace gatekit_testing {
 
 // One character per model node, in node order: '0', '1' or '*'.
 using Space = std::string;
@@ -64,13 +65,4 @@ class TrapSpaceReference {
   std::unique_ptr<Solver> solver_;
 };
 
-// Every one of the 3^n subspaces tried against every state inside it (n at
-// most 10): all trap spaces, the minimal and the maximal ones, each sorted.
-struct BruteForce {
-  std::vector<Space> trapSpaces;
-  std::vector<Space> minimal;
-  std::vector<Space> maximal;
-};
-BruteForce bruteForce(const model::BooleanModel& model);
-
-}  // namespace trapspaces_testing
+}  // namespace gatekit_testing

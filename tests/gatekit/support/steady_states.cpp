@@ -1,44 +1,19 @@
-// The BDD side is built straight from the model's expression arena, whose
-// operands always come before their users, so one sweep in id order builds
-// every subformula; BuDDy's sifting keeps the conjunction small.
-#include "oracles.h"
+// The BDD side is built straight from the model's expression arena
+// (expression_bdds.h); the variables are placed so that a node comes right
+// after the nodes it reads, which keeps the conjunction small.
+#include "steady_states.h"
 
 #include <bdd.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 
 #include "bdds/big_count.h"
-#include "gatekit/commands.h"
-#include "model/model_reader.h"
+#include "expression_bdds.h"
 
-namespace fixpoints_testing {
-
-model::BooleanModel readModelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  model::ModelFormat format = model::ModelFormat::Bnet;
-  EXPECT_TRUE(model::modelFormatFromPath(path, format)) << path;
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, format, model, failure)) << reading::locate(failure);
-  return model;
-}
-
-model::BooleanModel readModelText(const std::string& bnet) {
-  std::istringstream in(bnet);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
-  return model;
-}
+namespace gatekit_testing {
 
 namespace {
 
@@ -118,35 +93,9 @@ class ModelBdd {
     std::vector<int> order = readOrder(model);
     if (!order.empty()) bdd_setvarorder(order.data());
     try {
-      // The BDD of every expression, written here rather than taken from the
-      // product's state sets (attractors/), so that the oracle stays
-      // independent of the code it checks.
-      std::vector<bdd> expr(model.exprs.size());
-      for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-        const model::ExprNode& node = model.exprs[id];
-        switch (node.op) {
-          case model::ExprOp::False:
-            expr[id] = bddfalse;
-            break;
-          case model::ExprOp::True:
-            expr[id] = bddtrue;
-            break;
-          case model::ExprOp::Var:
-            expr[id] = bdd_ithvar(static_cast<int>(node.first));
-            break;
-          case model::ExprOp::Not:
-            expr[id] = !expr[node.first];
-            break;
-          case model::ExprOp::And:
-          case model::ExprOp::Or: {
-            bdd result = node.op == model::ExprOp::And ? bddtrue : bddfalse;
-            for (std::uint32_t k = 0; k < node.count; ++k)
-              result = node.op == model::ExprOp::And ? (result & expr[model.operands[node.first + k]])
-                                                     : (result | expr[model.operands[node.first + k]]);
-            expr[id] = result;
-          }
-        }
-      }
+      // The BDD of every expression (expression_bdds.h), independent of
+      // the product's state sets.
+      const std::vector<bdd> expr = expressionBdds(model);
       all_ = bddtrue;
       for (const int node : order)
         all_ &= bdd_biimp(bdd_ithvar(node), expr[model.functions[static_cast<std::size_t>(node)]]);
@@ -233,43 +182,4 @@ std::vector<StateText> bruteForceStates(const model::BooleanModel& model) {
 std::vector<StateText> bddStates(const model::BooleanModel& model) { return ModelBdd(model).states(); }
 std::string bddCount(const model::BooleanModel& model) { return ModelBdd(model).count().decimal(); }
 
-std::string listing(const model::BooleanModel& model, const std::vector<StateText>& states) {
-  // Every line ends, the empty header and the empty state of a model
-  // without nodes included.
-  std::string text;
-  for (std::size_t node = 0; node < model.nodeCount(); ++node)
-    text += (node == 0 ? "" : "\t") + model.names[node];
-  text += '\n';
-  for (const StateText& state : states) {
-    for (std::size_t c = 0; c < state.size(); ++c) {
-      if (c != 0) text += '\t';
-      text += state[c];
-    }
-    text += '\n';
-  }
-  return text;
-}
-
-Listing parseListing(const std::string& text) {
-  Listing result;
-  std::size_t start = text.find('\n');
-  result.header = text.substr(0, start);
-  while (start != std::string::npos && start + 1 < text.size()) {
-    const std::size_t end = text.find('\n', start + 1);
-    StateText state;
-    for (std::size_t i = start + 1; i < end; i += 2) state += text[i];
-    result.states.push_back(state);
-    start = end;
-  }
-  return result;
-}
-
-CommandRun runCommand(const std::vector<std::string>& args) {
-  return testing_support::runCommand(gatekit::runFixpoints, args);
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-  return testing_support::writeFileIn(FIXPOINTS_WORK_DIR, name, text);
-}
-
-}  // namespace fixpoints_testing
+}  // namespace gatekit_testing

@@ -4,23 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
-#include "model/model_reader.h"
-#include "support/random.h"
-#include "trapspaces_bdd_reference.h"
+#include "models.h"
+#include "trap_space_reference.h"
+#include "trap_spaces.h"
 
 namespace {
 
-using namespace trapspaces_testing;
-
-model::BooleanModel modelOf(const std::string& bnet) {
-  std::istringstream in(bnet);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
-  return model;
-}
+using namespace gatekit_testing;
 
 // Small networks whose minimal trap spaces are worked out by hand.
 TEST(TrapSpaceReference, HandWorkedModels) {
@@ -41,36 +32,22 @@ TEST(TrapSpaceReference, HandWorkedModels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bnet);
-    const model::BooleanModel model = modelOf(c.bnet);
+    const model::BooleanModel model = modelFromText(c.bnet);
     TrapSpaceReference reference(model);
     EXPECT_EQ(reference.minimal(100), c.minimal);
     EXPECT_EQ(reference.maximal(100), c.maximal);
-    EXPECT_EQ(bruteForce(model).minimal, c.minimal);
-    EXPECT_EQ(bruteForce(model).maximal, c.maximal);
+    EXPECT_EQ(everyTrapSpace(model).minimal, c.minimal);
+    EXPECT_EQ(everyTrapSpace(model).maximal, c.maximal);
   }
 }
 
 // A random network of at most 9 nodes: some only read (free inputs), some
 // constant, the rest random expressions over any nodes, themselves included,
 // with negations over groups, so a node often reads a variable with both signs.
-std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
-  if (depth == 0 || random.chance(35))
-    return (random.chance(35) ? "!n" : "n") + std::to_string(random.below(nodes));
-  const std::string left = randomExpression(random, nodes, depth - 1);
-  const std::string right = randomExpression(random, nodes, depth - 1);
-  return (random.chance(25) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
-}
-
 std::string randomModel(testing_support::SeededRandom& random) {
   const std::size_t defined = random.between(1, 7);
   const std::size_t nodes = defined + random.between(0, 2);
-  std::string text;
-  for (std::size_t i = 0; i < defined; ++i) {
-    text += "n" + std::to_string(i) + ", ";
-    text += random.chance(8) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
-    text += "\n";
-  }
-  return text;
+  return randomTargets(random, defined, nodes, 8, {35, 35, 25});
 }
 
 TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
@@ -78,8 +55,8 @@ TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
   for (int round = 0; round < 200; ++round) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
-    const model::BooleanModel model = modelOf(text);
-    const BruteForce expected = bruteForce(model);
+    const model::BooleanModel model = modelFromText(text);
+    const TrapSpaces expected = everyTrapSpace(model);
     TrapSpaceReference reference(model);
     ASSERT_EQ(reference.minimal(100000), expected.minimal);
     ASSERT_EQ(reference.maximal(100000), expected.maximal);
@@ -93,7 +70,7 @@ TEST(TrapSpaceReference, RandomNetworksAgainstEverySubspace) {
     for (std::size_t index = 0; index < spaces; ++index) {
       Space space(n, '*');
       for (std::size_t k = 0, rest = index; k < n; ++k, rest /= 3) space[k] = "01*"[rest % 3];
-      const bool trap = std::binary_search(expected.trapSpaces.begin(), expected.trapSpaces.end(), space);
+      const bool trap = std::binary_search(expected.all.begin(), expected.all.end(), space);
       const bool minimal = std::binary_search(expected.minimal.begin(), expected.minimal.end(), space);
       const bool maximal = std::binary_search(expected.maximal.begin(), expected.maximal.end(), space);
       ASSERT_EQ(reference.isTrapSpace(space), trap) << space;

@@ -2,7 +2,7 @@
 // walked once from its root, one solver variable per BDD node it reaches,
 // and BuDDy is closed again before the constructor returns, so the solver
 // alone carries the reference afterwards.
-#include "trapspaces_bdd_reference.h"
+#include "trap_space_reference.h"
 
 #include <bdd.h>
 
@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <utility>
 
-namespace trapspaces_testing {
+#include "expression_bdds.h"
+
+namespace gatekit_testing {
 
 namespace {
 
@@ -91,33 +93,7 @@ TrapSpaceReference::TrapSpaceReference(const model::BooleanModel& model)
   bdd_setcacheratio(4);
   bdd_setvarnum(nodes_ > 0 ? static_cast<int>(nodes_) : 1);
   try {
-    std::vector<bdd> expr(model.exprs.size());
-    for (std::size_t id = 0; id < model.exprs.size(); ++id) {
-      if (!used[id]) continue;
-      const model::ExprNode& e = model.exprs[id];
-      switch (e.op) {
-        case model::ExprOp::False:
-          expr[id] = bddfalse;
-          break;
-        case model::ExprOp::True:
-          expr[id] = bddtrue;
-          break;
-        case model::ExprOp::Var:
-          expr[id] = bdd_ithvar(static_cast<int>(e.first));
-          break;
-        case model::ExprOp::Not:
-          expr[id] = !expr[e.first];
-          break;
-        case model::ExprOp::And:
-        case model::ExprOp::Or: {
-          bdd result = e.op == model::ExprOp::And ? bddtrue : bddfalse;
-          for (std::uint32_t k = 0; k < e.count; ++k)
-            result = e.op == model::ExprOp::And ? (result & expr[model.operands[e.first + k]])
-                                                : (result | expr[model.operands[e.first + k]]);
-          expr[id] = result;
-        }
-      }
-    }
+    const std::vector<bdd> expr = expressionBdds(model, used);
 
     // The reach clauses of every function's BDD. The walk reads raw node
     // numbers: the function's bdd holds them all, and walking creates none.
@@ -241,78 +217,4 @@ std::vector<Space> TrapSpaceReference::maximal(std::size_t limit) {
   return found;
 }
 
-BruteForce bruteForce(const model::BooleanModel& model) {
-  using Word = model::StateWord;
-  const std::size_t n = model.nodeCount();
-  std::size_t spaces = 1;
-  std::vector<std::size_t> weight(n);
-  for (std::size_t node = 0; node < n; ++node) {
-    weight[node] = spaces;
-    spaces *= 3;
-  }
-  // Subspace number: digit k (base 3) is node k's value, 2 for '*'.
-  const auto digit = [&](std::size_t index, std::size_t node) { return index / weight[node] % 3; };
-  std::vector<char> trap(spaces, 0);
-  for (std::size_t index = 0; index < spaces; ++index) {
-    std::vector<std::size_t> free;
-    for (std::size_t node = 0; node < n; ++node)
-      if (digit(index, node) == 2) free.push_back(node);
-    const std::uint64_t states = std::uint64_t{1} << free.size();
-    bool closed = true;
-    for (std::uint64_t base = 0; base < states && closed; base += 64) {
-      std::vector<Word> words(n);
-      for (std::size_t node = 0; node < n; ++node) words[node] = digit(index, node) == 1 ? ~Word{0} : 0;
-      for (std::size_t k = 0; k < free.size(); ++k) {
-        Word w = 0;
-        for (std::uint64_t b = 0; b < 64; ++b) w |= (((base + b) >> k) & 1) << b;
-        words[free[k]] = w;
-      }
-      const Word inside = states - base >= 64 ? ~Word{0} : (Word{1} << (states - base)) - 1;
-      const std::vector<Word> value = model::expressionValues(model, words);
-      for (std::size_t node = 0; node < n && closed; ++node) {
-        const std::size_t d = digit(index, node);
-        const Word f = value[model.functions[node]];
-        if ((d == 0 && (f & inside) != 0) || (d == 1 && (~f & inside) != 0)) closed = false;
-      }
-    }
-    trap[index] = closed ? 1 : 0;
-  }
-  // inside[S]: some trap space lies strictly inside S. Fixing a '*' gives a
-  // smaller index, so one pass in index order sees every smaller one first.
-  std::vector<char> inside(spaces, 0);
-  BruteForce found;
-  const auto spaceOf = [&](std::size_t index) {
-    Space space(n, '*');
-    for (std::size_t node = 0; node < n; ++node) space[node] = "01*"[digit(index, node)];
-    return space;
-  };
-  for (std::size_t index = 0; index < spaces; ++index) {
-    for (std::size_t node = 0; node < n && !inside[index]; ++node)
-      if (digit(index, node) == 2)
-        for (const std::size_t v : {0, 1}) {
-          const std::size_t smaller = index - (2 - v) * weight[node];
-          if (trap[smaller] || inside[smaller]) inside[index] = 1;
-        }
-    if (trap[index]) found.trapSpaces.push_back(spaceOf(index));
-    if (trap[index] && !inside[index]) found.minimal.push_back(spaceOf(index));
-  }
-  // around[S]: some trap space other than the whole space strictly contains
-  // S. Freeing a fixed node gives a larger index: one pass downwards.
-  const std::size_t whole = spaces - 1;
-  std::vector<char> around(spaces, 0);
-  for (std::size_t index = spaces; index-- > 0;) {
-    for (std::size_t node = 0; node < n && !around[index]; ++node) {
-      const std::size_t d = digit(index, node);
-      if (d == 2) continue;
-      const std::size_t larger = index + (2 - d) * weight[node];
-      if ((trap[larger] && larger != whole) || around[larger]) around[index] = 1;
-    }
-    if (trap[index] && index != whole && !around[index]) found.maximal.push_back(spaceOf(index));
-  }
-  std::sort(found.trapSpaces.begin(), found.trapSpaces.end());
-  std::sort(found.minimal.begin(), found.minimal.end());
-  std::sort(found.maximal.begin(), found.maximal.end());
-  return found;
-}
-
-}  // namespace trapspaces_testing
+}  // namespace gatekit_testing
