@@ -1,6 +1,6 @@
 """nodes= on the analyses and Model.reach() against the commands: the rows of
-fixpoints(), trap_spaces(), attractors() and simulate() with nodes= against
-the same command with --nodes, and reach() against Gatekit reach, on the
+fixpoints(), trap_spaces(), attractors(), reach() and simulate() with nodes=
+against the same command with --nodes, and reach() against Gatekit reach, on the
 bundled models and the shared corpus's small ones (skipped with a message
 when the corpus is absent); their errors, and Ctrl-C stopping a reach."""
 import _thread
@@ -78,6 +78,10 @@ def test_reach_equals_the_command(path):
                 continue
             assert frame_rows(model.reach(update=update, init=init, fix=fix).as_dataframe()) == expected
             assert text_rows(model.reach(update=update, init=init, fix=fix)) == expected[1]
+        nodes = chosen(model)[1]
+        expected = command_rows("reach", path, "--update", update, "--init", first + "=1", "--nodes", ",".join(nodes))
+        if expected is not None:
+            assert frame_rows(model.reach(update=update, init={first: 1}, nodes=nodes).as_dataframe()) == expected
 
 
 def test_merged_rows_carry_their_count():
