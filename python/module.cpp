@@ -498,14 +498,14 @@ void putLeading(std::vector<std::uint8_t>& row, std::size_t column, std::uint64_
 // fixes, and its settings but for the stop flag.
 using AttractorSearch = std::function<attractors::Result(const attractors::Settings& settings)>;
 
-// The rows of Gatekit attractors or Gatekit reach (`call` names the call in
-// its messages) from `find`: those whose place is final as they are proven,
-// the rest at the end; merged within each attractor on `chosen`, as
-// --nodes merges them.
+// The rows of Gatekit attractors or Gatekit reach (`kind`, attractors or
+// reach, names the call in its messages) from `find`: those whose place is
+// final as they are proven, the rest at the end; merged within each
+// attractor on `chosen`, as --nodes merges them.
 std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanModel> fixed,
                                           const attractors::Settings& settings,
                                           const std::optional<std::vector<std::size_t>>& chosen,
-                                          const std::string& call, AttractorSearch find) {
+                                          const std::string& kind, AttractorSearch find) {
   // The sizes in decimal, by attractor: written by the worker before the
   // rows that name them, read by the caller.
   struct Sizes {
@@ -513,7 +513,7 @@ std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanMo
     std::vector<std::string> decimal;
   };
   auto sizes = std::make_shared<Sizes>();
-  Listing::Producer producer = [fixed, settings, sizes, chosen, call, find](const runtime::StopFlag& stop,
+  Listing::Producer producer = [fixed, settings, sizes, chosen, kind, find](const runtime::StopFlag& stop,
                                                                             const Listing::Emit& emit) {
     attractors::Settings search = settings;
     search.stop = &stop;
@@ -565,7 +565,7 @@ std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanMo
         message.replace(at, option.size(), "bdd_nodes=");
       const std::string incomplete = "INCOMPLETE: ";
       if (message.compare(0, incomplete.size(), incomplete) == 0) message.erase(0, incomplete.size());
-      throw ResourceLimit(call + " " + message);
+      throw ResourceLimit(kind + "() " + message);
     }
   };
   Listing::Leading leading{{"attractor", "size"},
@@ -580,7 +580,6 @@ std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanMo
                              if (number == nullptr) throw py::error_already_set();
                              return py::reinterpret_steal<py::object>(number);
                            }};
-  const std::string kind = call == "reach()" ? "reach" : "attractors";
   return std::make_unique<Listing>(fixed, std::move(producer), true, kind, std::move(leading),
                                    projectionOf(chosen, true));
 }
@@ -606,9 +605,9 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
   const attractors::Settings settings = attractorSettings(update, limit, maxStates, bddNodes);
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
-  return attractorListing(
-      fixed, settings, chosen, "attractors()",
-      [fixed](const attractors::Settings& search) { return attractors::findAttractors(*fixed, search); });
+  return attractorListing(fixed, settings, chosen, "attractors", [fixed](const attractors::Settings& search) {
+    return attractors::findAttractors(*fixed, search);
+  });
 }
 
 // The start of reach(): init= as simulate() reads it (every other node at
@@ -637,7 +636,7 @@ std::unique_ptr<Listing> reachOf(const Model& model, const std::string& update, 
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const attractors::State start = startOf(*fixed, init, fixesOf(fix));
   const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
-  return attractorListing(fixed, settings, chosen, "reach()",
+  return attractorListing(fixed, settings, chosen, "reach",
                           [fixed, start](const attractors::Settings& search) {
                             return attractors::reachableAttractors(*fixed, start, search);
                           });
