@@ -26,6 +26,10 @@ def png_size(path):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from run_examples import skip_without_pictures
+
+    skip_without_pictures()
     made = os.path.join(build, "readme", "pictures")
     shutil.rmtree(made, ignore_errors=True)
     subprocess.run([sys.executable, os.path.join(REPO, "tools", "pictures.py"), build, made], check=True)

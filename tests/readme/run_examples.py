@@ -116,9 +116,23 @@ def run_python(block, folder, page, line, scope):
     return ["".join(report)] if runner.failures or runner.tries == 0 else []
 
 
+def skip_without_pictures():
+    """Ends with status 77, which ctest reads as skipped, where Graphviz's dot
+    or matplotlib is missing (tools/setup.sh test installs both)."""
+    missing = [] if shutil.which("dot") else ["Graphviz's dot (Debian graphviz)"]
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        missing.append("matplotlib (Debian python3-matplotlib)")
+    if missing:
+        print("skipped: the examples draw with " + " and ".join(missing) + ", which is not installed")
+        sys.exit(77)
+
+
 def main():
     if len(sys.argv) < 3:
         raise SystemExit(__doc__.split("Usage:\n")[1].split("\n")[0])
+    skip_without_pictures()
     build = os.path.abspath(sys.argv[1])
     sys.path.insert(0, os.path.join(build, "python"))
     os.environ.setdefault("MPLBACKEND", "Agg")
