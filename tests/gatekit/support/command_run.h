@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace gatekit_testing {
 
 // What a command wrote and the status it returned.
@@ -26,11 +28,9 @@ CommandRun runCommand(Command command, const std::vector<std::string>& args);
 // each writes its own copy and renames it into place.
 std::string writeFileIn(const std::string& directory, const std::string& name, const std::string& text);
 
-// A fresh, empty folder under `root` named after the running test.
-std::string testDirectory(const std::string& root);
-// Writes `text` to `path` as it is; fails the test when it cannot.
-void writeFile(const std::string& path, const std::string& text);
-// The bytes of `path`; empty when it cannot be read.
-std::string readFile(const std::string& path);
+// A fresh folder per test, a file written whole, a file read back.
+using testing_support::readFile;
+using testing_support::testDirectory;
+using testing_support::writeFile;
 
 }  // namespace gatekit_testing
