@@ -39,20 +39,11 @@ std::uint32_t number(const attractors::State& state) {
   return s;
 }
 
-// The synchronous successor of state s, from the reference simulator.
+// The synchronous successor of a state, and a state inside a subspace,
+// from the references.
+using gatekit_testing::inside;
 std::uint32_t successor(const model::BooleanModel& model, std::uint32_t s) {
-  gatekit_testing::State words(model.nodeCount(), 0);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (s >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t after = 0;
-  for (std::size_t i = 0; i < next.size(); ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
-  return after;
-}
-
-bool inside(std::uint32_t s, const gatekit_testing::SpaceText& space) {
-  for (std::size_t k = 0; k < space.size(); ++k)
-    if (space[k] != '*' && (space[k] == '1') != (((s >> k) & 1) != 0)) return false;
-  return true;
+  return gatekit_testing::imageOf(model, s);
 }
 
 void compare(const model::BooleanModel& model, attractors::Update update,

@@ -120,15 +120,6 @@ std::string asCommandRows(const model::BooleanModel& model, const std::vector<Ro
   return text;
 }
 
-std::uint32_t image(const model::BooleanModel& model, std::uint32_t state) {
-  gatekit_testing::State words(model.nodeCount(), 0);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (state >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t after = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
-  return after;
-}
-
 // The nodes that differ between two states, ascending.
 std::vector<std::uint32_t> differing(std::uint32_t a, std::uint32_t b, std::size_t nodes) {
   std::vector<std::uint32_t> changed;
@@ -157,7 +148,7 @@ void expectRunsFollow(const model::BooleanModel& model, simulation::Update updat
     } else {
       EXPECT_EQ(row.changed, differing(runs.rows[k - 1].state, row.state, nodes)) << "step " << row.step;
     }
-    const std::uint32_t next = image(model, row.state);
+    const std::uint32_t next = gatekit_testing::imageOf(model, row.state);
     using Kind = simulation::RunEnd::Kind;
     if (last) {
       ASSERT_LT(ended, runs.ends.size());

@@ -53,14 +53,7 @@ std::vector<Attractor> stateSets(const stg::StateGraph& graph) {
 }
 
 // f(state) for every node, by the tests' simulator.
-std::uint32_t image(const model::BooleanModel& model, std::uint32_t state) {
-  gatekit_testing::State words(model.nodeCount());
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (state >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t result = 0;
-  for (std::size_t i = 0; i < next.size(); ++i) result |= std::uint32_t(next[i] & 1) << i;
-  return result;
-}
+using gatekit_testing::imageOf;
 
 // The clusters of a DOT written by stg: each attractor's state labels.
 std::vector<std::vector<std::string>> clusters(const std::string& dot) {
@@ -108,7 +101,7 @@ TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
       ASSERT_EQ(graph.stateCount(), std::size_t{1} << graph.nodes.size());
       // The edges, against the reference's image of each state.
       for (std::uint32_t k = 0; k < graph.stateCount(); ++k) {
-        const std::uint32_t from = modelState(graph, k), next = image(model, from);
+        const std::uint32_t from = modelState(graph, k), next = imageOf(model, from);
         std::vector<std::uint32_t> expected;
         if (sync)
           expected.push_back(next);
