@@ -1,3 +1,5 @@
+// The attractor tests' command runs, their files and their listings read back
+// (attractor_runs.h).
 #include "attractor_runs.h"
 
 #include <gtest/gtest.h>
