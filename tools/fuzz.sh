@@ -49,6 +49,7 @@ fuzz() {
   # more bytes per operator, and its seeds (real models) are 7 to 16 KB.
   local rc=0 max_len=4096
   [ "$target" != model_sbml ] || max_len=16384
+  LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$build/tests/fuzz/fuzz_$target" -max_total_time="$per" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
       "$corpus" "$root/tests/fuzz/corpus/$target" > "$build/findings/$target.log" 2>&1 || rc=$?
