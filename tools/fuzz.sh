@@ -21,7 +21,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 cores=$(nproc)
 
-all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors)
+all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors
+     info stg reach screen simulate)
 targets=("${@:-${all[@]}}")
 jobs=${FUZZ_JOBS:-$cores}
 [ "$jobs" -le "${#targets[@]}" ] || jobs=${#targets[@]}
