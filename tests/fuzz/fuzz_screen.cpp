@@ -14,7 +14,8 @@
 // the whole state graph. The shards concatenated and merged are the whole
 // screen, a screen resumed from a prefix of it is the whole screen, and one
 // resumed from the fuzzed file either refuses it or keeps its rows and
-// completes the others. tools/fuzz.sh builds and runs it.
+// completes the others, and merged with the whole screen is refused or
+// keeps it. tools/fuzz.sh builds and runs it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -120,8 +121,9 @@ void checkRow(const model::BooleanModel& fixed, const std::vector<Hold>& holds, 
       return pieces;
     }();
     const double whole = static_cast<double>(count);
-    require(parts.size() == 3 && near(parts[0], ones / whole) && near(parts[1], zeros / whole) &&
-                near(parts[2], free / whole),
+    const auto share = [&](std::uint64_t part) { return static_cast<double>(part) / whole; };
+    require(parts.size() == 3 && near(parts[0], share(ones)) && near(parts[1], share(zeros)) &&
+                near(parts[2], share(free)),
             "a phenotype cell is the share of results with the node at 1, at 0 and free");
   }
 }
@@ -243,6 +245,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a screen resumed from a prefix is the whole screen");
     return 0;
   }
+  // The fuzzed file merged with the whole screen: refused, or the whole
+  // screen with the rows past its end that the file adds.
+  const Run merged =
+      run({"--merge", scratchFile("whole.tsv", whole.out), scratchFile("part.tsv", resumeText)},
+          gatekit::runScreen);
+  require(wholeLines(merged.out) && wholeLines(merged.err), "a merge writes whole lines");
+  require(merged.status == gatekit::kStatusOk || merged.status == gatekit::kStatusBadInput,
+          "files are merged or refused as not one screen");
+  require(merged.status != gatekit::kStatusOk || merged.out.compare(0, whole.out.size(), whole.out) == 0,
+          "a merge with the whole screen keeps it as it is");
+  require(merged.status == gatekit::kStatusOk || (merged.out.empty() && !merged.err.empty()),
+          "a refused merge writes the reason only");
   require(resumed.status == gatekit::kStatusOk || resumed.status == gatekit::kStatusBadInput,
           "a resume file is taken or refused as not of this screen");
   if (resumed.status != gatekit::kStatusOk) {
