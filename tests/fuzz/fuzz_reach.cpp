@@ -1,15 +1,14 @@
 // libFuzzer target for `Gatekit reach`, run in-process beside `Gatekit
 // attractors` with the same holds: the input is a .bnet model, then (after a
 // NUL byte) the options: a first byte whose low bit picks the update (1:
-// sync), bits 1-2 a --limit (0: none), bit 3 a --max-states of 1 and bit 4 an
-// --init name that is no node; a second byte the initial state (bit i: node
-// i at 1); the rest --fix holds (tests/fuzz/fuzz_commands.h). Both commands
-// must end as the holds, the state and the model say, in whole lines; reach
-// writes the header of attractors, and each attractor it writes is one of
-// attractors' (the same rows), in their order. On models of at most 8 nodes
-// the attractors reached are checked against a search of the tests'
-// simulator's state graph from the state: those of attractors that hold a
-// state reached, the first --limit of them. tools/fuzz.sh builds and runs it.
+// sync), bits 1-2 a --limit (0: none), bit 3 a --max-states of 1, bit 4 an
+// --init name that is no node and bits 5-7 k a --bdd-nodes of 4^(k-1) (0: none); a second byte the initial
+// state (bit i: node i at 1); the rest --fix holds (tests/fuzz/fuzz_commands.h). Both commands must end as
+// the holds, the state and the model say, in whole lines; reach writes the header of attractors, and each
+// attractor it writes is one of attractors' (the same rows), in their order, also when it stops at its node
+// limit (status 5). On models of at most 8 nodes the attractors reached are checked against a search of the
+// tests' simulator's state graph from the state: those of attractors that hold a state reached, the first
+// --limit of them. tools/fuzz.sh builds and runs it.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -90,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned flags = options.empty() ? 0 : static_cast<unsigned char>(options[0]);
   const unsigned initBits = options.size() < 2 ? 0 : static_cast<unsigned char>(options[1]);
   const bool sync = (flags & 1) != 0, fewStates = (flags & 8) != 0, unknownInit = (flags & 16) != 0;
-  const unsigned limit = (flags >> 1) & 3;
+  const unsigned limit = (flags >> 1) & 3, nodeLimit = flags >> 5;
   const HeldModel held = heldModel(parts[0], options.size() < 2 ? std::string() : options.substr(2));
   if (held.read && held.model.nodeCount() > kMostNodes) return 0;
 
@@ -114,12 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gatekit::Arguments args = shared;
   if (!init.empty()) args.insert(args.end(), {"--init", init});
   if (limit > 0) args.insert(args.end(), {"--limit", std::to_string(limit)});
+  if (nodeLimit > 0) args.insert(args.end(), {"--bdd-nodes", std::to_string(1u << (2 * (nodeLimit - 1)))});
   const Run reach = run(args, gatekit::runReach);
   require(wholeLines(reach.out) && wholeLines(reach.err), "reach writes whole lines");
   int refusal = held.refusal();
   if (init.empty() && !held.contradicts) refusal = gatekit::kStatusUsage;  // --init is required
   if (refusal == gatekit::kStatusOk && unknownInit) refusal = gatekit::kStatusUsage;
-  require(reach.status == refusal, "reach ends as the holds, the state and the model say");
+  const bool stopped =
+      refusal == gatekit::kStatusOk && nodeLimit > 0 && reach.status == gatekit::kStatusIncomplete;
+  require(reach.status == refusal || stopped, "reach ends as the holds, the state and the model say");
   if (refusal != gatekit::kStatusOk) {
     require(reach.out.empty() && !reach.err.empty(), "a refusal writes its reason only");
     return 0;
@@ -139,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     places.push_back(static_cast<std::size_t>(found - all.begin()));
     next = places.back() + 1;
   }
-  if (fewStates) return 0;  // subspace rows: the states are not listed
+  if (fewStates || stopped) return 0;  // subspace rows, or some attractors only
 
   // Held nodes have their values from the start.
   for (std::size_t node = 0; node < n; ++node)
