@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,15 +27,26 @@
 namespace fuzzsupport {
 
 // A folder of this process for the files a command reads, made at the first
-// call; `name` is written there whole and its path returned.
+// call and removed with them at the exit; `name` is written there whole and
+// its path returned.
+struct ScratchFolder {
+  std::string path;
+  std::set<std::string> files;
+  ~ScratchFolder() {
+    for (const std::string& file : files) std::remove(file.c_str());
+    ::rmdir(path.c_str());
+  }
+};
+
 inline std::string scratchFile(const std::string& name, const std::string& text) {
-  static const std::string folder = [] {
+  static ScratchFolder folder = [] {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gatekit-fuzz-XXXXXX";
     require(::mkdtemp(pattern.data()) != nullptr, "the scratch folder can be made");
-    return pattern;
+    return ScratchFolder{pattern, {}};
   }();
-  const std::string path = folder + "/" + name;
+  const std::string path = folder.path + "/" + name;
+  folder.files.insert(path);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   require(file != nullptr, "a scratch file can be written");
   require(std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fclose(file) == 0,
