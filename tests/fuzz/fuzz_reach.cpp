@@ -2,13 +2,17 @@
 // attractors` with the same holds: the input is a .bnet model, then (after a
 // NUL byte) the options: a first byte whose low bit picks the update (1:
 // sync), bits 1-2 a --limit (0: none), bit 3 a --max-states of 1, bit 4 an
-// --init name that is no node and bits 5-7 k a --bdd-nodes of 4^(k-1) (0: none); a second byte the initial
-// state (bit i: node i at 1); the rest --fix holds (tests/fuzz/fuzz_commands.h). Both commands must end as
-// the holds, the state and the model say, in whole lines; reach writes the header of attractors, and each
-// attractor it writes is one of attractors' (the same rows), in their order, also when it stops at its node
-// limit (status 5). On models of at most 8 nodes the attractors reached are checked against a search of the
-// tests' simulator's state graph from the state: those of attractors that hold a state reached, the first
-// --limit of them. tools/fuzz.sh builds and runs it.
+// --init name that is no node and bits 5-7 k a --bdd-nodes of 4^(k-1) (0:
+// none); a second byte the initial state (bit i: node i at 1); a third whose
+// low bit gives both commands --nodes of the first node; the rest --fix
+// holds (tests/fuzz/fuzz_commands.h). Both commands must end as the holds,
+// the state and the model say, in whole lines; reach writes the header of
+// attractors, and each attractor it writes is one of attractors' (the same
+// rows), in their order, also when it stops at its node limit (status 5).
+// On models of at most 8 nodes the attractors reached are checked against a
+// search of the tests' simulator's state graph from the state: those of
+// attractors that hold a state reached, the first --limit of them.
+// tools/fuzz.sh builds and runs it.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -90,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned initBits = options.size() < 2 ? 0 : static_cast<unsigned char>(options[1]);
   const bool sync = (flags & 1) != 0, fewStates = (flags & 8) != 0, unknownInit = (flags & 16) != 0;
   const unsigned limit = (flags >> 1) & 3, nodeLimit = flags >> 5;
-  const HeldModel held = heldModel(parts[0], options.size() < 2 ? std::string() : options.substr(2));
+  const bool projected = options.size() > 2 && (options[2] & 1) != 0;
+  const HeldModel held = heldModel(parts[0], options.size() < 3 ? std::string() : options.substr(3));
   if (held.read && held.model.nodeCount() > kMostNodes) return 0;
 
   // --init: the nodes at 1, else the first node at 0; a name of no node.
@@ -110,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gatekit::Arguments shared{path, "--update", sync ? "sync" : "async"};
   shared.insert(shared.end(), held.fixArgs.begin(), held.fixArgs.end());
   if (fewStates) shared.insert(shared.end(), {"--max-states", "1"});
+  if (projected && n > 0) shared.insert(shared.end(), {"--nodes", held.model.names[0]});
   gatekit::Arguments args = shared;
   if (!init.empty()) args.insert(args.end(), {"--init", init});
   if (limit > 0) args.insert(args.end(), {"--limit", std::to_string(limit)});
@@ -141,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     places.push_back(static_cast<std::size_t>(found - all.begin()));
     next = places.back() + 1;
   }
-  if (fewStates || stopped) return 0;  // subspace rows, or some attractors only
+  if (fewStates || stopped || projected) return 0;  // subspace or merged rows, or some attractors only
 
   // Held nodes have their values from the start.
   for (std::size_t node = 0; node < n; ++node)

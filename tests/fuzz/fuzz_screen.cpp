@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (sharded) {
     gatekit::Arguments first = args, second = args;
-    first.insert(first.end(), {"--shard", "1/2"});
+    first.insert(first.end(), {"--shard", "1/2", "--jobs", "2"});  // the bytes do not depend on --jobs
     second.insert(second.end(), {"--shard", "2/2"});
     const Run one = run(first, gatekit::runScreen), two = run(second, gatekit::runScreen);
     require(one.status == 0 && two.status == 0 && one.out + two.out == whole.out,
