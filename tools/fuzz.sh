@@ -22,7 +22,7 @@ build="$root/build-fuzz"
 cores=$(nproc)
 
 all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors
-     info stg reach screen simulate)
+     info stg reach screen simulate options)
 targets=("${@:-${all[@]}}")
 jobs=${FUZZ_JOBS:-$cores}
 [ "$jobs" -le "${#targets[@]}" ] || jobs=${#targets[@]}

@@ -67,9 +67,6 @@ inline Run run(gatekit::Arguments args,
   return {status, out.str(), err.str()};
 }
 
-// Every line of `text` ends with its line feed.
-inline bool wholeLines(const std::string& text) { return text.empty() || text.back() == '\n'; }
-
 // A model text as the analysis commands read it, held by the --fix values
 // that the bytes of `holds` stand for: each byte holds node (byte / 2) mod n
 // at the byte's low bit, and a byte of 0xF0 or more names no node. Unlike the
