@@ -285,6 +285,9 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
   bool ordered = true;
   std::uint64_t expected = range.first;
   if (withHeader) {
+    // A header cut off where the write stopped holds no row: the file is
+    // begun again, as an empty one is.
+    if (text.size() < header.size() && header.compare(0, text.size(), text) == 0) text.clear();
     if (text.compare(0, header.size(), header) != 0 && !text.empty()) {
       err << msg::kScreenPrefix << msg::notThisScreen(path, "its header is not this screen's") << '\n';
       return kStatusBadInput;

@@ -394,6 +394,15 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(readFile(output), whole) << inPlace;
   }
+  // A header cut short holds no row: the file is begun again.
+  for (const std::size_t cut : {std::size_t{1}, lines[0].size()}) {
+    writeFile(file, lines[0].substr(0, cut));
+    gatekit::Arguments args = base;
+    args.insert(args.end(), {"--resume", file, "-o", file});
+    const CommandRun resumed = screenRun(args);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(readFile(file), whole) << cut;
+  }
   // Kept rows are not run again: a kept row's text stays as it was, and a
   // row whose perturbation is not this screen's is refused.
   gatekit::Arguments args = base;

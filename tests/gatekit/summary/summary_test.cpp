@@ -60,6 +60,13 @@ TEST(InfoCommand, HoldsFixedNodesAndStopsCountingLoops) {
       "strongly connected components: 7, 3 with a loop (sizes 2, 1, 1)\n"
       "feedback loops: 4 positive, 1 negative (all of them); 2 of the positive ones are free inputs, "
       "which keep their value\n");
+  // A free input held is a constant as well (listed in node order, after the
+  // targets), and its self-loop is gone.
+  const InfoRun input = info({model, "--fix", "Growth=0", "--format", "tsv"});
+  ASSERT_EQ(input.status, 0) << input.err;
+  EXPECT_EQ(linesOf(input.out, "free_input") + linesOf(input.out, "constant"),
+            "free_inputs\t2\nfree_input\tGrowth\nfree_input\tCdc25x\nfree_input_loops\t1\n"
+            "constants\t2\nconstant\tOff\t0\nconstant\tGrowth\t0\n");
   // Three self-loops reach the limit at once: the longer loops are not
   // searched, the negative one is still known to exist.
   const InfoRun capped = info({model, "--max-loops", "3"});
