@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "attractors.h"   // tests/gatekit/support
-#include "brute_force.h"  // tests/gatekit/trapspaces
+#include "trap_spaces.h"  // tests/gatekit/support
 #include "fuzz_commands.h"
 
 using namespace fuzzsupport;
@@ -38,7 +38,7 @@ enum class Analysis { TrapSpaces, Fixpoints, Attractors };
 // The results of one analysis as spaces: '0', '1' or '*' per node.
 std::vector<std::string> resultsOf(const model::BooleanModel& model, Analysis analysis) {
   const std::size_t n = model.nodeCount();
-  if (analysis == Analysis::TrapSpaces) return trapspaces_testing::bruteForceTrapSpaces(model, false);
+  if (analysis == Analysis::TrapSpaces) return gatekit_testing::bruteForceTrapSpaces(model, false);
   std::vector<std::string> spaces;
   if (analysis == Analysis::Fixpoints) {
     const StateGraph graph = stateGraphOf(model);
