@@ -35,6 +35,20 @@
 // Before the solver is asked, the prefix's assumptions are propagated
 // (sat/propagator.h), kept along the search: a branch that propagation rules
 // out costs no call, where each call would propagate the prefix anew.
+//
+// A model with few minimal trap spaces (random networks, most models with
+// few inputs) is listed another way first, since the depth-first search
+// pays a refutation for every column that it fixes wrongly, and on such
+// models each refutation is nearly as hard as the whole question. Any trap
+// space the solver finds (its hit atoms tried false first, so it is small)
+// is shrunk by asking for one strictly inside it (one more fixed column)
+// until there is none; that one is minimal and its clause excludes it, and
+// the next call asks for a trap space that meets none of those found. When
+// the solver answers that none is left, all of them are known: they are
+// sorted into the listing's order and handed out. Past kFewMinimal found,
+// that search is given up and its clauses switched off (they stand behind
+// one literal that its calls assume), and the depth-first search lists the
+// model, keeping what the solver has learned.
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -54,6 +68,21 @@ namespace {
 
 // The three branches of a column, in the order they are tried.
 constexpr int kBranches = 3;
+
+// Minimal trap spaces that are found unordered and sorted at most; a model
+// with more is listed by the depth-first search.
+constexpr std::size_t kFewMinimal = 64;
+
+// The listing's order of two subspaces: 0 before 1 before free, the first
+// node most significant.
+bool listedBefore(const Subspace& a, const Subspace& b) {
+  for (std::size_t column = 0; column < a.size(); ++column) {
+    const int x = a[column] == model::kFree ? 2 : a[column];
+    const int y = b[column] == model::kFree ? 2 : b[column];
+    if (x != y) return x < y;
+  }
+  return false;
+}
 
 class Search {
  public:
@@ -92,8 +121,31 @@ class Search {
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
     // (The encoding ends early only when stopped.)
-    if (!encoded_ || !solve({})) {
-      if (!encoded_ || stopped_) result.outcome = runtime::Outcome::Stopped;
+    if (!encoded_) {
+      result.outcome = runtime::Outcome::Stopped;
+      return result;
+    }
+    if (!maximal_) {
+      std::vector<Subspace> few;
+      const bool all = findFew(few);
+      if (stopped_ || runtime::stopRequested(options_.stop)) {
+        result.outcome = runtime::Outcome::Stopped;
+        return result;
+      }
+      if (all) {
+        std::sort(few.begin(), few.end(), listedBefore);
+        for (const Subspace& space : few) {
+          ++result.found;
+          if (!sink(space) || (options_.limit != 0 && result.found >= options_.limit)) {
+            result.outcome = runtime::Outcome::Limit;
+            return result;
+          }
+        }
+        return result;
+      }
+    }
+    if (!solve({})) {
+      if (stopped_) result.outcome = runtime::Outcome::Stopped;
       return result;
     }
     Subspace line(columns_, model::kFree);
@@ -323,6 +375,56 @@ class Search {
     return solve(assumed_);
   }
 
+  // Every minimal trap space into `few`, unordered, when there are at most
+  // kFewMinimal: true then. False when there are more or the listing was
+  // stopped; the clauses added here are then switched off.
+  bool findFew(std::vector<Subspace>& few) {
+    const int on = solver_->variables() + 1;  // the literal that the clauses here stand behind
+    solver_->freeze(on);
+    const auto finish = [&](bool all) {
+      if (!all) solver_->clause({-on});
+      return all;
+    };
+    std::vector<int> assumptions;
+    while (true) {
+      if (runtime::stopRequested(options_.stop) || !solve({on})) return finish(!stopped_);
+      // Shrink the witness: a trap space with its fixed columns and one
+      // more, while there is one.
+      while (true) {
+        const int smaller = solver_->variables() + 1;
+        assumptions.assign({on, smaller});
+        solver_->add(-smaller);
+        for (std::size_t column = 0; column < columns_; ++column) {
+          const bool can0 = witness_[2 * column] != 0, can1 = witness_[2 * column + 1] != 0;
+          if (can0 && can1) {
+            solver_->add(-hitVariable(column, 0));
+            solver_->add(-hitVariable(column, 1));
+          } else {
+            assumptions.push_back(-hitVariable(column, can0 ? 1 : 0));
+          }
+        }
+        solver_->add(0);
+        kept_ = witness_;
+        const bool found = solve(assumptions);
+        solver_->clause({-smaller});
+        if (stopped_) return finish(false);
+        if (!found) break;
+      }
+      // kept_ is minimal: exclude every trap space that meets it.
+      Subspace space(columns_, model::kFree);
+      solver_->add(-on);
+      for (std::size_t column = 0; column < columns_; ++column) {
+        const bool can0 = kept_[2 * column] != 0, can1 = kept_[2 * column + 1] != 0;
+        if (can0 == can1) continue;
+        space[column] = can1 ? 1 : 0;
+        solver_->add(-hitVariable(column, can1 ? 1 : 0));
+      }
+      solver_->add(0);
+      few.push_back(std::move(space));
+      if (few.size() > kFewMinimal) return finish(false);
+    }
+  }
+
   // Solves under `assumptions`; on success the model becomes the witness.
   bool solve(const std::vector<int>& assumptions) {
     for (const int literal : assumptions) solver_->assume(literal);
@@ -363,6 +465,7 @@ class Search {
   std::vector<int> taken_;     // column -> the branch of the current prefix
   std::vector<int> next_;      // column -> the next branch to try
   std::vector<char> witness_;  // hit atoms of the last model found
+  std::vector<char> kept_;     // findFew: the smallest witness so far
   bool witnessValid_ = false;  // no clause was added since, so it is still a trap space left
   std::vector<int> assumed_;
   // Per column and branch: sets of prefix settings under which it has no
