@@ -418,22 +418,39 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(readFile(output), whole) << inPlace;
   }
-  // Kept rows are not run again: a kept row's text stays as it was, and a
-  // row whose perturbation is not this screen's is refused.
+  // Kept rows past the first are not run again: their text stays as it was.
   gatekit::Arguments args = base;
   args.insert(args.end(), {"--resume", file});
-  writeFile(file, lines[0] + "\n" + "1\tCycle=0,Growth=0\tdone\t42\t-\n");
-  EXPECT_EQ(screenRun(args).status, gatekit::kStatusBadInput);
-  const std::string fake = "1\t" + split(lines[2], '\t')[1] + "\tdone\t42\t-\n";
-  writeFile(file, lines[0] + "\n" + fake);
-  const std::size_t rest = lines[0].size() + lines[1].size() + lines[2].size() + 3;
-  EXPECT_EQ(screenRun(args).out, lines[0] + "\n" + lines[1] + "\n" + fake + whole.substr(rest));
-  // Another screen's output is refused before anything runs.
-  writeFile(file, "index\tperturbation\tstatus\tresults\n");
-  const CommandRun other = screenRun(args);
-  EXPECT_EQ(other.status, gatekit::kStatusBadInput);
-  EXPECT_EQ(other.err,
-            "Gatekit screen: cannot resume from '" + file + "': its header is not this screen's\n");
+  const std::string fake = "2\t" + split(lines[3], '\t')[1] + "\tdone\t42\t-\n";
+  writeFile(file, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + fake);
+  const std::size_t rest = lines[0].size() + lines[1].size() + lines[2].size() + lines[3].size() + 4;
+  EXPECT_EQ(screenRun(args).out, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + fake + whole.substr(rest));
+  // Another screen's output is refused before anything runs: another
+  // header, a perturbation that is not this screen's, a row that another
+  // --limit wrote, a first row that this screen computes otherwise.
+  const std::string limited = screenRun({"--perturb", "double", "--phenotype", "Cycle", "--limit", "2"}).out;
+  const std::string prefix = "Gatekit screen: cannot resume from '" + file + "': ";
+  const struct {
+    std::string text, err;
+  } refused[] = {
+      {"index\tperturbation\tstatus\tresults\n", prefix + "its header is not this screen's\n"},
+      {lines[0] + "\n" + "1\tCycle=0,Growth=0\tdone\t42\t-\n",
+       prefix + "a line is no row of this screen's part: '1\\tCycle=0,Growth=0\\tdone\\t42\\t-'\n"},
+      {limited.substr(0, limited.find('\n', limited.find('\n') + 1) + 1),
+       prefix + "its row 0 (none) says limit with 2 results, which --limit 1000 does not give (was it written "
+                "with another --limit?)\n"},
+      {lines[0] + "\n" + "1\t" + split(lines[2], '\t')[1] + "\tdone\t42\t-\n",
+       prefix + "its row 1 (" + split(lines[2], '\t')[1] +
+           ") is not what this screen gives for it (was it written with another --analysis, --fix or "
+           "--max-states, or of another model?)\n"},
+  };
+  for (const auto& c : refused) {
+    writeFile(file, c.text);
+    const CommandRun other = screenRun(args);
+    EXPECT_EQ(other.status, gatekit::kStatusBadInput) << c.text;
+    EXPECT_EQ(other.err, c.err);
+    EXPECT_EQ(other.out, "");
+  }
 }
 
 TEST_F(ScreenCommand, ARowPastTheTimeLimitEndsItsWorkerAndTheScreenGoesOn) {
