@@ -4,7 +4,6 @@
 #include "screen/screen.h"
 
 #include <cmath>
-#include <cstdint>
 #include <exception>
 #include <map>
 #include <new>
@@ -34,20 +33,6 @@ __extension__ typedef unsigned __int128 Wide;
 
 // The number of pairs (i, j), i < j < n, whose first position is below i.
 std::uint64_t pairsBefore(std::uint64_t i, std::uint64_t n) { return i * (2 * n - i - 1) / 2; }
-
-// A lower bound on the number of minimal trap spaces: 2^k for the k nodes
-// whose function is their own value (free inputs, unless a row holds them).
-// Each valuation u of those nodes fixes a trap space (the others free),
-// which holds a minimal one with those nodes at u; the minimal ones of two
-// valuations differ.
-std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model) {
-  std::size_t keeping = 0;
-  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
-    const model::ExprNode& function = model.exprs[model.functions[node]];
-    if (function.op == model::ExprOp::Var && function.first == node) ++keeping;
-  }
-  return keeping >= 64 ? UINT64_MAX : std::uint64_t{1} << keeping;
-}
 
 }  // namespace
 
@@ -176,7 +161,7 @@ Tally Screen::analyse() {
       // Without phenotype columns the row holds the number of minimal trap
       // spaces only, up to the limit; when the nodes that keep their own
       // value show that there are at least that many, it needs no search.
-      if (columns == 0 && plan_.limit != 0 && minimalTrapSpacesAtLeast(model_) >= plan_.limit) {
+      if (columns == 0 && plan_.limit != 0 && trapspaces::minimalTrapSpacesAtLeast(model_) >= plan_.limit) {
         tally.results = plan_.limit;
         tally.status = "limit";
         break;

@@ -48,10 +48,13 @@
 // sorted into the listing's order and handed out. Past kFewMinimal found,
 // that search is given up and its clauses switched off (they stand behind
 // one literal that its calls assume), and the depth-first search lists the
-// model, keeping what the solver has learned.
+// model, keeping what the solver has learned. A model whose free inputs
+// alone make more than kFewMinimal (minimalTrapSpacesAtLeast) goes to the
+// depth-first search at once.
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -87,7 +90,8 @@ bool listedBefore(const Subspace& a, const Subspace& b) {
 class Search {
  public:
   Search(const model::BooleanModel& model, const Options& options)
-      : options_(options),
+      : model_(model),
+        options_(options),
         maximal_(options.kind == Kind::Maximal),
         columns_(model.nodeCount()),
         taken_(columns_, 0),
@@ -95,27 +99,9 @@ class Search {
         witness_(2 * columns_, 0),
         reasons_(kBranches * columns_),
         nextReason_(kBranches * columns_, 0),
-        markAt_(columns_ + 1, 0) {
-    solver_ = std::make_unique<sat::Solver>(options.stop);
-    // No lucky phases: before every call they try whole assignments, which
-    // in a search of thousands of short calls costs more than it finds.
-    solver_->set("lucky", 0);
-    solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
-    for (std::size_t column = 0; column < columns_; ++column)
-      for (int value = 0; value < 2; ++value) {
-        solver_->freeze(hitVariable(column, value));
-        // Small witnesses suit the minimal ones, large ones the maximal.
-        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
-      }
-    if (maximal_) {
-      // Not the whole space: some node takes one value only.
-      for (std::size_t column = 0; column < columns_; ++column)
-        for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
-      solver_->add(0);
-    }
-    // The clauses that exclude what is listed go to the solver alone.
-    solver_->copyClausesTo(nullptr);
+        markAt_(columns_ + 1, 0),
+        many_(!maximal_ && minimalTrapSpacesAtLeast(model) > kFewMinimal) {
+    startSolver(many_);
   }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
@@ -125,7 +111,7 @@ class Search {
       result.outcome = runtime::Outcome::Stopped;
       return result;
     }
-    if (!maximal_) {
+    if (!maximal_ && !many_) {
       std::vector<Subspace> few;
       const bool all = findFew(few);
       if (stopped_ || runtime::stopRequested(options_.stop)) {
@@ -375,6 +361,36 @@ class Search {
     return solve(assumed_);
   }
 
+  // The solver with the trap-space clauses, copied to the propagator too.
+  // A model known to have many minimal trap spaces goes to the depth-first
+  // search at once, whose thousands of short calls do not repay CaDiCaL's
+  // shrinking of learned clauses at its default level (a quarter of the
+  // time on models of hundreds of nodes); the few hard calls of findFew
+  // gain from it.
+  void startSolver(bool depthFirstOnly) {
+    solver_ = std::make_unique<sat::Solver>(options_.stop);
+    // No lucky phases: before every call they try whole assignments, which
+    // in a search of thousands of short calls costs more than it finds.
+    solver_->set("lucky", 0);
+    if (depthFirstOnly) solver_->set("shrink", 2);
+    solver_->copyClausesTo(&propagator_);
+    encoded_ = addTrapSpaceClauses(*solver_, model_, options_.stop);
+    for (std::size_t column = 0; column < columns_; ++column)
+      for (int value = 0; value < 2; ++value) {
+        solver_->freeze(hitVariable(column, value));
+        // Small witnesses suit the minimal ones, large ones the maximal.
+        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
+      }
+    if (maximal_) {
+      // Not the whole space: some node takes one value only.
+      for (std::size_t column = 0; column < columns_; ++column)
+        for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
+      solver_->add(0);
+    }
+    // The clauses that exclude what is listed go to the solver alone.
+    solver_->copyClausesTo(nullptr);
+  }
+
   // Every minimal trap space into `few`, unordered, when there are at most
   // kFewMinimal: true then. False when there are more or the listing was
   // stopped; the clauses added here are then switched off.
@@ -456,6 +472,7 @@ class Search {
     witnessValid_ = false;
   }
 
+  const model::BooleanModel& model_;
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
@@ -476,11 +493,21 @@ class Search {
   // before its branch.
   sat::Propagator propagator_;
   std::vector<std::size_t> markAt_;
+  const bool many_;  // minimal ones, more than kFewMinimal for certain
   std::vector<int> entered_;
   std::vector<int> why_;
 };
 
 }  // namespace
+
+std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model) {
+  std::size_t keeping = 0;
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    const model::ExprNode& function = model.exprs[model.functions[node]];
+    if (function.op == model::ExprOp::Var && function.first == node) ++keeping;
+  }
+  return keeping >= 64 ? UINT64_MAX : std::uint64_t{1} << keeping;
+}
 
 Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
                       const std::function<bool(const Subspace&)>& sink) {
