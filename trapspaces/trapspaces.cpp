@@ -372,7 +372,17 @@ class Search {
     // No lucky phases: before every call they try whole assignments, which
     // in a search of thousands of short calls costs more than it finds.
     solver_->set("lucky", 0);
-    if (depthFirstOnly) solver_->set("shrink", 2);
+    if (depthFirstOnly) {
+      solver_->set("shrink", 2);
+    } else {
+      // findFew's calls are few and hard (each refutes every way to fix
+      // more columns); on random networks CaDiCaL's stable mode alone,
+      // without chronological backtracking or vivification, takes a quarter
+      // off them.
+      solver_->set("stabilizeonly", 1);
+      solver_->set("chrono", 0);
+      solver_->set("vivify", 0);
+    }
     solver_->copyClausesTo(&propagator_);
     encoded_ = addTrapSpaceClauses(*solver_, model_, options_.stop);
     for (std::size_t column = 0; column < columns_; ++column)
