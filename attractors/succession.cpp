@@ -68,6 +68,8 @@ namespace {
 // The bounds past which a proof hands over to the next method.
 constexpr std::size_t kMostCandidates = 4096;              // candidates listed in one space
 constexpr std::size_t kMostBddCandidateNodes = 2048;       // free nodes of a space whose candidates BDDs find
+constexpr std::size_t kMostWalkedCandidates = 64;          // candidates shown to reach each other by walks
+constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 200000;       // nodes of the succession expanded
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;  // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
@@ -667,7 +669,9 @@ class SpaceSearch {
     } else {
       listed = listCandidates(sub_.model, cut_, {}, kMostCandidates, settings_.stop);
     }
-    if (!listed) {
+    // Many candidates in a space that BDDs hold: one symbolic proof costs
+    // less than walks from each.
+    if (!listed || (listed->size() > kMostWalkedCandidates && freeNodes() <= kMostBddCandidateNodes)) {
       proveBySets(found, true);
       return true;
     }
@@ -730,6 +734,7 @@ class SpaceSearch {
     Walker walker(functions_, cut_);
     simulation::Random random(0xca7);
     const std::uint64_t mostSteps = 64 * freeNodes() + 4096;
+    std::uint64_t walked = 0;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       runtime::pollStop(settings_.stop);
       walker.start(candidates[k]);
@@ -740,6 +745,8 @@ class SpaceSearch {
         walker.flip(flip);
         std::uint64_t steps = 0;
         while (steps < mostSteps && walker.step(random, true)) ++steps;
+        walked += steps;
+        if (walked > kMostWalkSteps) return false;
         const auto at = number.find(pack(walker.state()));
         if (at != number.end()) next[k].push_back(at->second);
       }
