@@ -8,9 +8,7 @@
 // attractor; if F lies within B, the states of F that reach s back, F is a
 // terminal component and the attractor; otherwise no state of B lies in an
 // attractor and the search goes on from a state of F outside B.
-// Sync: s's trajectory is followed explicitly to its cycle (Brent's method,
-// no memory of the path), and the states that reach the cycle come from
-// BDD composition with the functions, backwards.
+// Sync is searched the same way in synchronous.cpp.
 //
 // With a limit the walk skips a space whose smallest state comes after the
 // last of the first `limit` found, so the first of the listing's order are
@@ -33,6 +31,7 @@
 #include "attractors/saturation.h"
 #include "attractors/state_sets.h"
 #include "attractors/succession.h"
+#include "attractors/synchronous.h"
 #include "bdds/functions.h"
 #include "bdds/session.h"
 #include "simulation/simulate.h"
@@ -45,8 +44,6 @@ using model::ExprOp;
 
 namespace {
 
-// Explicit steps of a synchronous trajectory between two looks at the stop flag.
-constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
 
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
@@ -91,9 +88,9 @@ class Search {
     trail_.clear();  // the root is never taken back
   }
 
-  // Every attractor; under Async each then knows its minimal trap space.
+  // Every attractor, each knowing its minimal trap space.
   void run() {
-    classify_ = settings_.update == Update::Async;
+    classify_ = true;
     solve(0, 0);
   }
 
@@ -218,10 +215,7 @@ class Search {
       } else {
         const bdd cube = cubeOf(space_.fixed);
         const std::size_t first = result_.attractors.size();
-        if (settings_.update == Update::Async)
-          solveAsync(space_, cube);
-        else
-          solveSync(space_, cube);
+        solveAsync(space_, cube);
         if (classify_) classifyLeaf(first);
         ++result_.progress.leaves;
         result_.progress.openBranches = 0;
@@ -415,98 +409,6 @@ class Search {
     }
   }
 
-  void solveSync(const Space& space, const bdd& cube) {
-    bddPair* pair = bdd_newpair();
-    struct PairOwner {
-      bddPair* pair;
-      ~PairOwner() { bdd_freepair(pair); }
-    } owner{pair};
-    std::vector<int> free;
-    for (std::size_t node = 0; node < nodes_; ++node)
-      if (space.fixed[node] < 0) {
-        free.push_back(static_cast<int>(node));
-        bdd_setbddpair(pair, static_cast<int>(node), space.functions[node]);
-      }
-    // The states whose successor lies in `set`. As under Async, the sets
-    // leave the leaf's fixed nodes out.
-    const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair); };
-
-    // Each round follows a batch of candidates to their cycles, then takes
-    // away every state that reaches one of them, in one backward search:
-    // the cycles' basins are disjoint, and one search costs about as much
-    // as each of them alone.
-    std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
-    bdd candidates = bddtrue;
-    std::set<State> onCycles;  // the states of the cycles of this round
-    State next;
-    while (candidates != bddfalse) {
-      bdd pool = candidates, found = bddfalse;
-      onCycles.clear();
-      for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
-        runtime::pollStop(settings_.stop);
-        // Drawn rather than the smallest: nearby states tend to share a cycle.
-        const bdd drawn = pool & cube;
-        const State start = k == 0 ? smallestState(drawn, nodes_) : drawnState(drawn, nodes_, random_);
-        pool &= !freeCube(start, free);
-        State hare = cycleState(start);
-        if (onCycles.count(hare) > 0) continue;  // a cycle of this round
-        std::vector<State> cycle;
-        for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
-          if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
-          if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
-          cycle.push_back(hare);
-          explicit_.image(hare, next);
-          hare.swap(next);
-        }
-        // The cycle from its smallest state.
-        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
-        bdd states = bddfalse;
-        for (const State& state : cycle) {
-          states |= freeCube(state, free);
-          onCycles.insert(state);
-        }
-        pool &= !states;
-        found |= states;
-        record(std::move(cycle));
-        // The pool holds every cycle of the leaf not found yet.
-        if (beyondLimit(pool, cube)) return;
-      }
-      bdd basin = found;
-      for (bdd frontier = found; frontier != bddfalse;) {
-        runtime::pollStop(settings_.stop);
-        // A trajectory meets no state of an earlier basin on its way here
-        // (it would belong to that basin), so the search stays within the
-        // candidates.
-        frontier = before(frontier) & candidates & !basin;
-        basin |= frontier;
-      }
-      candidates &= !basin;
-      batch *= 2;
-    }
-  }
-
-  // A state on the cycle that `start` runs into: Brent's method, where
-  // `hare` runs ahead in rounds of doubling length and `tortoise` waits at
-  // the start of each round; no memory of the path.
-  State cycleState(const State& start) {
-    State tortoise = start, hare, next;
-    explicit_.image(tortoise, hare);
-    std::uint64_t power = 1, length = 1, steps = 1;
-    while (tortoise != hare) {
-      if (power == length) {
-        tortoise = hare;
-        power *= 2;
-        length = 0;
-      }
-      explicit_.image(hare, next);
-      hare.swap(next);
-      ++length;
-      if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
-      if (steps % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
-    }
-    return hare;
-  }
-
   // Adds the attractor whose states are the set `states` (Async).
   void record(const bdd& states) {
     Attractor attractor;
@@ -566,12 +468,6 @@ class Search {
     }
   }
 
-  [[noreturn]] void stopAtResource(const char* what) {
-    result_.outcome = Outcome::ResourceLimit;
-    result_.limitReached = what;
-    throw ResourceStop();
-  }
-
   std::size_t nodes_;
   const Settings& settings_;
   Result& result_;
@@ -585,7 +481,6 @@ class Search {
   std::size_t firstOutside_ = 0;                    // from here on the result may drop those past the limit
   const std::vector<trapspaces::Subspace>* known_ = nullptr;  // trap spaces already searched
   bool classify_ = false;                                     // tell each leaf's attractors where they lie
-  simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
 // The attractor of a minimal trap space that is a single state: that
@@ -620,6 +515,7 @@ void saturateOutside(const model::BooleanModel& model, const Settings& settings,
 }
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
+  if (settings.update == Update::Sync) return findSyncAttractors(model, settings);
   Result result;
   const bool async = settings.update == Update::Async;
   // Async: trap spaces first (attractors/succession.cpp), every row handed

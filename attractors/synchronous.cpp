@@ -1,0 +1,412 @@
+// The synchronous search: percolation and held nodes split the state
+// space into leaf trap spaces, as under Async (attractors.cpp); in each
+// leaf the candidates, at first the whole leaf, are followed explicitly to
+// their cycles (Brent's method, no memory of the path), and the states that
+// reach a cycle, from BDD composition with the functions backwards, leave
+// the candidates, until none is left. findAttractors calls it for Sync.
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "attractors/state_sets.h"
+#include "attractors/synchronous.h"
+#include "bdds/functions.h"
+#include "bdds/session.h"
+
+namespace attractors {
+
+namespace {
+
+struct Stop {};  // the search stops: a resource limit was reached
+
+// Explicit steps of a synchronous trajectory between two looks at the stop flag.
+constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
+
+// The trap space where the search stands on its way down the tree: the
+// fixed nodes, and every node's function with them put in (for the free
+// nodes). One copy serves the whole walk: each step down writes what it
+// changes onto a trail, and the step back up restores it, so that a path
+// as deep as the model costs memory in proportion to what changed on it.
+struct Space {
+  Subspace fixed;
+  std::vector<bdd> functions;
+};
+
+// One change on the trail: the node, and its function before the change
+// (a fixed node keeps its constant function; `fixed` says it was free).
+struct Change {
+  std::size_t node;
+  bdd function;
+  bool fixed;
+};
+
+class SyncSearch {
+ public:
+  SyncSearch(const model::BooleanModel& model, const Settings& settings, Result& result)
+      : nodes_(model.nodeCount()),
+        settings_(settings),
+        result_(result),
+        explicit_(model),
+        readers_(nodes_),
+        limit_(settings.limit) {
+    std::vector<std::uint32_t> order(nodes_);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    space_ = Space{Subspace(nodes_, model::kFree), bdds::functionBdds(model, order)};
+    for (std::size_t node = 0; node < nodes_; ++node)
+      for (const int read : bdds::supportOf(space_.functions[node]))
+        readers_[static_cast<std::size_t>(read)].push_back(node);
+    std::vector<std::size_t> constant;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space_.functions[node] == bddtrue || space_.functions[node] == bddfalse) constant.push_back(node);
+    percolate(constant);
+    trail_.clear();  // the root is never taken back
+  }
+
+  // Every attractor, or with a limit the first of them.
+  void run() { solve(0, 0); }
+
+ private:
+  // Fixes the nodes of `queue`, whose functions are constants on the space,
+  // and then every node whose function becomes a constant in turn: in every
+  // attractor such a node has that value.
+  void percolate(std::vector<std::size_t> queue) {
+    while (!queue.empty()) {
+      const std::size_t node = queue.back();
+      queue.pop_back();
+      if (space_.fixed[node] >= 0) continue;
+      assign(node, space_.functions[node] == bddtrue, queue);
+    }
+  }
+
+  // Fixes the free `node` at `value` and puts it into the functions that
+  // read it; the free nodes whose functions become constants go to `queue`.
+  void assign(std::size_t node, bool value, std::vector<std::size_t>& queue) {
+    trail_.push_back({node, bdd(), true});
+    space_.fixed[node] = value ? 1 : 0;
+    const int var = static_cast<int>(node);
+    const bdd literal = value ? bdd_ithvar(var) : bdd_nithvar(var);
+    for (const std::size_t reader : readers_[node]) {
+      if (space_.fixed[reader] >= 0) continue;
+      bdd& function = space_.functions[reader];
+      bdd restricted = cofactor(function, var, value, literal);
+      if (restricted == function) continue;
+      trail_.push_back({reader, function, false});
+      function = std::move(restricted);
+      if (function == bddtrue || function == bddfalse) queue.push_back(reader);
+    }
+  }
+
+  // `function` with variable `var` set to `value` (`literal`). BuDDy's
+  // restriction rebuilds the whole BDD even where the variable is its top
+  // one or absent; on the way down a wide function the variable fixed is
+  // most often its top one, and the child is the answer.
+  static bdd cofactor(const bdd& function, int var, bool value, const bdd& literal) {
+    if (function == bddtrue || function == bddfalse) return function;
+    const int top = bdd_var(function);
+    if (top == var) return value ? bdd_high(function) : bdd_low(function);
+    if (bdd_var2level(var) < bdd_var2level(top)) return function;
+    return bdd_restrict(function, literal);
+  }
+
+  // Takes the space back to where the trail was `mark` long.
+  void undo(std::size_t mark) {
+    while (trail_.size() > mark) {
+      Change& change = trail_.back();
+      if (change.fixed)
+        space_.fixed[change.node] = model::kFree;
+      else
+        space_.functions[change.node] = std::move(change.function);
+      trail_.pop_back();
+    }
+  }
+
+  bool holdsItself(std::size_t node) const {
+    return space_.fixed[node] < 0 && space_.functions[node] == bdd_ithvar(static_cast<int>(node));
+  }
+
+  // The free node that splits the current space (percolated) in two: the
+  // first whose function is its own value, or nodes_ when there is none and
+  // the space is a leaf. No free node below `from` holds itself, except
+  // among those that the trail changed from `mark` on (the step that led
+  // here), so the walk down one path scans each node about once.
+  std::size_t splitNode(std::size_t from, std::size_t mark) const {
+    std::size_t split = nodes_;
+    for (std::size_t k = mark; k < trail_.size(); ++k)
+      if (!trail_[k].fixed && trail_[k].node < split && holdsItself(trail_[k].node)) split = trail_[k].node;
+    for (std::size_t node = from; node < split; ++node)
+      if (holdsItself(node)) return node;
+    return split;
+  }
+
+  // The tree of trap spaces, depth first, value 0 before 1 at each split,
+  // with a path of its own rather than recursion: a path may be as deep as
+  // the model has nodes.
+  void solve(std::size_t from, std::size_t mark) {
+    struct Split {
+      std::size_t node;
+      std::size_t mark;  // the trail's length above the split
+      int tried;         // how many of its two values were entered
+    };
+    std::vector<Split> path;
+    for (;;) {
+      runtime::pollStop(settings_.stop);
+      const std::size_t split = splitNode(from, mark);
+      if (split < nodes_) {
+        path.push_back({split, trail_.size(), 0});
+      } else {
+        solveSync(space_, cubeOf(space_.fixed));
+        ++result_.progress.leaves;
+        result_.progress.openBranches = 0;
+        for (const Split& open : path) result_.progress.openBranches += open.tried == 2 ? 0 : 1;
+        result_.progress.attractors = result_.attractors.size();
+        if (settings_.progress) settings_.progress(result_.progress);
+      }
+      // On to the next value of the deepest split that has one left, unless
+      // its space lies beyond the limit.
+      bool entered = false;
+      while (!entered && !path.empty()) {
+        Split& top = path.back();
+        undo(top.mark);
+        if (top.tried == 2) {
+          path.pop_back();
+          continue;
+        }
+        const bool value = top.tried++ == 1;
+        std::vector<std::size_t> queue;
+        assign(top.node, value, queue);
+        percolate(std::move(queue));
+        entered = !beyondLimit();
+        from = top.node + 1;
+        mark = top.mark;
+      }
+      if (!entered) return;
+    }
+  }
+
+  // With --limit: whether the limit's worth of attractors is found and
+  // every state of the current space is larger than the last of them, so
+  // that no attractor in it is among the first. The space's smallest state
+  // takes 0 for every free node.
+  bool beyondLimit() const {
+    if (!full()) return false;
+    const State& last = *best_.rbegin();
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      const char value = space_.fixed[node] > 0 ? 1 : 0;
+      if (value != last[node]) return value > last[node];
+    }
+    return false;
+  }
+
+  // The same for the states of `remaining` within the current leaf, which
+  // hold every attractor of the leaf not found yet.
+  bool beyondLimit(const bdd& remaining, const bdd& cube) const {
+    if (!full()) return false;
+    const bdd states = remaining & cube;
+    return states == bddfalse || *best_.rbegin() < smallestState(states, nodes_);
+  }
+
+  bool full() const { return limit_ != 0 && best_.size() == limit_; }
+
+  // The cube of `state`'s values of the nodes `free` (in increasing order).
+  static bdd freeCube(const State& state, const std::vector<int>& free) {
+    bdd cube = bddtrue;
+    for (std::size_t k = free.size(); k-- > 0;) {
+      const int var = free[k];
+      cube &= state[static_cast<std::size_t>(var)] ? bdd_ithvar(var) : bdd_nithvar(var);
+    }
+    return cube;
+  }
+
+  void solveSync(const Space& space, const bdd& cube) {
+    bddPair* pair = bdd_newpair();
+    struct PairOwner {
+      bddPair* pair;
+      ~PairOwner() { bdd_freepair(pair); }
+    } owner{pair};
+    std::vector<int> free;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space.fixed[node] < 0) {
+        free.push_back(static_cast<int>(node));
+        bdd_setbddpair(pair, static_cast<int>(node), space.functions[node]);
+      }
+    // The states whose successor lies in `set`. As under Async, the sets
+    // leave the leaf's fixed nodes out.
+    const auto before = [&](const bdd& set) { return bdd_veccompose(set, pair); };
+
+    // Each round follows a batch of candidates to their cycles, then takes
+    // away every state that reaches one of them, in one backward search:
+    // the cycles' basins are disjoint, and one search costs about as much
+    // as each of them alone.
+    std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
+    bdd candidates = bddtrue;
+    std::set<State> onCycles;  // the states of the cycles of this round
+    State next;
+    while (candidates != bddfalse) {
+      bdd pool = candidates, found = bddfalse;
+      onCycles.clear();
+      for (std::uint64_t k = 0; k < batch && pool != bddfalse; ++k) {
+        runtime::pollStop(settings_.stop);
+        // Drawn rather than the smallest: nearby states tend to share a cycle.
+        const bdd drawn = pool & cube;
+        const State start = k == 0 ? smallestState(drawn, nodes_) : drawnState(drawn, nodes_, random_);
+        pool &= !freeCube(start, free);
+        State hare = cycleState(start);
+        if (onCycles.count(hare) > 0) continue;  // a cycle of this round
+        std::vector<State> cycle;
+        for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
+          if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+          if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
+          cycle.push_back(hare);
+          explicit_.image(hare, next);
+          hare.swap(next);
+        }
+        // The cycle from its smallest state.
+        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        bdd states = bddfalse;
+        for (const State& state : cycle) {
+          states |= freeCube(state, free);
+          onCycles.insert(state);
+        }
+        pool &= !states;
+        found |= states;
+        record(std::move(cycle));
+        // The pool holds every cycle of the leaf not found yet.
+        if (beyondLimit(pool, cube)) return;
+      }
+      bdd basin = found;
+      for (bdd frontier = found; frontier != bddfalse;) {
+        runtime::pollStop(settings_.stop);
+        // A trajectory meets no state of an earlier basin on its way here
+        // (it would belong to that basin), so the search stays within the
+        // candidates.
+        frontier = before(frontier) & candidates & !basin;
+        basin |= frontier;
+      }
+      candidates &= !basin;
+      batch *= 2;
+    }
+  }
+
+  // A state on the cycle that `start` runs into: Brent's method, where
+  // `hare` runs ahead in rounds of doubling length and `tortoise` waits at
+  // the start of each round; no memory of the path.
+  State cycleState(const State& start) {
+    State tortoise = start, hare, next;
+    explicit_.image(tortoise, hare);
+    std::uint64_t power = 1, length = 1, steps = 1;
+    while (tortoise != hare) {
+      if (power == length) {
+        tortoise = hare;
+        power *= 2;
+        length = 0;
+      }
+      explicit_.image(hare, next);
+      hare.swap(next);
+      ++length;
+      if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
+      if (steps % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
+    }
+    return hare;
+  }
+
+  // Adds the attractor whose states are `cycle`, in their visiting order
+  // from the smallest (a steady state under Async is a cycle of one).
+  void record(std::vector<State> cycle) {
+    Attractor attractor;
+    attractor.count = cycle.size();
+    attractor.size = std::to_string(cycle.size());
+    attractor.subspace.assign(cycle.front().begin(), cycle.front().end());
+    for (const State& state : cycle)
+      for (std::size_t node = 0; node < nodes_; ++node)
+        if (attractor.subspace[node] != state[node]) attractor.subspace[node] = model::kFree;
+    attractor.smallest = cycle.front();
+    if (attractor.count <= settings_.maxStates) attractor.states = std::move(cycle);
+    add(std::move(attractor));
+  }
+
+  // With --limit the search goes on until no attractor it has not found
+  // can come before the last of the first `limit` found (the smallest
+  // states decide the order); those later than that are dropped as they
+  // pile up, and findAttractors keeps the first `limit`.
+  void add(Attractor attractor) {
+    if (limit_ == 0) {
+      result_.attractors.push_back(std::move(attractor));
+      return;
+    }
+    if (full() && *best_.rbegin() < attractor.smallest) return;
+    best_.insert(attractor.smallest);
+    if (best_.size() > limit_) best_.erase(std::prev(best_.end()));
+    result_.attractors.push_back(std::move(attractor));
+    if (result_.attractors.size() - firstOutside_ >= 2 * limit_ + 64) {
+      const State& last = *best_.rbegin();
+      const auto begin = result_.attractors.begin() + static_cast<std::ptrdiff_t>(firstOutside_);
+      result_.attractors.erase(std::remove_if(begin, result_.attractors.end(),
+                                              [&](const Attractor& found) { return last < found.smallest; }),
+                               result_.attractors.end());
+    }
+  }
+
+  [[noreturn]] void stopAtResource(const char* what) {
+    result_.outcome = Outcome::ResourceLimit;
+    result_.limitReached = what;
+    throw Stop();
+  }
+
+  std::size_t nodes_;
+  const Settings& settings_;
+  Result& result_;
+  simulation::Functions explicit_;
+  std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
+  Space space_;                                    // where the walk down the tree stands
+  std::vector<Change> trail_;                      // how it got there from the root, percolated
+  std::multiset<State> best_;                      // with a limit: the first smallest states found
+  std::uint64_t limit_;                            // the attractors wanted from this search; 0: all
+  std::size_t firstOutside_ = 0;                   // from here on the result may drop those past the limit
+  simulation::Random random_{0};                   // the draws of candidates, the same in every run
+};
+
+}  // namespace
+
+Result findSyncAttractors(const model::BooleanModel& model, const Settings& settings) {
+  Result result;
+  // Variable k is node k. BuDDy sizes its stack of temporary results by the
+  // number of variables, and composition (an if-then-else inside each step,
+  // a negation inside that) needs three times what the plain operations do:
+  // spare variables, never used, make the room.
+  const long nodes = static_cast<long>(model.nodeCount());
+  bdds::SessionOptions options;
+  options.nodeLimit = settings.nodeLimit;
+  options.stop = settings.stop;
+  try {
+    if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
+    options.variables = static_cast<int>(nodes);
+    options.spareVariables = static_cast<int>(3 * nodes + 4);
+    // The search, and every BDD it holds, ends before the session.
+    const bdds::Session session(options);  // waits for the package, which is one per process
+    SyncSearch search(model, settings, result);
+    search.run();
+  } catch (const Stop&) {
+  } catch (const runtime::Stopped&) {
+    result.outcome = Outcome::Stopped;
+  } catch (const bdds::TableFull& full) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
+  } catch (const bdds::TooManyVariables&) {
+    result.outcome = Outcome::ResourceLimit;
+    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
+                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
+                          std::to_string(bdds::kMostVariables) + ")";
+  }
+  std::sort(result.attractors.begin(), result.attractors.end(),
+            [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
+  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
+    result.attractors.resize(settings.limit);
+    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
+  }
+  return result;
+}
+
+}  // namespace attractors
