@@ -68,13 +68,15 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
   bool count = false;  // --count: their number only
+  bool exactSizes = false;
   AnalysisCommand command{msg::kAttractorsPrefix,
                           help::gatekit::kAttractorsHelp,
                           true,
                           {{"--update", &updateName},
                            {"--max-states", &maxStates},
                            {"--bdd-nodes", &bddNodes},
-                           {"--count", nullptr, &count}},
+                           {"--count", nullptr, &count},
+                           {"--exact-sizes", nullptr, &exactSizes}},
                           nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
@@ -88,6 +90,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
+    settings.exactSizes = exactSizes;
     std::size_t written = 0;
     std::vector<char> values(model.nodeCount());
     RowSink sink(out);
