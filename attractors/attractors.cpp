@@ -44,7 +44,6 @@ using model::ExprOp;
 
 namespace {
 
-
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
 // nodes). One copy serves the whole walk: each step down writes what it
@@ -368,7 +367,9 @@ class Search {
       if (space.fixed[node] < 0) free.push_back(static_cast<int>(node));
     const Saturation saturation(free, space.functions, settings_.stop);
     const auto forward = [&](const bdd& from) { return saturation.forward(from); };
-    const auto backward = [&](const bdd& from, const bdd& within) { return saturation.backward(from, within); };
+    const auto backward = [&](const bdd& from, const bdd& within) {
+      return saturation.backward(from, within);
+    };
 
     // The candidates are the states of the leaf that reach no attractor
     // found so far: `basin` is every state that reaches one.
@@ -577,7 +578,8 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
   runGuarded(result, nodes, [&] {
     if (trapsFirst && result.attractors.size() >= settings.limit) return;
     // The search, and every BDD it holds, ends before the session.
-    const bdds::Session session(searchSession(nodes, settings));  // waits for the package, which is one per process
+    const bdds::Session session(
+        searchSession(nodes, settings));  // waits for the package, which is one per process
     Search search(model, settings, result);
     if (trapsFirst) {
       // Only when the minimal trap spaces hold fewer than the limit does

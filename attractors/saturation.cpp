@@ -7,7 +7,8 @@
 
 namespace attractors {
 
-Saturation::Saturation(std::vector<int> free, const std::vector<bdd>& functions, const runtime::StopFlag* stop)
+Saturation::Saturation(std::vector<int> free, const std::vector<bdd>& functions,
+                       const runtime::StopFlag* stop)
     : free_(std::move(free)), stop_(stop) {
   canFlip_.reserve(free_.size());
   for (const int var : free_)
@@ -40,7 +41,8 @@ bdd Saturation::forward(const bdd& from) const {
 }
 
 bdd Saturation::backward(const bdd& from, const bdd& within) const {
-  return saturate(from, [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; });
+  return saturate(from,
+                  [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; });
 }
 
 }  // namespace attractors

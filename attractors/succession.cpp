@@ -66,12 +66,12 @@ using model::ExprOp;
 namespace {
 
 // The bounds past which a proof hands over to the next method.
-constexpr std::size_t kMostCandidates = 4096;              // candidates listed in one space
-constexpr std::size_t kMostBddCandidateNodes = 2048;       // free nodes of a space whose candidates BDDs find
-constexpr std::size_t kMostWalkedCandidates = 64;          // candidates shown to reach each other by walks
+constexpr std::size_t kMostCandidates = 4096;         // candidates listed in one space
+constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space whose candidates BDDs find
+constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
-constexpr std::size_t kMostSuccessionNodes = 200000;       // nodes of the succession expanded
-constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;  // the states of one explicit search
+constexpr std::size_t kMostSuccessionNodes = 200000;              // nodes of the succession expanded
+constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;      // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
 constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 28;  // BDD nodes made to count one attractor
 
@@ -231,7 +231,8 @@ SignedGraph signedGraph(const model::BooleanModel& network) {
       } else if (expr.op == ExprOp::Not) {
         walk.push_back({expr.first, static_cast<std::uint8_t>(parity ^ 1)});
       } else if (expr.op == ExprOp::And || expr.op == ExprOp::Or) {
-        for (std::uint32_t k = 0; k < expr.count; ++k) walk.push_back({network.operands[expr.first + k], parity});
+        for (std::uint32_t k = 0; k < expr.count; ++k)
+          walk.push_back({network.operands[expr.first + k], parity});
       }
     }
     for (const std::uint32_t from : read) {
@@ -359,7 +360,8 @@ std::vector<bool> negativeCycleCut(const model::BooleanModel& network) {
   const SignedGraph graph = signedGraph(network);
   std::vector<bool> cut(network.nodeCount(), false);
   std::vector<std::size_t> taken;
-  for (std::size_t node = nodeOnNegativeCycle(graph, cut); node != kNone; node = nodeOnNegativeCycle(graph, cut)) {
+  for (std::size_t node = nodeOnNegativeCycle(graph, cut); node != kNone;
+       node = nodeOnNegativeCycle(graph, cut)) {
     cut[node] = true;
     taken.push_back(node);
   }
@@ -469,7 +471,7 @@ class Walker {
 struct Explored {
   bool complete = false;
   bool metAvoided = false;
-  std::deque<Packed> states;  // a deque: the index of `explore` keeps views into them
+  std::deque<Packed> states;                     // a deque: the index of `explore` keeps views into them
   std::vector<std::vector<std::uint32_t>> next;  // per state, its successors
 };
 
@@ -514,7 +516,8 @@ Explored explore(const simulation::Functions& functions, const State& start, std
       // those of the flipped node and its readers evaluated again.
       ++round;
       stamp[node] = round;
-      for (const std::uint32_t* reader = functions.readersBegin(node); reader != functions.readersEnd(node); ++reader)
+      for (const std::uint32_t* reader = functions.readersBegin(node); reader != functions.readersEnd(node);
+           ++reader)
         stamp[*reader] = round;
       std::vector<std::uint32_t> its;
       for (const std::uint32_t other : flips)
@@ -523,7 +526,8 @@ Explored explore(const simulation::Functions& functions, const State& start, std
         if (functions.value(changed, state) != (state[changed] != 0)) its.push_back(changed);
       };
       check(node);
-      for (const std::uint32_t* reader = functions.readersBegin(node); reader != functions.readersEnd(node); ++reader)
+      for (const std::uint32_t* reader = functions.readersBegin(node); reader != functions.readersEnd(node);
+           ++reader)
         if (*reader != node) check(*reader);
       successors.push_back(reach(state, std::move(its)));
       state[node] = static_cast<char>(state[node] ^ 1);
@@ -562,7 +566,8 @@ std::vector<std::vector<std::uint32_t>> terminalComponents(const Explored& explo
 // The states of a local network where every node outside `cut` agrees
 // with its function and that lie in none of `exclude`, at most `most` of
 // them (nullopt when there are more).
-std::optional<std::vector<State>> listCandidates(const model::BooleanModel& network, const std::vector<bool>& cut,
+std::optional<std::vector<State>> listCandidates(const model::BooleanModel& network,
+                                                 const std::vector<bool>& cut,
                                                  const std::vector<Cube>& exclude, std::size_t most,
                                                  const runtime::StopFlag* stop) {
   const std::size_t nodes = network.nodeCount();
@@ -613,7 +618,8 @@ std::optional<std::vector<State>> listCandidates(const model::BooleanModel& netw
     solver.clause({x, -f});
   }
   for (const Cube& cube : exclude) {
-    for (const auto& [node, value] : cube) solver.add(value != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
+    for (const auto& [node, value] : cube)
+      solver.add(value != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
     solver.add(0);
   }
   for (std::size_t node = 0; node < nodes; ++node) solver.phase(-(static_cast<int>(node) + 1));
@@ -625,7 +631,8 @@ std::optional<std::vector<State>> listCandidates(const model::BooleanModel& netw
     if (found.size() == most) return std::nullopt;
     // Every value is read before the blocking clause goes in.
     State state(nodes, 0);
-    for (std::size_t node = 0; node < nodes; ++node) state[node] = solver.holds(static_cast<int>(node) + 1) ? 1 : 0;
+    for (std::size_t node = 0; node < nodes; ++node)
+      state[node] = solver.holds(static_cast<int>(node) + 1) ? 1 : 0;
     for (std::size_t node = 0; node < nodes; ++node)
       solver.add(state[node] != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
     solver.add(0);
@@ -708,7 +715,8 @@ class SpaceSearch {
       // A walk that ends in a child rules the candidate out: a trap space
       // that it meets holds its attractor.
       bool inChild = false;
-      for (std::uint64_t steps = 4 * freeNodes() + 16; steps <= 64 * freeNodes() + 256 && !inChild; steps *= 4) {
+      for (std::uint64_t steps = 4 * freeNodes() + 16; steps <= 64 * freeNodes() + 256 && !inChild;
+           steps *= 4) {
         runtime::pollStop(settings_.stop);
         walker.start(candidate);
         for (std::uint64_t k = 0; k < steps && walker.step(random, false); ++k) {
@@ -834,7 +842,8 @@ class SpaceSearch {
   // Decides whether an attractor holds `candidate` and adds it to `found`
   // when it is new: explicitly while its forward set is small, with BDDs
   // beyond. A forward set that meets `avoid` holds no attractor wanted here.
-  void decideCandidate(const State& candidate, const std::vector<Cube>& avoid, std::vector<Attractor>& found) {
+  void decideCandidate(const State& candidate, const std::vector<Cube>& avoid,
+                       std::vector<Attractor>& found) {
     const Explored explored = explore(functions_, candidate, explicitBound(), avoid, settings_.stop);
     if (explored.metAvoided) return;
     if (explored.complete) {
@@ -863,7 +872,8 @@ class SpaceSearch {
     const bdd reached = saturation.forward(start);
     for (const Cube& cube : avoid) {
       bdd inside = bddtrue;
-      for (const auto& [node, value] : cube) inside &= value != 0 ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
+      for (const auto& [node, value] : cube)
+        inside &= value != 0 ? bdd_ithvar(static_cast<int>(node)) : bdd_nithvar(static_cast<int>(node));
       if ((reached & inside) != bddfalse) return;
     }
     const bdd back = saturation.backward(start, reached);
@@ -982,7 +992,8 @@ std::vector<Cube> maximalTrapSpaces(const model::BooleanModel& network, const ru
   const trapspaces::Result listed = trapspaces::listTrapSpaces(network, options, [&](const Subspace& space) {
     Cube cube;
     for (std::size_t k = 0; k < space.size(); ++k)
-      if (space[k] != model::kFree) cube.push_back({static_cast<std::uint32_t>(k), static_cast<char>(space[k])});
+      if (space[k] != model::kFree)
+        cube.push_back({static_cast<std::uint32_t>(k), static_cast<char>(space[k])});
     cubes.push_back(std::move(cube));
     return true;
   });
