@@ -69,6 +69,7 @@ namespace {
 constexpr std::size_t kMostCandidates = 4096;         // candidates listed in one space
 constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space whose candidates BDDs find
 constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
+constexpr std::size_t kMostCandidatesRuledOut = 16;   // by walks, before a node of the succession is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 200000;              // nodes of the succession expanded
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;      // the states of one explicit search
@@ -166,21 +167,112 @@ Subnetwork restrictTo(const model::BooleanModel& full, const Subspace& space) {
   return sub;
 }
 
-// `space` with every node fixed whose function is a constant on it, until
-// none is left: every attractor in the trap space `space` lies in the result.
-Subspace percolate(const model::BooleanModel& full, Subspace space) {
-  for (;;) {
-    const Subnetwork sub = restrictTo(full, space);
-    bool fixed = false;
-    for (std::size_t k = 0; k < sub.nodes.size(); ++k) {
-      const std::uint32_t function = sub.model.functions[k];
-      if (function != model::kFalseExpr && function != model::kTrueExpr) continue;
-      space[sub.nodes[k]] = function == model::kTrueExpr ? 1 : 0;
-      fixed = true;
+// Fixes, in a subspace, every node whose function is a constant on it,
+// until none is left: every attractor in a trap space lies in the result.
+// Each function is evaluated in three values (0, 1, unknown) over its
+// expressions in an order where operands come first, and a node fixed puts
+// only its readers back on the list.
+class Percolator {
+ public:
+  explicit Percolator(const model::BooleanModel& full) : full_(full), value_(full.exprs.size(), kUnknown) {
+    const std::size_t nodes = full.nodeCount();
+    std::vector<std::vector<std::uint32_t>> readers(nodes);
+    std::vector<std::size_t> visited(full.exprs.size(), kNone);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;  // (expression, operands entered)
+    start_.push_back(0);
+    for (std::size_t node = 0; node < nodes; ++node) {
+      // Postorder by an explicit stack: functions nest thousands deep.
+      walk.push_back({full.functions[node], 0});
+      visited[full.functions[node]] = node;
+      while (!walk.empty()) {
+        auto& [id, entered] = walk.back();
+        const ExprNode& expr = full.exprs[id];
+        const std::uint32_t operands =
+            expr.op == ExprOp::Not ? 1 : (expr.op == ExprOp::And || expr.op == ExprOp::Or ? expr.count : 0);
+        if (entered < operands) {
+          const std::uint32_t child =
+              expr.op == ExprOp::Not ? expr.first : full.operands[expr.first + entered];
+          ++entered;
+          if (visited[child] != node) {
+            visited[child] = node;
+            walk.push_back({child, 0});
+          }
+          continue;
+        }
+        program_.push_back(id);
+        if (expr.op == ExprOp::Var && (readers[expr.first].empty() || readers[expr.first].back() != node))
+          readers[expr.first].push_back(static_cast<std::uint32_t>(node));
+        walk.pop_back();
+      }
+      start_.push_back(program_.size());
     }
-    if (!fixed) return space;
+    readers_ = std::move(readers);
   }
-}
+
+  Subspace percolate(Subspace space) {
+    std::vector<std::size_t> queue;
+    for (std::size_t node = 0; node < space.size(); ++node)
+      if (space[node] == model::kFree) queue.push_back(node);
+    while (!queue.empty()) {
+      const std::size_t node = queue.back();
+      queue.pop_back();
+      if (space[node] != model::kFree) continue;
+      const signed char value = evaluate(node, space);
+      if (value == kUnknown) continue;
+      space[node] = value;
+      for (const std::uint32_t reader : readers_[node])
+        if (space[reader] == model::kFree) queue.push_back(reader);
+    }
+    return space;
+  }
+
+ private:
+  static constexpr signed char kUnknown = -1;
+
+  signed char evaluate(std::size_t node, const Subspace& space) {
+    for (std::size_t k = start_[node]; k < start_[node + 1]; ++k) {
+      const std::uint32_t id = program_[k];
+      const ExprNode& expr = full_.exprs[id];
+      signed char value = kUnknown;
+      switch (expr.op) {
+        case ExprOp::False:
+          value = 0;
+          break;
+        case ExprOp::True:
+          value = 1;
+          break;
+        case ExprOp::Var:
+          value = space[expr.first];
+          break;
+        case ExprOp::Not:
+          value =
+              value_[expr.first] == kUnknown ? kUnknown : static_cast<signed char>(1 - value_[expr.first]);
+          break;
+        case ExprOp::And:
+        case ExprOp::Or: {
+          // The absorbing value decides; otherwise any unknown leaves it unknown.
+          const signed char absorbing = expr.op == ExprOp::And ? 0 : 1;
+          bool unknown = false, decided = false;
+          for (std::uint32_t j = 0; j < expr.count && !decided; ++j) {
+            const signed char operand = value_[full_.operands[expr.first + j]];
+            decided = operand == absorbing;
+            unknown = unknown || operand == kUnknown;
+          }
+          value = decided ? absorbing : (unknown ? kUnknown : static_cast<signed char>(1 - absorbing));
+          break;
+        }
+      }
+      value_[id] = value;
+    }
+    return value_[full_.functions[node]];
+  }
+
+  const model::BooleanModel& full_;
+  std::vector<std::uint32_t> program_;  // per node, its function's expressions with operands first
+  std::vector<std::size_t> start_;      // node k's: [start_[k], start_[k+1])
+  std::vector<std::vector<std::uint32_t>> readers_;
+  std::vector<signed char> value_;  // per expression, scratch of evaluate
+};
 
 // The model state of `local`, a state of the free nodes of `space`.
 State globalState(const Subspace& space, const std::vector<std::size_t>& nodes, const State& local) {
@@ -564,80 +656,98 @@ std::vector<std::vector<std::uint32_t>> terminalComponents(const Explored& explo
 // ---- The candidates ----
 
 // The states of a local network where every node outside `cut` agrees
-// with its function and that lie in none of `exclude`, at most `most` of
-// them (nullopt when there are more).
+// with its function and that lie in none of `exclude`, one at a time from
+// the SAT solver, each kept out of the answers that follow.
+class CandidateSolver {
+ public:
+  CandidateSolver(const model::BooleanModel& network, const std::vector<bool>& cut,
+                  const std::vector<Cube>& exclude, const runtime::StopFlag* stop)
+      : nodes_(network.nodeCount()), solver_(stop) {
+    int next = static_cast<int>(nodes_) + 1;  // variable k + 1 is node k
+    const int truth = next++;
+    solver_.clause({truth});
+    std::vector<bool> wanted(network.exprs.size(), false);
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (!cut[node]) wanted[network.functions[node]] = true;
+    wanted = model::expressionsReached(network, std::move(wanted));
+    std::vector<int> literal(network.exprs.size(), 0);
+    std::vector<int> operands;
+    for (std::size_t id = 0; id < network.exprs.size(); ++id) {
+      if (!wanted[id]) continue;
+      const ExprNode& expr = network.exprs[id];
+      switch (expr.op) {
+        case ExprOp::False:
+          literal[id] = -truth;
+          break;
+        case ExprOp::True:
+          literal[id] = truth;
+          break;
+        case ExprOp::Var:
+          literal[id] = static_cast<int>(expr.first) + 1;
+          break;
+        case ExprOp::Not:
+          literal[id] = -literal[expr.first];
+          break;
+        case ExprOp::And:
+        case ExprOp::Or: {
+          // An OR is the complement of the AND of the complements.
+          const int sign = expr.op == ExprOp::And ? 1 : -1;
+          operands.clear();
+          for (std::uint32_t k = 0; k < expr.count; ++k)
+            operands.push_back(sign * literal[network.operands[expr.first + k]]);
+          const int gate = next++;
+          sat::addAndGate(solver_, gate, operands.begin(), operands.end(), [](int lit) { return lit; });
+          literal[id] = sign * gate;
+          break;
+        }
+      }
+    }
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      if (cut[node]) continue;
+      const int x = static_cast<int>(node) + 1, f = literal[network.functions[node]];
+      solver_.clause({-x, f});
+      solver_.clause({x, -f});
+    }
+    for (const Cube& cube : exclude) {
+      for (const auto& [node, value] : cube)
+        solver_.add(value != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
+      solver_.add(0);
+    }
+    for (std::size_t node = 0; node < nodes_; ++node) solver_.phase(-(static_cast<int>(node) + 1));
+  }
+
+  // The next candidate into `state`; false when none is left.
+  bool next(State& state) {
+    const int answer = solver_.solve();
+    if (answer == sat::kStopped) throw runtime::Stopped();
+    if (answer == sat::kUnsatisfiable) return false;
+    // Every value is read before the blocking clause goes in.
+    state.assign(nodes_, 0);
+    for (std::size_t node = 0; node < nodes_; ++node)
+      state[node] = solver_.holds(static_cast<int>(node) + 1) ? 1 : 0;
+    for (std::size_t node = 0; node < nodes_; ++node)
+      solver_.add(state[node] != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
+    solver_.add(0);
+    return true;
+  }
+
+ private:
+  std::size_t nodes_;
+  sat::Solver solver_;
+};
+
+// Every candidate, at most `most` of them (nullopt when there are more).
 std::optional<std::vector<State>> listCandidates(const model::BooleanModel& network,
                                                  const std::vector<bool>& cut,
                                                  const std::vector<Cube>& exclude, std::size_t most,
                                                  const runtime::StopFlag* stop) {
-  const std::size_t nodes = network.nodeCount();
-  sat::Solver solver(stop);
-  int next = static_cast<int>(nodes) + 1;  // variable k + 1 is node k
-  const int truth = next++;
-  solver.clause({truth});
-  std::vector<bool> wanted(network.exprs.size(), false);
-  for (std::size_t node = 0; node < nodes; ++node)
-    if (!cut[node]) wanted[network.functions[node]] = true;
-  wanted = model::expressionsReached(network, std::move(wanted));
-  std::vector<int> literal(network.exprs.size(), 0);
-  std::vector<int> operands;
-  for (std::size_t id = 0; id < network.exprs.size(); ++id) {
-    if (!wanted[id]) continue;
-    const ExprNode& expr = network.exprs[id];
-    switch (expr.op) {
-      case ExprOp::False:
-        literal[id] = -truth;
-        break;
-      case ExprOp::True:
-        literal[id] = truth;
-        break;
-      case ExprOp::Var:
-        literal[id] = static_cast<int>(expr.first) + 1;
-        break;
-      case ExprOp::Not:
-        literal[id] = -literal[expr.first];
-        break;
-      case ExprOp::And:
-      case ExprOp::Or: {
-        // An OR is the complement of the AND of the complements.
-        const int sign = expr.op == ExprOp::And ? 1 : -1;
-        operands.clear();
-        for (std::uint32_t k = 0; k < expr.count; ++k)
-          operands.push_back(sign * literal[network.operands[expr.first + k]]);
-        const int gate = next++;
-        sat::addAndGate(solver, gate, operands.begin(), operands.end(), [](int lit) { return lit; });
-        literal[id] = sign * gate;
-        break;
-      }
-    }
-  }
-  for (std::size_t node = 0; node < nodes; ++node) {
-    if (cut[node]) continue;
-    const int x = static_cast<int>(node) + 1, f = literal[network.functions[node]];
-    solver.clause({-x, f});
-    solver.clause({x, -f});
-  }
-  for (const Cube& cube : exclude) {
-    for (const auto& [node, value] : cube)
-      solver.add(value != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
-    solver.add(0);
-  }
-  for (std::size_t node = 0; node < nodes; ++node) solver.phase(-(static_cast<int>(node) + 1));
+  CandidateSolver solver(network, cut, exclude, stop);
   std::vector<State> found;
-  for (;;) {
-    const int answer = solver.solve();
-    if (answer == sat::kStopped) throw runtime::Stopped();
-    if (answer == sat::kUnsatisfiable) return found;
+  for (State state; solver.next(state);) {
     if (found.size() == most) return std::nullopt;
-    // Every value is read before the blocking clause goes in.
-    State state(nodes, 0);
-    for (std::size_t node = 0; node < nodes; ++node)
-      state[node] = solver.holds(static_cast<int>(node) + 1) ? 1 : 0;
-    for (std::size_t node = 0; node < nodes; ++node)
-      solver.add(state[node] != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
-    solver.add(0);
-    found.push_back(std::move(state));
+    found.push_back(state);
   }
+  return found;
 }
 
 // ---- One space and what it holds ----
@@ -698,6 +808,40 @@ class SpaceSearch {
       for (std::size_t j = k; j < candidates.size(); ++j)
         for (const std::unordered_set<Packed>& states : members_)
           if (states.count(pack(candidates[j])) > 0) decided[j] = true;
+    }
+    return true;
+  }
+
+  // Whether this node of the succession, or one below it, may hold an
+  // attractor outside every minimal trap space. Such an attractor holds a
+  // candidate of this node (the cut meets every negative cycle below too)
+  // outside every minimal trap space `traps` (local cubes); a walk from one
+  // of its states stays in it, so it ends in no minimal trap space, and in
+  // none of the trap spaces `children` that does not hold the start. So
+  // the answer is no when a walk rules out every candidate outside `traps`,
+  // and yes, to be safe, once a few are not.
+  bool mayHoldOutside(const std::vector<Cube>& traps, const std::vector<Cube>& children) {
+    CandidateSolver solver(sub_.model, cut_, traps, settings_.stop);
+    Walker walker(functions_, cut_);
+    State candidate;
+    for (std::size_t tried = 0; tried < kMostCandidatesRuledOut; ++tried) {
+      if (!solver.next(candidate)) return false;
+      runtime::pollStop(settings_.stop);
+      // The walk is looked at every few steps: once in a trap space, it stays.
+      const auto ruledOut = [&](const State& at) {
+        if (inAnyCube(at, traps)) return true;
+        for (const Cube& child : children)
+          if (inCube(at, child) && !inCube(candidate, child)) return true;
+        return false;
+      };
+      walker.start(candidate);
+      bool out = false;
+      for (std::uint64_t k = 0; k < 8 * freeNodes() + 64 && !out; ++k) {
+        const bool stepped = walker.step(random_, false);
+        if (!stepped || k % 16 == 15) out = ruledOut(walker.state());
+        if (!stepped) break;
+      }
+      if (!out && !ruledOut(walker.state())) return true;
     }
     return true;
   }
@@ -1063,7 +1207,8 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
   // The attractors outside them: the succession from the whole space down.
   std::vector<Attractor> outside;
   std::set<State> seen;  // their smallest states: one attractor may be met from two nodes
-  std::vector<Subspace> open{percolate(model, Subspace(nodes, model::kFree))};
+  Percolator percolator(model);
+  std::vector<Subspace> open{percolator.percolate(Subspace(nodes, model::kFree))};
   std::set<Subspace> entered{open.front()};
   bool saturate = false;
   while (!open.empty() && !saturate) {
@@ -1077,12 +1222,29 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
     // No negative cycle: every attractor in it is steady, in it and below.
     if (search.freeNodes() == 0 || !search.hasNegativeCycle()) continue;
     const std::vector<std::size_t>& free = search.subnetwork().nodes;
+    // The minimal trap spaces inside it (the others do not meet it).
+    std::vector<Cube> inside;
+    for (const Subspace& trap : traps) {
+      bool within = true;
+      for (std::size_t node = 0; node < nodes && within; ++node)
+        within = space[node] == model::kFree || space[node] == trap[node];
+      if (!within) continue;
+      Cube cube;
+      for (std::size_t k = 0; k < free.size(); ++k)
+        if (trap[free[k]] != model::kFree)
+          cube.push_back({static_cast<std::uint32_t>(k), static_cast<char>(trap[free[k]])});
+      inside.push_back(std::move(cube));
+    }
     std::vector<Cube> children;
-    if (const std::size_t holding = search.holdingNode(); holding != kNone) {
+    const std::size_t holding = search.holdingNode();
+    if (holding != kNone) {
       // Every attractor lies in one half.
       children = {{{static_cast<std::uint32_t>(holding), 0}}, {{static_cast<std::uint32_t>(holding), 1}}};
     } else {
       children = maximalTrapSpaces(search.subnetwork().model, settings.stop);
+    }
+    if (!search.mayHoldOutside(inside, children)) continue;
+    if (holding == kNone) {
       if (children.empty()) continue;  // a minimal trap space
       std::vector<Attractor> found;
       if (!search.searchOutside(children, found)) {
@@ -1095,7 +1257,7 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
     for (const Cube& cube : children) {
       Subspace child = space;
       for (const auto& [local, value] : cube) child[free[local]] = value;
-      child = percolate(model, std::move(child));
+      child = percolator.percolate(std::move(child));
       if (entered.insert(child).second) open.push_back(std::move(child));
     }
     if (entered.size() > kMostSuccessionNodes) saturate = true;
