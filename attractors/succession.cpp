@@ -68,13 +68,13 @@ namespace {
 // The bounds past which a proof hands over to the next method.
 constexpr std::size_t kMostCandidates = 4096;         // candidates listed in one space
 constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space whose candidates BDDs find
-constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
+constexpr std::size_t kMostWalkedCandidates = 1024;     // candidates shown to reach each other by walks
 constexpr std::size_t kMostCandidatesRuledOut = 16;   // by walks, before a node of the succession is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 1000;                // nodes of the succession expanded
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;      // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
-constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 28;  // BDD nodes made to count one attractor
+constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 24;  // BDD nodes made to count one attractor
 
 constexpr std::size_t kNone = ~std::size_t{0};
 
