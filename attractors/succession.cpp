@@ -68,7 +68,7 @@ namespace {
 // The bounds past which a proof hands over to the next method.
 constexpr std::size_t kMostCandidates = 4096;         // candidates listed in one space
 constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space whose candidates BDDs find
-constexpr std::size_t kMostWalkedCandidates = 1024;     // candidates shown to reach each other by walks
+constexpr std::size_t kMostWalkedCandidates = 1024;   // candidates shown to reach each other by walks
 constexpr std::size_t kMostCandidatesRuledOut = 16;   // by walks, before a node of the succession is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 1000;                // nodes of the succession expanded
@@ -754,8 +754,11 @@ std::optional<std::vector<State>> listCandidates(const model::BooleanModel& netw
 
 class SpaceSearch {
  public:
-  SpaceSearch(const model::BooleanModel& full, const Subspace& space, const Settings& settings)
-      : space_(space),
+  // `tick` is called now and then during a long proof, for a progress line.
+  SpaceSearch(const model::BooleanModel& full, const Subspace& space, const Settings& settings,
+              std::function<void()> tick)
+      : tick_(std::move(tick)),
+        space_(space),
         sub_(restrictTo(full, space)),
         functions_(sub_.model),
         cut_(negativeCycleCut(sub_.model)),
@@ -804,6 +807,7 @@ class SpaceSearch {
     std::vector<bool> decided(candidates.size(), false);
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (decided[k]) continue;
+      tick_();
       decideCandidate(candidates[k], {}, found);
       for (std::size_t j = k; j < candidates.size(); ++j)
         for (const std::unordered_set<Packed>& states : members_)
@@ -827,6 +831,7 @@ class SpaceSearch {
     for (std::size_t tried = 0; tried < kMostCandidatesRuledOut; ++tried) {
       if (!solver.next(candidate)) return false;
       runtime::pollStop(settings_.stop);
+      tick_();
       // The walk is looked at every few steps: once in a trap space, it stays.
       const auto ruledOut = [&](const State& at) {
         if (inAnyCube(at, traps)) return true;
@@ -889,6 +894,7 @@ class SpaceSearch {
     std::uint64_t walked = 0;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       runtime::pollStop(settings_.stop);
+      tick_();
       walker.start(candidates[k]);
       const std::vector<std::size_t> flips = walker.unstable(1);
       if (flips.empty()) return candidates.size() == 1;  // a steady state
@@ -950,6 +956,7 @@ class SpaceSearch {
       bdd reached;
       for (;;) {
         runtime::pollStop(settings_.stop);
+        tick_();
         const bdd start = cubeOfLocal(from);
         reached = saturation.forward(start);
         const bdd back = saturation.backward(start, reached);
@@ -1117,6 +1124,7 @@ class SpaceSearch {
     return attractor;
   }
 
+  std::function<void()> tick_;
   Subspace space_;
   Subnetwork sub_;
   simulation::Functions functions_;
@@ -1174,7 +1182,7 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
       steady.count = 1;
       if (settings.maxStates != 0) steady.states.push_back(steady.smallest);
     } else {
-      SpaceSearch search(model, trap, settings);
+      SpaceSearch search(model, trap, settings, report);
       if (!search.proveMinimal(found)) {
         saturateWithin(model, settings, trap, result);
         if (result.outcome != Outcome::Complete) throw ResourceStop();
@@ -1218,7 +1226,7 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
     ++result.progress.leaves;
     result.progress.openBranches = open.size();
     report();
-    SpaceSearch search(model, space, settings);
+    SpaceSearch search(model, space, settings, report);
     // No negative cycle: every attractor in it is steady, in it and below.
     if (search.freeNodes() == 0 || !search.hasNegativeCycle()) continue;
     const std::vector<std::size_t>& free = search.subnetwork().nodes;
