@@ -68,7 +68,9 @@ namespace {
 // The bounds past which a proof hands over to the next method.
 constexpr std::size_t kMostCandidates = 4096;         // candidates listed in one space
 constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space whose candidates BDDs find
-constexpr std::size_t kMostWalkedCandidates = 1024;   // candidates shown to reach each other by walks
+constexpr std::size_t kMostExplicitNodes = 16;        // free nodes of a space whose forward sets are explicit
+constexpr std::size_t kMostDecidedCandidates = 64;    // candidates decided one by one by their forward sets
+constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
 constexpr std::size_t kMostCandidatesRuledOut = 16;   // by walks, before a node of the succession is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 1000;                // nodes of the succession expanded
@@ -800,6 +802,13 @@ class SpaceSearch {
     const std::vector<State>& candidates = *listed;
     if (reachEachOther(candidates)) {
       found.push_back(attractorOf(candidates.front()));
+      return true;
+    }
+    // One by one while the forward sets are sure to be small (or BDDs out
+    // of reach); otherwise one symbolic proof, which repeats nothing.
+    const bool small = freeNodes() <= kMostExplicitNodes && candidates.size() <= kMostDecidedCandidates;
+    if (!small && freeNodes() <= kMostBddCandidateNodes) {
+      proveBySets(found, true);
       return true;
     }
     // Each candidate decided on its own: an attractor holds it, or it
