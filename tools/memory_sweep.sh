@@ -110,6 +110,10 @@ python_cases=(
 if [ "${SWEEP_PYTHON:-}" = only ]; then
   [ -d "$build/python/gatekit" ] || { echo "memory_sweep.sh: $build has no Python module: skipped"; exit 77; }
   export PYTHONPATH="$build/python"
+  # NumPy's threaded OpenBLAS, where installed, reserves a large buffer per
+  # core as it loads and retries forever when the address-space limit
+  # refuses one: one thread keeps its load within the limits swept here.
+  export OPENBLAS_NUM_THREADS=1
   cases=("${python_cases[@]}")
 fi
 for extra in ${SWEEP_MODELS:-}; do

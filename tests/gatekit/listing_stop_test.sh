@@ -32,10 +32,16 @@ for case in "${cases[@]}"; do
   # shellcheck disable=SC2086
   "$gatekit" $args "$work/free.bnet" >"$work/out.tsv" 2>"$work/err" &
   pid=$!
-  # As soon as the first row is out (a count writes none: a moment later).
-  for ((k = 0; k < 600; ++k)); do
-    [ "$(wc -l <"$work/out.tsv")" -ge 2 ] && break
-    [[ $args == *--count* && $k -ge 5 ]] && break
+  # Once the run has taken the signal over (its bit in the caught mask of
+  # /proc: a loaded machine may start it late), and its first row is out (a
+  # count writes none: a moment later).
+  bit=$((1 << ($(kill -l "$signal") - 1)))
+  for ((k = 0; k < 1500; ++k)); do
+    caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    if [ -n "$caught" ] && (((0x$caught & bit) != 0)); then
+      [[ $args == *--count* ]] && { sleep 0.1; break; }
+      [ "$(wc -l <"$work/out.tsv")" -ge 2 ] && break
+    fi
     sleep 0.02
   done
   kill "-$signal" "$pid"
