@@ -43,13 +43,15 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
   bool count = false;  // --count: their number only
+  bool exactSizes = false;
   AnalysisCommand command{msg::kAttractorsPrefix,
                           help::gatekit::kAttractorsHelp,
                           true,
                           {{"--update", &updateName},
                            {"--max-states", &maxStates},
                            {"--bdd-nodes", &bddNodes},
-                           {"--count", nullptr, &count}},
+                           {"--count", nullptr, &count},
+                           {"--exact-sizes", nullptr, &exactSizes}},
                           nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
@@ -63,6 +65,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
+    settings.exactSizes = exactSizes;
     RowSink sink(out);
     AttractorRows rows(sink, model, options.nodes, count);
     // Those whose place is final go out during the search.
