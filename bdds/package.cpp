@@ -11,6 +11,10 @@
 
 #include "runtime/large_stack.h"
 
+// BuDDy's stack of temporary results, which bdd_setvarnum allocates (not in
+// its public header).
+extern "C" int* bddrefstack;
+
 namespace bdds {
 
 namespace {
@@ -125,6 +129,13 @@ Package::Package(int variables, int nodeLimit, int spareVariables) {
     const int count = std::max(variables, 1) + std::max(spareVariables, 0);
     if (!variablesFit(count)) throw std::bad_alloc();
     bdd_setvarnum(count);
+    // BuDDy's operations reserve a slot on this stack before the recursive
+    // call whose result fills it, and a garbage collection inside that call
+    // marks the slot as it is: whatever the allocator left there, which
+    // after earlier work in the process (a Python session) is a node index
+    // past the table. Zeros make such a slot mark nothing; later contents
+    // are node indices of this table, which never shrinks.
+    std::fill_n(bddrefstack, 2 * static_cast<std::size_t>(count) + 4, 0);
   } catch (...) {
     if (!gBroken) bdd_done();
     throw;

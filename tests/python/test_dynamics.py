@@ -76,6 +76,20 @@ def test_rows_equal_the_commands(path):
             assert tuple_rows(model.simulate(update=update, **arguments)) == expected[1]
 
 
+def test_a_search_stopped_at_its_node_limit_after_other_work_in_the_process():
+    # The BDD package's scratch memory is taken from the allocator, which in
+    # a process that has done other work holds old contents: under a small
+    # node limit each search must still end at the limit, every time.
+    model = gatekit.load(PANCREAS)
+    for _ in range(3):
+        list(model.fixpoints())
+        list(model.simulate(update="sync", init="random", steps=10, seed=1))
+        with pytest.raises(MemoryError) as raised:
+            list(model.attractors(update="sync", limit=40, bdd_nodes=250))
+        assert str(raised.value) == ("attractors() stopped at the BDD node limit of 250 (bdd_nodes= raises it); "
+                                     "more attractors may exist")
+
+
 def test_a_small_bdd_limit_leaves_the_trap_space_proofs_whole():
     # The asynchronous search proves this model's attractors from its trap
     # spaces with few BDD nodes: under a limit of 250 it gives the rows of
