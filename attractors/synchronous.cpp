@@ -9,12 +9,14 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "attractors/state_sets.h"
 #include "attractors/synchronous.h"
 #include "bdds/functions.h"
 #include "bdds/session.h"
+#include "sat/solver.h"
 
 namespace attractors {
 
@@ -45,8 +47,9 @@ struct Change {
 
 class SyncSearch {
  public:
-  SyncSearch(const model::BooleanModel& model, const Settings& settings, Result& result)
-      : nodes_(model.nodeCount()),
+  SyncSearch(const model::BooleanModel& model, const Settings& settings, SyncLeaves leaves, Result& result)
+      : leaves_(leaves),
+        nodes_(model.nodeCount()),
         settings_(settings),
         result_(result),
         explicit_(model),
@@ -157,7 +160,10 @@ class SyncSearch {
       if (split < nodes_) {
         path.push_back({split, trail_.size(), 0});
       } else {
-        solveSync(space_, cubeOf(space_.fixed));
+        if (leaves_ == SyncLeaves::Basins)
+          solveByBasins(space_, cubeOf(space_.fixed));
+        else
+          solveBySat();
         ++result_.progress.leaves;
         result_.progress.openBranches = 0;
         for (const Split& open : path) result_.progress.openBranches += open.tried == 2 ? 0 : 1;
@@ -220,7 +226,173 @@ class SyncSearch {
     return cube;
   }
 
-  void solveSync(const Space& space, const bdd& cube) {
+  // The free nodes that some cycle of the leaf's dependencies (among its
+  // free nodes, as its functions read them) depends on: the rest, the
+  // nodes that reach no such cycle, are peeled off as sinks, one after
+  // another. No node of the core reads a peeled one, so the core is a
+  // network of its own whose cycles are those of the leaf, read off the
+  // nodes of the core: the peeled nodes follow the core, each a function of
+  // what the core was a bounded number of steps before.
+  std::vector<std::size_t> coreNodes() const {
+    std::vector<std::vector<std::size_t>> reads(nodes_);
+    std::vector<std::size_t> readers(nodes_, 0), sinks, core;
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      if (space_.fixed[node] >= 0) continue;
+      for (const int read : bdds::supportOf(space_.functions[node])) {
+        reads[node].push_back(static_cast<std::size_t>(read));
+        ++readers[static_cast<std::size_t>(read)];
+      }
+    }
+    std::vector<char> peeled(nodes_, 0);
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space_.fixed[node] < 0 && readers[node] == 0) sinks.push_back(node);
+    while (!sinks.empty()) {
+      const std::size_t node = sinks.back();
+      sinks.pop_back();
+      peeled[node] = 1;
+      for (const std::size_t read : reads[node])
+        if (--readers[read] == 0) sinks.push_back(read);
+    }
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space_.fixed[node] < 0 && peeled[node] == 0) core.push_back(node);
+    return core;
+  }
+
+  // The leaf's cycles by SAT. A state that has a chain of L predecessors
+  // lies in the image of L steps, which holds every state on a cycle; the
+  // solver holds such chains, on the nodes of the core, and is asked for a
+  // chain's last state that is no state known so far. Each answer is
+  // followed explicitly: onto a new cycle (recorded, and its states known),
+  // or onto a cycle found before, when the states on its way there are
+  // known not to be on cycles and the chain grows longer, so that fewer
+  // such states have L predecessors. No answer left proves that every
+  // cycle is found.
+  void solveBySat() {
+    const std::vector<std::size_t> core = coreNodes();
+    State start(nodes_, 0), next;
+    for (std::size_t node = 0; node < nodes_; ++node) start[node] = space_.fixed[node] > 0 ? 1 : 0;
+    if (core.empty()) {
+      // The peeled nodes alone: one steady state, where the trajectory ends.
+      followNewCycle(cycleState(start));
+      return;
+    }
+    sat::Solver solver(settings_.stop);
+    int variables = 0;
+    const int top = ++variables;  // true
+    solver.clause({top});
+    std::vector<std::vector<int>> chain;   // per step back from the last state, per node: its literal
+    std::unordered_map<int, int> encoded;  // the BDD nodes encoded over the earliest step, by id
+    const auto addStep = [&]() {
+      chain.emplace_back(nodes_, 0);
+      for (const std::size_t node : core) {
+        chain.back()[node] = ++variables;
+        solver.freeze(variables);
+        solver.phase(-variables);
+      }
+      if (chain.size() == 1) return;
+      encoded.clear();
+      const std::vector<int>& after = chain[chain.size() - 2];
+      for (const std::size_t node : core) {
+        const int value = encode(space_.functions[node], chain.back(), encoded, top, variables, solver);
+        solver.clause({-after[node], value});
+        solver.clause({after[node], -value});
+      }
+    };
+    // The core's part of a state, as a key.
+    const auto coreOf = [&](const State& state) {
+      State part(core.size());
+      for (std::size_t k = 0; k < core.size(); ++k) part[k] = state[core[k]];
+      return part;
+    };
+    std::set<State> known;  // core parts of the states known: on a cycle found, or on none
+    const auto block = [&](const State& part) {
+      for (std::size_t k = 0; k < core.size(); ++k)
+        solver.add(part[k] ? -chain[0][core[k]] : chain[0][core[k]]);
+      solver.add(0);
+    };
+    constexpr std::size_t kFirstSteps = 8;
+    constexpr std::size_t kMostLiterals = std::size_t{1} << 22;  // the chain grows no longer
+    while (chain.size() <= kFirstSteps) addStep();
+    for (;;) {
+      const int answer = solver.solve();
+      if (answer == sat::kStopped) throw runtime::Stopped();
+      if (answer == sat::kUnsatisfiable) return;
+      for (const std::size_t node : core) start[node] = solver.holds(chain[0][node]) ? 1 : 0;
+      // Peeled nodes at 0: the state's core part is what counts.
+      for (std::size_t node = 0; node < nodes_; ++node)
+        if (space_.fixed[node] < 0 && chain[0][node] == 0) start[node] = 0;
+      const State hare = cycleState(start);
+      if (known.count(coreOf(hare)) == 0) {
+        for (const State& state : followNewCycle(hare)) {
+          State part = coreOf(state);
+          block(part);
+          known.insert(std::move(part));
+        }
+        continue;
+      }
+      // On its way to a cycle found before: every core part it passes
+      // before that cycle's is on no cycle.
+      State state = start;
+      for (State part = coreOf(state); known.count(part) == 0; part = coreOf(state)) {
+        runtime::pollStop(settings_.stop);
+        block(part);
+        known.insert(std::move(part));
+        explicit_.image(state, next);
+        state.swap(next);
+      }
+      if (chain.size() * core.size() < kMostLiterals)
+        for (std::size_t steps = chain.size() - 1; steps-- > 0;) addStep();
+    }
+  }
+
+  // The literal of `function` over the state whose literals are `step`,
+  // with a variable per BDD node (Tseitin): if-then-else on its variable.
+  static int encode(const bdd& function, const std::vector<int>& step, std::unordered_map<int, int>& encoded,
+                    int top, int& variables, sat::Solver& solver) {
+    if (function == bddtrue) return top;
+    if (function == bddfalse) return -top;
+    const auto found = encoded.find(function.id());
+    if (found != encoded.end()) return found->second;
+    const int x = step[static_cast<std::size_t>(bdd_var(function))];
+    const int high = encode(bdd_high(function), step, encoded, top, variables, solver);
+    const int low = encode(bdd_low(function), step, encoded, top, variables, solver);
+    int literal;
+    if (high == top && low == -top) {
+      literal = x;
+    } else if (high == -top && low == top) {
+      literal = -x;
+    } else {
+      literal = ++variables;
+      solver.clause({-x, -high, literal});
+      solver.clause({-x, high, -literal});
+      solver.clause({x, -low, literal});
+      solver.clause({x, low, -literal});
+    }
+    encoded.emplace(function.id(), literal);
+    return literal;
+  }
+
+  // Records the cycle through `hare`, from its smallest state; returns its
+  // states in visiting order.
+  std::vector<State> followNewCycle(State hare) {
+    std::vector<State> cycle;
+    State next;
+    for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
+      if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
+      if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
+      cycle.push_back(hare);
+      explicit_.image(hare, next);
+      hare.swap(next);
+    }
+    std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+    std::vector<State> states = cycle;
+    record(std::move(cycle));
+    return states;
+  }
+
+  // The leaf's cycles by backward BDD search: candidates followed to their
+  // cycles, and every state that reaches one taken away.
+  void solveByBasins(const Space& space, const bdd& cube) {
     bddPair* pair = bdd_newpair();
     struct PairOwner {
       bddPair* pair;
@@ -355,6 +527,7 @@ class SyncSearch {
     throw Stop();
   }
 
+  SyncLeaves leaves_;
   std::size_t nodes_;
   const Settings& settings_;
   Result& result_;
@@ -370,7 +543,7 @@ class SyncSearch {
 
 }  // namespace
 
-Result findSyncAttractors(const model::BooleanModel& model, const Settings& settings) {
+Result findSyncAttractors(const model::BooleanModel& model, const Settings& settings, SyncLeaves leaves) {
   Result result;
   // Variable k is node k. BuDDy sizes its stack of temporary results by the
   // number of variables, and composition (an if-then-else inside each step,
@@ -386,7 +559,7 @@ Result findSyncAttractors(const model::BooleanModel& model, const Settings& sett
     options.spareVariables = static_cast<int>(3 * nodes + 4);
     // The search, and every BDD it holds, ends before the session.
     const bdds::Session session(options);  // waits for the package, which is one per process
-    SyncSearch search(model, settings, result);
+    SyncSearch search(model, settings, leaves, result);
     search.run();
   } catch (const Stop&) {
   } catch (const runtime::Stopped&) {
