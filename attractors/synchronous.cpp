@@ -27,6 +27,11 @@ struct Stop {};  // the search stops: a resource limit was reached
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
 constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
 
+// The SAT search of a leaf: the steps of its first chain of predecessors,
+// and the literals beyond which the chain grows no longer.
+constexpr std::size_t kFirstSteps = 8;
+constexpr std::size_t kMostChainLiterals = std::size_t{1} << 22;
+
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
 // nodes). One copy serves the whole walk: each step down writes what it
@@ -43,6 +48,139 @@ struct Change {
   std::size_t node;
   bdd function;
   bool fixed;
+};
+
+// A SAT solver holding the functions of a leaf's core unrolled over steps
+// back from a last state: step k+1 is the state before step k, whose
+// values are the functions of step k+1. Literals are per node; the nodes
+// outside the core have none. A function of few paths in its BDD is
+// written as a clause per path, others with a variable per BDD node.
+class Unrolling {
+ public:
+  Unrolling(const std::vector<bdd>& functions, const std::vector<std::size_t>& core, std::size_t nodes,
+            const runtime::StopFlag* stop)
+      : functions_(functions), core_(core), nodes_(nodes), solver_(stop) {
+    top_ = ++variables_;
+    solver_.clause({top_});
+    addLiterals();
+  }
+
+  // The steps before the last state.
+  std::size_t steps() const { return chain_.size() - 1; }
+
+  // One step more before the earliest.
+  void addStep() {
+    addLiterals();
+    relate(chain_[chain_.size() - 2], chain_.back());
+  }
+
+  // The earliest step follows the last state: the last state lies on a
+  // cycle whose length divides steps() + 1.
+  void closeLoop() { relate(chain_.back(), chain_.front()); }
+
+  // The last state's core part is not `part` (values in the order of the core).
+  void block(const State& part) {
+    for (std::size_t k = 0; k < core_.size(); ++k)
+      solver_.add(part[k] ? -chain_[0][core_[k]] : chain_[0][core_[k]]);
+    solver_.add(0);
+  }
+
+  // Whether a last state exists; throws runtime::Stopped when stopped.
+  bool solve() {
+    const int answer = solver_.solve();
+    if (answer == sat::kStopped) throw runtime::Stopped();
+    return answer == sat::kSatisfiable;
+  }
+
+  // After solve(): the last state's value of a core node.
+  bool value(std::size_t node) const { return solver_.holds(chain_[0][node]); }
+
+ private:
+  void addLiterals() {
+    chain_.emplace_back(nodes_, 0);
+    for (const std::size_t node : core_) {
+      chain_.back()[node] = ++variables_;
+      solver_.freeze(variables_);
+      solver_.phase(-variables_);
+    }
+  }
+
+  // Each core node's literal at `after` is its function over `before`.
+  void relate(const std::vector<int>& after, const std::vector<int>& before) {
+    encoded_.clear();
+    for (const std::size_t node : core_) {
+      const bdd& function = functions_[node];
+      if (paths(function, kMostPaths) <= kMostPaths) {
+        std::vector<int> path;
+        encodePaths(function, before, after[node], path);
+        continue;
+      }
+      const int value = encode(function, before);
+      solver_.clause({-after[node], value});
+      solver_.clause({after[node], -value});
+    }
+  }
+
+  static constexpr std::size_t kMostPaths = 48;
+
+  // The paths of `function` to either constant, counted up to `most` + 1.
+  static std::size_t paths(const bdd& function, std::size_t most) {
+    if (function == bddtrue || function == bddfalse) return 1;
+    const std::size_t high = paths(bdd_high(function), most);
+    if (high > most) return high;
+    return high + paths(bdd_low(function), most - high);
+  }
+
+  // A clause per path of `function`, which sets `value` where it leads.
+  void encodePaths(const bdd& function, const std::vector<int>& step, int value, std::vector<int>& path) {
+    if (function == bddtrue || function == bddfalse) {
+      for (const int literal : path) solver_.add(-literal);
+      solver_.add(function == bddtrue ? value : -value);
+      solver_.add(0);
+      return;
+    }
+    const int x = step[static_cast<std::size_t>(bdd_var(function))];
+    path.push_back(x);
+    encodePaths(bdd_high(function), step, value, path);
+    path.back() = -x;
+    encodePaths(bdd_low(function), step, value, path);
+    path.pop_back();
+  }
+
+  // The literal of `function` over `step`, a variable per BDD node
+  // (if-then-else on its variable), shared within the step.
+  int encode(const bdd& function, const std::vector<int>& step) {
+    if (function == bddtrue) return top_;
+    if (function == bddfalse) return -top_;
+    const auto found = encoded_.find(function.id());
+    if (found != encoded_.end()) return found->second;
+    const int x = step[static_cast<std::size_t>(bdd_var(function))];
+    const int high = encode(bdd_high(function), step);
+    const int low = encode(bdd_low(function), step);
+    int literal;
+    if (high == top_ && low == -top_) {
+      literal = x;
+    } else if (high == -top_ && low == top_) {
+      literal = -x;
+    } else {
+      literal = ++variables_;
+      solver_.clause({-x, -high, literal});
+      solver_.clause({-x, high, -literal});
+      solver_.clause({x, -low, literal});
+      solver_.clause({x, low, -literal});
+    }
+    encoded_.emplace(function.id(), literal);
+    return literal;
+  }
+
+  const std::vector<bdd>& functions_;
+  const std::vector<std::size_t>& core_;
+  std::size_t nodes_;
+  sat::Solver solver_;
+  int variables_ = 0;
+  int top_ = 0;                           // the literal that is true
+  std::vector<std::vector<int>> chain_;   // per step back from the last state, per node: its literal
+  std::unordered_map<int, int> encoded_;  // the BDD nodes encoded over the step being added, by id
 };
 
 class SyncSearch {
@@ -258,15 +396,15 @@ class SyncSearch {
     return core;
   }
 
-  // The leaf's cycles by SAT. A state that has a chain of L predecessors
-  // lies in the image of L steps, which holds every state on a cycle; the
-  // solver holds such chains, on the nodes of the core, and is asked for a
+  // The leaf's cycles by SAT, on the nodes of its core. First the cycles
+  // of length 1 and 2, as the states s with s = f^p(s). Then the rest: a
+  // state that has a chain of L predecessors lies in the image of L steps,
+  // which holds every state on a cycle, and the solver is asked for such a
   // chain's last state that is no state known so far. Each answer is
   // followed explicitly: onto a new cycle (recorded, and its states known),
   // or onto a cycle found before, when the states on its way there are
-  // known not to be on cycles and the chain grows longer, so that fewer
-  // such states have L predecessors. No answer left proves that every
-  // cycle is found.
+  // known to lie on no cycle and the chain grows, so that fewer such
+  // states have L predecessors. No answer left proves every cycle found.
   void solveBySat() {
     const std::vector<std::size_t> core = coreNodes();
     State start(nodes_, 0), next;
@@ -276,28 +414,6 @@ class SyncSearch {
       followNewCycle(cycleState(start));
       return;
     }
-    sat::Solver solver(settings_.stop);
-    int variables = 0;
-    const int top = ++variables;  // true
-    solver.clause({top});
-    std::vector<std::vector<int>> chain;   // per step back from the last state, per node: its literal
-    std::unordered_map<int, int> encoded;  // the BDD nodes encoded over the earliest step, by id
-    const auto addStep = [&]() {
-      chain.emplace_back(nodes_, 0);
-      for (const std::size_t node : core) {
-        chain.back()[node] = ++variables;
-        solver.freeze(variables);
-        solver.phase(-variables);
-      }
-      if (chain.size() == 1) return;
-      encoded.clear();
-      const std::vector<int>& after = chain[chain.size() - 2];
-      for (const std::size_t node : core) {
-        const int value = encode(space_.functions[node], chain.back(), encoded, top, variables, solver);
-        solver.clause({-after[node], value});
-        solver.clause({after[node], -value});
-      }
-    };
     // The core's part of a state, as a key.
     const auto coreOf = [&](const State& state) {
       State part(core.size());
@@ -305,71 +421,53 @@ class SyncSearch {
       return part;
     };
     std::set<State> known;  // core parts of the states known: on a cycle found, or on none
-    const auto block = [&](const State& part) {
-      for (std::size_t k = 0; k < core.size(); ++k)
-        solver.add(part[k] ? -chain[0][core[k]] : chain[0][core[k]]);
-      solver.add(0);
+    // The state of the solver's answer: the peeled nodes at 0, since only
+    // the core's part counts.
+    const auto answer = [&](const Unrolling& unrolling) {
+      for (const std::size_t node : core) start[node] = unrolling.value(node) ? 1 : 0;
+      return start;
     };
-    constexpr std::size_t kFirstSteps = 8;
-    constexpr std::size_t kMostLiterals = std::size_t{1} << 22;  // the chain grows no longer
-    while (chain.size() <= kFirstSteps) addStep();
-    for (;;) {
-      const int answer = solver.solve();
-      if (answer == sat::kStopped) throw runtime::Stopped();
-      if (answer == sat::kUnsatisfiable) return;
-      for (const std::size_t node : core) start[node] = solver.holds(chain[0][node]) ? 1 : 0;
-      // Peeled nodes at 0: the state's core part is what counts.
-      for (std::size_t node = 0; node < nodes_; ++node)
-        if (space_.fixed[node] < 0 && chain[0][node] == 0) start[node] = 0;
-      const State hare = cycleState(start);
+    const auto recordCycle = [&](const State& hare, Unrolling& unrolling) {
+      for (const State& state : followNewCycle(hare)) {
+        State part = coreOf(state);
+        unrolling.block(part);
+        known.insert(std::move(part));
+      }
+    };
+    for (const std::size_t period : {1, 2}) {
+      Unrolling unrolling(space_.functions, core, nodes_, settings_.stop);
+      while (unrolling.steps() + 1 < period) unrolling.addStep();
+      unrolling.closeLoop();
+      for (const State& part : known) unrolling.block(part);
+      while (unrolling.solve()) recordCycle(cycleState(answer(unrolling)), unrolling);
+    }
+    Unrolling unrolling(space_.functions, core, nodes_, settings_.stop);
+    while (unrolling.steps() <= kFirstSteps) unrolling.addStep();
+    for (const State& part : known) unrolling.block(part);
+    while (unrolling.solve()) {
+      const State hare = cycleState(answer(unrolling));
       if (known.count(coreOf(hare)) == 0) {
-        for (const State& state : followNewCycle(hare)) {
-          State part = coreOf(state);
-          block(part);
-          known.insert(std::move(part));
-        }
+        recordCycle(hare, unrolling);
         continue;
       }
       // On its way to a cycle found before: every core part it passes
-      // before that cycle's is on no cycle.
+      // before that cycle's lies on no cycle.
       State state = start;
-      for (State part = coreOf(state); known.count(part) == 0; part = coreOf(state)) {
+      std::size_t depth = 0;
+      for (State part = coreOf(state); known.count(part) == 0; part = coreOf(state), ++depth) {
         runtime::pollStop(settings_.stop);
-        block(part);
+        unrolling.block(part);
         known.insert(std::move(part));
         explicit_.image(state, next);
         state.swap(next);
       }
-      if (chain.size() * core.size() < kMostLiterals)
-        for (std::size_t steps = chain.size() - 1; steps-- > 0;) addStep();
+      // A chain longer than `depth` more steps leaves this state out; by at
+      // least a quarter, so that a long transient takes few rounds.
+      const std::size_t steps = unrolling.steps();
+      if (steps * core.size() < kMostChainLiterals)
+        for (std::size_t grow = std::min(steps, std::max(depth + 1, steps / 4)); grow-- > 0;)
+          unrolling.addStep();
     }
-  }
-
-  // The literal of `function` over the state whose literals are `step`,
-  // with a variable per BDD node (Tseitin): if-then-else on its variable.
-  static int encode(const bdd& function, const std::vector<int>& step, std::unordered_map<int, int>& encoded,
-                    int top, int& variables, sat::Solver& solver) {
-    if (function == bddtrue) return top;
-    if (function == bddfalse) return -top;
-    const auto found = encoded.find(function.id());
-    if (found != encoded.end()) return found->second;
-    const int x = step[static_cast<std::size_t>(bdd_var(function))];
-    const int high = encode(bdd_high(function), step, encoded, top, variables, solver);
-    const int low = encode(bdd_low(function), step, encoded, top, variables, solver);
-    int literal;
-    if (high == top && low == -top) {
-      literal = x;
-    } else if (high == -top && low == top) {
-      literal = -x;
-    } else {
-      literal = ++variables;
-      solver.clause({-x, -high, literal});
-      solver.clause({-x, high, -literal});
-      solver.clause({x, -low, literal});
-      solver.clause({x, low, -literal});
-    }
-    encoded.emplace(function.id(), literal);
-    return literal;
   }
 
   // Records the cycle through `hare`, from its smallest state; returns its
