@@ -190,7 +190,6 @@ class SyncSearch {
         nodes_(model.nodeCount()),
         settings_(settings),
         result_(result),
-        explicit_(model),
         readers_(nodes_),
         limit_(settings.limit) {
     std::vector<std::uint32_t> order(nodes_);
@@ -458,7 +457,7 @@ class SyncSearch {
         runtime::pollStop(settings_.stop);
         unrolling.block(part);
         known.insert(std::move(part));
-        explicit_.image(state, next);
+        image(state, next);
         state.swap(next);
       }
       // A chain longer than `depth` more steps leaves this state out; by at
@@ -479,7 +478,7 @@ class SyncSearch {
       if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
       if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
       cycle.push_back(hare);
-      explicit_.image(hare, next);
+      image(hare, next);
       hare.swap(next);
     }
     std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
@@ -530,7 +529,7 @@ class SyncSearch {
           if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
           if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
           cycle.push_back(hare);
-          explicit_.image(hare, next);
+          image(hare, next);
           hare.swap(next);
         }
         // The cycle from its smallest state.
@@ -560,12 +559,29 @@ class SyncSearch {
     }
   }
 
+  // The successor of a state of the current leaf: the fixed nodes keep
+  // their values, and each free node takes its function's value on the
+  // leaf, read off its BDD, which is small where the model's expression
+  // may be long.
+  void image(const State& state, State& next) const {
+    next.resize(nodes_);
+    for (std::size_t node = 0; node < nodes_; ++node) {
+      if (space_.fixed[node] >= 0) {
+        next[node] = static_cast<char>(space_.fixed[node]);
+        continue;
+      }
+      BDD root = space_.functions[node].id();
+      while (root > 1) root = state[static_cast<std::size_t>(bdd_var(root))] ? bdd_high(root) : bdd_low(root);
+      next[node] = root == 1 ? 1 : 0;
+    }
+  }
+
   // A state on the cycle that `start` runs into: Brent's method, where
   // `hare` runs ahead in rounds of doubling length and `tortoise` waits at
   // the start of each round; no memory of the path.
   State cycleState(const State& start) {
     State tortoise = start, hare, next;
-    explicit_.image(tortoise, hare);
+    image(tortoise, hare);
     std::uint64_t power = 1, length = 1, steps = 1;
     while (tortoise != hare) {
       if (power == length) {
@@ -573,7 +589,7 @@ class SyncSearch {
         power *= 2;
         length = 0;
       }
-      explicit_.image(hare, next);
+      image(hare, next);
       hare.swap(next);
       ++length;
       if (++steps > settings_.maxSteps) stopAtResource("a trajectory longer than the step limit");
@@ -629,7 +645,6 @@ class SyncSearch {
   std::size_t nodes_;
   const Settings& settings_;
   Result& result_;
-  simulation::Functions explicit_;
   std::vector<std::vector<std::size_t>> readers_;  // node -> the nodes whose functions read it
   Space space_;                                    // where the walk down the tree stands
   std::vector<Change> trail_;                      // how it got there from the root, percolated
