@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "attractors/attractors.h"
+#include "attractors/input_groups.h"
 #include "gatekit/analysis.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
@@ -61,20 +63,144 @@ bool readNodeLimit(const std::string& value, int& nodeLimit, const Complaint& co
   return true;
 }
 
+// Cubes over the inputs that differ in one value only, where neither is
+// free, become one with that input free, until no two do; then sorted.
+std::vector<model::Subspace> mergedCubes(std::vector<model::Subspace> cubes) {
+  std::set<model::Subspace> merged(cubes.begin(), cubes.end());
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto it = merged.begin(); it != merged.end() && !changed; ++it)
+      for (std::size_t k = 0; k < it->size() && !changed; ++k) {
+        if ((*it)[k] != 0) continue;
+        model::Subspace partner = *it;
+        partner[k] = 1;
+        if (merged.count(partner) == 0) continue;
+        model::Subspace both = *it;
+        both[k] = model::kFree;
+        merged.erase(partner);
+        merged.erase(it);
+        merged.insert(both);
+        changed = true;
+      }
+  }
+  return {merged.begin(), merged.end()};
+}
+
+// --group-inputs: one search per group of input valuations that share
+// their attractors (attractors/input_groups.h); each attractor's rows
+// without the inputs are its family, written once with the input
+// valuations under which it exists, as cubes.
+AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings settings, bool count,
+                          RowSink& sink, std::ostream& out, const StopSignals& signals) {
+  const std::vector<std::size_t> inputs = attractors::freeInputsOf(model);
+  std::vector<bool> isInput(model.nodeCount(), false);
+  for (const std::size_t input : inputs) isInput[input] = true;
+  const std::vector<model::Subspace> groups = attractors::inputGroups(model, inputs);
+  struct Family {
+    std::string size;
+    std::vector<model::Subspace> cubes;
+  };
+  std::map<std::vector<std::string>, Family> families;  // by their rows over the other nodes
+  settings.proven = nullptr;
+  settings.progress = nullptr;
+  settings.limit = 0;
+  std::size_t searched = 0;
+  attractors::Outcome outcome = attractors::Outcome::Complete;
+  std::string limitReached;
+  for (; searched < groups.size() && outcome == attractors::Outcome::Complete; ++searched) {
+    const model::Subspace& group = groups[searched];
+    const attractors::Result result =
+        attractors::findAttractors(attractors::withInputs(model, inputs, group), settings);
+    outcome = result.outcome;
+    limitReached = result.limitReached;
+    for (const attractors::Attractor& attractor : result.attractors) {
+      std::vector<std::string> rows;
+      const auto row = [&](const auto& valueOf) {
+        std::string text;
+        for (std::size_t node = 0; node < model.nodeCount(); ++node)
+          if (!isInput[node]) text += valueOf(node);
+        rows.push_back(std::move(text));
+      };
+      if (attractor.states.empty())
+        row([&](std::size_t node) { return model::symbolOf(attractor.subspace[node]); });
+      for (const attractors::State& state : attractor.states)
+        row([&](std::size_t node) { return static_cast<char>('0' + state[node]); });
+      Family& family = families[rows];
+      family.size = attractor.size;
+      family.cubes.push_back(group);
+    }
+  }
+  if (count) {
+    if (outcome == attractors::Outcome::Complete) out << families.size() << '\n';
+  } else {
+    sink.append("attractor\tsize\tinputs");
+    for (std::size_t node = 0; node < model.nodeCount(); ++node)
+      if (!isInput[node]) {
+        sink.put('\t');
+        sink.append(model.names[node]);
+      }
+    sink.endRow();
+    std::size_t number = 0;
+    for (const auto& [rows, family] : families) {
+      std::string cubes;
+      for (const model::Subspace& cube : mergedCubes(family.cubes)) {
+        if (!cubes.empty()) cubes += ',';
+        for (const signed char value : cube) cubes += model::symbolOf(value);
+      }
+      ++number;
+      for (const std::string& row : rows) {
+        sink.number(number);
+        sink.put('\t');
+        sink.append(family.size);
+        sink.put('\t');
+        sink.append(cubes);
+        for (const char value : row) {
+          sink.put('\t');
+          sink.put(value);
+        }
+        sink.endRow();
+      }
+    }
+  }
+  sink.flush();
+  AnalysisEnd end;
+  std::vector<attractors::Attractor> sized;
+  for (const auto& [rows, family] : families) {
+    sized.emplace_back();
+    sized.back().size = family.size;
+  }
+  end.summary = [count = families.size(), bySizes = bySize(sized, settings.update), inputs = inputs.size(),
+                 searched](std::ostream& summaryErr, const std::string& seconds) {
+    summaryErr << msg::attractorFamiliesSummary(count, bySizes, inputs, searched, seconds) << '\n';
+  };
+  if (outcome == attractors::Outcome::ResourceLimit) {
+    end.status = kStatusIncomplete;
+    end.message = msg::stoppedAtResource(limitReached, settings.nodeLimit);
+  }
+  if (outcome == attractors::Outcome::Stopped) {
+    const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
+    end.status = 128 + sig;
+    end.message = msg::familiesStopped(signalName(sig), families.size(), searched - 1, groups.size());
+  }
+  return end;
+}
+
 }  // namespace
 
 int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   AnalysisOptions options;
   std::string updateName, maxStates, bddNodes;
   attractors::Settings settings;
-  bool count = false;  // --count: their number only
+  bool count = false;    // --count: their number only
+  bool grouped = false;  // --group-inputs: families with the input valuations they exist under
   AnalysisCommand command{msg::kAttractorsPrefix,
                           help::gatekit::kAttractorsHelp,
                           true,
                           {{"--update", &updateName},
                            {"--max-states", &maxStates},
                            {"--bdd-nodes", &bddNodes},
-                           {"--count", nullptr, &count}},
+                           {"--count", nullptr, &count},
+                           {"--group-inputs", nullptr, &grouped}},
                           nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
@@ -84,10 +210,18 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
             wholeNumber(maxStates, "--max-states", true, settings.maxStates, complain, lineErr)) &&
            (bddNodes.empty() || readNodeLimit(bddNodes, settings.nodeLimit, complain, lineErr)) &&
            (!count || options.nodeNames.empty() || complain(lineErr, msg::kCountWithNodes)) &&
-           (!count || limit.empty() || complain(lineErr, msg::kCountWithLimit));
+           (!count || limit.empty() || complain(lineErr, msg::kCountWithLimit)) &&
+           (!grouped || limit.empty() || complain(lineErr, msg::kGroupInputsWithLimit)) &&
+           (!grouped || options.nodeNames.empty() || complain(lineErr, msg::kGroupInputsWithNodes));
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
+    if (grouped) {
+      RowSink sink(out);
+      const StopSignals signals;
+      settings.stop = signals.flag();
+      return writeFamilies(model, settings, count, sink, out, signals);
+    }
     std::size_t written = 0;
     std::vector<char> values(model.nodeCount());
     RowSink sink(out);
