@@ -25,16 +25,26 @@ void writeProjectedHeader(const model::BooleanModel& model, const std::vector<st
   sink.endRow();
 }
 
+ProjectedRows::ProjectedRows(RowSink& sink, const std::vector<std::size_t>& columns, Merging merging)
+    : ProjectedRows(
+          [&sink](const std::string& text, std::uint64_t count) {
+            sink.append(text);
+            sink.put('\t');
+            sink.number(count);
+            return sink.endRow();
+          },
+          columns, merging) {}
+
 bool ProjectedRows::take() {
   switch (merging_) {
     case Merging::None:
-      return write(text_, 1);
+      return write_(text_, 1);
     case Merging::Adjacent:
       if (openCount_ != 0 && text_ == open_) {
         ++openCount_;
         return true;
       }
-      if (openCount_ != 0 && !write(open_, openCount_)) return false;
+      if (openCount_ != 0 && !write_(open_, openCount_)) return false;
       open_.swap(text_);
       openCount_ = 1;
       return true;
@@ -51,21 +61,14 @@ bool ProjectedRows::take() {
 bool ProjectedRows::finish() {
   bool good = true;
   if (merging_ == Merging::Adjacent && openCount_ != 0) {
-    good = write(open_, openCount_);
+    good = write_(open_, openCount_);
     openCount_ = 0;
   }
   for (const std::string* text : order_)
-    if (good) good = write(*text, counts_.at(*text));
+    if (good) good = write_(*text, counts_.at(*text));
   order_.clear();
   counts_.clear();
   return good;
-}
-
-bool ProjectedRows::write(const std::string& text, std::uint64_t count) {
-  sink_.append(text);
-  sink_.put('\t');
-  sink_.number(count);
-  return sink_.endRow();
 }
 
 }  // namespace gatekit

@@ -2,13 +2,17 @@
 // equal. The fixpoints, trapspaces and attractors commands write their rows
 // through ProjectedRows when --nodes is given, each merged row with the
 // number of rows it stands for in a last column, count; simulate writes the
-// chosen columns of each step with writeProjectedHeader alone.
+// chosen columns of each step with writeProjectedHeader alone. The Python
+// module's nodes= merges its rows through the same ProjectedRows, handing
+// each merged row to a function instead of a RowSink.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gatekit/tsv.h"
@@ -36,8 +40,15 @@ void writeProjectedHeader(const model::BooleanModel& model, const std::vector<st
 
 class ProjectedRows {
  public:
-  ProjectedRows(RowSink& sink, const std::vector<std::size_t>& columns, Merging merging)
-      : sink_(sink), columns_(columns), merging_(merging) {}
+  // Takes each merged row: its text (the leading columns, then the chosen
+  // nodes' characters separated by tabs) and the number of rows it stands
+  // for. False when no more rows are wanted.
+  using Write = std::function<bool(const std::string& text, std::uint64_t count)>;
+
+  // The rows go to `sink`, each followed by a tab and its count.
+  ProjectedRows(RowSink& sink, const std::vector<std::size_t>& columns, Merging merging);
+  ProjectedRows(Write write, const std::vector<std::size_t>& columns, Merging merging)
+      : write_(std::move(write)), columns_(columns), merging_(merging) {}
   ProjectedRows(const ProjectedRows&) = delete;
   ProjectedRows& operator=(const ProjectedRows&) = delete;
 
@@ -54,14 +65,14 @@ class ProjectedRows {
     return take();
   }
   // Writes the rows still held, in the order of their first appearance,
-  // and starts afresh. False when the stream has failed.
+  // and starts afresh. False when the stream has failed (or the Write
+  // wants no more).
   bool finish();
 
  private:
   bool take();
-  bool write(const std::string& text, std::uint64_t count);
 
-  RowSink& sink_;
+  Write write_;
   const std::vector<std::size_t>& columns_;
   Merging merging_;
   std::string text_;  // the row being added

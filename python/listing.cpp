@@ -113,18 +113,33 @@ class Listing::Taking {
   Listing& listing_;
 };
 
+namespace {
+
+std::vector<std::string> columnNames(const model::BooleanModel& model,
+                                     const std::vector<std::size_t>& nodes) {
+  if (nodes.empty()) return model.names;
+  std::vector<std::string> names;
+  for (const std::size_t node : nodes) names.push_back(model.names[node]);
+  return names;
+}
+
+}  // namespace
+
 Listing::Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free,
-                 std::string kind, Leading leading)
+                 std::string kind, Leading leading, Projection projection)
     : model_(std::move(model)),
       producer_(std::move(producer)),
       free_(free),
       kind_(std::move(kind)),
       leading_(std::move(leading)),
-      columns_(model_->nodeCount()),
-      rowBytes_(leading_.names.size() * sizeof(std::uint64_t) + columns_),
+      names_(columnNames(*model_, projection.nodes)),
+      counted_(projection.counted),
+      columns_(names_.size()),
+      rowBytes_(leading_.names.size() * sizeof(std::uint64_t) + columns_ +
+                (counted_ ? sizeof(std::uint64_t) : 0)),
       values_{py::int_(0), py::int_(1), py::str("*")} {
   keys_.reserve(columns_);
-  for (const std::string& name : model_->names) keys_.emplace_back(name);
+  for (const std::string& name : names_) keys_.emplace_back(name);
   const std::lock_guard<std::mutex> lock(gListingsMutex);
   gListings.insert(this);
 }
@@ -256,6 +271,12 @@ py::object Listing::leadingValue(std::size_t column, const std::uint8_t* row) co
   return leading_.value ? leading_.value(column, value) : py::int_(value);
 }
 
+py::object Listing::countOf(const std::uint8_t* row) const {
+  std::uint64_t count = 0;
+  std::memcpy(&count, row + rowBytes_ - sizeof count, sizeof count);
+  return py::int_(count);
+}
+
 py::object Listing::next() {
   const Taking turn(*this);
   if (stop_ && !closed_) finish();  // close() came from inside a call
@@ -268,10 +289,11 @@ py::object Listing::next() {
   for (std::size_t column = 0; column < columns_; ++column)
     if (PyDict_SetItem(state.ptr(), keys_[column].ptr(), values_[cells[column]].ptr()) != 0)
       throw py::error_already_set();
-  if (lead == 0) return std::move(state);
-  py::tuple whole(lead + 1);
+  if (lead == 0 && !counted_) return std::move(state);
+  py::tuple whole(lead + 1 + (counted_ ? 1 : 0));
   for (std::size_t column = 0; column < lead; ++column) whole[column] = leadingValue(column, row);
   whole[lead] = std::move(state);
+  if (counted_) whole[lead + 1] = countOf(row);
   return std::move(whole);
 }
 
@@ -279,26 +301,34 @@ py::object Listing::dataframe() {
   const py::module_ pandas = py::module_::import("pandas");
   StateRows rows = rest();
   const std::size_t lead = leading_.names.size();
-  if (lead == 0) {
+  if (lead == 0 && !counted_) {
     py::object frame =
-        pandas.attr("DataFrame")(arrayOf(std::move(rows), columns_), "columns"_a = py::cast(model_->names));
+        pandas.attr("DataFrame")(arrayOf(std::move(rows), columns_), "columns"_a = py::cast(names_));
     if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
     return frame;
   }
-  // The leading columns as Python values, the nodes as one array.
+  // The leading columns and the count as Python values, the nodes as one
+  // array.
   StateRows nodes;
   nodes.states = rows.states;
   nodes.cells.resize(rows.states * columns_);
   std::vector<py::list> leads(lead);
+  py::list counts;
   for (std::size_t k = 0; k < rows.states; ++k) {
     const std::uint8_t* row = rows.cells.data() + k * rowBytes_;
     for (std::size_t column = 0; column < lead; ++column) leads[column].append(leadingValue(column, row));
     std::memcpy(nodes.cells.data() + k * columns_, row + lead * sizeof(std::uint64_t), columns_);
+    if (counted_) counts.append(countOf(row));
   }
   rows = StateRows();
   py::object frame =
-      pandas.attr("DataFrame")(arrayOf(std::move(nodes), columns_), "columns"_a = py::cast(model_->names));
+      pandas.attr("DataFrame")(arrayOf(std::move(nodes), columns_), "columns"_a = py::cast(names_));
   if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+  // A node may be called count, as in the command's header.
+  if (counted_)
+    frame.attr("insert")(columns_, "count",
+                         pandas.attr("Series")(counts, "dtype"_a = "object").attr("infer_objects")(),
+                         "allow_duplicates"_a = true);
   for (std::size_t column = lead; column-- > 0;)
     frame.attr("insert")(0, leading_.names[column],
                          pandas.attr("Series")(leads[column], "dtype"_a = "object").attr("infer_objects")(),

@@ -1,6 +1,7 @@
-// Steady states, trap spaces, attractors or simulated runs of a model as a
-// Python iterator of dicts (with the leading columns of attractors and
-// simulate, such as run and step, as a tuple before the dict). A
+// Steady states, trap spaces, attractors, reached attractors or simulated
+// runs of a model as a Python iterator of dicts (with the leading columns of
+// attractors and simulate, such as run and step, as a tuple before the dict,
+// and the count of a listing merged on chosen nodes after it). A
 // worker thread lists them into batches, which it hands
 // through a short queue: it runs ahead of the caller by a few batches only,
 // so that nothing is listed that the caller does not take, and the first
@@ -66,24 +67,32 @@ class Listing {
     std::vector<std::string> names;
     std::function<py::object(std::size_t column, std::uint64_t value)> value;
   };
+  // The node columns, where nodes= chose them: the nodes in their order,
+  // and whether each row ends with the number of rows it stands for (a
+  // std::uint64_t after the nodes' bytes). Empty: every node, no count.
+  struct Projection {
+    std::vector<std::size_t> nodes;
+    bool counted;  // {} makes it false
+  };
 
   // `model` names the columns; `free` tells whether rows may hold kFree;
   // `kind` is what Listing.kind says (fixpoints, trap_spaces, attractors,
-  // simulate).
+  // reach, simulate).
   Listing(std::shared_ptr<const model::BooleanModel> model, Producer producer, bool free, std::string kind,
-          Leading leading = {});
+          Leading leading = {}, Projection projection = {});
   ~Listing();
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
 
-  // The next state as {name: 0 or 1}, or (leading values..., state) where
-  // there are leading columns; throws py::stop_iteration at the end. With
+  // The next state as {name: 0 or 1}, or (leading values..., state[,
+  // count]) where there are leading columns or a count; throws
+  // py::stop_iteration at the end. With
   // the GIL held; waits for its turn where another thread takes rows.
   py::object next();
   // The states not yet taken, as rows.
   StateRows rest();
   // The rows not yet taken as a pandas DataFrame: the leading columns, then
-  // one per node ('*' for kFree).
+  // one per node ('*' for kFree), then count where the rows have one.
   py::object dataframe();
   // Ends the listing: the worker stops, and no state follows. Without the
   // GIL; a thread that is taking rows ends its call first.
@@ -92,6 +101,9 @@ class Listing {
   bool free() const { return free_; }
   const std::string& kind() const { return kind_; }
   bool leading() const { return !leading_.names.empty(); }
+  bool counted() const { return counted_; }
+  // The names of the node columns, in their order.
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   friend void forgetListingWorkers();
@@ -108,14 +120,18 @@ class Listing {
   void refuseIfForked() const;
   // Leading column `column` of a row, as Python gives it.
   py::object leadingValue(std::size_t column, const std::uint8_t* row) const;
+  // The count at the end of a row of a counted listing.
+  py::object countOf(const std::uint8_t* row) const;
 
   const std::shared_ptr<const model::BooleanModel> model_;
   const Producer producer_;
   const bool free_;
   const std::string kind_;
   const Leading leading_;
+  const std::vector<std::string> names_;
+  const bool counted_;
   const std::size_t columns_;
-  const std::size_t rowBytes_;  // the leading values and the nodes
+  const std::size_t rowBytes_;  // the leading values, the nodes and the count
   std::vector<py::str> keys_;
   py::object values_[3];  // of 0, 1 and kFree
 

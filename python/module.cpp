@@ -34,6 +34,7 @@
 #include "gatekit/model_step.h"
 #include "gatekit/network_step.h"
 #include "gatekit/options.h"
+#include "gatekit/projection.h"
 #include "gatekit/text_streams.h"
 #include "model/gatewright_input.h"
 #include "model/model_reader.h"
@@ -302,6 +303,70 @@ std::uint64_t limitOf(const py::object& limit) {
   return most;
 }
 
+// nodes=: the node columns to keep, in their order, each once, as the
+// command's --nodes; nullopt for None (every node, rows not merged).
+std::optional<std::vector<std::size_t>> chosenNodes(const model::BooleanModel& model,
+                                                    const py::object& nodes) {
+  if (nodes.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(nodes) || py::isinstance<py::bytes>(nodes))
+    throw py::type_error("nodes= takes a list of node names, not a str");
+  std::vector<std::size_t> chosen;
+  for (const py::handle name : nodes) {
+    if (!py::isinstance<py::str>(name)) throw py::type_error("nodes= takes node names as str");
+    const std::string text = name.cast<std::string>();
+    const std::size_t node = model::nodeNamed(model, text);
+    if (node == model.nodeCount())
+      throw UnknownName("nodes= names " + reading::msg::quoted(text) + ", which is no node of the model" +
+                        gatekit::msg::didYouMean(gatekit::nearestNodeName(model, text)));
+    if (std::find(chosen.begin(), chosen.end(), node) != chosen.end())
+      throw UsageProblem("nodes= names " + reading::msg::quoted(text) + " twice");
+    chosen.push_back(node);
+  }
+  if (chosen.empty()) throw UsageProblem("nodes= names no node");
+  return chosen;
+}
+
+// A listing's projection for nodes=: the chosen columns, and a count after
+// them where rows are merged.
+Listing::Projection projectionOf(const std::optional<std::vector<std::size_t>>& nodes, bool counted) {
+  if (!nodes) return {};
+  return {*nodes, counted};
+}
+
+// Merges rows on the chosen nodes as the command's --nodes does
+// (gatekit/projection.h), into a listing's rows: `lead` bytes of leading
+// values, one byte per chosen node, the count. A merged row's text is the
+// leading bytes, then the nodes' bytes with a tab between each two.
+class MergedRows {
+ public:
+  MergedRows(const Listing::Emit& emit, const std::vector<std::size_t>& nodes, std::size_t nodeCount,
+             bool sorted, std::size_t lead)
+      : row_(lead + nodes.size() + sizeof(std::uint64_t)),
+        merged_(
+            [this, &emit, lead, chosen = nodes.size()](const std::string& text, std::uint64_t count) {
+              std::memcpy(row_.data(), text.data(), lead);
+              for (std::size_t k = 0; k < chosen; ++k)
+                row_[lead + k] = static_cast<std::uint8_t>(text[lead + 2 * k]);
+              std::memcpy(row_.data() + lead + chosen, &count, sizeof count);
+              return emit(row_.data());
+            },
+            nodes, gatekit::mergingOf(nodes, nodeCount, sorted)) {}
+  MergedRows(const MergedRows&) = delete;
+  MergedRows& operator=(const MergedRows&) = delete;
+
+  // One row of the full listing: its leading bytes and the byte of each
+  // node. False when no more rows are wanted.
+  template <typename ValueOf>
+  bool add(const std::string& leading, const ValueOf& valueOf) {
+    return merged_.add(leading, [&](std::size_t node) { return static_cast<char>(valueOf(node)); });
+  }
+  bool finish() { return merged_.finish(); }
+
+ private:
+  std::vector<std::uint8_t> row_;
+  gatekit::ProjectedRows merged_;
+};
+
 fixpoints::Network networkOf(const model::BooleanModel& model) {
   fixpoints::Network network;
   std::ostringstream err;
@@ -309,10 +374,32 @@ fixpoints::Network networkOf(const model::BooleanModel& model) {
   return network;
 }
 
-py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray) {
+py::object fixpointsOf(const Model& model, const py::object& fix, const py::object& limit, bool asArray,
+                       const py::object& nodes) {
   requireBddPackage();
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   const std::uint64_t most = limitOf(limit);
+  const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
+  if (chosen && asArray)
+    throw UsageProblem(
+        "as_array= holds every node's value; take the rows that nodes= merges with as_dataframe()");
+  if (chosen) {
+    // The states come sorted, the first node most significant, as the
+    // command's, so that their merging is the command's too.
+    Listing::Producer producer = [fixed, most, columns = *chosen](const runtime::StopFlag& stop,
+                                                                  const Listing::Emit& emit) {
+      MergedRows merged(emit, columns, fixed->nodeCount(), true, 0);
+      fixpoints::enumerateSteadyStates(
+          networkOf(*fixed), most,
+          [&](const fixpoints::State& state) {
+            return merged.add("", [&](std::size_t node) { return state[node]; });
+          },
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::Freed, &stop);
+      merged.finish();
+    };
+    return py::cast(std::make_unique<Listing>(fixed, std::move(producer), false, "fixpoints",
+                                              Listing::Leading{}, projectionOf(chosen, true)));
+  }
   if (!asArray) {
     Listing::Producer producer = [fixed, most](const runtime::StopFlag& stop, const Listing::Emit& emit) {
       fixpoints::enumerateSteadyStates(
@@ -340,7 +427,7 @@ py::object fixpointsOf(const Model& model, const py::object& fix, const py::obje
 }
 
 std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kind, const py::object& fix,
-                                      const py::object& limit) {
+                                      const py::object& limit, const py::object& nodes) {
   if (kind != "min" && kind != "max")
     throw UsageProblem("kind= takes 'min' or 'max', not " + reading::msg::quoted(kind));
   requireBddPackage();
@@ -348,17 +435,31 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
   trapspaces::Options options;
   options.kind = kind == "max" ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
   options.limit = limitOf(limit);
-  Listing::Producer producer = [fixed, options](const runtime::StopFlag& stop, const Listing::Emit& emit) {
+  const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
+  Listing::Producer producer = [fixed, options, chosen](const runtime::StopFlag& stop,
+                                                        const Listing::Emit& emit) {
     trapspaces::Options search = options;
     search.stop = &stop;
+    const auto valueOf = [](signed char value) {
+      return value == model::kFree ? kFree : static_cast<std::uint8_t>(value);
+    };
+    if (chosen) {
+      // Sorted, the first node most significant, as the command's.
+      MergedRows merged(emit, *chosen, fixed->nodeCount(), true, 0);
+      trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
+        return merged.add("", [&](std::size_t node) { return valueOf(space[node]); });
+      });
+      merged.finish();
+      return;
+    }
     std::vector<std::uint8_t> row(fixed->nodeCount());
     trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
-      for (std::size_t column = 0; column < row.size(); ++column)
-        row[column] = space[column] == model::kFree ? kFree : static_cast<std::uint8_t>(space[column]);
+      for (std::size_t column = 0; column < row.size(); ++column) row[column] = valueOf(space[column]);
       return emit(row.data());
     });
   };
-  return std::make_unique<Listing>(fixed, std::move(producer), true, "trap_spaces");
+  return std::make_unique<Listing>(fixed, std::move(producer), true, "trap_spaces", Listing::Leading{},
+                                   projectionOf(chosen, true));
 }
 
 // Model.attractors() and Model.simulate(): the rows of Gatekit attractors
@@ -393,18 +494,18 @@ void putLeading(std::vector<std::uint8_t>& row, std::size_t column, std::uint64_
   std::memcpy(row.data() + column * sizeof value, &value, sizeof value);
 }
 
-std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& update, const py::object& fix,
-                                      const py::object& limit, const py::object& maxStates,
-                                      const py::object& bddNodes) {
-  attractors::Settings settings;
-  settings.update = updateOf(update);
-  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
-  settings.limit = limitOf(limit);
-  settings.maxStates = wholeOf(maxStates, "max_states", true);
-  // Beyond what an int counts, the limit is what memory allows.
-  if (!bddNodes.is_none())
-    settings.nodeLimit =
-        static_cast<int>(std::min<std::uint64_t>(wholeOf(bddNodes, "bdd_nodes", false), INT_MAX));
+// The attractor search of attractors() or reach(): the model with its
+// fixes, and its settings but for the stop flag.
+using AttractorSearch = std::function<attractors::Result(const attractors::Settings& settings)>;
+
+// The rows of Gatekit attractors or Gatekit reach (`kind`, attractors or
+// reach, names the call in its messages) from `find`: those whose place is
+// final as they are proven, the rest at the end; merged within each
+// attractor on `chosen`, as --nodes merges them.
+std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanModel> fixed,
+                                          const attractors::Settings& settings,
+                                          const std::optional<std::vector<std::size_t>>& chosen,
+                                          const std::string& kind, AttractorSearch find) {
   // The sizes in decimal, by attractor: written by the worker before the
   // rows that name them, read by the caller.
   struct Sizes {
@@ -412,15 +513,25 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
     std::vector<std::string> decimal;
   };
   auto sizes = std::make_shared<Sizes>();
-  Listing::Producer producer = [fixed, settings, sizes](const runtime::StopFlag& stop,
-                                                        const Listing::Emit& emit) {
+  Listing::Producer producer = [fixed, settings, sizes, chosen, kind, find](const runtime::StopFlag& stop,
+                                                                            const Listing::Emit& emit) {
     attractors::Settings search = settings;
     search.stop = &stop;
     const std::size_t nodes = fixed->nodeCount();
-    std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + nodes);
-    std::uint8_t* values = row.data() + 2 * sizeof(std::uint64_t);
+    constexpr std::size_t lead = 2 * sizeof(std::uint64_t);
+    std::vector<std::uint8_t> row(lead + nodes);
+    std::uint8_t* values = row.data() + lead;
     std::size_t written = 0;
     bool wanted = true;  // until the listing takes no more rows
+    std::optional<MergedRows> merged;
+    // The rows of one attractor that agree on the chosen nodes are one;
+    // those of two attractors never are (the command's Merging::Whole).
+    if (chosen) merged.emplace(emit, *chosen, nodes, false, lead);
+    const auto putRow = [&](const auto& valueOf) {
+      if (merged) return merged->add(std::string(reinterpret_cast<const char*>(row.data()), lead), valueOf);
+      for (std::size_t node = 0; node < nodes; ++node) values[node] = valueOf(node);
+      return emit(row.data());
+    };
     // Each attractor's rows, as the command writes them: its states, or its
     // enclosing subspace.
     const auto write = [&](const attractors::Attractor& attractor) {
@@ -433,21 +544,19 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
       putLeading(row, 1, written);
       ++written;
       if (attractor.states.empty()) {
-        for (std::size_t node = 0; node < nodes; ++node)
-          values[node] =
-              attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
-        wanted = emit(row.data());
-        return;
+        wanted = putRow([&](std::size_t node) {
+          return attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
+        });
+      } else {
+        for (const attractors::State& state : attractor.states)
+          if (!(wanted = putRow([&](std::size_t node) { return static_cast<std::uint8_t>(state[node]); })))
+            break;
       }
-      for (const attractors::State& state : attractor.states) {
-        for (std::size_t node = 0; node < nodes; ++node)
-          values[node] = static_cast<std::uint8_t>(state[node]);
-        if (!(wanted = emit(row.data()))) return;
-      }
+      if (merged && wanted) wanted = merged->finish();
     };
     // Those whose place is final come during the search.
     search.proven = write;
-    const attractors::Result result = attractors::findAttractors(*fixed, search);
+    const attractors::Result result = find(search);
     for (std::size_t k = written; k < result.attractors.size() && wanted; ++k) write(result.attractors[k]);
     if (wanted && result.outcome == attractors::Outcome::ResourceLimit) {
       std::string message = gatekit::msg::stoppedAtResource(result.limitReached, search.nodeLimit);
@@ -456,7 +565,7 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
         message.replace(at, option.size(), "bdd_nodes=");
       const std::string incomplete = "INCOMPLETE: ";
       if (message.compare(0, incomplete.size(), incomplete) == 0) message.erase(0, incomplete.size());
-      throw ResourceLimit("attractors() " + message);
+      throw ResourceLimit(kind + "() " + message);
     }
   };
   Listing::Leading leading{{"attractor", "size"},
@@ -471,12 +580,71 @@ std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& upd
                              if (number == nullptr) throw py::error_already_set();
                              return py::reinterpret_steal<py::object>(number);
                            }};
-  return std::make_unique<Listing>(fixed, std::move(producer), true, "attractors", std::move(leading));
+  return std::make_unique<Listing>(fixed, std::move(producer), true, kind, std::move(leading),
+                                   projectionOf(chosen, true));
+}
+
+// The settings that attractors() and reach() share, as the commands read
+// --update, --limit, --max-states and --bdd-nodes.
+attractors::Settings attractorSettings(const std::string& update, const py::object& limit,
+                                       const py::object& maxStates, const py::object& bddNodes) {
+  attractors::Settings settings;
+  settings.update = updateOf(update);
+  settings.limit = limitOf(limit);
+  settings.maxStates = wholeOf(maxStates, "max_states", true);
+  // Beyond what an int counts, the limit is what memory allows.
+  if (!bddNodes.is_none())
+    settings.nodeLimit =
+        static_cast<int>(std::min<std::uint64_t>(wholeOf(bddNodes, "bdd_nodes", false), INT_MAX));
+  return settings;
+}
+
+std::unique_ptr<Listing> attractorsOf(const Model& model, const std::string& update, const py::object& fix,
+                                      const py::object& limit, const py::object& maxStates,
+                                      const py::object& bddNodes, const py::object& nodes) {
+  const attractors::Settings settings = attractorSettings(update, limit, maxStates, bddNodes);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
+  return attractorListing(fixed, settings, chosen, "attractors", [fixed](const attractors::Settings& search) {
+    return attractors::findAttractors(*fixed, search);
+  });
+}
+
+// The start of reach(): init= as simulate() reads it (every other node at
+// 0), a node that fix= holds at its value, as Gatekit reach starts.
+attractors::State startOf(const model::BooleanModel& fixed, const py::object& init,
+                          const std::vector<gatekit::NodeFix>& fixes) {
+  if (init.is_none() || py::isinstance<py::str>(init))
+    throw UsageProblem("init= takes {name: 0 or 1} or (name, value) pairs, not " +
+                       py::repr(init).cast<std::string>());
+  attractors::State start(fixed.nodeCount(), 0);
+  for (const gatekit::NodeFix& value : fixesOf(init, "init=")) {
+    const std::size_t node = model::nodeNamed(fixed, value.name);
+    if (node == fixed.nodeCount())
+      throw UnknownName("init= names " + reading::msg::quoted(value.name) +
+                        ", which is no node of the model");
+    start[node] = value.value ? 1 : 0;
+  }
+  for (const gatekit::NodeFix& one : fixes) start[model::nodeNamed(fixed, one.name)] = one.value ? 1 : 0;
+  return start;
+}
+
+std::unique_ptr<Listing> reachOf(const Model& model, const std::string& update, const py::object& init,
+                                 const py::object& fix, const py::object& limit, const py::object& maxStates,
+                                 const py::object& bddNodes, const py::object& nodes) {
+  const attractors::Settings settings = attractorSettings(update, limit, maxStates, bddNodes);
+  std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
+  const attractors::State start = startOf(*fixed, init, fixesOf(fix));
+  const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodes);
+  return attractorListing(fixed, settings, chosen, "reach",
+                          [fixed, start](const attractors::Settings& search) {
+                            return attractors::reachableAttractors(*fixed, start, search);
+                          });
 }
 
 std::unique_ptr<Listing> simulateOf(const Model& model, const std::string& update, const py::object& init,
                                     const py::object& steps, const py::object& runs, const py::object& seed,
-                                    const py::object& fix) {
+                                    const py::object& fix, const py::object& nodeNames) {
   simulation::RunSettings settings;
   settings.update = updateOf(update);
   settings.steps = wholeOf(steps, "steps", true);
@@ -503,10 +671,21 @@ std::unique_ptr<Listing> simulateOf(const Model& model, const std::string& updat
   settings.held.assign(nodes, -1);
   for (const gatekit::NodeFix& one : fixes)
     settings.held[model::nodeNamed(*fixed, one.name)] = one.value ? 1 : 0;
-  Listing::Producer producer = [fixed, settings](const runtime::StopFlag& stop, const Listing::Emit& emit) {
+  // nodes=: the chosen columns of every step, which are never merged.
+  const std::optional<std::vector<std::size_t>> chosen = chosenNodes(*fixed, nodeNames);
+  std::vector<std::size_t> at(nodes);  // each node's column; `nodes` for one not written
+  for (std::size_t node = 0; node < nodes; ++node) at[node] = node;
+  if (chosen) {
+    at.assign(nodes, nodes);
+    for (std::size_t k = 0; k < chosen->size(); ++k) at[(*chosen)[k]] = k;
+  }
+  const std::size_t columns = chosen ? chosen->size() : nodes;
+  Listing::Producer producer = [fixed, settings, at, columns](const runtime::StopFlag& stop,
+                                                              const Listing::Emit& emit) {
     const simulation::Functions functions(*fixed);
-    std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + fixed->nodeCount());
+    std::vector<std::uint8_t> row(2 * sizeof(std::uint64_t) + columns);
     std::uint8_t* values = row.data() + 2 * sizeof(std::uint64_t);
+    const std::size_t unwritten = at.size();
     simulation::simulate(functions, settings,
                          [&](std::uint64_t run, std::uint64_t step, const simulation::State& state,
                              const std::vector<std::uint32_t>& changed) {
@@ -514,12 +693,13 @@ std::unique_ptr<Listing> simulateOf(const Model& model, const std::string& updat
                            putLeading(row, 0, run);
                            putLeading(row, 1, step);
                            for (const std::uint32_t node : changed)
-                             values[node] = static_cast<std::uint8_t>(state[node]);
+                             if (at[node] != unwritten)
+                               values[at[node]] = static_cast<std::uint8_t>(state[node]);
                            return emit(row.data());
                          });
   };
   return std::make_unique<Listing>(fixed, std::move(producer), false, "simulate",
-                                   Listing::Leading{{"run", "step"}, nullptr});
+                                   Listing::Leading{{"run", "step"}, nullptr}, projectionOf(chosen, false));
 }
 
 py::int_ countOf(const Model& model, const py::object& fix) {
@@ -761,9 +941,9 @@ PYBIND11_MODULE(_gatekit, module) {
   py::class_<Listing>(
       module, "Listing",
       "Steady states, trap spaces, attractors or simulated runs of a model, in the order "
-      "the Gatekit command lists them, one dict {node: 0, 1 or '*'} at a time (for attractors "
-      "and simulate a tuple: (attractor, size, state) or (run, step, state)); plot() draws "
-      "them. They are listed on a "
+      "the Gatekit command lists them, one dict {node: 0, 1 or '*'} at a time (for attractors, "
+      "reach and simulate a tuple: (attractor, size, state) or (run, step, state); with nodes= "
+      "the count of merged rows last); plot() draws them. They are listed on a "
       "thread of their own a few batches ahead of the caller, so breaking off early costs "
       "little.")
       .def("__iter__", [](Listing& listing) -> Listing& { return listing; })
@@ -771,10 +951,10 @@ PYBIND11_MODULE(_gatekit, module) {
       .def(
           "as_array",
           [](Listing& listing) {
-            if (listing.leading())
+            if (listing.leading() || listing.counted())
               throw UsageProblem("as_array() holds node values only; take the " + listing.kind() +
                                  "() rows with as_dataframe()");
-            return arrayOf(listing.rest(), listing.model().nodeCount());
+            return arrayOf(listing.rest(), listing.names().size());
           },
           "The rows not yet taken as a NumPy uint8 array, one row per state or trap space and one column "
           "per node (in the order of Model.nodes); 2 stands for a node that a trap space leaves free. "
@@ -785,13 +965,19 @@ PYBIND11_MODULE(_gatekit, module) {
            "(named as in Model.nodes) and one row per state, trap space or step: 0, 1, and '*' for a node "
            "that a trap space or a large attractor leaves free. Takes them all.")
       .def_property_readonly(
-          "nodes", [](const Listing& listing) { return listing.model().names; },
-          "The node names of the model whose rows these are, in the order of the columns.")
+          "nodes", [](const Listing& listing) { return listing.names(); },
+          "The names of the node columns, in their order: the model's nodes, or those nodes= chose.")
+      .def_property_readonly(
+          "_projected", [](const Listing& listing) { return listing.names() != listing.model().names; },
+          "Whether nodes= chose the columns (the plots' business).")
+      .def_property_readonly("counted", &Listing::counted,
+                             "Whether each row ends with a count: the rows that nodes= merged into it.")
       .def_property_readonly("free", &Listing::free,
                              "Whether rows may leave a node free ('*'): trap spaces and attractors.")
-      .def_property_readonly(
-          "kind", &Listing::kind,
-          "What the rows are: 'fixpoints', 'trap_spaces', 'attractors' or 'simulate'; plot() draws by it.")
+      .def_property_readonly("kind", &Listing::kind,
+                             "What the rows are: 'fixpoints', 'trap_spaces', 'attractors', 'reach' or "
+                             "'simulate'; plot() draws by "
+                             "it.")
       .def(
           "close",
           [](Listing& listing) {
@@ -823,24 +1009,31 @@ PYBIND11_MODULE(_gatekit, module) {
           [](const Model& m) { return m.path ? py::object(textOf(*m.path)) : py::object(py::none()); },
           "The file the model was read from, a str as os.fsdecode gives it; None for parse().")
       .def("fixpoints", &fixpointsOf, "fix"_a = py::none(), "limit"_a = py::none(), "as_array"_a = false,
+           "nodes"_a = py::none(),
            R"(The steady states, in the order and with the values Gatekit fixpoints writes.
 
 fix: {node: 0 or 1} (or (node, value) pairs): those nodes are held at the value.
 limit: at most this many states (a positive int); None for all.
 as_array: instead of an iterator, a NumPy uint8 array of shape (states, nodes),
     built without a Python object per state.
+nodes: a list of node names: only those columns, in that order, as the command's
+    --nodes; rows that become equal are merged into the first, and each row ends
+    with a count of the rows it stands for. The rows are then (state, count)
+    tuples, and .as_dataframe() has a last column count. The limit bounds the
+    states found before they are merged.
 
 Returns a Listing: an iterator of dicts {node: 0 or 1}, with .as_dataframe() and
 .as_array() for the states it has not yet handed out. Raises KeyError for a fixed
 name that is no node, ValueError for a bad value, a node fixed at both values or a
 bad limit. Ctrl-C stops the work with KeyboardInterrupt.)")
       .def("trap_spaces", &trapSpacesOf, "kind"_a = "min", "fix"_a = py::none(), "limit"_a = py::none(),
+           "nodes"_a = py::none(),
            R"(The minimal (kind="min") or maximal (kind="max") trap spaces, in the order and with the
 values Gatekit trapspaces writes: a Listing of dicts {node: 0, 1 or '*'}, '*' for a
-node the trap space leaves free, with .as_dataframe() and .as_array(). fix= and limit=
-as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
+node the trap space leaves free, with .as_dataframe() and .as_array(). fix=, limit=
+and nodes= as for fixpoints(). Ctrl-C stops it with KeyboardInterrupt.)")
       .def("attractors", &attractorsOf, "update"_a, "fix"_a = py::none(), "limit"_a = py::none(),
-           "max_states"_a = 1000, "bdd_nodes"_a = py::none(),
+           "max_states"_a = 1000, "bdd_nodes"_a = py::none(), "nodes"_a = py::none(),
            R"(Every attractor under update="sync" or "async", in the order and with the rows
 Gatekit attractors writes: a Listing of (attractor, size, state) tuples, one per
 state of each attractor (the attractor's number from 1, its exact number of states
@@ -850,9 +1043,23 @@ values. .as_dataframe() gives the command's columns. fix= as for fixpoints(); li
 at most this many attractors. Under async the attractors in minimal trap spaces come
 first, each as soon as it is proven. Raises MemoryError, after the rows found, where
 the search stops at a resource limit (more attractors may exist); bdd_nodes= raises
-the BDD node limit. Ctrl-C stops it with KeyboardInterrupt.)")
+the BDD node limit. nodes= as for fixpoints(), merging only the rows of one
+attractor: the rows are then (attractor, size, state, count) tuples. Ctrl-C stops
+it with KeyboardInterrupt.)")
+      .def("reach", &reachOf, "update"_a, "init"_a, "fix"_a = py::none(), "limit"_a = py::none(),
+           "max_states"_a = 1000, "bdd_nodes"_a = py::none(), "nodes"_a = py::none(),
+           R"(The attractors that the state init= reaches under update="sync" (the one its
+trajectory enters) or "async" (every one reachable from it), with the rows Gatekit
+reach writes: the rows, order and numbers of attractors(), as (attractor, size,
+state) tuples, .as_dataframe() with the command's columns.
+
+init: {node: 0 or 1} (or (node, value) pairs), every other node at 0, a node that
+    fix= holds at its value.
+fix=, limit=, max_states=, bdd_nodes= and nodes= as for attractors(). Raises
+MemoryError, after the rows found, where the search stops at a resource limit.
+Ctrl-C stops it with KeyboardInterrupt.)")
       .def("simulate", &simulateOf, "update"_a, "init"_a = py::none(), "steps"_a = 100, "runs"_a = 1,
-           "seed"_a = 0, "fix"_a = py::none(),
+           "seed"_a = 0, "fix"_a = py::none(), "nodes"_a = py::none(),
            R"(Runs of the dynamics under update="sync" or "async", with the rows Gatekit simulate
 writes: a Listing of (run, step, state) tuples, runs from 1 and steps from 0, the
 state a dict {node: 0 or 1}; .as_dataframe() gives the command's columns. The same
@@ -863,6 +1070,8 @@ init: {node: 0 or 1} (or (node, value) pairs), every other node at 0; None for a
 steps: the most steps of a run (default 100); runs: the number of runs, each with
     draws of its own; seed: the seed of the draws, below 2**64.
 fix: as for fixpoints(); a fixed node has its value from the first state on.
+nodes: a list of node names: the state holds only those, in that order, as the
+    command's --nodes; steps are never merged.
 Ctrl-C stops it with KeyboardInterrupt.)")
       .def("count_fixpoints", &countOf, "fix"_a = py::none(),
            R"(The exact number of steady states, as Gatekit fixpoints --count prints it: a Python int of

@@ -1,6 +1,7 @@
 // `Gatekit reach`: the attractors reachable from one state, under
 // synchronous or asynchronous update (attractors/reach.cpp), written in
-// the rows of `Gatekit attractors`: the same columns, order and summary.
+// the rows of `Gatekit attractors`: the same columns, order and summary,
+// and with --nodes the same merged rows (gatekit/projection.h).
 // runAnalysis reads the model and applies --fix; --init names the state.
 #include <signal.h>
 
@@ -19,6 +20,7 @@
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
 #include "gatekit/model_step.h"
+#include "gatekit/projection.h"
 #include "gatekit/stop_signals.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
@@ -69,6 +71,7 @@ int runReach(const Arguments& args, std::ostream& out, std::ostream& err) {
                            {"--max-states", &maxStates},
                            {"--bdd-nodes", &bddNodes}},
                           nullptr};
+  command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
     std::uint64_t nodes = 0;
     if (!readUpdate(updateName, settings.update, complain, lineErr) ||
@@ -106,8 +109,15 @@ int runReach(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::vector<char> values(model.nodeCount());
     RowSink sink(out);
-    sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
-    writeNameHeader(model, sink);
+    // --nodes: the rows of one attractor that agree on the chosen nodes are
+    // one, as in attractors.
+    ProjectedRows projected(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), false));
+    if (!options.nodes.empty()) {
+      writeProjectedHeader(model, options.nodes, "attractor\tsize\t", true, sink);
+    } else {
+      sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
+      writeNameHeader(model, sink);
+    }
     std::size_t number = 0;
     std::map<std::pair<std::size_t, std::string>, std::size_t> sizes;  // (digits, size) sorts by number
     std::vector<std::size_t> outside;
@@ -115,6 +125,15 @@ int runReach(const Arguments& args, std::ostream& out, std::ostream& err) {
       ++number;
       ++sizes[{attractor.size.size(), attractor.size}];
       if (attractor.outsideMinimalTrapSpaces) outside.push_back(number);
+      if (!options.nodes.empty()) {
+        const std::string leading = std::to_string(number) + '\t' + attractor.size + '\t';
+        if (attractor.states.empty())
+          projected.add(leading, [&](std::size_t node) { return model::symbolOf(attractor.subspace[node]); });
+        for (const attractors::State& visited : attractor.states)
+          projected.add(leading, [&](std::size_t node) { return static_cast<char>('0' + visited[node]); });
+        projected.finish();
+        continue;
+      }
       if (attractor.states.empty()) {
         for (std::size_t node = 0; node < values.size(); ++node)
           values[node] = model::symbolOf(attractor.subspace[node]);

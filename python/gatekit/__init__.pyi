@@ -14,9 +14,16 @@ class ModelError(ValueError):
 
 Value = Union[int, str]  # 0, 1, or '*' for a node a trap space leaves free
 
-# A row: a state, or for attractors() (attractor, size, state) and for
-# simulate() (run, step, state).
-Row = Union[Dict[str, Value], Tuple[int, int, Dict[str, Value]]]
+# A row: a state, or for attractors() and reach() (attractor, size, state)
+# and for simulate() (run, step, state). With nodes=, the listings but
+# simulate() end each row with its count: (state, count) or (attractor,
+# size, state, count).
+Row = Union[
+    Dict[str, Value],
+    Tuple[int, int, Dict[str, Value]],
+    Tuple[Dict[str, Value], int],
+    Tuple[int, int, Dict[str, Value], int],
+]
 
 class Drawing:
     dot: str
@@ -29,7 +36,9 @@ class Listing(Iterator[Row]):
     @property
     def free(self) -> bool: ...
     @property
-    def kind(self) -> Literal["fixpoints", "trap_spaces", "attractors", "simulate"]: ...
+    def kind(self) -> Literal["fixpoints", "trap_spaces", "attractors", "reach", "simulate"]: ...
+    @property
+    def counted(self) -> bool: ...
     def __iter__(self) -> Listing: ...
     def __next__(self) -> Row: ...
     def plot(self, nodes: Optional[Sequence[str]] = None, ax: Optional[object] = None) -> object: ...
@@ -49,10 +58,18 @@ class Model:
     @property
     def path(self) -> Optional[str]: ...
     def fixpoints(
-        self, fix: Optional[Fix] = None, limit: Optional[int] = None, as_array: bool = False
+        self,
+        fix: Optional[Fix] = None,
+        limit: Optional[int] = None,
+        as_array: bool = False,
+        nodes: Optional[Sequence[str]] = None,
     ) -> Union[Listing, numpy.typing.NDArray[numpy.uint8]]: ...
     def trap_spaces(
-        self, kind: Literal["min", "max"] = "min", fix: Optional[Fix] = None, limit: Optional[int] = None
+        self,
+        kind: Literal["min", "max"] = "min",
+        fix: Optional[Fix] = None,
+        limit: Optional[int] = None,
+        nodes: Optional[Sequence[str]] = None,
     ) -> Listing: ...
     def attractors(
         self,
@@ -61,6 +78,17 @@ class Model:
         limit: Optional[int] = None,
         max_states: int = 1000,
         bdd_nodes: Optional[int] = None,
+        nodes: Optional[Sequence[str]] = None,
+    ) -> Listing: ...
+    def reach(
+        self,
+        update: Literal["sync", "async"],
+        init: Fix,
+        fix: Optional[Fix] = None,
+        limit: Optional[int] = None,
+        max_states: int = 1000,
+        bdd_nodes: Optional[int] = None,
+        nodes: Optional[Sequence[str]] = None,
     ) -> Listing: ...
     def simulate(
         self,
@@ -70,6 +98,7 @@ class Model:
         runs: int = 1,
         seed: int = 0,
         fix: Optional[Fix] = None,
+        nodes: Optional[Sequence[str]] = None,
     ) -> Listing: ...
     def draw(self) -> Drawing: ...
     def count_fixpoints(self, fix: Optional[Fix] = None) -> int: ...

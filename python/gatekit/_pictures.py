@@ -70,9 +70,10 @@ def _node_ticks(ax, columns, axis):
 def plot_listing(listing, nodes=None, ax=None):
     """Draws the rows not yet taken with matplotlib and returns the Axes.
 
-    Steady states, trap spaces and attractors are a heatmap, one row per state
-    (per state of each attractor, which its label names), one column per node:
-    0, 1 and free ('*') in three colours. simulate() rows are a trajectory: a
+    Steady states, trap spaces and attractors (of attractors() and reach())
+    are a heatmap, one row per state (per state of each attractor, which its
+    label names), one column per node: 0, 1 and free ('*') in three colours;
+    rows that nodes= merged are drawn once. simulate() rows are a trajectory: a
     node-by-step raster for one run, and for several runs each node's share of
     runs at 1 at each step, a run that ended at its attractor continuing round
     it. nodes= chooses the nodes and their order (default all); ax= draws into
@@ -89,7 +90,8 @@ def plot_listing(listing, nodes=None, ax=None):
     from matplotlib.patches import Patch
 
     ax = _axes(ax, 0.3 * len(columns) + 2, 0.3 * len(cells) + 1.5)
-    titles = {"fixpoints": "steady state", "trap_spaces": "trap space", "attractors": "attractor"}
+    titles = {"fixpoints": "steady state", "trap_spaces": "trap space", "attractors": "attractor",
+              "reach": "attractor"}
     ax.set_ylabel(titles[listing.kind])
     if not len(cells):
         # No row (a model without steady states, or the rows already taken).
@@ -100,7 +102,7 @@ def plot_listing(listing, nodes=None, ax=None):
         return ax
     ax.imshow(cells, cmap=ListedColormap(VALUE_COLOURS), vmin=0, vmax=2, aspect="auto", interpolation="nearest")
     _node_ticks(ax, columns, "x")
-    if listing.kind == "attractors":
+    if listing.kind in ("attractors", "reach"):
         numbers = frame["attractor"].tolist() if len(frame) else []
         starts = [row for row in range(len(numbers)) if row == 0 or numbers[row] != numbers[row - 1]]
         # Each attractor's label on its first state, at most about 40 labels.
@@ -172,6 +174,13 @@ def _plot_runs(listing, frame, columns, ax):
             frameon=False,
         )
         return ax
+    if listing._projected:
+        # A run that stopped early is continued round its attractor, which
+        # only the whole states tell.
+        raise ValueError(
+            "plot() averages several runs over the whole states: simulate without nodes= and choose the "
+            "nodes with plot(nodes=...)"
+        )
     everything = listing.nodes
     places = [everything.index(name) for name in columns]
     states = [[tuple(row) for row in run[everything].to_numpy(dtype=numpy.uint8).tolist()] for run in runs]

@@ -1,5 +1,5 @@
 // --nodes on every corpus model: the projected listing of fixpoints,
-// trapspaces and attractors equals the full listing with its columns picked
+// trapspaces, attractors and reach equals the full listing with its columns picked
 // and its equal rows merged by the few lines here (first appearance order,
 // a count per row), and simulate's projected steps are the full steps'
 // columns. The nodes chosen are the first two (the listing's first columns)
@@ -85,6 +85,7 @@ TEST_P(Projection, IsTheFullListingPickedAndMerged) {
       {gatekit::runTrapspaces, {"--limit", "500"}, 0, true, 100000},
       {gatekit::runTrapspaces, {"--max", "--limit", "200"}, 0, true, 100000},
       {gatekit::runAttractors, {"--update", "sync", "--limit", "10"}, 2, true, 40},
+      {gatekit::runReach, {"--update", "async", "--init", names.back() + "=1"}, 2, true, 40},
       {gatekit::runSimulate,
        {"--update", "async", "--init", "random", "--runs", "3", "--steps", "200"},
        2,

@@ -204,7 +204,7 @@ def test_stub_lists_the_module():
     stub = open(os.path.join(os.path.dirname(gatekit.__file__), "__init__.pyi"), encoding="utf-8").read()
     for name in gatekit.__all__:
         assert f" {name}" in stub, name
-    for method in ("fixpoints", "count_fixpoints", "trap_spaces", "attractors", "simulate", "draw", "convert",
+    for method in ("fixpoints", "count_fixpoints", "trap_spaces", "attractors", "reach", "simulate", "draw", "convert",
                    "nodes", "inputs", "functions", "info"):
         assert f"def {method}(" in stub
         assert getattr(gatekit.Model, method).__doc__
