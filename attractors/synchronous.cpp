@@ -22,7 +22,8 @@ namespace attractors {
 
 namespace {
 
-struct Stop {};  // the search stops: a resource limit was reached
+struct Stop {};       // the search stops: a resource limit was reached
+struct LongCycle {};  // a SAT leaf met a cycle too long to block state by state
 
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
 constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
@@ -31,6 +32,16 @@ constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
 // and the literals beyond which the chain grows no longer.
 constexpr std::size_t kFirstSteps = 8;
 constexpr std::size_t kMostChainLiterals = std::size_t{1} << 22;
+// The longest cycle whose states a SAT leaf blocks one by one.
+constexpr std::size_t kMostBlockedCycle = 1024;
+// Below this many splits on its path the walk splits at every node that
+// holds itself; further down only where a value fixes more than
+// kSplitDecides nodes, itself included.
+constexpr std::size_t kAlwaysSplitDepth = 4;
+constexpr std::size_t kSplitDecides = 4;
+// The nodes of the BDD of the states on short cycles beyond which SAT
+// finds them instead.
+constexpr int kMostLoopNodes = 1 << 16;
 
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
@@ -272,13 +283,37 @@ class SyncSearch {
   // the space is a leaf. No free node below `from` holds itself, except
   // among those that the trail changed from `mark` on (the step that led
   // here), so the walk down one path scans each node about once.
-  std::size_t splitNode(std::size_t from, std::size_t mark) const {
+  std::size_t splitNode(std::size_t from, std::size_t mark, std::size_t depth) {
     std::size_t split = nodes_;
     for (std::size_t k = mark; k < trail_.size(); ++k)
-      if (!trail_[k].fixed && trail_[k].node < split && holdsItself(trail_[k].node)) split = trail_[k].node;
+      if (!trail_[k].fixed && trail_[k].node < split && splits(trail_[k].node, depth)) split = trail_[k].node;
     for (std::size_t node = from; node < split; ++node)
-      if (holdsItself(node)) return node;
+      if (splits(node, depth)) return node;
     return split;
+  }
+
+  // Whether the walk splits the space at `node`. A node that holds itself
+  // may stay free instead: the SAT search of a leaf takes both its values
+  // at once, and one search of a larger leaf costs less than many of
+  // small ones, unless a value of the node decides several others (or the
+  // path has few splits yet, so that the leaves stay few anyway). The
+  // earlier method, and the walk with a limit (which skips the spaces past
+  // it), split at every such node.
+  bool splits(std::size_t node, std::size_t depth) {
+    if (!holdsItself(node)) return false;
+    if (leaves_ == SyncLeaves::Basins || limit_ != 0) return true;
+    if (depth < kAlwaysSplitDepth) return true;
+    for (const bool value : {false, true}) {
+      const std::size_t mark = trail_.size();
+      std::vector<std::size_t> queue;
+      assign(node, value, queue);
+      percolate(std::move(queue));
+      std::size_t decided = 0;
+      for (std::size_t k = mark; k < trail_.size(); ++k) decided += trail_[k].fixed ? 1 : 0;
+      undo(mark);
+      if (decided > kSplitDecides) return true;
+    }
+    return false;
   }
 
   // The tree of trap spaces, depth first, value 0 before 1 at each split,
@@ -293,14 +328,11 @@ class SyncSearch {
     std::vector<Split> path;
     for (;;) {
       runtime::pollStop(settings_.stop);
-      const std::size_t split = splitNode(from, mark);
+      const std::size_t split = splitNode(from, mark, path.size());
       if (split < nodes_) {
         path.push_back({split, trail_.size(), 0});
       } else {
-        if (leaves_ == SyncLeaves::Basins)
-          solveByBasins(space_, cubeOf(space_.fixed));
-        else
-          solveBySat();
+        solveLeaf();
         ++result_.progress.leaves;
         result_.progress.openBranches = 0;
         for (const Split& open : path) result_.progress.openBranches += open.tried == 2 ? 0 : 1;
@@ -361,6 +393,26 @@ class SyncSearch {
       cube &= state[static_cast<std::size_t>(var)] ? bdd_ithvar(var) : bdd_nithvar(var);
     }
     return cube;
+  }
+
+  // A leaf by SAT, unless a limit is given: the backward BDD search then
+  // bounds what is left of the leaf by its smallest state, and stops once
+  // no attractor left can come before the last of the first found. A leaf
+  // whose SAT search meets a cycle longer than kMostBlockedCycle is
+  // searched again the same way, whose sets hold a long cycle at little
+  // cost.
+  void solveLeaf() {
+    if (leaves_ == SyncLeaves::Basins || limit_ != 0) {
+      solveByBasins(space_, cubeOf(space_.fixed));
+      return;
+    }
+    const std::size_t first = result_.attractors.size();
+    try {
+      solveBySat();
+    } catch (const LongCycle&) {
+      result_.attractors.resize(first);
+      solveByBasins(space_, cubeOf(space_.fixed));
+    }
   }
 
   // The free nodes that some cycle of the leaf's dependencies (among its
@@ -426,19 +478,33 @@ class SyncSearch {
       for (const std::size_t node : core) start[node] = unrolling.value(node) ? 1 : 0;
       return start;
     };
-    const auto recordCycle = [&](const State& hare, Unrolling& unrolling) {
-      for (const State& state : followNewCycle(hare)) {
+    const auto recordCycle = [&](const State& hare, Unrolling* unrolling) {
+      const std::vector<State> cycle = followNewCycle(hare);
+      if (cycle.size() > kMostBlockedCycle) throw LongCycle();
+      for (const State& state : cycle) {
         State part = coreOf(state);
-        unrolling.block(part);
+        if (unrolling != nullptr) unrolling->block(part);
         known.insert(std::move(part));
       }
     };
+    // The peeled nodes at 0 and the fixed ones at their values.
+    bdd outside = cubeOf(space_.fixed);
+    for (std::size_t node = 0; node < nodes_; ++node)
+      if (space_.fixed[node] < 0 && !std::binary_search(core.begin(), core.end(), node))
+        outside &= bdd_nithvar(static_cast<int>(node));
     for (const std::size_t period : {1, 2}) {
+      bdd loops;
+      if (loopStates(core, period, loops)) {
+        forEachState(loops & outside, nodes_, [&](const State& state) {
+          if (known.count(coreOf(state)) == 0) recordCycle(cycleState(state), nullptr);
+        });
+        continue;
+      }
       Unrolling unrolling(space_.functions, core, nodes_, settings_.stop);
       while (unrolling.steps() + 1 < period) unrolling.addStep();
       unrolling.closeLoop();
       for (const State& part : known) unrolling.block(part);
-      while (unrolling.solve()) recordCycle(cycleState(answer(unrolling)), unrolling);
+      while (unrolling.solve()) recordCycle(cycleState(answer(unrolling)), &unrolling);
     }
     Unrolling unrolling(space_.functions, core, nodes_, settings_.stop);
     while (unrolling.steps() <= kFirstSteps) unrolling.addStep();
@@ -446,7 +512,7 @@ class SyncSearch {
     while (unrolling.solve()) {
       const State hare = cycleState(answer(unrolling));
       if (known.count(coreOf(hare)) == 0) {
-        recordCycle(hare, unrolling);
+        recordCycle(hare, &unrolling);
         continue;
       }
       // On its way to a cycle found before: every core part it passes
@@ -467,6 +533,37 @@ class SyncSearch {
         for (std::size_t grow = std::min(steps, std::max(depth + 1, steps / 4)); grow-- > 0;)
           unrolling.addStep();
     }
+  }
+
+  // The states of the core with s = f^period(s) (period 1 or 2) as a BDD
+  // over the core's variables, when it stays small: false once it, or the
+  // functions composed for period 2, outgrow a bound (SAT then finds them).
+  bool loopStates(const std::vector<std::size_t>& core, std::size_t period, bdd& states) const {
+    std::vector<bdd> after(nodes_);
+    if (period == 1) {
+      for (const std::size_t node : core) after[node] = space_.functions[node];
+    } else {
+      int size = 0;
+      for (const std::size_t node : core) size += bdd_nodecount(space_.functions[node]);
+      if (size > kMostLoopNodes / 8) return false;
+      bddPair* pair = bdd_newpair();
+      struct PairOwner {
+        bddPair* pair;
+        ~PairOwner() { bdd_freepair(pair); }
+      } owner{pair};
+      for (const std::size_t node : core)
+        bdd_setbddpair(pair, static_cast<int>(node), space_.functions[node]);
+      for (const std::size_t node : core) {
+        after[node] = bdd_veccompose(space_.functions[node], pair);
+        if (bdd_nodecount(after[node]) > kMostLoopNodes / 8) return false;
+      }
+    }
+    states = bddtrue;
+    for (const std::size_t node : core) {
+      states &= bdd_biimp(bdd_ithvar(static_cast<int>(node)), after[node]);
+      if (bdd_nodecount(states) > kMostLoopNodes) return false;
+    }
+    return true;
   }
 
   // Records the cycle through `hare`, from its smallest state; returns its
