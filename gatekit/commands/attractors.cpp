@@ -63,28 +63,37 @@ bool readNodeLimit(const std::string& value, int& nodeLimit, const Complaint& co
   return true;
 }
 
-// Cubes over the inputs that differ in one value only, where neither is
-// free, become one with that input free, until no two do; then sorted.
-std::vector<model::Subspace> mergedCubes(std::vector<model::Subspace> cubes) {
+// Disjoint cubes over the inputs, merged: input by input, two cubes that
+// differ only in that input's value become one with it free; the sweep
+// repeats until nothing merges. The cubes stay disjoint and cover the same
+// valuations; sorted.
+std::vector<model::Subspace> mergedCubes(const std::vector<model::Subspace>& cubes) {
   std::set<model::Subspace> merged(cubes.begin(), cubes.end());
+  const std::size_t inputs = cubes.empty() ? 0 : cubes.front().size();
   for (bool changed = true; changed;) {
     changed = false;
-    for (auto it = merged.begin(); it != merged.end() && !changed; ++it)
-      for (std::size_t k = 0; k < it->size() && !changed; ++k) {
-        if ((*it)[k] != 0) continue;
-        model::Subspace partner = *it;
-        partner[k] = 1;
-        if (merged.count(partner) == 0) continue;
-        model::Subspace both = *it;
-        both[k] = model::kFree;
-        merged.erase(partner);
-        merged.erase(it);
-        merged.insert(both);
+    for (std::size_t k = 0; k < inputs; ++k) {
+      std::set<model::Subspace> next;
+      for (const model::Subspace& cube : merged) {
+        model::Subspace other = cube;
+        if (cube[k] != model::kFree) other[k] = static_cast<signed char>(1 - cube[k]);
+        if (cube[k] == model::kFree || merged.count(other) == 0) {
+          next.insert(cube);
+          continue;
+        }
+        other[k] = model::kFree;
+        next.insert(std::move(other));
         changed = true;
       }
+      merged.swap(next);
+    }
   }
   return {merged.begin(), merged.end()};
 }
+
+// Beyond this many groups of input valuations, one search of the whole
+// model (which splits at every input) costs less than a search per group.
+constexpr std::size_t kMostGroupSearches = 4096;
 
 // --group-inputs: one search per group of input valuations that share
 // their attractors (attractors/input_groups.h); each attractor's rows
@@ -107,13 +116,19 @@ AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings
   std::size_t searched = 0;
   attractors::Outcome outcome = attractors::Outcome::Complete;
   std::string limitReached;
-  for (; searched < groups.size() && outcome == attractors::Outcome::Complete; ++searched) {
-    const model::Subspace& group = groups[searched];
-    const attractors::Result result =
-        attractors::findAttractors(attractors::withInputs(model, inputs, group), settings);
+  // Many groups: one search, each attractor under the valuation of its
+  // inputs (which keep their values).
+  const bool whole = groups.size() > kMostGroupSearches;
+  for (; searched < (whole ? 1 : groups.size()) && outcome == attractors::Outcome::Complete; ++searched) {
+    const attractors::Result result = attractors::findAttractors(
+        whole ? model : attractors::withInputs(model, inputs, groups[searched]), settings);
     outcome = result.outcome;
     limitReached = result.limitReached;
     for (const attractors::Attractor& attractor : result.attractors) {
+      model::Subspace group = whole ? model::Subspace(inputs.size()) : groups[searched];
+      if (whole)
+        for (std::size_t k = 0; k < inputs.size(); ++k)
+          group[k] = static_cast<signed char>(attractor.smallest[inputs[k]]);
       std::vector<std::string> rows;
       const auto row = [&](const auto& valueOf) {
         std::string text;
@@ -127,7 +142,7 @@ AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings
         row([&](std::size_t node) { return static_cast<char>('0' + state[node]); });
       Family& family = families[rows];
       family.size = attractor.size;
-      family.cubes.push_back(group);
+      family.cubes.push_back(std::move(group));
     }
   }
   if (count) {
@@ -180,7 +195,8 @@ AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings
   if (outcome == attractors::Outcome::Stopped) {
     const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
     end.status = 128 + sig;
-    end.message = msg::familiesStopped(signalName(sig), families.size(), searched - 1, groups.size());
+    end.message = msg::familiesStopped(signalName(sig), families.size(), whole ? 0 : searched - 1,
+                                       whole ? 1 : groups.size());
   }
   return end;
 }

@@ -86,9 +86,17 @@ std::set<std::vector<std::string>> expanded(const BooleanModel& model, const std
 }
 
 TEST(GroupedInputs, ExpandedAreTheListing) {
-  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+  // Parities of 13 inputs, one node per prefix: every input matters, and
+  // the valuations are more than the command searches one by one.
+  std::string parity = "targets, factors\nP0, I0\n";
+  for (int k = 1; k < 13; ++k) {
+    const std::string before = "P" + std::to_string(k - 1), input = "I" + std::to_string(k);
+    parity +=
+        "P" + std::to_string(k) + ", " + before + " & !" + input + " | !" + before + " & " + input + "\n";
+  }
+  for (std::uint64_t seed = 0; seed <= 150; ++seed) {
     const std::size_t nodes = 2 + seed % 10;
-    const std::string text = randomNetwork(nodes, seed);
+    const std::string text = seed == 0 ? parity : randomNetwork(nodes, seed);
     SCOPED_TRACE(text);
     const std::string path = writeFile("grouped" + std::to_string(seed) + ".bnet", text);
     const BooleanModel model = modelFromText(text);
