@@ -33,6 +33,8 @@ constexpr int kFirstNodes = 1 << 16;
 constexpr int kFewestFirstNodes = 1 << 10;
 constexpr int kFirstNodesPerVariable = 1 << 8;
 constexpr int kFirstCache = 1 << 14;
+// The smallest first table: a quarter of it, the cache, must not be 1.
+constexpr int kFewestStartNodes = 8;
 
 // The node table was held below the caller's limit by the address space.
 bool gMemoryBound = false;
@@ -84,7 +86,11 @@ Package::Package(int variables, int nodeLimit, int spareVariables) {
   bdd_error_hook(nullptr);
   const long perVariable = static_cast<long>(std::max(variables, 1)) * kFirstNodesPerVariable;
   const int first = static_cast<int>(std::clamp<long>(perVariable, kFewestFirstNodes, kFirstNodes));
-  const int nodes = std::min(first, nodeLimit);
+  // BuDDy rounds the cache up to a prime whenever it sizes it (a quarter of
+  // the table, below), and its primality test divides by zero on 1: the table
+  // starts at 8 nodes at least, also under a lower --bdd-nodes, which the
+  // limit set below still holds it to.
+  const int nodes = std::max(kFewestStartNodes, std::min(first, nodeLimit));
   const int started = bdd_init(nodes, std::max(1, std::min(kFirstCache, nodes / 4)));
   if (started == BDD_MEMORY) throw std::bad_alloc();
   if (started < 0) throw std::runtime_error(std::string("BDD library: ") + bdd_errstring(started));

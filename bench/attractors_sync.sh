@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Synchronous attractors side by side with R's BoolNet: on every corpus
-# model, `Gatekit attractors --update sync --count` (the whole process) and
-# BoolNet's getAttractors(type = "synchronous", method = "sat.exhaustive")
-# (its own time, without R's start and loadNetwork), one model after the
-# other, each run at most TIMEOUT seconds (default 300). BoolNet reads the
+# model, `Gatekit attractors --update sync --count` and BoolNet's
+# getAttractors(type = "synchronous", method = "sat.exhaustive"), each
+# timed by itself (Gatekit's summary, BoolNet's elapsed time around the
+# call: neither counts starting the program and reading the model), one
+# model after the other, each run at most TIMEOUT seconds (default 300). BoolNet reads the
 # model as Gatekit convert --form model writes it (every free input a rule
 # of its own). Writes a Markdown table to bench/attractors-sync-results.md.
 #   bench/attractors_sync.sh [MODELS_DIR] [TIMEOUT]
@@ -14,7 +15,7 @@ limit="${2:-300}"
 build="$root/build-bench"
 work="$build/attractors-sync"
 out="$root/bench/attractors-sync-results.md"
-"$root/tools/setup.sh" bench >/dev/null  # BoolNet, GNU time
+"$root/tools/setup.sh" bench >/dev/null  # BoolNet
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGATE_BENCH=ON -DGATE_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target Gatekit >/dev/null
 gatekit="$build/gatekit/Gatekit"
@@ -34,11 +35,11 @@ R
     name="$(basename "$model" .bnet)"
     "$gatekit" convert "$model" --format bnet --form model --quiet -o "$work/$name.bnet"
     status=0
-    /usr/bin/time -f '%e' -o "$work/$name.time" timeout "$limit" "$gatekit" attractors "$model" --update sync \
-      --count --quiet >"$work/$name.count" 2>/dev/null || status=$?
+    timeout "$limit" "$gatekit" attractors "$model" --update sync --count >"$work/$name.count" \
+      2>"$work/$name.err" || status=$?
     if [ "$status" = 0 ]; then
-      ours="$(cat "$work/$name.count") in $(tail -1 "$work/$name.time") s"
-      ourTime="$(tail -1 "$work/$name.time")"
+      ourTime="$(tail -1 "$work/$name.err" | sed -E 's/.* in ([0-9.]+) s$/\1/')"
+      ours="$(cat "$work/$name.count") in $ourTime s"
     else
       ours="> $limit s"
       ourTime=""
@@ -54,7 +55,8 @@ R
     fi
     ratio=""
     if [ -n "$ourTime" ] && [ -n "$theirTime" ]; then
-      ratio="$(awk -v a="$theirTime" -v b="$ourTime" 'BEGIN { printf "%.1f", a / (b > 0.01 ? b : 0.01) }')"
+      ratio="$(awk -v a="$theirTime" -v b="$ourTime" \
+        'BEGIN { if (a < 0.01 && b < 0.01) print "both < 0.01 s"; else printf "%.1f", a / (b > 0.01 ? b : 0.01) }')"
     fi
     echo "| $name | $ours | $theirs | $ratio |"
   done

@@ -201,8 +201,8 @@ class PartCounter {
 
 }  // namespace
 
-BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t rebuildBelow,
-                           const StopFlag* stop) {
+CountResult countSteadyStates(const Network& network, int nodeLimit, std::uint64_t rebuildBelow,
+                              const StopFlag* stop) {
   CycleCut cut = findCycleCut(network);
   const int variables = static_cast<int>(cut.cutNodes.size());
   try {
@@ -213,11 +213,19 @@ BigCount countSteadyStates(const Network& network, int nodeLimit, std::uint64_t 
     for (std::size_t k = 0; k < cut.cutNodes.size(); ++k)
       headed[k] = !network.readsOnlyItself(cut.cutNodes[k]);
     PartCounter counter(variables, headed, stop);
-    BigCount count = counter.count(conditions);
-    return count.shiftLeft(static_cast<std::size_t>(variables) - read);
+    CountResult result;
+    result.count = counter.count(conditions);
+    result.count.shiftLeft(static_cast<std::size_t>(variables) - read);
+    return result;
   } catch (const BddLimit& limit) {
     if (limit.memory) throw std::bad_alloc();
-    throw CountTooLarge("the BDDs outgrow the node limit");
+    CountResult result;
+    result.outcome = Outcome::ResourceLimit;
+    return result;
+  } catch (const Stopped&) {
+    CountResult result;
+    result.outcome = Outcome::Stopped;
+    return result;
   }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "bdds/big_count.h"
 #include "fixpoints/network.h"
@@ -18,16 +17,17 @@ constexpr int kCountNodeLimit = 1 << 23;
 // with their variables placed; past it, BuDDy moves the variables instead.
 constexpr std::uint64_t kCountRebuildBelow = std::uint64_t{1} << 23;
 
-// Thrown when counting would need more than the node limit, or more work
-// than the limits of fixpoints/cut_bdds.h and count.cpp allow.
-struct CountTooLarge : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct CountResult {
+  bdds::BigCount count;  // the number of steady states, when the count is Complete
+  // Complete; Stopped: `stop` was set; ResourceLimit: counting would need
+  // more than the node limit, or more work than the limits of
+  // fixpoints/cut_bdds.h and count.cpp allow.
+  runtime::Outcome outcome = runtime::Outcome::Complete;
 };
 
-// Throws Stopped once `stop` is set. Counts on several threads take the BDD
-// package in turn.
-bdds::BigCount countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
-                                 std::uint64_t rebuildBelow = kCountRebuildBelow,
-                                 const StopFlag* stop = nullptr);
+// Counts on several threads take the BDD package in turn.
+CountResult countSteadyStates(const Network& network, int nodeLimit = kCountNodeLimit,
+                              std::uint64_t rebuildBelow = kCountRebuildBelow,
+                              const StopFlag* stop = nullptr);
 
 }  // namespace fixpoints

@@ -1,9 +1,10 @@
-// Lets another thread end a long analysis early. The listing and the count
-// poll the flag in their loops (the solver through its terminator, BuDDy at
-// every garbage collection) and throw Stopped once it is set: the listing
-// catches it and ends with Outcome::Stopped, keeping the states it handed
-// out, and the count passes it on. The programs never set it; the Python
-// module sets it on Ctrl-C and when a listing is abandoned.
+// Lets another thread or a signal handler end a long analysis early. The
+// listing and the count poll the flag in their loops (the solver through
+// its terminator, BuDDy at every garbage collection) and throw Stopped once
+// it is set, which each catches to end with Outcome::Stopped, the listing
+// keeping the states it handed out. The fixpoints command sets it on
+// SIGINT and SIGTERM (gatekit/stop_signals.h); the Python module on Ctrl-C
+// and when a listing is abandoned.
 #pragma once
 
 #include "runtime/stop.h"

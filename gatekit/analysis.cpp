@@ -93,6 +93,27 @@ int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisO
   return end.status;
 }
 
+bool readLimitAndCount(const std::string& limit, bool count, AnalysisOptions& options,
+                       const Complaint& complain, std::ostream& err) {
+  if (!readLimit(limit, options.limit, complain, err)) return false;
+  if (count && !options.nodeNames.empty()) return complain(err, msg::kCountWithNodes);
+  return limit.empty() || !count || complain(err, msg::kCountWithLimit);
+}
+
+StepOutcome initialState(const model::BooleanModel& model, const std::vector<NodeFix>& init,
+                         std::vector<char>& state, const char* prefix, std::ostream& err) {
+  state.assign(model.nodeCount(), 0);
+  for (const NodeFix& value : init) {
+    const std::size_t node = model::nodeNamed(model, value.name);
+    if (node == model.nodeCount()) {
+      err << prefix << msg::unknownInitNode(value.name, nearestNodeName(model, value.name)) << '\n';
+      return Failure::Usage;
+    }
+    state[node] = value.value ? 1 : 0;
+  }
+  return {};
+}
+
 std::string secondsSince(std::chrono::steady_clock::time_point start) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char text[32];

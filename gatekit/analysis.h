@@ -68,6 +68,18 @@ int runAnalysis(const Arguments& args, const AnalysisCommand& command, AnalysisO
                 std::ostream& out, std::ostream& err,
                 const std::function<AnalysisEnd(model::BooleanModel& model)>& body);
 
+// The rules of a listing that --count may replace by its number
+// (fixpoints, trapspaces, reach): --limit read into options.limit, and
+// --count refused with --nodes or with --limit.
+bool readLimitAndCount(const std::string& limit, bool count, AnalysisOptions& options,
+                       const Complaint& complain, std::ostream& err);
+
+// The state --init names (simulate, reach): every node it names at its
+// value, the others at 0. A name that is no node of the model is a wrong
+// command line, reported after `prefix` with the node it may stand for.
+StepOutcome initialState(const model::BooleanModel& model, const std::vector<NodeFix>& init,
+                         std::vector<char>& state, const char* prefix, std::ostream& err);
+
 // The time since `start` in seconds, with two decimals, for the summaries.
 std::string secondsSince(std::chrono::steady_clock::time_point start);
 

@@ -217,6 +217,22 @@ inline std::string trapSpacesSummary(std::uint64_t number, bool maximal, TrapSpa
          (number == 1 ? " trap space" : " trap spaces") + how + " in " + seconds + " s";
 }
 
+// What a listing that a signal stopped had written, "INCOMPLETE: stopped by
+// SIGINT: 12 fixed points written; more fixed points may exist", or, under
+// --count, that no number is written.
+inline std::string fixpointsStopped(const char* signal, std::uint64_t written, bool counting) {
+  const std::string head = std::string("INCOMPLETE: stopped by ") + signal;
+  if (counting) return head + " before the count was done";
+  return head + ": " + fixedPoints(std::to_string(written)) + " written; more fixed points may exist";
+}
+inline std::string trapSpacesStopped(const char* signal, std::uint64_t found, bool maximal, bool counting) {
+  const std::string spaces = std::to_string(found) + (maximal ? " maximal" : " minimal") +
+                             (found == 1 ? " trap space" : " trap spaces");
+  const std::string head = std::string("INCOMPLETE: stopped by ") + signal;
+  if (counting) return head + " after " + spaces + ", before the count was done";
+  return head + ": " + spaces + " written; more trap spaces may exist";
+}
+
 inline constexpr const char* kCountGivesUp =
     "--count gives up: its BDDs outgrow their limits (list the states, or hold inputs with --fix)";
 
@@ -340,6 +356,12 @@ inline std::string attractorsStopped(const char* signal, std::size_t written, st
     text += counted(leaves, "leaf", "leaves") + " of the search done, " +
             counted(openBranches, "branch", "branches") + " not entered";
   return text + "; more attractors may exist";
+}
+// What reach had written when a signal stopped it: "INCOMPLETE: stopped by
+// SIGINT: 2 attractors written; more may be reachable".
+inline std::string reachStopped(const char* signal, std::size_t written) {
+  return std::string("INCOMPLETE: stopped by ") + signal + ": " + attractorsFound(written) +
+         " written; more may be reachable";
 }
 // The progress line on a terminal: "12 leaves done, 4 branches not
 // entered, 3 attractors found".

@@ -197,6 +197,17 @@ bool nodeBitOf(const std::string& text, NodeFix& read) {
   return true;
 }
 
+bool nodeValuesOf(const std::string& list, std::vector<NodeFix>& values) {
+  for (const std::string& pair : commaSeparated(list)) {
+    NodeFix read;
+    if (!nodeBitOf(pair, read)) return false;
+    for (const NodeFix& earlier : values)
+      if (earlier.name == read.name) return false;
+    values.push_back(read);
+  }
+  return true;
+}
+
 bool readFixes(const std::vector<std::string>& values, std::vector<NodeFix>& fixes, const Complaint& complain,
                std::ostream& err) {
   for (const std::string& fix : values) {

@@ -110,6 +110,9 @@ struct NodeFix {
 // Reads NAME=0 or NAME=1 (the name is what stands before the last '=');
 // false when `text` is neither. The one reader of both --fix and --init.
 bool nodeBitOf(const std::string& text, NodeFix& read);
+// Reads --init's NAME=0|1 pairs separated by commas, each name once, into
+// `values` in their order; false when `list` is not such a list.
+bool nodeValuesOf(const std::string& list, std::vector<NodeFix>& values);
 
 // The fix in `fixes` that holds `fix`'s node at the other value; null when
 // there is none. A name given twice must keep its value.

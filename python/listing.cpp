@@ -301,12 +301,14 @@ py::object Listing::dataframe() {
   const py::module_ pandas = py::module_::import("pandas");
   StateRows rows = rest();
   const std::size_t lead = leading_.names.size();
-  if (lead == 0 && !counted_) {
+  // The node columns, with '*' for a free node as next() gives it.
+  const auto nodeFrame = [&](StateRows cells) {
     py::object frame =
-        pandas.attr("DataFrame")(arrayOf(std::move(rows), columns_), "columns"_a = py::cast(names_));
+        pandas.attr("DataFrame")(arrayOf(std::move(cells), columns_), "columns"_a = py::cast(names_));
     if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
     return frame;
-  }
+  };
+  if (lead == 0 && !counted_) return nodeFrame(std::move(rows));
   // The leading columns and the count as Python values, the nodes as one
   // array.
   StateRows nodes;
@@ -321,9 +323,7 @@ py::object Listing::dataframe() {
     if (counted_) counts.append(countOf(row));
   }
   rows = StateRows();
-  py::object frame =
-      pandas.attr("DataFrame")(arrayOf(std::move(nodes), columns_), "columns"_a = py::cast(names_));
-  if (free_) frame = frame.attr("astype")("object").attr("replace")(kFree, "*");
+  py::object frame = nodeFrame(std::move(nodes));
   // A node may be called count, as in the command's header.
   if (counted_)
     frame.attr("insert")(columns_, "count",

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/state.h"
 #include "python/work.h"
 #include "runtime/stop.h"
 
@@ -36,6 +37,11 @@ namespace py = pybind11;
 // Rows, one byte per model node and row (0, 1, or kFree for a node that a
 // trap space leaves free), rows after each other: the listing's array.
 constexpr std::uint8_t kFree = 2;
+// A subspace's value as a row's cell: the one place where model::kFree
+// becomes kFree, for every binding that lists subspaces.
+inline std::uint8_t cellOf(signed char value) {
+  return value == model::kFree ? kFree : static_cast<std::uint8_t>(value);
+}
 struct StateRows {
   std::vector<std::uint8_t> cells;
   std::size_t states = 0;

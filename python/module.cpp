@@ -76,7 +76,8 @@ struct UnknownName : std::runtime_error {
 struct UsageProblem : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
-// An attractor search that stopped at a resource limit, after its rows.
+// An analysis that stopped at a resource limit: an attractor search after
+// its rows, a count of steady states whose BDDs outgrew their limits.
 struct ResourceLimit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -166,8 +167,6 @@ void registerExceptions(py::module_& module) {
       PyErr_SetObject(PyExc_KeyError, textOf(name.what()).ptr());
     } catch (const UsageProblem& problem) {
       PyErr_SetObject(PyExc_ValueError, textOf(problem.what()).ptr());
-    } catch (const fixpoints::CountTooLarge&) {
-      PyErr_SetString(PyExc_MemoryError, kCountGivesUp);
     } catch (const ResourceLimit& limit) {
       PyErr_SetObject(PyExc_MemoryError, textOf(limit.what()).ptr());
     } catch (const bdds::TableFull& full) {
@@ -440,21 +439,18 @@ std::unique_ptr<Listing> trapSpacesOf(const Model& model, const std::string& kin
                                                         const Listing::Emit& emit) {
     trapspaces::Options search = options;
     search.stop = &stop;
-    const auto valueOf = [](signed char value) {
-      return value == model::kFree ? kFree : static_cast<std::uint8_t>(value);
-    };
     if (chosen) {
       // Sorted, the first node most significant, as the command's.
       MergedRows merged(emit, *chosen, fixed->nodeCount(), true, 0);
       trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
-        return merged.add("", [&](std::size_t node) { return valueOf(space[node]); });
+        return merged.add("", [&](std::size_t node) { return cellOf(space[node]); });
       });
       merged.finish();
       return;
     }
     std::vector<std::uint8_t> row(fixed->nodeCount());
     trapspaces::listTrapSpaces(*fixed, search, [&](const trapspaces::Subspace& space) {
-      for (std::size_t column = 0; column < row.size(); ++column) row[column] = valueOf(space[column]);
+      for (std::size_t column = 0; column < row.size(); ++column) row[column] = cellOf(space[column]);
       return emit(row.data());
     });
   };
@@ -544,9 +540,7 @@ std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanMo
       putLeading(row, 1, written);
       ++written;
       if (attractor.states.empty()) {
-        wanted = putRow([&](std::size_t node) {
-          return attractor.subspace[node] < 0 ? kFree : static_cast<std::uint8_t>(attractor.subspace[node]);
-        });
+        wanted = putRow([&](std::size_t node) { return cellOf(attractor.subspace[node]); });
       } else {
         for (const attractors::State& state : attractor.states)
           if (!(wanted = putRow([&](std::size_t node) { return static_cast<std::uint8_t>(state[node]); })))
@@ -707,9 +701,11 @@ py::int_ countOf(const Model& model, const py::object& fix) {
   std::shared_ptr<const model::BooleanModel> fixed = withFixes(model, fix);
   std::string number;
   runReleased([&](const runtime::StopFlag& stop) {
-    number = fixpoints::countSteadyStates(networkOf(*fixed), fixpoints::kCountNodeLimit,
-                                          fixpoints::kCountRebuildBelow, &stop)
-                 .hexadecimal();
+    const fixpoints::CountResult counted = fixpoints::countSteadyStates(
+        networkOf(*fixed), fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop);
+    if (counted.outcome == runtime::Outcome::Stopped) throw runtime::Stopped();
+    if (counted.outcome == runtime::Outcome::ResourceLimit) throw ResourceLimit(kCountGivesUp);
+    number = counted.count.hexadecimal();
   });
   PyObject* count = PyLong_FromString(number.c_str(), nullptr, 16);
   if (count == nullptr) throw py::error_already_set();

@@ -1,9 +1,10 @@
 // The one way to end a long computation early, and the one way an analysis
 // says how it ended. A caller owns a StopFlag and may set it from any
-// thread (the Python module on Ctrl-C or when a listing is abandoned); each
-// analysis polls it in its loops (the SAT solver through its terminator,
-// BuDDy at its garbage collections) and then ends with Outcome::Stopped or
-// by throwing Stopped, keeping what it already handed out.
+// thread or a signal handler (the commands on SIGINT and SIGTERM, the
+// Python module on Ctrl-C or when a listing is abandoned); each analysis
+// polls it in its loops (the SAT solver through its terminator, BuDDy at its
+// garbage collections), throws Stopped inside, and returns with
+// Outcome::Stopped, keeping what it already handed out.
 #pragma once
 
 #include <atomic>

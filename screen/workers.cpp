@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -134,7 +135,9 @@ RunResult runRows(Screen& screen, RowRange range, const std::function<bool(std::
   };
   advance();
 
-  std::vector<Worker> workers(settings.jobs == 0 ? 1 : settings.jobs);
+  // No more workers than rows: --jobs 1024 on a screen of 9 rows forks 9.
+  const std::uint64_t rows = range.end > next ? range.end - next : 1;
+  std::vector<Worker> workers(std::min<std::uint64_t>(settings.jobs == 0 ? 1 : settings.jobs, rows));
   std::deque<std::uint64_t> outstanding;          // handed out, in row order
   std::map<std::uint64_t, std::string> finished;  // back, not yet written
   bool sinkFailed = false;

@@ -53,7 +53,9 @@ ModelSummary summarize(const model::BooleanModel& model, const results::AndNotNe
   summary.targets = model.targetCount;
   summary.limits = limits;
   for (std::uint32_t node = model.targetCount; node < n; ++node) summary.freeInputs.push_back(node);
-  for (std::uint32_t node = 0; node < model.targetCount; ++node) {
+  // A free input that --fix holds has a constant function too, and is listed
+  // with the others.
+  for (std::uint32_t node = 0; node < n; ++node) {
     const std::uint32_t f = model.functions[node];
     if (f == model::kFalseExpr || f == model::kTrueExpr)
       summary.constants.push_back({node, f == model::kTrueExpr});

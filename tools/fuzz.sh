@@ -21,7 +21,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 cores=$(nproc)
 
-all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors)
+all=(gatewright gatescribe model_bnet model_booleannet model_boolnet model_sbml export check fixpoints trapspaces attractors
+     info stg reach screen simulate options)
 targets=("${@:-${all[@]}}")
 jobs=${FUZZ_JOBS:-$cores}
 [ "$jobs" -le "${#targets[@]}" ] || jobs=${#targets[@]}
@@ -49,6 +50,7 @@ fuzz() {
   # more bytes per operator, and its seeds (real models) are 7 to 16 KB.
   local rc=0 max_len=4096
   [ "$target" != model_sbml ] || max_len=16384
+  LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$build/tests/fuzz/fuzz_$target" -max_total_time="$per" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
       "$corpus" "$root/tests/fuzz/corpus/$target" > "$build/findings/$target.log" 2>&1 || rc=$?

@@ -93,6 +93,8 @@ cases=(
   "Gatekit simulate|$gatekit|/dev/null|simulate $gut --update async --init random --runs 3 --quiet"
   "Gatekit info|$gatekit|/dev/null|info $gut"
   "Gatekit stg|$gatekit|/dev/null|stg $gut --update async --quiet"
+  "Gatekit reach|$gatekit|/dev/null|reach $gut --update async --init v_Coprobacillus=1,v_Mollicutes=1 --quiet"
+  "Gatekit reach --update sync|$gatekit|/dev/null|reach $gut --update sync --init v_Blautia=1 --quiet"
 )
 # The Python module's calls, each printing its result: the code holds no
 # blanks, since the arguments are split at them.
@@ -108,6 +110,10 @@ python_cases=(
 if [ "${SWEEP_PYTHON:-}" = only ]; then
   [ -d "$build/python/gatekit" ] || { echo "memory_sweep.sh: $build has no Python module: skipped"; exit 77; }
   export PYTHONPATH="$build/python"
+  # NumPy's threaded OpenBLAS, where installed, reserves a large buffer per
+  # core as it loads and retries forever when the address-space limit
+  # refuses one: one thread keeps its load within the limits swept here.
+  export OPENBLAS_NUM_THREADS=1
   cases=("${python_cases[@]}")
 fi
 for extra in ${SWEEP_MODELS:-}; do

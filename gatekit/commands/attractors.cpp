@@ -2,8 +2,8 @@
 // asynchronous update. runAnalysis reads the model as import does and
 // applies --fix; the model's own functions go to attractors/. Writes one
 // row per state (or one row of the enclosing subspace for a large
-// attractor) and a summary; --count writes their number instead, and
-// --nodes the chosen columns (gatekit/projection.h).
+// attractor) and a summary (gatekit/attractor_rows.h, which reach shares);
+// --count writes their number instead, and --nodes the chosen columns.
 #include <signal.h>
 
 #include <algorithm>
@@ -19,38 +19,26 @@
 #include "attractors/attractors.h"
 #include "attractors/input_groups.h"
 #include "gatekit/analysis.h"
+#include "gatekit/attractor_rows.h"
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
 #include "gatekit/progress_line.h"
-#include "gatekit/projection.h"
 #include "gatekit/stop_signals.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
-#include "model/state.h"
 
 namespace gatekit {
 
 namespace {
 
-void writeRow(RowSink& sink, std::size_t number, const std::string& size, const std::vector<char>& values) {
-  sink.number(number);
-  sink.put('\t');
-  sink.append(size);
-  for (const char value : values) {
-    sink.put('\t');
-    sink.put(value);
-  }
-  sink.endRow();
-}
-
 // The groups of the summary, "1 steady state", "2 cycles of 5", by size.
-std::vector<std::string> bySize(const std::vector<attractors::Attractor>& found, attractors::Update update) {
-  std::map<std::pair<std::size_t, std::string>, std::size_t> sizes;  // (digits, size) sorts by number
-  for (const attractors::Attractor& attractor : found) ++sizes[{attractor.size.size(), attractor.size}];
+std::vector<std::string> bySize(const std::vector<std::string>& sizes, attractors::Update update) {
+  std::map<std::pair<std::size_t, std::string>, std::size_t> counts;  // (digits, size) sorts by number
+  for (const std::string& size : sizes) ++counts[{size.size(), size}];
   std::vector<std::string> groups;
-  for (const auto& [size, count] : sizes)
-    groups.push_back(msg::attractorsOfSize(count, size.second, update == attractors::Update::Sync));
+  for (const auto& [size, number] : counts)
+    groups.push_back(msg::attractorsOfSize(number, size.second, update == attractors::Update::Sync));
   return groups;
 }
 
@@ -179,11 +167,8 @@ AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings
   }
   sink.flush();
   AnalysisEnd end;
-  std::vector<attractors::Attractor> sized;
-  for (const auto& [rows, family] : families) {
-    sized.emplace_back();
-    sized.back().size = family.size;
-  }
+  std::vector<std::string> sized;
+  for (const auto& [rows, family] : families) sized.push_back(family.size);
   end.summary = [count = families.size(), bySizes = bySize(sized, settings.update), inputs = inputs.size(),
                  searched](std::ostream& summaryErr, const std::string& seconds) {
     summaryErr << msg::attractorFamiliesSummary(count, bySizes, inputs, searched, seconds) << '\n';
@@ -238,46 +223,10 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
       settings.stop = signals.flag();
       return writeFamilies(model, settings, count, sink, out, signals);
     }
-    std::size_t written = 0;
-    std::vector<char> values(model.nodeCount());
     RowSink sink(out);
-    // --nodes: the rows of one attractor that agree on the chosen nodes are
-    // one; those of two attractors never are, so each attractor's go out
-    // when it is written.
-    ProjectedRows projected(sink, options.nodes, mergingOf(options.nodes, model.nodeCount(), false));
-    if (!options.nodes.empty()) {
-      writeProjectedHeader(model, options.nodes, "attractor\tsize\t", true, sink);
-    } else if (!count) {
-      sink.append(model.nodeCount() == 0 ? "attractor\tsize" : "attractor\tsize\t");
-      writeNameHeader(model, sink);
-    }
-    // Each attractor's rows: its states, or its enclosing subspace.
-    const auto write = [&](const attractors::Attractor& attractor) {
-      ++written;
-      if (count) return;
-      if (!options.nodes.empty()) {
-        const std::string leading = std::to_string(written) + '\t' + attractor.size + '\t';
-        if (attractor.states.empty())
-          projected.add(leading, [&](std::size_t node) { return model::symbolOf(attractor.subspace[node]); });
-        for (const attractors::State& state : attractor.states)
-          projected.add(leading, [&](std::size_t node) { return static_cast<char>('0' + state[node]); });
-        projected.finish();
-        return;
-      }
-      if (attractor.states.empty()) {
-        for (std::size_t node = 0; node < values.size(); ++node)
-          values[node] = model::symbolOf(attractor.subspace[node]);
-        writeRow(sink, written, attractor.size, values);
-        return;
-      }
-      for (const attractors::State& state : attractor.states) {
-        for (std::size_t node = 0; node < values.size(); ++node)
-          values[node] = static_cast<char>('0' + state[node]);
-        writeRow(sink, written, attractor.size, values);
-      }
-    };
+    AttractorRows rows(sink, model, options.nodes, count);
     // Those whose place is final go out during the search.
-    settings.proven = write;
+    settings.proven = [&](const attractors::Attractor& attractor) { rows.write(attractor); };
     // SIGINT and SIGTERM end the search with what it proved.
     const StopSignals signals;
     settings.stop = signals.flag();
@@ -288,25 +237,11 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
     };
     const attractors::Result result = attractors::findAttractors(model, settings);
     progress.erase();
-    for (std::size_t k = written; k < result.attractors.size(); ++k) write(result.attractors[k]);
+    for (std::size_t k = rows.written(); k < result.attractors.size(); ++k) rows.write(result.attractors[k]);
     // A search stopped early (a resource limit, a signal) has no number to give.
     if (count && result.outcome == attractors::Outcome::Complete) out << result.attractors.size() << '\n';
     sink.flush();
-    AnalysisEnd end;
-    std::vector<std::size_t> outside;
-    for (std::size_t k = 0; k < result.attractors.size(); ++k)
-      if (result.attractors[k].outsideMinimalTrapSpaces) outside.push_back(k + 1);
-    end.summary = [count = result.attractors.size(), groups = bySize(result.attractors, settings.update),
-                   limit = result.outcome == attractors::Outcome::Limit,
-                   outside](std::ostream& summaryErr, const std::string& seconds) {
-      summaryErr << msg::attractorsSummary(count, groups, limit, seconds) << '\n';
-      for (const std::size_t attractor : outside)
-        summaryErr << msg::kAttractorsPrefix << msg::outsideMinimalTrapSpaces(attractor) << '\n';
-    };
-    if (result.outcome == attractors::Outcome::ResourceLimit) {
-      end.status = kStatusIncomplete;
-      end.message = msg::stoppedAtResource(result.limitReached, settings.nodeLimit);
-    }
+    AnalysisEnd end = attractorListingEnd(result, settings, msg::kAttractorsPrefix);
     if (result.outcome == attractors::Outcome::Stopped) {
       const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
       end.status = 128 + sig;

@@ -4,6 +4,9 @@
 // hands it to the analysis in fixpoints/, which lists the states in order
 // or counts them. The states go out as they are found, so a consumer can
 // stop early; --nodes writes the chosen columns (gatekit/projection.h).
+// SIGINT and SIGTERM end the listing with the states written.
+#include <signal.h>
+
 #include <ostream>
 #include <string>
 
@@ -11,9 +14,11 @@
 #include "fixpoints/enumerate.h"
 #include "gatekit/analysis.h"
 #include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
 #include "gatekit/network_step.h"
 #include "gatekit/projection.h"
+#include "gatekit/stop_signals.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "runtime/large_stack.h"
@@ -28,9 +33,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       prefix, help::gatekit::kFixpointsHelp, true, {{"--count", nullptr, &count}}, nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
-    if (!readLimit(limit, options.limit, complain, lineErr)) return false;
-    if (count && !options.nodeNames.empty()) return complain(lineErr, msg::kCountWithNodes);
-    return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
+    return readLimitAndCount(limit, count, options, complain, lineErr);
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
@@ -39,15 +42,24 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
       end.status = built;
       return end;
     }
+    const StopSignals signals;
+    // A signal ends the run with what was written and says so.
+    const auto stopped = [&](std::uint64_t written) {
+      const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
+      end.status = 128 + sig;
+      end.message = msg::fixpointsStopped(signalName(sig), written, count);
+      return end;
+    };
     if (count) {
-      std::string number;
-      try {
-        number = fixpoints::countSteadyStates(network).decimal();
-      } catch (const fixpoints::CountTooLarge&) {
+      const fixpoints::CountResult counted = fixpoints::countSteadyStates(
+          network, fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, signals.flag());
+      if (counted.outcome == runtime::Outcome::Stopped) return stopped(0);
+      if (counted.outcome == runtime::Outcome::ResourceLimit) {
         err << prefix << msg::kCountGivesUp << '\n';
         end.status = runtime::kStatusOutOfMemory;
         return end;
       }
+      const std::string number = counted.count.decimal();
       out << number << '\n';
       end.summary = [number](std::ostream& summaryErr, const std::string& seconds) {
         summaryErr << msg::fixpointsSummary(number, msg::FixpointsEnd::Counted, seconds) << '\n';
@@ -69,7 +81,7 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
           [&](const fixpoints::State& state) {
             return rows.add(leading, [&](std::size_t node) { return state[node] ? '1' : '0'; });
           },
-          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit, signals.flag());
       rows.finish();
     } else {
       RowSink sink(out);
@@ -84,8 +96,9 @@ int runFixpoints(const Arguments& args, std::ostream& out, std::ostream& err) {
             }
             return sink.endRow();
           },
-          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit);
+          fixpoints::ListingMethod::Mixed, fixpoints::SolverMemory::KeptToExit, signals.flag());
     }
+    if (result.outcome == runtime::Outcome::Stopped) return stopped(result.found);
     end.summary = [result](std::ostream& summaryErr, const std::string& seconds) {
       summaryErr << msg::fixpointsSummary(std::to_string(result.found),
                                           result.outcome == runtime::Outcome::Complete

@@ -26,6 +26,7 @@
 #include "gatekit/messages.h"
 #include "gatekit/network_step.h"
 #include "gatekit/options.h"
+#include "gatekit/stop_signals.h"
 #include "help/gatekit.h"
 #include "screen/screen.h"
 #include "screen/workers.h"
@@ -111,53 +112,6 @@ bool readScreenTexts(const ScreenTexts& texts, ScreenOptions& options, const Com
   }
   return true;
 }
-
-// SIGINT and SIGTERM set the stop and wake the loop through a pipe; the
-// handler touches nothing else.
-runtime::StopFlag gStop{false};
-volatile sig_atomic_t gSignal = 0;
-int gWakeWrite = -1;
-
-void onStopSignal(int sig) {
-  gSignal = sig;
-  gStop.store(true, std::memory_order_relaxed);
-  if (gWakeWrite >= 0) {
-    const char byte = 0;
-    const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
-    (void)ignored;
-  }
-}
-
-// Installs the handler while a screen runs and puts the earlier ones back.
-class StopSignals {
- public:
-  StopSignals() {
-    gStop.store(false);
-    gSignal = 0;
-    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
-    gWakeWrite = wake_[1];
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousInt_);
-    ::sigaction(SIGTERM, &action, &previousTerm_);
-  }
-  ~StopSignals() {
-    ::sigaction(SIGINT, &previousInt_, nullptr);
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
-    gWakeWrite = -1;
-    for (const int fd : wake_)
-      if (fd >= 0) ::close(fd);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-  int wakeFd() const { return wake_[0]; }
-
- private:
-  int wake_[2];
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
-};
 
 // Where the rows go: standard output, or -o written in place.
 class RowOutput {
@@ -331,6 +285,9 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
   bool ordered = true;
   std::uint64_t expected = range.first;
   if (withHeader) {
+    // A header cut off where the write stopped holds no row: the file is
+    // begun again, as an empty one is.
+    if (text.size() < header.size() && header.compare(0, text.size(), text) == 0) text.clear();
     if (text.compare(0, header.size(), header) != 0 && !text.empty()) {
       err << msg::kScreenPrefix << msg::notThisScreen(path, "its header is not this screen's") << '\n';
       return kStatusBadInput;
@@ -364,8 +321,6 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
   }
   return kStatusOk;
 }
-
-const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
 
 // The screen of a model read and fixed: its rows into standard output or
 // -o, then how it ended.
@@ -485,10 +440,10 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
   screen::RunResult result;
   int stopSignal = 0;
   {
-    StopSignals signals;
+    const StopSignals signals(StopSignals::Ignored::TakenOver);
     screen::RunSettings settings;
     settings.jobs = static_cast<unsigned>(options.jobs);
-    settings.stop = &gStop;
+    settings.stop = signals.flag();
     settings.wakeFd = signals.wakeFd();
     settings.timeLimit = static_cast<unsigned>(options.timeout);
     result = screen::runRows(
@@ -499,7 +454,7 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
         },
         progress);
     putKeptBelow(range.end);
-    stopSignal = gSignal;
+    stopSignal = signals.signal();
   }
   if (showProgress && done > 0) err << '\n';
   if (!output.close()) writeFailed = true;

@@ -38,20 +38,6 @@ msg::RunEnd endOf(simulation::RunEnd::Kind kind) {
   return msg::RunEnd::Steps;
 }
 
-// --init NAME=0|1 pairs, comma-separated, each name once; the names are
-// checked against the model once it is read.
-bool readStart(const std::string& init, std::vector<NodeFix>& start, const Complaint& complain,
-               std::ostream& err) {
-  for (const std::string& pair : commaSeparated(init)) {
-    NodeFix read;
-    if (!nodeBitOf(pair, read)) return complain(err, msg::badInit(init));
-    for (const NodeFix& earlier : start)
-      if (earlier.name == read.name) return complain(err, msg::badInit(init));
-    start.push_back(read);
-  }
-  return true;
-}
-
 }  // namespace
 
 int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -77,19 +63,15 @@ int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err) {
         (!seed.empty() && !wholeNumber(seed, "--seed", true, settings.seed, complain, lineErr)))
       return false;
     settings.randomStart = init == "random";
-    return init.empty() || settings.randomStart || readStart(init, start, complain, lineErr);
+    // The names are checked against the model once it is read.
+    return init.empty() || settings.randomStart || nodeValuesOf(init, start) ||
+           complain(lineErr, msg::badInit(init));
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
-    settings.start.assign(model.nodeCount(), 0);
-    for (const NodeFix& value : start) {
-      const std::size_t node = model::nodeNamed(model, value.name);
-      if (node == model.nodeCount()) {
-        err << prefix << msg::unknownInitNode(value.name, nearestNodeName(model, value.name)) << '\n';
-        end.status = kStatusUsage;
-        return end;
-      }
-      settings.start[node] = value.value ? 1 : 0;
+    if (const StepOutcome named = initialState(model, start, settings.start, prefix, err); !named.ok()) {
+      end.status = named;
+      return end;
     }
     settings.held.assign(model.nodeCount(), -1);
     for (const NodeFix& fix : options.fixes)  // applyFixes has found every name

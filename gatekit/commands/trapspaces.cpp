@@ -3,14 +3,19 @@
 // the model's own functions go to the listing in trapspaces/. Each line goes
 // out as soon as it is found, flushed, so that a reader such as `head` sees
 // it while the search goes on; --count only counts them, and --nodes writes
-// the chosen columns (gatekit/projection.h).
+// the chosen columns (gatekit/projection.h). SIGINT and SIGTERM end the
+// listing with the lines written.
+#include <signal.h>
+
 #include <ostream>
 #include <string>
 
 #include "gatekit/analysis.h"
 #include "gatekit/commands.h"
+#include "gatekit/exit_status.h"
 #include "gatekit/messages.h"
 #include "gatekit/projection.h"
+#include "gatekit/stop_signals.h"
 #include "gatekit/tsv.h"
 #include "help/gatekit.h"
 #include "model/state.h"
@@ -29,19 +34,20 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
                           nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
-    if (!readLimit(limit, options.limit, complain, lineErr)) return false;
-    if (count && !options.nodeNames.empty()) return complain(lineErr, msg::kCountWithNodes);
-    return limit.empty() || !count || complain(lineErr, msg::kCountWithLimit);
+    return readLimitAndCount(limit, count, options, complain, lineErr);
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     AnalysisEnd end;
     trapspaces::Options search;
     search.kind = maximal ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
     search.limit = options.limit;
+    const StopSignals signals;
+    search.stop = signals.flag();
     trapspaces::Result result;
     if (count) {
       result = trapspaces::listTrapSpaces(model, search, [](const trapspaces::Subspace&) { return true; });
-      out << result.found << '\n';
+      // A listing stopped early has no number to give.
+      if (result.outcome != runtime::Outcome::Stopped) out << result.found << '\n';
     } else if (!options.nodes.empty()) {
       // The chosen columns; the trap spaces come sorted, the first node
       // most significant.
@@ -66,6 +72,12 @@ int runTrapspaces(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
         return sink.endRow();
       });
+    }
+    if (result.outcome == runtime::Outcome::Stopped) {
+      const int sig = signals.signal() != 0 ? signals.signal() : SIGTERM;
+      end.status = 128 + sig;
+      end.message = msg::trapSpacesStopped(signalName(sig), result.found, maximal, count);
+      return end;
     }
     const msg::TrapSpacesEnd how = count ? msg::TrapSpacesEnd::Counted
                                    : result.outcome == runtime::Outcome::Complete

@@ -18,23 +18,15 @@
 
 #include "corpus_models.h"
 #include "gatekit/commands.h"
-#include "model/model_reader.h"
-#include "support/random.h"
-#include "trapspaces_bdd_reference.h"
+#include "models.h"                // tests/gatekit/support
+#include "trap_space_reference.h"  // tests/gatekit/support
+#include "trap_spaces.h"           // tests/gatekit/support
 
 namespace {
 
-using namespace trapspaces_testing;
+using namespace gatekit_testing;
 
 constexpr std::size_t kCompared = 1000;
-
-model::BooleanModel readModelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
-  return model;
-}
 
 // The rows of a TSV listing, without the header and the tabs.
 std::vector<Space> rowsOf(const std::string& text) {
@@ -89,7 +81,7 @@ class TrapSpacesCorpus : public testing::TestWithParam<std::string> {};
 TEST_P(TrapSpacesCorpus, TrapSpacesAgree) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
-  const model::BooleanModel model = readModelFile(path);
+  const model::BooleanModel model = modelFromFile(path);
   const std::size_t n = model.nodeCount();
   if (n > 20 && smallScope())
     GTEST_SKIP() << GetParam() << " has more than 20 nodes: compared in the normal build";
@@ -102,7 +94,7 @@ TEST_P(TrapSpacesCorpus, TrapSpacesAgree) {
   }
   const std::vector<Space> minimal = reference->minimal(kCompared + 1);
   if (n <= 10) {
-    EXPECT_EQ(minimal, bruteForce(model).minimal);
+    EXPECT_EQ(minimal, everyTrapSpace(model).minimal);
   }
 
   // The trap spaces without '*' are the steady states.

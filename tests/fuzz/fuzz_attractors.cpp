@@ -18,13 +18,13 @@
 
 #include "attractors.h"  // tests/gatekit/support: the reference
 #include "attractors/attractors.h"
-#include "brute_force.h"
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/model_step.h"
 #include "gatekit/options.h"
 #include "model/model_reader.h"
-#include "simulation.h"  // tests/gatekit/support
+#include "simulation.h"   // tests/gatekit/support
+#include "trap_spaces.h"  // tests/gatekit/support
 
 using namespace fuzzsupport;
 
@@ -39,24 +39,15 @@ std::uint32_t number(const attractors::State& state) {
   return s;
 }
 
-// The synchronous successor of state s, from the reference simulator.
+// The synchronous successor of a state, and a state inside a subspace,
+// from the references.
+using gatekit_testing::inside;
 std::uint32_t successor(const model::BooleanModel& model, std::uint32_t s) {
-  gatekit_testing::State words(model.nodeCount(), 0);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (s >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t after = 0;
-  for (std::size_t i = 0; i < next.size(); ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
-  return after;
-}
-
-bool inside(std::uint32_t s, const trapspaces_testing::SpaceText& space) {
-  for (std::size_t k = 0; k < space.size(); ++k)
-    if (space[k] != '*' && (space[k] == '1') != (((s >> k) & 1) != 0)) return false;
-  return true;
+  return gatekit_testing::imageOf(model, s);
 }
 
 void compare(const model::BooleanModel& model, attractors::Update update,
-             const std::vector<trapspaces_testing::SpaceText>& minimal) {
+             const std::vector<gatekit_testing::SpaceText>& minimal) {
   const std::size_t n = model.nodeCount();
   attractors::Settings settings;
   settings.update = update;
@@ -167,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(gatekit::applyFixes(model, fixes, "fuzz: ", err) == gatekit::kStatusOk,
           "a hold of a model node applies");
 
-  const std::vector<trapspaces_testing::SpaceText> minimal =
-      trapspaces_testing::bruteForceTrapSpaces(model, false);
+  const std::vector<gatekit_testing::SpaceText> minimal = gatekit_testing::bruteForceTrapSpaces(model, false);
   compare(model, attractors::Update::Sync, minimal);
   compare(model, attractors::Update::Async, minimal);
   return 0;

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a limited listing is the first steady states");
     }
   }
-  require(fixpoints::countSteadyStates(network).decimal() == std::to_string(expected.size()),
+  require(fixpoints::countSteadyStates(network).count.decimal() == std::to_string(expected.size()),
           "the count is the number of steady states");
   return 0;
 }

@@ -42,6 +42,9 @@ inline std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// Every line of `text` ends with its line feed.
+inline bool wholeLines(const std::string& text) { return text.empty() || text.back() == '\n'; }
+
 // The files that one input holds, cut at each NUL byte: `count` parts, the
 // last one taking the rest (missing parts are empty).
 inline std::vector<std::string> splitFiles(const std::string& text, std::size_t count) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "brute_force.h"
 #include "fuzz_support.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/model_step.h"
 #include "gatekit/options.h"
 #include "model/model_reader.h"
+#include "trap_spaces.h"  // tests/gatekit/support: the reference
 #include "trapspaces/trapspaces.h"
 
 using namespace fuzzsupport;
@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a hold of a model node applies");
 
   const trapspaces::Kind kind = maximal ? trapspaces::Kind::Maximal : trapspaces::Kind::Minimal;
-  const std::vector<trapspaces_testing::SpaceText> expected =
-      trapspaces_testing::bruteForceTrapSpaces(model, maximal);
+  const std::vector<gatekit_testing::SpaceText> expected =
+      gatekit_testing::bruteForceTrapSpaces(model, maximal);
   bool complete = false;
   require(listed(model, kind, 0, complete) == expected,
           "the listing is every trap space of its kind, in order");

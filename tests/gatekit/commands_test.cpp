@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "command_run.h"  // tests/gatekit/support
 #include "gatekit/commands.h"
 #include "gatekit/files.h"
 #include "gatekit/tsv.h"
@@ -29,25 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder for the running test, under the build tree.
-std::string testDirectory() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(COMMANDS_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  ASSERT_TRUE(file.good()) << path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string testDirectory() { return gatekit_testing::testDirectory(COMMANDS_WORK_DIR); }
+using gatekit_testing::readFile;
+using gatekit_testing::writeFile;
 
 // The names in a folder, sorted, joined by blanks.
 std::string listing(const std::string& dir) {
@@ -631,7 +616,7 @@ TEST(AnalysisCommands, CountSeveralMisspeltInputs) {
 // merges the rows they make equal, in the order of first appearance, with
 // how many rows each stands for (attractors only within one attractor);
 // --limit counts the rows found, before the merging; simulate never merges.
-// --count on trapspaces and attractors writes only the number.
+// --count on trapspaces, attractors and reach writes only the number.
 TEST(AnalysisCommands, ProjectOnTheChosenNodes) {
   const std::string dir = testDirectory();
   const std::string model = dir + "/m.bnet";
@@ -707,6 +692,16 @@ TEST(AnalysisCommands, ProjectOnTheChosenNodes) {
        {model, "--update", "sync", "--init", "A=1,B=1", "--nodes", "D,C"},
        "run\tstep\tD\tC\n1\t0\t0\t0\n1\t1\t0\t1\n1\t2\t1\t1\n1\t3\t0\t1\n",
        "run 1: step 3 repeats step 1: a cycle of 2\n1 run in"},
+      // Reach writes the rows of attractors: the cycle that 1100 enters, the
+      // attractor 111* that it reaches one node at a time.
+      {gatekit::runReach,
+       {model, "--update", "sync", "--init", "A=1,B=1", "--nodes", "D,C"},
+       "attractor\tsize\tD\tC\tcount\n1\t2\t0\t1\t1\n1\t2\t1\t1\t1\n",
+       "1 attractor (1 cycle of 2) in"},
+      {gatekit::runReach,
+       {model, "--update", "async", "--init", "A=1,B=1", "--count"},
+       "1\n",
+       "1 attractor (1 attractor of 2 states) in"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -226,6 +226,13 @@ TEST(Attractors, NodeLimitStopsTheSearchAsIncomplete) {
       stopped.err.substr(stopped.err.find(" s\n") + 3),
       "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 200 (--bdd-nodes raises it); more "
       "attractors may exist\n");
+  // A limit of a few nodes, below BuDDy's smallest table, stops the same way.
+  const CommandRun tiny = runAttractors({path, "--update", "async", "--bdd-nodes", "1", "--quiet"});
+  EXPECT_EQ(tiny.status, gatekit::kStatusIncomplete);
+  EXPECT_EQ(
+      tiny.err,
+      "Gatekit attractors: INCOMPLETE: stopped at the BDD node limit of 1 (--bdd-nodes raises it); more "
+      "attractors may exist\n");
   const CommandRun complete = runAttractors({path, "--update", "async", "--max-states", "65536", "--quiet"});
   EXPECT_EQ(complete.status, 0) << complete.err;
   EXPECT_EQ(asStateSets(parseListing(complete.out)),

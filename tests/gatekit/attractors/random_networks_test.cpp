@@ -17,19 +17,14 @@ using namespace attractors_testing;
 // Every sync attractor's rows follow the functions, cyclically, from the
 // smallest state.
 void expectCycleOrder(const model::BooleanModel& model, const Listing& listing) {
-  const std::size_t nodes = model.nodeCount();
   for (const Listed& listed : listing.attractors) {
     std::vector<std::uint32_t> states;
     for (const std::string& row : listed.rows) states.push_back(stateNumber(row));
     // (The first column is the most significant.)
     EXPECT_EQ(std::min_element(listed.rows.begin(), listed.rows.end()), listed.rows.begin());
     for (std::size_t k = 0; k < states.size(); ++k) {
-      gatekit_testing::State words(nodes, 0);
-      for (std::size_t i = 0; i < nodes; ++i) words[i] = (states[k] >> i) & 1;
-      const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-      std::uint32_t after = 0;
-      for (std::size_t i = 0; i < nodes; ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
-      EXPECT_EQ(after, states[(k + 1) % states.size()]) << listed.rows[k];
+      EXPECT_EQ(gatekit_testing::imageOf(model, states[k]), states[(k + 1) % states.size()])
+          << listed.rows[k];
     }
   }
 }
@@ -116,7 +111,7 @@ void checkNetwork(const std::string& name, const std::string& text, const std::v
   // Every minimal trap space holds an attractor of each update; an async
   // attractor outside all of them is what the fixtures below are for.
   if (model.nodeCount() > 7) return;
-  for (const std::string& trap : minimalTrapSpaces(model))
+  for (const std::string& trap : everyTrapSpace(model).minimal)
     for (const std::vector<Attractor>* sets : {&syncSets, &asyncSets}) {
       bool held = false;
       for (const Attractor& attractor : *sets)
@@ -204,7 +199,7 @@ TEST(RandomNetworks, AsyncAttractorsOutsideEveryMinimalTrapSpace) {
     // The fixture is what it claims: an attractor of the state graph that
     // no minimal trap space holds.
     const model::BooleanModel model = modelFromText(text);
-    const std::vector<std::string> traps = minimalTrapSpaces(model);
+    const std::vector<std::string> traps = everyTrapSpace(model).minimal;
     std::size_t outside = 0;
     for (const Attractor& attractor : gatekit_testing::asynchronousAttractors(model)) {
       bool held = false;

@@ -25,11 +25,7 @@ using namespace attractors_testing;
 // node whose function disagrees with it under async.
 std::vector<std::uint32_t> successors(const model::BooleanModel& model, std::uint32_t state, bool sync) {
   const std::size_t nodes = model.nodeCount();
-  gatekit_testing::State words(nodes, 0);
-  for (std::size_t i = 0; i < nodes; ++i) words[i] = (state >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t image = 0;
-  for (std::size_t i = 0; i < nodes; ++i) image |= static_cast<std::uint32_t>(next[i] & 1) << i;
+  const std::uint32_t image = gatekit_testing::imageOf(model, state);
   if (sync) return {image};
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < nodes; ++i)

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "attractor_runs.h"  // tests/gatekit/attractors: models from text, random networks
 #include "bdds/big_count.h"
 #include "bdds/functions.h"
 #include "bdds/session.h"
+#include "models.h"  // tests/gatekit/support: models from text, random networks
 
 namespace {
 
@@ -42,9 +42,9 @@ std::vector<std::uint32_t> reachedBy(const model::BooleanModel& model, std::size
 TEST(FunctionBdds, AgreeWithTheExpressionsOnEveryState) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     const std::size_t nodes = 1 + seed % 10;
-    const std::string text = attractors_testing::randomNetwork(nodes, seed);
+    const std::string text = gatekit_testing::randomNetwork(nodes, seed);
     SCOPED_TRACE(text);
-    const model::BooleanModel model = attractors_testing::modelFromText(text);
+    const model::BooleanModel model = gatekit_testing::modelFromText(text);
     // Variable k is node order[k], in an order other than the nodes'.
     std::vector<std::uint32_t> order(model.nodeCount());
     std::iota(order.begin(), order.end(), std::uint32_t{0});

@@ -44,6 +44,12 @@ TEST(Package, AFullTableEndsTheOperationAndTheNextPackageStarts) {
   EXPECT_EQ(outcome(400, 1 << 13), 1);
 }
 
+TEST(Package, ATinyNodeLimitIsAFullTable) {
+  // BuDDy sizes its cache as a quarter of the table and would divide by zero
+  // on a cache of one entry.
+  for (const int limit : {1, 2, 5, 7, 8, 9}) EXPECT_EQ(outcome(40, limit), 1) << limit;
+}
+
 TEST(Package, ALimitOnTheAddressSpaceEndsGrowthWithoutASignal) {
 #if GATE_NO_ADDRESS_LIMIT
   GTEST_SKIP() << "sanitizer builds need more address space than a limit leaves";

@@ -13,8 +13,8 @@
 
 #include "check_support.h"
 #include "model/gatewright_input.h"
-#include "model/model_reader.h"
 #include "model/name_map.h"
+#include "models.h"  // tests/gatekit/support
 
 using namespace check_testing;
 
@@ -45,10 +45,7 @@ struct Cell {
 // The cell model, its map and the builder's run on its import.
 Cell cell() {
   Cell c{slurp(kFixtures + "/cell.bnet"), slurp(kFixtures + "/cell.map"), {}};
-  std::istringstream in(c.bnet);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
+  const model::BooleanModel model = gatekit_testing::modelFromText(c.bnet);
   std::ostringstream input;
   model::writeGatewrightInput(input, model);
   c.run = build(input.str());
@@ -133,10 +130,7 @@ TEST(CheckModel, NamesADifferenceByTheModelsNames) {
 
 // Gatewright's input of a model text.
 std::string importedInput(const std::string& text) {
-  std::istringstream in(text);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
+  const model::BooleanModel model = gatekit_testing::modelFromText(text);
   std::ostringstream input;
   model::writeGatewrightInput(input, model);
   return input.str();

@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "corpus_models.h"
-#include "oracles.h"
+#include "fixpoint_runs.h"
 #include "support/random.h"
 
 namespace {
@@ -34,7 +34,7 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, SteadyStatesAgreeWithTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
-  const model::BooleanModel model = readModelFile(path);
+  const model::BooleanModel model = modelFromFile(path);
   const std::size_t n = model.nodeCount();
   std::string unchecked;  // comparisons the BDD of the model's expressions cannot make
 

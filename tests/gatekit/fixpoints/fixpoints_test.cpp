@@ -8,9 +8,9 @@
 #include <regex>
 
 #include "bdds/big_count.h"
+#include "fixpoint_runs.h"
 #include "fixpoints/count.h"
 #include "fixpoints/enumerate.h"
-#include "oracles.h"
 #include "support/random.h"
 
 namespace {
@@ -132,24 +132,10 @@ TEST(Fixpoints, FormatsAndRefusedCommandLines) {
 // A random network: some nodes are only read (free inputs), some functions
 // are constants, the rest random expressions over any nodes, themselves
 // included, so cycles are common.
-std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
-  if (depth == 0 || random.chance(40))
-    return (random.chance(35) ? "!n" : "n") + std::to_string(random.below(nodes));
-  const std::string left = randomExpression(random, nodes, depth - 1);
-  const std::string right = randomExpression(random, nodes, depth - 1);
-  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
-}
-
 std::string randomModel(testing_support::SeededRandom& random) {
   const std::size_t defined = random.between(1, 12);
   const std::size_t nodes = defined + random.between(0, 4);  // the rest are free inputs
-  std::string text;
-  for (std::size_t i = 0; i < defined; ++i) {
-    text += "n" + std::to_string(i) + ", ";
-    text += random.chance(10) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
-    text += "\n";
-  }
-  return text;
+  return gatekit_testing::randomTargets(random, defined, nodes, 10, {40, 35, 20});
 }
 
 TEST(Fixpoints, RandomNetworksAgainstEveryState) {
@@ -158,7 +144,7 @@ TEST(Fixpoints, RandomNetworksAgainstEveryState) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    model::BooleanModel model = readModelText(text);
+    model::BooleanModel model = modelFromText(text);
     EXPECT_EQ(runCommand({path, "--quiet"}).out, listing(model, bruteForceStates(model)));
     EXPECT_EQ(runCommand({path, "--count", "--quiet"}).out,
               std::to_string(bruteForceStates(model).size()) + "\n");
@@ -237,9 +223,9 @@ TEST(Analysis, EveryListingAndTheCountAgainstEveryState) {
     const fixpoints::Network network = randomNetwork(random);
     const std::vector<fixpoints::State> expected = everySteadyState(network);
     SCOPED_TRACE(round);
-    EXPECT_EQ(fixpoints::countSteadyStates(network).decimal(), std::to_string(expected.size()));
+    EXPECT_EQ(fixpoints::countSteadyStates(network).count.decimal(), std::to_string(expected.size()));
     // The same with the conditions' variables moved by BuDDy, not built again.
-    EXPECT_EQ(fixpoints::countSteadyStates(network, fixpoints::kCountNodeLimit, 0).decimal(),
+    EXPECT_EQ(fixpoints::countSteadyStates(network, fixpoints::kCountNodeLimit, 0).count.decimal(),
               std::to_string(expected.size()));
     for (const fixpoints::ListingMethod method :
          {fixpoints::ListingMethod::Mixed, fixpoints::ListingMethod::Solver,
@@ -283,10 +269,18 @@ TEST(Analysis, CountGivesUpPastTheNodeLimit) {
     ring.literals.push_back({n + i, false});
     ring.firstLiteral.push_back(ring.literals.size());
   }
-  EXPECT_EQ(fixpoints::countSteadyStates(ring).decimal(), "65537");
-  // Far fewer nodes than the count needs: it ends with the exception.
-  EXPECT_THROW(fixpoints::countSteadyStates(ring, 48), fixpoints::CountTooLarge);
-  EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).decimal(), "65537");
+  const fixpoints::CountResult whole = fixpoints::countSteadyStates(ring);
+  EXPECT_EQ(whole.outcome, runtime::Outcome::Complete);
+  EXPECT_EQ(whole.count.decimal(), "65537");
+  // Far fewer nodes than the count needs: it ends at the resource limit.
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, 48).outcome, runtime::Outcome::ResourceLimit);
+  EXPECT_EQ(fixpoints::countSteadyStates(ring, 1 << 12).count.decimal(), "65537");
+  // A stop requested before the count begins ends it with nothing counted.
+  const runtime::StopFlag stop{true};
+  EXPECT_EQ(
+      fixpoints::countSteadyStates(ring, fixpoints::kCountNodeLimit, fixpoints::kCountRebuildBelow, &stop)
+          .outcome,
+      runtime::Outcome::Stopped);
 }
 
 // One wide OR over n free inputs, stored inverted as an AND of the inputs'
@@ -315,7 +309,7 @@ TEST(Analysis, CountsAWideOrExactly) {
       bdds::BigCount expected(1);
       expected.shiftLeft(n);
       if (readsItself) expected += bdds::BigCount(1);
-      EXPECT_EQ(fixpoints::countSteadyStates(wide).decimal(), expected.decimal());
+      EXPECT_EQ(fixpoints::countSteadyStates(wide).count.decimal(), expected.decimal());
     }
   // The same through the command, from the model's text.
   std::string text = "x, x";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"  // tests/gatekit/support
 #include "gatekit/commands.h"
 #include "gatekit/exit_status.h"
 #include "gatekit/model_step.h"
@@ -31,36 +32,11 @@ namespace fs = std::filesystem;
 const std::string kFixtures = SCREEN_FIXTURES_DIR;
 const std::string kCorpus = CORPUS_MODELS_DIR;
 
-std::string testDirectory() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(SCREEN_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-}
-
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
-CommandRun runCommand(int (*command)(const gatekit::Arguments&, std::ostream&, std::ostream&),
-                      const gatekit::Arguments& args) {
-  std::ostringstream out, err;
-  const int status = command(args, out, err);
-  return {status, out.str(), err.str()};
-}
+std::string testDirectory() { return gatekit_testing::testDirectory(SCREEN_WORK_DIR); }
+using gatekit_testing::CommandRun;
+using gatekit_testing::readFile;
+using gatekit_testing::runCommand;
+using gatekit_testing::writeFile;
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -417,6 +393,15 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     const CommandRun resumed = screenRun(args);
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(readFile(output), whole) << inPlace;
+  }
+  // A header cut short holds no row: the file is begun again.
+  for (const std::size_t cut : {std::size_t{1}, lines[0].size()}) {
+    writeFile(file, lines[0].substr(0, cut));
+    gatekit::Arguments args = base;
+    args.insert(args.end(), {"--resume", file, "-o", file});
+    const CommandRun resumed = screenRun(args);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(readFile(file), whole) << cut;
   }
   // Kept rows are not run again: a kept row's text stays as it was, and a
   // row whose perturbation is not this screen's is refused.

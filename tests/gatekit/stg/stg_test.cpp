@@ -25,20 +25,10 @@ using attractors_testing::Attractor;
 
 std::string fixture(const std::string& name) { return std::string(STG_FIXTURES) + "/" + name; }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using gatekit_testing::readFile;
 
-struct StgRun {
-  std::string out, err;
-  int status;
-};
-StgRun stg(const gatekit::Arguments& args) {
-  std::ostringstream out, err;
-  const int status = gatekit::runStg(args, out, err);
-  return {out.str(), err.str(), status};
-}
+using StgRun = gatekit_testing::CommandRun;
+StgRun stg(const gatekit::Arguments& args) { return gatekit_testing::runCommand(gatekit::runStg, args); }
 
 // A state of the graph as the reference numbers it: bit i is node i.
 std::uint32_t modelState(const stg::StateGraph& graph, std::uint32_t k) {
@@ -63,14 +53,7 @@ std::vector<Attractor> stateSets(const stg::StateGraph& graph) {
 }
 
 // f(state) for every node, by the tests' simulator.
-std::uint32_t image(const model::BooleanModel& model, std::uint32_t state) {
-  gatekit_testing::State words(model.nodeCount());
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (state >> i) & 1;
-  const gatekit_testing::State next = gatekit_testing::nextState(model, words);
-  std::uint32_t result = 0;
-  for (std::size_t i = 0; i < next.size(); ++i) result |= std::uint32_t(next[i] & 1) << i;
-  return result;
-}
+using gatekit_testing::imageOf;
 
 // The clusters of a DOT written by stg: each attractor's state labels.
 std::vector<std::vector<std::string>> clusters(const std::string& dot) {
@@ -96,8 +79,8 @@ std::vector<std::vector<std::string>> clusters(const std::string& dot) {
 TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
   for (std::uint64_t seed = 1; seed <= 160; ++seed) {
     const std::size_t n = 1 + seed % 10;
-    const std::string text = attractors_testing::randomNetwork(n, seed);
-    model::BooleanModel model = attractors_testing::modelFromText(text);
+    const std::string text = gatekit_testing::randomNetwork(n, seed);
+    model::BooleanModel model = gatekit_testing::modelFromText(text);
     // Every third network holds its first node at 1 and its last at 0.
     std::vector<std::string> fixArgs;
     std::vector<int> held(model.nodeCount(), -1);
@@ -118,7 +101,7 @@ TEST(StateGraph, FollowsTheFunctionsAndFindsEveryAttractor) {
       ASSERT_EQ(graph.stateCount(), std::size_t{1} << graph.nodes.size());
       // The edges, against the reference's image of each state.
       for (std::uint32_t k = 0; k < graph.stateCount(); ++k) {
-        const std::uint32_t from = modelState(graph, k), next = image(model, from);
+        const std::uint32_t from = modelState(graph, k), next = imageOf(model, from);
         std::vector<std::uint32_t> expected;
         if (sync)
           expected.push_back(next);
@@ -241,7 +224,7 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, AttractorsAgreeWithTheStateGraph) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const model::BooleanModel model =
-      attractors_testing::modelFromFile(std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet");
+      gatekit_testing::modelFromFile(std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet");
   if (model.nodeCount() > stg::kMostFreeNodes) GTEST_SKIP() << model.nodeCount() << " nodes";
   const simulation::Functions functions(model);
   const std::vector<int> held(model.nodeCount(), -1);

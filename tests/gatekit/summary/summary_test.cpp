@@ -9,9 +9,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "attractor_runs.h"  // tests/gatekit/attractors: models from text, random networks
+#include "command_run.h"  // tests/gatekit/support
 #include "gatekit/commands.h"
 #include "gatekit/network_step.h"
+#include "models.h"  // tests/gatekit/support
 #include "summary/model_summary.h"
 #include "tests/gatekit/digraph/brute_force.h"
 
@@ -19,20 +20,10 @@ namespace {
 
 std::string fixture(const std::string& name) { return std::string(SUMMARY_FIXTURES) + "/" + name; }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using gatekit_testing::readFile;
 
-struct InfoRun {
-  std::string out, err;
-  int status;
-};
-InfoRun info(const gatekit::Arguments& args) {
-  std::ostringstream out, err;
-  const int status = gatekit::runInfo(args, out, err);
-  return {out.str(), err.str(), status};
-}
+using InfoRun = gatekit_testing::CommandRun;
+InfoRun info(const gatekit::Arguments& args) { return gatekit_testing::runCommand(gatekit::runInfo, args); }
 
 TEST(InfoCommand, WritesTheSummaryOfAHandMadeModel) {
   // Cdc25x is a misspelt Cdc25; Switch reads Cdk and Cyc dually; Off is 0.
@@ -69,6 +60,13 @@ TEST(InfoCommand, HoldsFixedNodesAndStopsCountingLoops) {
       "strongly connected components: 7, 3 with a loop (sizes 2, 1, 1)\n"
       "feedback loops: 4 positive, 1 negative (all of them); 2 of the positive ones are free inputs, "
       "which keep their value\n");
+  // A free input held is a constant as well (listed in node order, after the
+  // targets), and its self-loop is gone.
+  const InfoRun input = info({model, "--fix", "Growth=0", "--format", "tsv"});
+  ASSERT_EQ(input.status, 0) << input.err;
+  EXPECT_EQ(linesOf(input.out, "free_input") + linesOf(input.out, "constant"),
+            "free_inputs\t2\nfree_input\tGrowth\nfree_input\tCdc25x\nfree_input_loops\t1\n"
+            "constants\t2\nconstant\tOff\t0\nconstant\tGrowth\t0\n");
   // Three self-loops reach the limit at once: the longer loops are not
   // searched, the negative one is still known to exist.
   const InfoRun capped = info({model, "--max-loops", "3"});
@@ -86,7 +84,8 @@ TEST(InfoCommand, HoldsFixedNodesAndStopsCountingLoops) {
 }
 
 TEST(InfoCommand, SaysWhatNoLoopRulesOut) {
-  const std::string path = attractors_testing::writeFile("info_chain.bnet", "a, !b\nb, c\nc, 1\n");
+  const std::string path =
+      gatekit_testing::writeFileIn(SUMMARY_WORK_DIR, "info_chain.bnet", "a, !b\nb, c\nc, 1\n");
   const InfoRun run = info({path});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(
@@ -192,8 +191,8 @@ Expected reference(const model::BooleanModel& model) {
 
 TEST(Summary, AgreesWithTheStatesOnRandomNetworks) {
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-    const std::string text = attractors_testing::randomNetwork(1 + seed % 6, seed);
-    const model::BooleanModel model = attractors_testing::modelFromText(text);
+    const std::string text = gatekit_testing::randomNetwork(1 + seed % 6, seed);
+    const model::BooleanModel model = gatekit_testing::modelFromText(text);
     if (model.nodeCount() > 6) continue;
     SCOPED_TRACE(text);
     results::AndNotNetwork network;

@@ -3,20 +3,15 @@
 // are known by hand.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "attractors.h"
-#include "model/model_reader.h"
+#include "models.h"
 
 namespace {
 
 using gatekit_testing::Attractor;
 
 std::vector<Attractor> attractorsOf(const char* bnet, bool synchronous) {
-  std::istringstream in(bnet);
-  model::BooleanModel model;
-  reading::ReadFailure failure;
-  EXPECT_TRUE(model::readModel(in, model::ModelFormat::Bnet, model, failure)) << reading::locate(failure);
+  const model::BooleanModel model = gatekit_testing::modelFromText(bnet);
   return synchronous ? gatekit_testing::synchronousAttractors(model)
                      : gatekit_testing::asynchronousAttractors(model);
 }

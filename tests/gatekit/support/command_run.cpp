@@ -1,4 +1,4 @@
-// The in-process command runs and input files of command_run.h.
+// The in-process command runs and the input files of command_run.h.
 #include "command_run.h"
 
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace testing_support {
+namespace gatekit_testing {
 
 CommandRun runCommand(Command command, const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -25,4 +25,4 @@ std::string writeFileIn(const std::string& directory, const std::string& name, c
   return path;
 }
 
-}  // namespace testing_support
+}  // namespace gatekit_testing

@@ -1,14 +1,16 @@
-// Runs a Gatekit command in-process and writes the input files it reads, for
-// the tests of the analysis commands (fixpoints, trapspaces, attractors,
-// simulate). Each test folder keeps its own work directory and wraps these
-// with the command it tests.
+// Runs a Gatekit command in-process and writes the files it reads, for the
+// tests of the commands (tests/gatekit/commands_test.cpp, the analyses'
+// folders, the screen): a command's output and status, an input file
+// written whole, a fresh folder per test, a file read back.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "tests/support/files.h"
+
+namespace gatekit_testing {
 
 // What a command wrote and the status it returned.
 struct CommandRun {
@@ -26,4 +28,9 @@ CommandRun runCommand(Command command, const std::vector<std::string>& args);
 // each writes its own copy and renames it into place.
 std::string writeFileIn(const std::string& directory, const std::string& name, const std::string& text);
 
-}  // namespace testing_support
+// A fresh folder per test, a file written whole, a file read back.
+using testing_support::readFile;
+using testing_support::testDirectory;
+using testing_support::writeFile;
+
+}  // namespace gatekit_testing

@@ -190,4 +190,13 @@ State randomState(std::size_t nodes, testing_support::SeededRandom& random) {
   return state;
 }
 
+std::uint32_t imageOf(const model::BooleanModel& model, std::uint32_t state) {
+  State words(model.nodeCount(), 0);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = (state >> i) & 1;
+  const State next = nextState(model, words);
+  std::uint32_t after = 0;
+  for (std::size_t i = 0; i < next.size(); ++i) after |= static_cast<std::uint32_t>(next[i] & 1) << i;
+  return after;
+}
+
 }  // namespace gatekit_testing

@@ -18,6 +18,9 @@ using State = std::vector<Word>;
 
 // The synchronous successor of `state` (one word per model node).
 State nextState(const model::BooleanModel& model, const State& state);
+// The same for one state given as a number, bit i the value of node i (at
+// most 32 nodes).
+std::uint32_t imageOf(const model::BooleanModel& model, std::uint32_t state);
 
 // An exported .bnet read back: the next state of every model node, computed
 // from the current state of the model's nodes. A node named `invertedPrefix`

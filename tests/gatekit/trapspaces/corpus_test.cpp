@@ -14,9 +14,9 @@
 #include <fstream>
 #include <set>
 
-#include "brute_force.h"
 #include "corpus_models.h"
-#include "oracles.h"
+#include "fixpoint_runs.h"
+#include "trapspace_runs.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ class Corpus : public testing::TestWithParam<std::string> {};
 TEST_P(Corpus, TrapSpacesAgreeWithTheModel) {
   if (GetParam().empty()) GTEST_SKIP() << "no models in " << CORPUS_MODELS_DIR;
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/" + GetParam() + ".bnet";
-  const model::BooleanModel model = fixpoints_testing::readModelFile(path);
+  const model::BooleanModel model = modelFromFile(path);
   const std::size_t n = model.nodeCount();
 
   if (n <= 10) {
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Models, Corpus, testing::ValuesIn(corpusModels()), case
 TEST(LargeModels, FunctionsOfGrowingWidth) {
   const std::string path = std::string(CORPUS_MODELS_DIR) + "/large/SN6.bnet";
   if (!std::ifstream(path)) GTEST_SKIP() << "no model " << path;
-  const model::BooleanModel model = fixpoints_testing::readModelFile(path);
+  const model::BooleanModel model = modelFromFile(path);
   const CommandRun run = runTrapspacesCommand({path, "--limit", "3"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<SpaceText> spaces = parseSpaces(run.out);

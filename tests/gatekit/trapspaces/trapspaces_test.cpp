@@ -9,45 +9,22 @@
 #include <chrono>
 #include <thread>
 
-#include "brute_force.h"
-#include "oracles.h"
+#include "fixpoint_runs.h"
 #include "support/random.h"
+#include "trapspace_runs.h"
 #include "trapspaces/trapspaces.h"
 
 namespace {
 
 using namespace trapspaces_testing;
-using fixpoints_testing::readModelText;
 
-std::string node(testing_support::SeededRandom& random, std::size_t nodes) {
-  return "n" + std::to_string(random.below(nodes));
-}
-
-// Random expressions over any nodes, themselves included, so that cycles
-// are common; one in five reads a node with both signs on purpose.
-std::string randomExpression(testing_support::SeededRandom& random, std::size_t nodes, int depth) {
-  if (depth > 0 && random.chance(15)) {
-    const std::string a = node(random, nodes), b = randomExpression(random, nodes, depth - 1);
-    return random.chance(50) ? "(" + a + " & !(" + a + " & " + b + "))"
-                             : "(!" + a + " | (" + a + " & " + b + "))";
-  }
-  if (depth == 0 || random.chance(35)) return (random.chance(35) ? "!" : "") + node(random, nodes);
-  const std::string left = randomExpression(random, nodes, depth - 1);
-  const std::string right = randomExpression(random, nodes, depth - 1);
-  return (random.chance(20) ? "!(" : "(") + left + (random.chance(50) ? " & " : " | ") + right + ")";
-}
-
-// At most 10 nodes: targets, then the free inputs that they read.
+// At most 10 nodes: targets, then the free inputs that they read. Random
+// expressions over any nodes, themselves included, so that cycles are
+// common; one in five reads a node with both signs on purpose.
 std::string randomModel(testing_support::SeededRandom& random) {
   const std::size_t nodes = random.between(3, 10);
   const std::size_t defined = random.between(1, nodes);
-  std::string text;
-  for (std::size_t i = 0; i < defined; ++i) {
-    text += "n" + std::to_string(i) + ", ";
-    text += random.chance(10) ? (random.chance(50) ? "1" : "0") : randomExpression(random, nodes, 3);
-    text += "\n";
-  }
-  return text;
+  return gatekit_testing::randomTargets(random, defined, nodes, 10, {35, 35, 20, 15});
 }
 
 TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
@@ -56,7 +33,7 @@ TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
     const std::string text = randomModel(random);
     SCOPED_TRACE(text);
     const std::string path = writeFile("random.bnet", text);
-    model::BooleanModel model = readModelText(text);
+    model::BooleanModel model = modelFromText(text);
     for (const bool maximal : {false, true}) {
       std::vector<std::string> args = {path, "--quiet"};
       if (maximal) args.push_back("--max");
@@ -97,7 +74,7 @@ TEST(Trapspaces, SmallModels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     const std::string path = writeFile("small.bnet", c.model);
-    const model::BooleanModel model = readModelText(c.model);
+    const model::BooleanModel model = modelFromText(c.model);
     std::string header;
     for (std::size_t k = 0; k < model.nodeCount(); ++k)
       header += model.names[k] + (k + 1 == model.nodeCount() ? "\n" : "\t");
@@ -121,7 +98,7 @@ TEST(Trapspaces, FunctionsOfGrowingWidth) {
   text += "n0, !n9 | n0 & n5\n";
   SCOPED_TRACE(text);
   const std::string path = writeFile("widths.bnet", text);
-  const model::BooleanModel model = readModelText(text);
+  const model::BooleanModel model = modelFromText(text);
   for (const bool maximal : {false, true}) {
     std::vector<std::string> args = {path, "--quiet"};
     if (maximal) args.push_back("--max");
@@ -174,7 +151,7 @@ TEST(Trapspaces, SummaryLimitAndStatuses) {
 TEST(Trapspaces, SinkAndStopFlag) {
   std::string text;
   for (int k = 0; k < 40; ++k) text += "x" + std::to_string(k) + ", x" + std::to_string(k) + "\n";
-  const model::BooleanModel model = readModelText(text);
+  const model::BooleanModel model = modelFromText(text);
   trapspaces::Options options;
   std::uint64_t seen = 0;
   trapspaces::Result result =
