@@ -11,6 +11,10 @@
 #     against --jobs 1, and the outputs compared byte for byte.
 #  4. The whole double screen of bbm-012 (20,201 rows) with --jobs 8, the
 #     largest screen measured here.
+#  5. A seeded sample of 40 rows of that double screen, with three phenotype
+#     columns, against one `Gatekit trapspaces --fix ... --limit 1000` run
+#     per row: the row the screen wrote and the row made from the command's
+#     listing are compared byte for byte.
 # Wall-clock times from GNU time. Writes bench/SCREEN.md's table to
 # bench/screen-results.md.
 #   bench/screen.sh [MODELS_DIR] [NODES]
@@ -88,6 +92,44 @@ whole=$(seconds "$work/double.tsv" "$gatekit" screen "$mid" --perturb double --j
 wholeRows=$(($(wc -l <"$work/double.tsv") - 1))
 wholeBytes=$(wc -c <"$work/double.tsv")
 
+# 5. Sampled rows against the command, byte for byte.
+phenotype=$("$gatekit" trapspaces "$mid" --limit 1 --quiet | sed -n 1p | cut -f 1-3 | tr '\t' ',')
+"$gatekit" screen "$mid" --perturb double --phenotype "$phenotype" --jobs 8 --quiet >"$work/phenotype.tsv"
+tail -n +2 "$work/phenotype.tsv" | awk -v rows="$wholeRows" 'BEGIN { srand(12) } rand() < 40 / rows' >"$work/sample.rows"
+: >"$work/sample.command"
+while IFS= read -r line; do
+  index=$(echo "$line" | cut -f1)
+  label=$(echo "$line" | cut -f2)
+  fixes=()
+  [ "$label" = none ] || for fix in $(echo "$label" | tr , ' '); do fixes+=(--fix "$fix"); done
+  "$gatekit" trapspaces "$mid" "${fixes[@]}" --limit 1000 --quiet | awk -F '\t' -v number="$index" -v label="$label" \
+    -v phenotype="$phenotype" -v limit=1000 '
+    function share(part, whole,   units) {
+      units = int((part * 20000 + whole) / (2 * whole))
+      return sprintf("%d.%04d", int(units / 10000), units % 10000)
+    }
+    NR == 1 {
+      n = split(phenotype, names, ",")
+      for (k = 1; k <= NF; k++) for (p = 1; p <= n; p++) if ($k == names[p]) column[p] = k
+      next
+    }
+    {
+      ++count
+      for (p = 1; p <= n; p++) { v = $(column[p]); if (v == "1") ++one[p]; else if (v == "0") ++zero[p]; else ++free[p] }
+    }
+    END {
+      row = number "\t" label "\t" (count >= limit ? "limit" : "done") "\t" count
+      for (p = 1; p <= n; p++)
+        row = row "\t" (count == 0 ? "-" : share(one[p], count) "/" share(zero[p], count) "/" share(free[p], count))
+      print row
+    }' >>"$work/sample.command"
+done <"$work/sample.rows"
+if ! cmp -s "$work/sample.rows" "$work/sample.command"; then
+  echo "sampled rows of the screen differ from trapspaces --fix (see $work/sample.*)" >&2
+  exit 1
+fi
+sampled=$(wc -l <"$work/sample.rows")
+
 {
   cat "$work/table1"
   echo
@@ -102,6 +144,8 @@ wholeBytes=$(wc -c <"$work/double.tsv")
   echo "| --jobs 8 | $eight | $(ratio "$one" "$eight") |"
   echo
   echo "Largest screen measured: the whole double screen of bbm-012, $wholeRows rows, $whole s with --jobs 8, $wholeBytes bytes."
+  echo
+  echo "Sampled rows of that double screen with phenotype $phenotype: $sampled rows, each the same bytes as the row made from \`trapspaces --fix\`."
   echo
   echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 } >"$out"

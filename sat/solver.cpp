@@ -59,4 +59,6 @@ void Solver::freeze(int literal) { solver_->freeze(literal); }
 
 void Solver::phase(int literal) { solver_->phase(literal); }
 
+int Solver::variables() const { return solver_->vars(); }
+
 }  // namespace sat

@@ -59,6 +59,8 @@ class Solver {
   void freeze(int literal);
   // The value the search tries first for the variable.
   void phase(int literal);
+  // The largest variable that a clause or an assumption has used so far.
+  int variables() const;
 
  private:
   class StopTerminator;

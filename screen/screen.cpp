@@ -158,6 +158,14 @@ Tally Screen::analyse() {
 
   switch (plan_.analysis) {
     case Analysis::TrapSpaces: {
+      // Without phenotype columns the row holds the number of minimal trap
+      // spaces only, up to the limit; when the nodes that keep their own
+      // value show that there are at least that many, it needs no search.
+      if (columns == 0 && plan_.limit != 0 && trapspaces::minimalTrapSpacesAtLeast(model_) >= plan_.limit) {
+        tally.results = plan_.limit;
+        tally.status = "limit";
+        break;
+      }
       trapspaces::Options options;
       options.kind = trapspaces::Kind::Minimal;
       options.limit = plan_.limit;

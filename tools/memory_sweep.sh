@@ -7,7 +7,7 @@
 # program's out-of-memory message, or, where the limit is too low for the
 # system to load the program at all, the loader's status 127 and its message
 # ("error while loading shared libraries", "cannot allocate TLS data
-# structures"); near that floor the two last alternate, as the layout of the
+# structures", or a bare "out of memory" while it relocates); near that floor the two last alternate, as the layout of the
 # address space changes from run to run. Gatekit attractors may also end
 # with status 5 and its INCOMPLETE message that the BDDs ran out of the
 # memory left to them. With SWEEP_PYTHON=only the cases are the Python
@@ -172,7 +172,7 @@ outcome() {
       if grep -q "^$program: out of memory" "$dir/err"; then echo 6
       else echo "broken: status 6 without the message: $(head -c 200 "$dir/err")"; fi ;;
     127)
-      if grep -qE "error while loading shared libraries|cannot allocate TLS data structures" "$dir/err"; then echo 127
+      if grep -qE "error while loading shared libraries|cannot allocate TLS data structures|^out of memory$" "$dir/err"; then echo 127
       else echo "broken: status 127: $(head -c 200 "$dir/err")"; fi ;;
     *)
       if [ "$rc" -gt 128 ]; then echo "broken: signal $((rc - 128))"
@@ -194,7 +194,7 @@ python_outcome() {
     echo same
   elif [ "$rc" = 1 ] && [[ "$last" =~ ^(MemoryError|ImportError|OSError:\ \[Errno\ 12\]) ]] && [ ! -s "$dir/out" ]; then
     echo memory
-  elif [ "$rc" = 127 ] && grep -qE "error while loading shared libraries|cannot allocate TLS data structures" "$dir/err"; then
+  elif [ "$rc" = 127 ] && grep -qE "error while loading shared libraries|cannot allocate TLS data structures|^out of memory$" "$dir/err"; then
     echo 127
   elif { [ "$rc" = 1 ] || [ "$rc" = 134 ]; } &&
        grep -qE "^(Python runtime state: preinitialized|lost sys\.stderr)" "$dir/err"; then

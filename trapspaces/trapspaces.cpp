@@ -35,9 +35,26 @@
 // Before the solver is asked, the prefix's assumptions are propagated
 // (sat/propagator.h), kept along the search: a branch that propagation rules
 // out costs no call, where each call would propagate the prefix anew.
+//
+// A model with few minimal trap spaces (random networks, most models with
+// few inputs) is listed another way first, since the depth-first search
+// pays a refutation for every column that it fixes wrongly, and on such
+// models each refutation is nearly as hard as the whole question. Any trap
+// space the solver finds (its hit atoms tried false first, so it is small)
+// is shrunk by asking for one strictly inside it (one more fixed column)
+// until there is none; that one is minimal and its clause excludes it, and
+// the next call asks for a trap space that meets none of those found. When
+// the solver answers that none is left, all of them are known: they are
+// sorted into the listing's order and handed out. Past kFewMinimal found,
+// that search is given up and its clauses switched off (they stand behind
+// one literal that its calls assume), and the depth-first search lists the
+// model, keeping what the solver has learned. A model whose free inputs
+// alone make more than kFewMinimal (minimalTrapSpacesAtLeast) goes to the
+// depth-first search at once.
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -55,10 +72,26 @@ namespace {
 // The three branches of a column, in the order they are tried.
 constexpr int kBranches = 3;
 
+// Minimal trap spaces that are found unordered and sorted at most; a model
+// with more is listed by the depth-first search.
+constexpr std::size_t kFewMinimal = 64;
+
+// The listing's order of two subspaces: 0 before 1 before free, the first
+// node most significant.
+bool listedBefore(const Subspace& a, const Subspace& b) {
+  for (std::size_t column = 0; column < a.size(); ++column) {
+    const int x = a[column] == model::kFree ? 2 : a[column];
+    const int y = b[column] == model::kFree ? 2 : b[column];
+    if (x != y) return x < y;
+  }
+  return false;
+}
+
 class Search {
  public:
   Search(const model::BooleanModel& model, const Options& options)
-      : options_(options),
+      : model_(model),
+        options_(options),
         maximal_(options.kind == Kind::Maximal),
         columns_(model.nodeCount()),
         taken_(columns_, 0),
@@ -66,34 +99,39 @@ class Search {
         witness_(2 * columns_, 0),
         reasons_(kBranches * columns_),
         nextReason_(kBranches * columns_, 0),
-        markAt_(columns_ + 1, 0) {
-    solver_ = std::make_unique<sat::Solver>(options.stop);
-    // No lucky phases: before every call they try whole assignments, which
-    // in a search of thousands of short calls costs more than it finds.
-    solver_->set("lucky", 0);
-    solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model, options.stop);
-    for (std::size_t column = 0; column < columns_; ++column)
-      for (int value = 0; value < 2; ++value) {
-        solver_->freeze(hitVariable(column, value));
-        // Small witnesses suit the minimal ones, large ones the maximal.
-        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
-      }
-    if (maximal_) {
-      // Not the whole space: some node takes one value only.
-      for (std::size_t column = 0; column < columns_; ++column)
-        for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
-      solver_->add(0);
-    }
-    // The clauses that exclude what is listed go to the solver alone.
-    solver_->copyClausesTo(nullptr);
+        markAt_(columns_ + 1, 0),
+        many_(!maximal_ && minimalTrapSpacesAtLeast(model) > kFewMinimal) {
+    startSolver(many_);
   }
 
   Result run(const std::function<bool(const Subspace&)>& sink) {
     Result result;
     // (The encoding ends early only when stopped.)
-    if (!encoded_ || !solve({})) {
-      if (!encoded_ || stopped_) result.outcome = runtime::Outcome::Stopped;
+    if (!encoded_) {
+      result.outcome = runtime::Outcome::Stopped;
+      return result;
+    }
+    if (!maximal_ && !many_) {
+      std::vector<Subspace> few;
+      const bool all = findFew(few);
+      if (stopped_ || runtime::stopRequested(options_.stop)) {
+        result.outcome = runtime::Outcome::Stopped;
+        return result;
+      }
+      if (all) {
+        std::sort(few.begin(), few.end(), listedBefore);
+        for (const Subspace& space : few) {
+          ++result.found;
+          if (!sink(space) || (options_.limit != 0 && result.found >= options_.limit)) {
+            result.outcome = runtime::Outcome::Limit;
+            return result;
+          }
+        }
+        return result;
+      }
+    }
+    if (!solve({})) {
+      if (stopped_) result.outcome = runtime::Outcome::Stopped;
       return result;
     }
     Subspace line(columns_, model::kFree);
@@ -323,6 +361,96 @@ class Search {
     return solve(assumed_);
   }
 
+  // The solver with the trap-space clauses, copied to the propagator too.
+  // A model known to have many minimal trap spaces goes to the depth-first
+  // search at once, whose thousands of short calls do not repay CaDiCaL's
+  // shrinking of learned clauses at its default level (a quarter of the
+  // time on models of hundreds of nodes); the few hard calls of findFew
+  // gain from it.
+  void startSolver(bool depthFirstOnly) {
+    solver_ = std::make_unique<sat::Solver>(options_.stop);
+    // No lucky phases: before every call they try whole assignments, which
+    // in a search of thousands of short calls costs more than it finds.
+    solver_->set("lucky", 0);
+    if (depthFirstOnly) {
+      solver_->set("shrink", 2);
+    } else {
+      // findFew's calls are few and hard (each refutes every way to fix
+      // more columns); on random networks CaDiCaL's stable mode alone,
+      // without chronological backtracking or vivification, takes a quarter
+      // off them.
+      solver_->set("stabilizeonly", 1);
+      solver_->set("chrono", 0);
+      solver_->set("vivify", 0);
+    }
+    solver_->copyClausesTo(&propagator_);
+    encoded_ = addTrapSpaceClauses(*solver_, model_, options_.stop);
+    for (std::size_t column = 0; column < columns_; ++column)
+      for (int value = 0; value < 2; ++value) {
+        solver_->freeze(hitVariable(column, value));
+        // Small witnesses suit the minimal ones, large ones the maximal.
+        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
+      }
+    if (maximal_) {
+      // Not the whole space: some node takes one value only.
+      for (std::size_t column = 0; column < columns_; ++column)
+        for (int value = 0; value < 2; ++value) solver_->add(-hitVariable(column, value));
+      solver_->add(0);
+    }
+    // The clauses that exclude what is listed go to the solver alone.
+    solver_->copyClausesTo(nullptr);
+  }
+
+  // Every minimal trap space into `few`, unordered, when there are at most
+  // kFewMinimal: true then. False when there are more or the listing was
+  // stopped; the clauses added here are then switched off.
+  bool findFew(std::vector<Subspace>& few) {
+    const int on = solver_->variables() + 1;  // the literal that the clauses here stand behind
+    solver_->freeze(on);
+    const auto finish = [&](bool all) {
+      if (!all) solver_->clause({-on});
+      return all;
+    };
+    std::vector<int> assumptions;
+    while (true) {
+      if (runtime::stopRequested(options_.stop) || !solve({on})) return finish(!stopped_);
+      // Shrink the witness: a trap space with its fixed columns and one
+      // more, while there is one.
+      while (true) {
+        const int smaller = solver_->variables() + 1;
+        assumptions.assign({on, smaller});
+        solver_->add(-smaller);
+        for (std::size_t column = 0; column < columns_; ++column) {
+          const bool can0 = witness_[2 * column] != 0, can1 = witness_[2 * column + 1] != 0;
+          if (can0 && can1) {
+            solver_->add(-hitVariable(column, 0));
+            solver_->add(-hitVariable(column, 1));
+          } else {
+            assumptions.push_back(-hitVariable(column, can0 ? 1 : 0));
+          }
+        }
+        solver_->add(0);
+        kept_ = witness_;
+        const bool found = solve(assumptions);
+        solver_->clause({-smaller});
+        if (stopped_) return finish(false);
+        if (!found) break;
+      }
+      // kept_ is minimal: exclude every trap space that meets it.
+      Subspace space(columns_, model::kFree);
+      solver_->add(-on);
+      for (std::size_t column = 0; column < columns_; ++column) {
+        const bool can0 = kept_[2 * column] != 0, can1 = kept_[2 * column + 1] != 0;
+        if (can0 == can1) continue;
+        space[column] = can1 ? 1 : 0;
+        solver_->add(-hitVariable(column, can1 ? 1 : 0));
+      }
+      solver_->add(0);
+      few.push_back(std::move(space));
+      if (few.size() > kFewMinimal) return finish(false);
+    }
+  }
+
   // Solves under `assumptions`; on success the model becomes the witness.
   bool solve(const std::vector<int>& assumptions) {
     for (const int literal : assumptions) solver_->assume(literal);
@@ -354,6 +482,7 @@ class Search {
     witnessValid_ = false;
   }
 
+  const model::BooleanModel& model_;
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
@@ -363,6 +492,7 @@ class Search {
   std::vector<int> taken_;     // column -> the branch of the current prefix
   std::vector<int> next_;      // column -> the next branch to try
   std::vector<char> witness_;  // hit atoms of the last model found
+  std::vector<char> kept_;     // findFew: the smallest witness so far
   bool witnessValid_ = false;  // no clause was added since, so it is still a trap space left
   std::vector<int> assumed_;
   // Per column and branch: sets of prefix settings under which it has no
@@ -373,11 +503,21 @@ class Search {
   // before its branch.
   sat::Propagator propagator_;
   std::vector<std::size_t> markAt_;
+  const bool many_;  // minimal ones, more than kFewMinimal for certain
   std::vector<int> entered_;
   std::vector<int> why_;
 };
 
 }  // namespace
+
+std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model) {
+  std::size_t keeping = 0;
+  for (std::size_t node = 0; node < model.nodeCount(); ++node) {
+    const model::ExprNode& function = model.exprs[model.functions[node]];
+    if (function.op == model::ExprOp::Var && function.first == node) ++keeping;
+  }
+  return keeping >= 64 ? UINT64_MAX : std::uint64_t{1} << keeping;
+}
 
 Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
                       const std::function<bool(const Subspace&)>& sink) {

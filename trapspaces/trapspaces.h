@@ -48,4 +48,11 @@ struct Result {
 Result listTrapSpaces(const model::BooleanModel& model, const Options& options,
                       const std::function<bool(const Subspace&)>& sink);
 
+// A lower bound on the number of minimal trap spaces, without a search:
+// 2^k for the k nodes whose function is their own value (free inputs).
+// Each valuation u of those nodes fixes a trap space (the others free),
+// which holds a minimal one with those nodes at u; the minimal ones of two
+// valuations differ. UINT64_MAX from k = 64 on.
+std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model);
+
 }  // namespace trapspaces

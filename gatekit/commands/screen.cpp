@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -274,6 +275,71 @@ struct Resumed {
   std::uint64_t orderedEnd = 0;  // the rows below it are in that part
 };
 
+// The tab-separated field `index` of a row's line (without its line feed).
+std::string fieldOf(const std::string& line, std::size_t index) {
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < index; ++k) {
+    begin = line.find('\t', begin);
+    if (begin == std::string::npos) return "";
+    ++begin;
+  }
+  const std::size_t end = line.find_first_of("\t\n", begin);
+  return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// Why a resumed row cannot have been written with this screen's --limit:
+// a row that reached its limit holds exactly that many results, and one
+// that did not holds fewer (the steady states may have exactly the limit:
+// they look for one more before they call it reached). Empty when it fits.
+std::string limitMismatch(const screen::Plan& plan, const std::string& line) {
+  const std::string status = fieldOf(line, 2), results = fieldOf(line, 3);
+  if (status != "done" && status != "limit") return "";  // a resource or an error says nothing of it
+  std::uint64_t count = 0;
+  for (const char c : results) {
+    if (c < '0' || c > '9' || count > (UINT64_MAX - 9) / 10) return "is no row of a screen (its results)";
+    count = count * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (results.empty()) return "is no row of a screen (its results)";
+  const bool fits = status == "limit" ? count == plan.limit
+                                      : count < plan.limit || (count == plan.limit &&
+                                                               plan.analysis == screen::Analysis::Fixpoints);
+  if (fits) return "";
+  return "says " + status + " with " + results + " results, which --limit " + std::to_string(plan.limit) +
+         " does not give (was it written with another --limit?)";
+}
+
+// Computes the first resumed row that ended by itself (done or limit)
+// again, in a worker as every row, and compares the two lines: a file
+// written with another --analysis, --max-states or --fix, or by another
+// model, differs there. Not checked when there is no such row, or when the
+// row now ends on a resource or an error (a time limit, memory).
+int checkFirstResumedRow(screen::Screen& screen, const Resumed& resumed, unsigned timeLimit,
+                         const std::string& path, std::ostream& err) {
+  for (const auto& [row, line] : resumed.rows) {
+    const std::string status = fieldOf(line, 2);
+    if (status != "done" && status != "limit") continue;
+    screen::RunSettings settings;
+    settings.timeLimit = timeLimit;
+    std::string computed;
+    screen::runRows(
+        screen, {row, row + 1}, nullptr, settings,
+        [&](std::uint64_t, const std::string& text) {
+          computed = text;
+          return true;
+        },
+        nullptr);
+    const std::string now = fieldOf(computed, 2);
+    if (computed.empty() || computed == line || (now != "done" && now != "limit")) return kStatusOk;
+    err << msg::kScreenPrefix
+        << msg::notThisScreen(path, "its row " + std::to_string(row) + " (" + screen.labelOf(row) +
+                                        ") is not what this screen gives for it (was it written with another "
+                                        "--analysis, --fix or --max-states, or of another model?)")
+        << '\n';
+    return kStatusBadInput;
+  }
+  return kStatusOk;
+}
+
 // An exit status: kStatusIo when the file cannot be read, kStatusBadInput
 // when it is not an output of this screen's part.
 int readResumed(const screen::Screen& screen, screen::RowRange range, bool withHeader,
@@ -307,6 +373,13 @@ int readResumed(const screen::Screen& screen, screen::RowRange range, bool withH
       err << msg::kScreenPrefix
           << msg::notThisScreen(path, "a line is no row of this screen's part: " +
                                           reading::msg::quoted(line.substr(0, line.size() - 1)))
+          << '\n';
+      return kStatusBadInput;
+    }
+    if (const std::string why = limitMismatch(screen.plan(), line); !why.empty()) {
+      err << msg::kScreenPrefix
+          << msg::notThisScreen(path,
+                                "its row " + std::to_string(row) + " (" + screen.labelOf(row) + ") " + why)
           << '\n';
       return kStatusBadInput;
     }
@@ -389,6 +462,10 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
   bool inPlace = false;
   if (!options.resume.empty()) {
     if (const int status = readResumed(screen, range, withHeader, options.resume, resumed, err);
+        status != kStatusOk)
+      return failed(status);
+    if (const int status = checkFirstResumedRow(screen, resumed, static_cast<unsigned>(options.timeout),
+                                                options.resume, err);
         status != kStatusOk)
       return failed(status);
     InputFile in;

@@ -1,9 +1,9 @@
-// What the fuzz targets of the analysis commands (info, stg, reach, screen)
-// share: a scratch folder for the model file that the command reads, the
-// --fix arguments that option bytes stand for together with the status they
-// must lead to, the model read and held as the command holds it (for the
-// references), and the checks of whole lines and of the state graph of a
-// small model. The command itself runs in-process (gatekit/commands.h).
+// What the fuzz targets of the analysis commands (info, stg, reach, screen,
+// simulate) share: a scratch folder for the model file that the command
+// reads, the --fix arguments that option bytes stand for together with the
+// status they must lead to, the model read and held as the command holds it
+// (for the references), and the state graph of a small model from the
+// tests' simulator. The command itself runs in-process (gatekit/commands.h).
 #pragma once
 
 #include <unistd.h>

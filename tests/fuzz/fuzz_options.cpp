@@ -87,6 +87,14 @@ const Folder& folder() {
     for (const char* name : {"m.booleannet", "m.boolnet", "m.txt"}) result.files.push_back({name, kModel});
     return result;
   }();
+  // Removes the folder at the exit, before `made` goes.
+  static const struct Removal {
+    const Folder& folder;
+    ~Removal() {
+      for (const auto& file : folder.files) std::remove((folder.path + "/" + file.first).c_str());
+      ::rmdir(folder.path.c_str());
+    }
+  } removal{made};
   return made;
 }
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "attractors.h"   // tests/gatekit/support
-#include "trap_spaces.h"  // tests/gatekit/support
+#include "attractors.h"  // tests/gatekit/support
 #include "fuzz_commands.h"
+#include "trap_spaces.h"  // tests/gatekit/support
 
 using namespace fuzzsupport;
 

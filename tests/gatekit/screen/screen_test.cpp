@@ -131,7 +131,8 @@ std::string expectedRow(const std::string& path, const std::vector<gatekit::Node
 
 // A screen of the model at `path`, as the command would set it up.
 screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool doubles,
-                        const std::vector<gatekit::NodeFix>& fixes, std::uint64_t limit) {
+                        const std::vector<gatekit::NodeFix>& fixes, std::uint64_t limit,
+                        bool phenotype = true) {
   model::BooleanModel model;
   std::ostringstream err;
   model::ModelFormat format = model::ModelFormat::Bnet;
@@ -146,7 +147,7 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
     for (const gatekit::NodeFix& fix : fixes) held = held || fix.name == model.names[node];
     if (!held) plan.nodes.push_back(node);
     // Every node a phenotype column: each share is checked.
-    plan.phenotype.push_back(node);
+    if (phenotype) plan.phenotype.push_back(node);
   }
   return screen::Screen(
       std::move(model), std::move(plan),
@@ -161,10 +162,10 @@ constexpr screen::Analysis kAnalyses[] = {screen::Analysis::TrapSpaces, screen::
                                           screen::Analysis::Attractors};
 
 void expectEveryRow(const std::string& path, const std::vector<gatekit::NodeFix>& fixes, bool doubles,
-                    std::uint64_t limit, std::size_t sample) {
+                    std::uint64_t limit, std::size_t sample, bool phenotype = true) {
   for (const screen::Analysis analysis : kAnalyses) {
     SCOPED_TRACE(static_cast<int>(analysis));
-    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit);
+    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit, phenotype);
     std::vector<std::uint64_t> rows;
     for (std::uint64_t row = 0; row < screen.rows(); ++row) rows.push_back(row);
     if (sample != 0 && rows.size() > sample) {
@@ -200,6 +201,21 @@ TEST(ScreenRows, CorpusSinglesAndSampledDoublesAreTheCommandsAnswers) {
   }
   // Rows at the limit, on a model with more minimal trap spaces than it.
   expectEveryRow(kCorpus + "/bbm-001_SIGNALING-IN-MACROPHAGE-ACTIVATION.bnet", {}, false, 50, 30);
+}
+
+// Rows without phenotype columns, where the free inputs alone may show that
+// the limit is reached (2^3 minimal trap spaces at least, 2^2 in a row that
+// holds an input, 2^1 in a double that holds two).
+TEST(ScreenRows, RowsWithoutPhenotypeAroundTheInputsBound) {
+  const std::string path = testDirectory() + "/inputs.bnet";
+  writeFile(path, "targets, factors\nA, a & !B\nB, b | A & B\nC, c & C | !A\n");
+  for (const std::uint64_t limit : {2, 4, 5, 8, 9, 1000}) {
+    SCOPED_TRACE(limit);
+    expectEveryRow(path, {}, false, limit, 0, false);
+    expectEveryRow(path, {}, true, limit, 0, false);
+  }
+  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the corpus models are absent: " << kCorpus;
+  expectEveryRow(kCorpus + "/bbm-001_SIGNALING-IN-MACROPHAGE-ACTIVATION.bnet", {}, false, 50, 30, false);
 }
 
 // The order of the rows, as the manual states it.
@@ -403,22 +419,41 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(readFile(file), whole) << cut;
   }
-  // Kept rows are not run again: a kept row's text stays as it was, and a
-  // row whose perturbation is not this screen's is refused.
+  // Kept rows past the first are not run again: their text stays as it was.
   gatekit::Arguments args = base;
   args.insert(args.end(), {"--resume", file});
-  writeFile(file, lines[0] + "\n" + "1\tCycle=0,Growth=0\tdone\t42\t-\n");
-  EXPECT_EQ(screenRun(args).status, gatekit::kStatusBadInput);
-  const std::string fake = "1\t" + split(lines[2], '\t')[1] + "\tdone\t42\t-\n";
-  writeFile(file, lines[0] + "\n" + fake);
-  const std::size_t rest = lines[0].size() + lines[1].size() + lines[2].size() + 3;
-  EXPECT_EQ(screenRun(args).out, lines[0] + "\n" + lines[1] + "\n" + fake + whole.substr(rest));
-  // Another screen's output is refused before anything runs.
-  writeFile(file, "index\tperturbation\tstatus\tresults\n");
-  const CommandRun other = screenRun(args);
-  EXPECT_EQ(other.status, gatekit::kStatusBadInput);
-  EXPECT_EQ(other.err,
-            "Gatekit screen: cannot resume from '" + file + "': its header is not this screen's\n");
+  const std::string fake = "2\t" + split(lines[3], '\t')[1] + "\tdone\t42\t-\n";
+  writeFile(file, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + fake);
+  const std::size_t rest = lines[0].size() + lines[1].size() + lines[2].size() + lines[3].size() + 4;
+  EXPECT_EQ(screenRun(args).out,
+            lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + fake + whole.substr(rest));
+  // Another screen's output is refused before anything runs: another
+  // header, a perturbation that is not this screen's, a row that another
+  // --limit wrote, a first row that this screen computes otherwise.
+  const std::string limited = screenRun({"--perturb", "double", "--phenotype", "Cycle", "--limit", "2"}).out;
+  const std::string prefix = "Gatekit screen: cannot resume from '" + file + "': ";
+  const struct {
+    std::string text, err;
+  } refused[] = {
+      {"index\tperturbation\tstatus\tresults\n", prefix + "its header is not this screen's\n"},
+      {lines[0] + "\n" + "1\tCycle=0,Growth=0\tdone\t42\t-\n",
+       prefix + "a line is no row of this screen's part: '1\\tCycle=0,Growth=0\\tdone\\t42\\t-'\n"},
+      {limited.substr(0, limited.find('\n', limited.find('\n') + 1) + 1),
+       prefix +
+           "its row 0 (none) says limit with 2 results, which --limit 1000 does not give (was it written "
+           "with another --limit?)\n"},
+      {lines[0] + "\n" + "1\t" + split(lines[2], '\t')[1] + "\tdone\t42\t-\n",
+       prefix + "its row 1 (" + split(lines[2], '\t')[1] +
+           ") is not what this screen gives for it (was it written with another --analysis, --fix or "
+           "--max-states, or of another model?)\n"},
+  };
+  for (const auto& c : refused) {
+    writeFile(file, c.text);
+    const CommandRun other = screenRun(args);
+    EXPECT_EQ(other.status, gatekit::kStatusBadInput) << c.text;
+    EXPECT_EQ(other.err, c.err);
+    EXPECT_EQ(other.out, "");
+  }
 }
 
 TEST_F(ScreenCommand, ARowPastTheTimeLimitEndsItsWorkerAndTheScreenGoesOn) {

@@ -51,6 +51,56 @@ TEST(Trapspaces, RandomNetworksAgainstEverySubspace) {
   }
 }
 
+// Networks with many free inputs, so that the number of minimal trap spaces
+// lies on both sides of the count up to which the listing finds them
+// unordered and sorts them (64): the whole listing and its first few, with
+// and without a fixed node, against every subspace.
+TEST(Trapspaces, ManyInputsAroundTheSortedCount) {
+  testing_support::SeededRandom random(0x51de);
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t inputs = random.between(4, 8), targets = random.between(2, 3);
+    const std::size_t nodes = inputs + targets;
+    std::string text;
+    for (std::size_t i = 0; i < targets; ++i)
+      text += "n" + std::to_string(i) + ", " +
+              gatekit_testing::randomExpression(random, nodes, 3, {35, 35, 20, 15}) + "\n";
+    // The last target reads every input, so that each one is in the model.
+    text += "n" + std::to_string(nodes) + ", n" + std::to_string(targets);
+    for (std::size_t input = targets + 1; input < nodes; ++input)
+      text += (random.chance(50) ? " & " : " | ") + std::string(random.chance(30) ? "!" : "") + "n" +
+              std::to_string(input);
+    text += "\n";
+    SCOPED_TRACE(text);
+    model::BooleanModel model = modelFromText(text);
+    for (const bool fixed : {false, true}) {
+      if (fixed)
+        model.functions[random.below(model.nodeCount())] =
+            random.chance(50) ? model::kTrueExpr : model::kFalseExpr;
+      const std::vector<SpaceText> expected = bruteForceTrapSpaces(model, false);
+      for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{50}}) {
+        trapspaces::Options options;
+        options.limit = limit;
+        std::vector<SpaceText> listed;
+        const trapspaces::Result result =
+            trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+              SpaceText line;
+              for (const signed char value : space) line += model::symbolOf(value);
+              listed.push_back(line);
+              return true;
+            });
+        const std::size_t shown =
+            limit == 0 ? expected.size() : std::min<std::size_t>(limit, expected.size());
+        EXPECT_EQ(listed, std::vector<SpaceText>(expected.begin(),
+                                                 expected.begin() + static_cast<std::ptrdiff_t>(shown)))
+            << "limit " << limit;
+        EXPECT_EQ(result.found, shown);
+        EXPECT_EQ(result.outcome, limit != 0 && expected.size() >= limit ? runtime::Outcome::Limit
+                                                                         : runtime::Outcome::Complete);
+      }
+    }
+  }
+}
+
 // Models whose trap spaces are known by hand.
 TEST(Trapspaces, SmallModels) {
   struct Case {
