@@ -95,7 +95,7 @@ std::vector<std::size_t> freeInputsOf(const model::BooleanModel& model) {
 }
 
 std::vector<model::Subspace> inputGroups(const model::BooleanModel& model,
-                                         const std::vector<std::size_t>& inputs) {
+                                         const std::vector<std::size_t>& inputs, std::size_t most) {
   const std::vector<std::vector<std::size_t>> reads = readsOf(model);
   std::vector<bool> isInput(model.nodeCount(), false);
   for (const std::size_t input : inputs) isInput[input] = true;
@@ -109,7 +109,7 @@ std::vector<model::Subspace> inputGroups(const model::BooleanModel& model,
   work.push_back(
       {std::vector<signed char>(model.nodeCount(), kUnknown), model::Subspace(inputs.size(), model::kFree)});
   spread(model, work.back().values);
-  while (!work.empty()) {
+  while (!work.empty() && groups.size() <= most) {
     Branch branch = std::move(work.back());
     work.pop_back();
     // The first input not fixed that an undecided node other than an input reads.

@@ -21,9 +21,11 @@ std::vector<std::size_t> freeInputsOf(const model::BooleanModel& model);
 // time, in their order, and the constants spread to the nodes they decide;
 // an input is left free once no node left undecided reads it. Every
 // valuation lies in exactly one group, and the groups come in the order of
-// their valuations (0 before 1, the first input most significant).
+// their valuations (0 before 1, the first input most significant). The
+// walk ends once it holds more than `most` groups: those are returned, and
+// the caller searches otherwise.
 std::vector<model::Subspace> inputGroups(const model::BooleanModel& model,
-                                         const std::vector<std::size_t>& inputs);
+                                         const std::vector<std::size_t>& inputs, std::size_t most);
 
 // `model` with each input of `group` that is 0 or 1 fixed at that value,
 // and each free one at 0.

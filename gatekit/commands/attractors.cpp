@@ -92,7 +92,7 @@ AnalysisEnd writeFamilies(const model::BooleanModel& model, attractors::Settings
   const std::vector<std::size_t> inputs = attractors::freeInputsOf(model);
   std::vector<bool> isInput(model.nodeCount(), false);
   for (const std::size_t input : inputs) isInput[input] = true;
-  const std::vector<model::Subspace> groups = attractors::inputGroups(model, inputs);
+  const std::vector<model::Subspace> groups = attractors::inputGroups(model, inputs, kMostGroupSearches);
   struct Family {
     std::string size;
     std::vector<model::Subspace> cubes;
