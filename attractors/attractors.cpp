@@ -27,7 +27,10 @@
 #include <string>
 #include <utility>
 
+#include "attractors/listing.h"
+#include "attractors/saturation.h"
 #include "attractors/state_sets.h"
+#include "attractors/succession.h"
 #include "attractors/synchronous.h"
 #include "bdds/functions.h"
 #include "bdds/session.h"
@@ -40,8 +43,6 @@ using model::ExprNode;
 using model::ExprOp;
 
 namespace {
-
-struct Stop {};  // the search stops: a resource limit was reached
 
 // The trap space where the search stands on its way down the tree: the
 // fixed nodes, and every node's function with them put in (for the free
@@ -362,42 +363,12 @@ class Search {
 
   void solveAsync(const Space& space, const bdd& cube) {
     std::vector<int> free;
-    std::vector<bdd> canFlip;  // per free node: the states where it disagrees with its function
     for (std::size_t node = 0; node < nodes_; ++node)
-      if (space.fixed[node] < 0) {
-        const int var = static_cast<int>(node);
-        free.push_back(var);
-        canFlip.push_back(bdd_apply(bdd_ithvar(var), space.functions[node], bddop_xor));
-      }
-    // The states that one flip of the free node at `k` leads from, or to.
-    const auto flipped = [&](const bdd& set, std::size_t k) {
-      const int var = free[k];
-      return bdd_ite(bdd_ithvar(var), bdd_restrict(set, bdd_nithvar(var)),
-                     bdd_restrict(set, bdd_ithvar(var)));
-    };
-    // Reachability by saturation: the flips of the lowest variables first,
-    // to a fixed point, then one variable more at a time, so that the sets
-    // between stay close to the structure of the final one.
-    const auto saturate = [&](bdd reached, const auto& step) {
-      for (std::size_t low = free.size(); low-- > 0;)
-        for (bool grew = true; grew;) {
-          runtime::pollStop(settings_.stop);
-          grew = false;
-          for (std::size_t k = low; k < free.size(); ++k) {
-            const bdd more = step(reached, k);
-            if ((more & !reached) == bddfalse) continue;
-            reached |= more;
-            grew = true;
-          }
-        }
-      return reached;
-    };
-    const auto forward = [&](const bdd& from) {
-      return saturate(from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip[k], k); });
-    };
+      if (space.fixed[node] < 0) free.push_back(static_cast<int>(node));
+    const Saturation saturation(free, space.functions, settings_.stop);
+    const auto forward = [&](const bdd& from) { return saturation.forward(from); };
     const auto backward = [&](const bdd& from, const bdd& within) {
-      return saturate(from,
-                      [&](const bdd& set, std::size_t k) { return canFlip[k] & flipped(set, k) & within; });
+      return saturation.backward(from, within);
     };
 
     // The candidates are the states of the leaf that reach no attractor
@@ -528,21 +499,39 @@ Attractor steadyState(const trapspaces::Subspace& trap) {
   return attractor;
 }
 
-// Trap spaces in the order trapspaces/ lists the minimal ones: 0 before 1
-// before '*', the first node most significant.
-bool listedBefore(const Subspace& a, const Subspace& b) {
-  const auto rank = [](signed char value) { return value == model::kFree ? 2 : value; };
-  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
-    if (a[k] != b[k]) return rank(a[k]) < rank(b[k]);
-  return a.size() < b.size();
+}  // namespace
+
+void saturateWithin(const model::BooleanModel& model, const Settings& settings, const Subspace& trap,
+                    Result& result) {
+  const bdds::Session session(searchSession(model.nodeCount(), settings));
+  Search search(model, settings, result);
+  search.solveWithin(trap);
 }
 
-}  // namespace
+void saturateOutside(const model::BooleanModel& model, const Settings& settings,
+                     const std::vector<Subspace>& traps, Result& result) {
+  const bdds::Session session(searchSession(model.nodeCount(), settings));
+  Search search(model, settings, result);
+  search.solveOutside(traps, 0);
+}
 
 Result findAttractors(const model::BooleanModel& model, const Settings& settings) {
   if (settings.update == Update::Sync) return findSyncAttractors(model, settings);
   Result result;
   const bool async = settings.update == Update::Async;
+  // Async: trap spaces first (attractors/succession.cpp), every row handed
+  // out as soon as its place is final.
+  if (async && !settings.saturationOnly) {
+    std::size_t handed = 0;
+    const auto hand = [&](std::size_t) {
+      if (!settings.proven) return;
+      for (; handed < result.attractors.size() && (settings.limit == 0 || handed < settings.limit); ++handed)
+        settings.proven(result.attractors[handed]);
+    };
+    runGuarded(result, model.nodeCount(), [&] { searchByTrapSpaces(model, settings, result, hand); });
+    finishListing(result, true, settings.limit);
+    return result;
+  }
   std::vector<trapspaces::Subspace> traps;
   std::size_t next = 0;    // the first of `traps` not searched yet
   std::size_t handed = 0;  // the attractors handed to settings.proven
@@ -585,68 +574,31 @@ Result findAttractors(const model::BooleanModel& model, const Settings& settings
       return result;
     }
   }
-  // Variable k is node k. BuDDy sizes its stack of temporary results by the
-  // number of variables, and composition (an if-then-else inside each step,
-  // a negation inside that) needs three times what the plain operations do:
-  // spare variables, never used, make the room.
-  const long nodes = static_cast<long>(model.nodeCount());
-  bdds::SessionOptions options;
-  options.nodeLimit = settings.nodeLimit;
-  options.stop = settings.stop;
-  try {
-    if (!trapsFirst || result.attractors.size() < settings.limit) {
-      if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
-      options.variables = static_cast<int>(nodes);
-      options.spareVariables = static_cast<int>(3 * nodes + 4);
-      // The search, and every BDD it holds, ends before the session.
-      const bdds::Session session(options);  // waits for the package, which is one per process
-      Search search(model, settings, result);
-      if (trapsFirst) {
-        // Only when the minimal trap spaces hold fewer than the limit does
-        // the rest of the space count.
-        for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
-          if (!steady(traps[next])) {
-            const std::size_t first = result.attractors.size();
-            search.solveWithin(traps[next]);
-            hand(first);
-          }
-          result.progress.trapSpacesSearched = next + 1;
+  const std::size_t nodes = model.nodeCount();
+  runGuarded(result, nodes, [&] {
+    if (trapsFirst && result.attractors.size() >= settings.limit) return;
+    // The search, and every BDD it holds, ends before the session.
+    const bdds::Session session(
+        searchSession(nodes, settings));  // waits for the package, which is one per process
+    Search search(model, settings, result);
+    if (trapsFirst) {
+      // Only when the minimal trap spaces hold fewer than the limit does
+      // the rest of the space count.
+      for (; next < traps.size() && result.attractors.size() < settings.limit; ++next) {
+        if (!steady(traps[next])) {
+          const std::size_t first = result.attractors.size();
+          search.solveWithin(traps[next]);
+          hand(first);
         }
-        if (result.attractors.size() < settings.limit)
-          search.solveOutside(traps, settings.limit - result.attractors.size());
-      } else {
-        search.run();
+        result.progress.trapSpacesSearched = next + 1;
       }
+      if (result.attractors.size() < settings.limit)
+        search.solveOutside(traps, settings.limit - result.attractors.size());
+    } else {
+      search.run();
     }
-  } catch (const Stop&) {
-  } catch (const runtime::Stopped&) {
-    result.outcome = Outcome::Stopped;
-  } catch (const bdds::TableFull& full) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
-  } catch (const bdds::TooManyVariables&) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
-                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
-                          std::to_string(bdds::kMostVariables) + ")";
-  }
-  result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
-  std::sort(result.attractors.begin(), result.attractors.end(), [&](const Attractor& a, const Attractor& b) {
-    if (async && a.trapSpace != b.trapSpace) {
-      if (a.trapSpace.empty() || b.trapSpace.empty()) return b.trapSpace.empty();
-      return listedBefore(a.trapSpace, b.trapSpace);
-    }
-    return a.smallest < b.smallest;
   });
-  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
-    result.attractors.resize(settings.limit);
-    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
-  }
-  if (!result.trapSpacesChecked)
-    for (Attractor& attractor : result.attractors) {
-      attractor.trapSpace.clear();
-      attractor.outsideMinimalTrapSpaces = false;
-    }
+  finishListing(result, async, settings.limit);
   return result;
 }
 

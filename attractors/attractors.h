@@ -3,16 +3,16 @@
 // flips at a time, in any order) the terminal strongly connected components
 // of the state graph. Each is found once, and none is missed.
 //
-// The state space is cut down first: a node whose function is a constant
-// (given the nodes fixed so far) takes that value in every attractor, and a
-// node whose function is its own value never changes, so each of its values
-// is a space of its own. Repeating both gives a tree of trap spaces whose
-// leaves hold every attractor; within a leaf the search is symbolic.
-//
-// Under Async, with a limit, the minimal trap spaces come first: each holds
-// one attractor at least, so the first `limit` of them (trapspaces/), each
-// searched on its own, hold the first attractors of the listing, and the
-// rest of the state space is searched only when there are fewer.
+// Under Async the minimal trap spaces come first: each holds one attractor
+// at least, and each is proven to hold exactly the ones listed; then the
+// attractors outside all of them are looked for in the nested trap spaces
+// (attractors/succession.cpp). Under Sync, and where that search would
+// outgrow its bounds, the state space is cut down instead: a node whose
+// function is a constant (given the nodes fixed so far) takes that value in
+// every attractor, and a node whose function is its own value never
+// changes, so each of its values is a space of its own. Repeating both
+// gives a tree of trap spaces whose leaves hold every attractor; within a
+// leaf the search is symbolic saturation.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,14 @@
 
 namespace attractors {
 
+using model::Subspace;
 using simulation::State;
 using simulation::Update;
+
+// Attractor::size of an asynchronous attractor whose states were not
+// counted, because counting them would cost far more than proving it
+// (Settings::exactSizes counts every one).
+inline constexpr const char* kUncountedSize = "uncounted";
 
 struct Attractor {
   // Its states when it has at most Settings::maxStates of them: in the order
@@ -37,7 +43,10 @@ struct Attractor {
   // Its smallest enclosing subspace: per node 0 or 1 where every state
   // agrees, model::kFree where they differ.
   model::Subspace subspace;
-  std::string size;         // the exact number of its states, in decimal
+  // The exact number of its states, in decimal; or kUncountedSize, and
+  // then `subspace` is the minimal trap space that holds it, `states` is
+  // empty, `count` is 0 and `smallest` is one of its states.
+  std::string size;
   std::uint64_t count = 0;  // the same, saturated at 2^64 - 1
   State smallest;           // its smallest state (the first column most significant)
   // Async, once Result::trapSpacesChecked: no minimal trap space holds it.
@@ -68,6 +77,12 @@ struct Settings {
   std::uint64_t limit = 0;         // 0: every attractor
   std::uint64_t maxStates = 1000;  // larger attractors come as their subspace only
   int nodeLimit = 1 << 23;         // BDD nodes at most
+  // Async: count the states of every attractor, however long that takes
+  // (see kUncountedSize).
+  bool exactSizes = false;
+  // Async: the saturation over the leaves of the percolation tree alone,
+  // instead of the search by trap spaces; the second method of the tests.
+  bool saturationOnly = false;
   // Sync: the longest trajectory followed to its cycle, and the longest cycle.
   std::uint64_t maxSteps = std::uint64_t{1} << 26;
   std::uint64_t maxCycle = std::uint64_t{1} << 20;

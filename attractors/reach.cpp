@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "attractors/attractors.h"
+#include "attractors/listing.h"
+#include "attractors/saturation.h"
 #include "attractors/state_sets.h"
 #include "bdds/functions.h"
 #include "bdds/session.h"
@@ -101,37 +103,11 @@ void reachAsync(const model::BooleanModel& model, const State& start, const Sett
   std::vector<std::uint32_t> order(nodes);
   for (std::size_t node = 0; node < nodes; ++node) order[node] = static_cast<std::uint32_t>(node);
   const std::vector<bdd> functions = bdds::functionBdds(model, order);
-  std::vector<bdd> canFlip(nodes);  // the states where the node disagrees with its function
-  for (std::size_t node = 0; node < nodes; ++node)
-    canFlip[node] = bdd_apply(bdd_ithvar(static_cast<int>(node)), functions[node], bddop_xor);
-  const auto flipped = [&](const bdd& set, std::size_t node) {
-    const int var = static_cast<int>(node);
-    return bdd_ite(bdd_ithvar(var), bdd_restrict(set, bdd_nithvar(var)), bdd_restrict(set, bdd_ithvar(var)));
-  };
-  // Saturation, as in findAttractors: the flips of the last nodes to a
-  // fixed point first, then one node more at a time.
-  const auto saturate = [&](bdd reached, const auto& step) {
-    for (std::size_t low = nodes; low-- > 0;)
-      for (bool grew = true; grew;) {
-        runtime::pollStop(settings.stop);
-        grew = false;
-        for (std::size_t node = low; node < nodes; ++node) {
-          const bdd more = step(reached, node);
-          if ((more & !reached) == bddfalse) continue;
-          reached |= more;
-          grew = true;
-        }
-      }
-    return reached;
-  };
-  const auto forward = [&](const bdd& from) {
-    return saturate(from,
-                    [&](const bdd& set, std::size_t node) { return flipped(set & canFlip[node], node); });
-  };
-  const auto backward = [&](const bdd& from, const bdd& within) {
-    return saturate(
-        from, [&](const bdd& set, std::size_t node) { return canFlip[node] & flipped(set, node) & within; });
-  };
+  std::vector<int> all(nodes);
+  for (std::size_t node = 0; node < nodes; ++node) all[node] = static_cast<int>(node);
+  const Saturation saturation(all, functions, settings.stop);
+  const auto forward = [&](const bdd& from) { return saturation.forward(from); };
+  const auto backward = [&](const bdd& from, const bdd& within) { return saturation.backward(from, within); };
   const auto stateCube = [&](const State& state) {
     Subspace subspace(state.begin(), state.end());
     return cubeOf(subspace);
@@ -187,33 +163,17 @@ bool isMinimal(const model::BooleanModel& model, const Subspace& closure, const 
   return first == closure;
 }
 
-// The trap spaces' listing order: 0 before 1 before free, the first node
-// most significant.
-bool listedBefore(const Subspace& a, const Subspace& b) {
-  const auto rank = [](signed char value) { return value == model::kFree ? 2 : value; };
-  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
-    if (a[k] != b[k]) return rank(a[k]) < rank(b[k]);
-  return a.size() < b.size();
-}
-
 }  // namespace
 
 Result reachableAttractors(const model::BooleanModel& model, const State& start, const Settings& settings) {
   Result result;
   const bool async = settings.update == Update::Async;
-  const long nodes = static_cast<long>(model.nodeCount());
   std::vector<Subspace> closures;
-  try {
+  runGuarded(result, model.nodeCount(), [&] {
     if (!async) {
       reachSync(model, start, settings, result);
     } else {
-      if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
-      bdds::SessionOptions options;
-      options.nodeLimit = settings.nodeLimit;
-      options.stop = settings.stop;
-      options.variables = std::max<int>(1, static_cast<int>(nodes));
-      options.spareVariables = static_cast<int>(3 * nodes + 4);
-      const bdds::Session session(options);
+      const bdds::Session session(searchSession(model.nodeCount(), settings));
       reachAsync(model, start, settings, result, closures);
     }
     // The listing of trap spaces takes the BDD package itself, so it comes
@@ -224,34 +184,12 @@ Result reachableAttractors(const model::BooleanModel& model, const State& start,
       else
         result.attractors[k].outsideMinimalTrapSpaces = true;
     }
-  } catch (const runtime::Stopped&) {
-    result.outcome = Outcome::Stopped;
-  } catch (const bdds::TableFull& full) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
-  } catch (const bdds::TooManyVariables&) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
-                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
-                          std::to_string(bdds::kMostVariables) + ")";
-  }
-  result.trapSpacesChecked = async && result.outcome == Outcome::Complete;
-  if (!result.trapSpacesChecked)
-    for (Attractor& attractor : result.attractors) {
-      attractor.trapSpace.clear();
-      attractor.outsideMinimalTrapSpaces = false;
-    }
-  std::sort(result.attractors.begin(), result.attractors.end(), [&](const Attractor& a, const Attractor& b) {
-    if (async && a.trapSpace != b.trapSpace) {
-      if (a.trapSpace.empty() || b.trapSpace.empty()) return b.trapSpace.empty();
-      return listedBefore(a.trapSpace, b.trapSpace);
-    }
-    return a.smallest < b.smallest;
   });
-  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
-    result.attractors.resize(settings.limit);
-    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
-  }
+  // Where the search was not complete, no attractor says where it lies, and
+  // the order is that of the smallest states.
+  if (!(async && result.outcome == Outcome::Complete))
+    for (Attractor& attractor : result.attractors) attractor.trapSpace.clear();
+  finishListing(result, async, settings.limit);
   result.progress.attractors = result.attractors.size();
   return result;
 }

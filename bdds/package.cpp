@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
@@ -70,6 +71,23 @@ int affordableNodes() {
   return static_cast<int>(std::min<std::size_t>(nodes, std::numeric_limits<int>::max()));
 }
 
+// Whether the allocator can give bdd_setvarnum what it takes for `count`
+// variables. BuDDy checks its variable arrays but not its reference stack,
+// which it allocates last and writes at once: under an address-space limit
+// that allocation alone could fail and end the process by a null write. The
+// same blocks, taken and given back in the same order just before, come
+// back to it (the set-up runs on one thread).
+bool variablesFit(int count) {
+  const std::size_t n = static_cast<std::size_t>(count);
+  const std::size_t sizes[] = {sizeof(int) * 2 * n, sizeof(int) * (n + 1), sizeof(int) * (n + 1),
+                               sizeof(int) * (2 * n + 4)};
+  void* blocks[4] = {};
+  bool fit = true;
+  for (int k = 0; k < 4 && fit; ++k) fit = (blocks[k] = std::malloc(sizes[k])) != nullptr;
+  for (int k = 3; k >= 0; --k) std::free(blocks[k]);
+  return fit;
+}
+
 }  // namespace
 
 Package::Package(int variables, int nodeLimit, int spareVariables) {
@@ -104,7 +122,9 @@ Package::Package(int variables, int nodeLimit, int spareVariables) {
     bdd_setcacheratio(4);
     if (nodeLimit < std::numeric_limits<int>::max())
       bdd_setmaxnodenum(std::max(nodeLimit, bdd_getallocnum() + 1));  // the table starts at a prime
-    bdd_setvarnum(std::max(variables, 1) + std::max(spareVariables, 0));
+    const int count = std::max(variables, 1) + std::max(spareVariables, 0);
+    if (!variablesFit(count)) throw std::bad_alloc();
+    bdd_setvarnum(count);
   } catch (...) {
     if (!gBroken) bdd_done();
     throw;

@@ -263,6 +263,7 @@ inline constexpr const char* kStoppedAtLimit = "stopped at --limit";
 // 5" (sync), "1 attractor of 12 states" (async).
 inline std::string attractorsOfSize(std::size_t count, const std::string& size, bool sync) {
   if (size == "1") return counted(count, "steady state", "steady states");
+  if (size == "uncounted") return counted(count, "attractor", "attractors") + " of uncounted size";
   if (sync) return counted(count, "cycle", "cycles") + " of " + size;
   return counted(count, "attractor", "attractors") + " of " + size + " states";
 }

@@ -570,6 +570,8 @@ std::unique_ptr<Listing> attractorListing(std::shared_ptr<const model::BooleanMo
                                const std::lock_guard<std::mutex> lock(sizes->mutex);
                                size = sizes->decimal[value];
                              }
+                             // An attractor whose states were not counted has no size.
+                             if (size == attractors::kUncountedSize) return py::none();
                              PyObject* number = PyLong_FromString(size.c_str(), nullptr, 10);
                              if (number == nullptr) throw py::error_already_set();
                              return py::reinterpret_steal<py::object>(number);

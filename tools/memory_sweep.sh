@@ -291,17 +291,17 @@ sweep() {
   return "$broke"
 }
 
-# The cases run SWEEP_JOBS at a time; their reports come out in order.
+# The cases run SWEEP_JOBS at a time; their reports come out in order. Each
+# leaves its status in a file: a job that `wait -n` has reaped is no longer
+# a child that `wait PID` can ask.
 failed=0
-pids=()
 for index in "${!cases[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
-  sweep "$index" > "$work/report.$index" 2>&1 &
-  pids[index]=$!
+  { sweep "$index" > "$work/report.$index" 2>&1; echo $? > "$work/status.$index"; } &
 done
+wait
 for index in "${!cases[@]}"; do
-  wait "${pids[index]}"
-  case $? in
+  case $(cat "$work/status.$index" 2>/dev/null || echo 1) in
     0) ;;
     2) failed=2 ;;
     *) [ "$failed" = 0 ] && failed=1 ;;

@@ -194,6 +194,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   attractors::Settings settings;
   bool count = false;    // --count: their number only
   bool grouped = false;  // --group-inputs: families with the input valuations they exist under
+  bool exactSizes = false;
   AnalysisCommand command{msg::kAttractorsPrefix,
                           help::gatekit::kAttractorsHelp,
                           true,
@@ -201,7 +202,8 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
                            {"--max-states", &maxStates},
                            {"--bdd-nodes", &bddNodes},
                            {"--count", nullptr, &count},
-                           {"--group-inputs", nullptr, &grouped}},
+                           {"--group-inputs", nullptr, &grouped},
+                           {"--exact-sizes", nullptr, &exactSizes}},
                           nullptr};
   command.takesNodes = true;
   command.rules = [&](const Complaint& complain, const std::string& limit, std::ostream& lineErr) {
@@ -217,6 +219,7 @@ int runAttractors(const Arguments& args, std::ostream& out, std::ostream& err) {
   };
   return runAnalysis(args, command, options, out, err, [&](model::BooleanModel& model) {
     settings.limit = options.limit;
+    settings.exactSizes = exactSizes;
     if (grouped) {
       RowSink sink(out);
       const StopSignals signals;

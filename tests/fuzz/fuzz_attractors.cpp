@@ -7,7 +7,7 @@
 // all its states, its size, its smallest state and its enclosing subspace,
 // a synchronous one in cycle order from its smallest state; an
 // asynchronous one names the minimal trap space of the tests' brute force
-// (tests/gatekit/trapspaces/brute_force.h) that holds it, or none; the
+// (tests/gatekit/support/trap_spaces.h) that holds it, or none; the
 // documented order; and --limit N gives the first N of the whole listing. tools/fuzz.sh
 // builds and runs it.
 #include <algorithm>

@@ -3,7 +3,7 @@
 // for --max (its low bit) and --limit (the rest, mod 8). The model is read
 // and held as `Gatekit trapspaces` does, and on models of at most 8 nodes
 // the listing (trapspaces::listTrapSpaces) is checked against the tests'
-// brute force over every subspace (tests/gatekit/trapspaces/brute_force.h):
+// brute force over every subspace (tests/gatekit/support/trap_spaces.h):
 // exactly its trap spaces, in its order, a limit giving the first ones.
 // tools/fuzz.sh builds and runs it.
 #include <cstdint>

@@ -76,21 +76,12 @@ def test_rows_equal_the_commands(path):
             assert tuple_rows(model.simulate(update=update, **arguments)) == expected[1]
 
 
-def test_a_search_stopped_at_its_limit_keeps_its_rows():
-    # Under a small BDD node limit the search stops after some attractors;
-    # those it gave are the first ones of the whole listing, and the error
-    # names the argument that raises the limit. (Where exactly it stops
-    # depends on the BDD package's state, which the module shares.)
+def test_a_small_bdd_limit_leaves_the_trap_space_proofs_whole():
+    # The asynchronous search proves this model's attractors from its trap
+    # spaces with few BDD nodes: under a limit of 250 it gives the rows of
+    # the command, whole.
     header, complete = command_rows("attractors", PANCREAS, "--update", "async", "--limit", "40")
-    listing = gatekit.load(PANCREAS).attractors(update="async", limit=40, bdd_nodes=250)
-    rows = []
-    with pytest.raises(MemoryError) as raised:
-        for attractor, size, state in listing:
-            rows.append([str(v) for v in (attractor, size, *state.values())])
-    assert rows and rows == complete[:len(rows)]
-    assert str(raised.value) == ("attractors() stopped at the BDD node limit of 250 (bdd_nodes= raises it); more "
-                                 "attractors may exist")
-    frame = gatekit.load(PANCREAS).attractors(update="async", limit=40, bdd_nodes=10**6).as_dataframe()
+    frame = gatekit.load(PANCREAS).attractors(update="async", limit=40, bdd_nodes=250).as_dataframe()
     assert frame_rows(frame) == (header, complete)
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stops long attractor searches by a signal, as Ctrl-C or a job manager
 # does: SIGINT to the process group of bbm-146 under async once some time
-# has passed, SIGTERM to a negative ring of 1,000 nodes, and SIGINT to
+# has passed, SIGTERM to a negative ring of 100,000 nodes (whose one
+# attractor takes long to count), and SIGINT to
 # bbm-146 under async with --limit after its first row. Each must exit with
 # 128 plus the signal's number, keep whole rows numbered 1 to N (steady
 # states of the model, checked against fixpoints), and say INCOMPLETE with
@@ -17,10 +18,7 @@ rm -rf "$work"
 mkdir -p "$work"
 "$gatekit" fixpoints "$model" --quiet >"$work/fixpoints.tsv" || exit 1
 
-{
-  echo 'x0, !x999'
-  for ((i = 1; i < 1000; ++i)); do echo "x$i, x$((i - 1))"; done
-} >"$work/ring.bnet"
+awk 'BEGIN { print "x0, !x99999"; for (i = 1; i < 100000; ++i) print "x" i ", x" i - 1 }' >"$work/ring.bnet"
 
 fail() {
   echo "$1"
@@ -71,7 +69,8 @@ checkRows() {
 
 stopAfter INT group 2 "$model" --update async
 checkRows 130 SIGINT
-grep -q 'leaves\? of the search done' "$work/err" || fail "SIGINT: the message does not say how far the search went"
+grep -q 'of the [0-9]* minimal trap spaces listed searched whole' "$work/err" ||
+  fail "SIGINT: the message does not say how far the search went"
 
 stopAfter TERM parent 1 "$work/ring.bnet" --update async
 checkRows 143 SIGTERM
