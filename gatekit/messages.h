@@ -178,6 +178,8 @@ inline std::string badNumber(const char* option, const std::string& value, bool 
 }
 inline constexpr const char* kCountWithLimit = "--count and --limit exclude each other";
 inline constexpr const char* kCountWithNodes = "--count and --nodes exclude each other";
+inline constexpr const char* kGroupInputsWithLimit = "--group-inputs and --limit exclude each other";
+inline constexpr const char* kGroupInputsWithNodes = "--group-inputs and --nodes exclude each other";
 // --nodes: the columns to write.
 inline std::string badNodes(const std::string& value) {
   return "--nodes takes node names separated by commas, not " + reading::msg::quoted(value);
@@ -278,6 +280,29 @@ inline std::string attractorsSummary(std::size_t count, const std::vector<std::s
   }
   if (stoppedAtLimit) text += std::string(", ") + kStoppedAtLimit + ",";
   return text + " in " + seconds + " s";
+}
+
+// --group-inputs: "3 attractor families (2 steady states, 1 cycle of 2)
+// over 4 free inputs, 5 searches, in 0.01 s".
+inline std::string attractorFamiliesSummary(std::size_t count, const std::vector<std::string>& bySize,
+                                            std::size_t inputs, std::size_t searches,
+                                            const std::string& seconds) {
+  std::string text = counted(count, "attractor family", "attractor families");
+  if (!bySize.empty()) {
+    text += " (";
+    for (std::size_t k = 0; k < bySize.size() && k < 4; ++k) text += (k == 0 ? "" : ", ") + bySize[k];
+    text += bySize.size() > 4 ? ", ...)" : ")";
+  }
+  return text + " over " + counted(inputs, "free input", "free inputs") + ", " +
+         counted(searches, "search", "searches") + ", in " + seconds + " s";
+}
+// --group-inputs stopped: what was written.
+inline std::string familiesStopped(const std::string& signal, std::size_t families, std::size_t searched,
+                                   std::size_t groups) {
+  return "INCOMPLETE: stopped by " + signal + ": " +
+         counted(families, "attractor family", "attractor families") + " written, from " +
+         std::to_string(searched) + " of " + std::to_string(groups) +
+         " groups of input valuations; their conditions and more families may be missing";
 }
 
 // How a run of simulate ended, "run 2: step 9 repeats step 4: a cycle of 5".

@@ -18,7 +18,8 @@
 #                         one-node cluster, and script (bsdutils) for the
 #                         progress lines' tests on a terminal
 #   tools/setup.sh bench  also the peers and profiler of the benchmarks in bench/:
-#                         clingo (gringo) and perf (linux-perf)
+#                         clingo (gringo), R's BoolNet (r-cran-boolnet) and
+#                         perf (linux-perf)
 # Installs nothing that is already there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
@@ -31,7 +32,7 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
             man-db dpkg-dev file python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib slurm-wlm munge bsdutils)
 fi
 if [ "$mode" = bench ]; then
-  packages+=(gringo linux-perf)
+  packages+=(gringo r-cran-boolnet linux-perf)
 fi
 needed=()
 for pkg in "${packages[@]}"; do
