@@ -29,6 +29,7 @@
 
 #include "attractors/listing.h"
 #include "attractors/saturation.h"
+#include "attractors/space_walk.h"
 #include "attractors/state_sets.h"
 #include "attractors/succession.h"
 #include "attractors/synchronous.h"
@@ -44,48 +45,10 @@ using model::ExprOp;
 
 namespace {
 
-// The trap space where the search stands on its way down the tree: the
-// fixed nodes, and every node's function with them put in (for the free
-// nodes). One copy serves the whole walk: each step down writes what it
-// changes onto a trail, and the step back up restores it, so that a path
-// as deep as the model costs memory in proportion to what changed on it.
-struct Space {
-  Subspace fixed;
-  std::vector<bdd> functions;
-};
-
-// One change on the trail: the node, and its function before the change
-// (a fixed node keeps its constant function; `fixed` says it was free).
-struct Change {
-  std::size_t node;
-  bdd function;
-  bool fixed;
-};
-
-class Search {
+class Search : SpaceWalk {
  public:
   Search(const model::BooleanModel& model, const Settings& settings, Result& result)
-      : nodes_(model.nodeCount()),
-        settings_(settings),
-        result_(result),
-        explicit_(model),
-        readers_(nodes_),
-        supports_(nodes_),
-        limit_(settings.limit) {
-    std::vector<std::uint32_t> order(nodes_);
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    space_ = Space{Subspace(nodes_, model::kFree), bdds::functionBdds(model, order)};
-    for (std::size_t node = 0; node < nodes_; ++node)
-      for (const int read : bdds::supportOf(space_.functions[node])) {
-        readers_[static_cast<std::size_t>(read)].push_back(node);
-        supports_[node].push_back(static_cast<std::size_t>(read));
-      }
-    std::vector<std::size_t> constant;
-    for (std::size_t node = 0; node < nodes_; ++node)
-      if (space_.functions[node] == bddtrue || space_.functions[node] == bddfalse) constant.push_back(node);
-    percolate(constant);
-    trail_.clear();  // the root is never taken back
-  }
+      : SpaceWalk(model), settings_(settings), result_(result), explicit_(model), limit_(settings.limit) {}
 
   // Every attractor, each knowing its minimal trap space.
   void run() {
@@ -124,64 +87,6 @@ class Search {
   }
 
  private:
-  // Fixes the nodes of `queue`, whose functions are constants on the space,
-  // and then every node whose function becomes a constant in turn: in every
-  // attractor such a node has that value.
-  void percolate(std::vector<std::size_t> queue) {
-    while (!queue.empty()) {
-      const std::size_t node = queue.back();
-      queue.pop_back();
-      if (space_.fixed[node] >= 0) continue;
-      assign(node, space_.functions[node] == bddtrue, queue);
-    }
-  }
-
-  // Fixes the free `node` at `value` and puts it into the functions that
-  // read it; the free nodes whose functions become constants go to `queue`.
-  void assign(std::size_t node, bool value, std::vector<std::size_t>& queue) {
-    trail_.push_back({node, bdd(), true});
-    space_.fixed[node] = value ? 1 : 0;
-    const int var = static_cast<int>(node);
-    const bdd literal = value ? bdd_ithvar(var) : bdd_nithvar(var);
-    for (const std::size_t reader : readers_[node]) {
-      if (space_.fixed[reader] >= 0) continue;
-      bdd& function = space_.functions[reader];
-      bdd restricted = cofactor(function, var, value, literal);
-      if (restricted == function) continue;
-      trail_.push_back({reader, function, false});
-      function = std::move(restricted);
-      if (function == bddtrue || function == bddfalse) queue.push_back(reader);
-    }
-  }
-
-  // `function` with variable `var` set to `value` (`literal`). BuDDy's
-  // restriction rebuilds the whole BDD even where the variable is its top
-  // one or absent; on the way down a wide function the variable fixed is
-  // most often its top one, and the child is the answer.
-  static bdd cofactor(const bdd& function, int var, bool value, const bdd& literal) {
-    if (function == bddtrue || function == bddfalse) return function;
-    const int top = bdd_var(function);
-    if (top == var) return value ? bdd_high(function) : bdd_low(function);
-    if (bdd_var2level(var) < bdd_var2level(top)) return function;
-    return bdd_restrict(function, literal);
-  }
-
-  // Takes the space back to where the trail was `mark` long.
-  void undo(std::size_t mark) {
-    while (trail_.size() > mark) {
-      Change& change = trail_.back();
-      if (change.fixed)
-        space_.fixed[change.node] = model::kFree;
-      else
-        space_.functions[change.node] = std::move(change.function);
-      trail_.pop_back();
-    }
-  }
-
-  bool holdsItself(std::size_t node) const {
-    return space_.fixed[node] < 0 && space_.functions[node] == bdd_ithvar(static_cast<int>(node));
-  }
-
   // The free node that splits the current space (percolated) in two: the
   // first whose function is its own value, or nodes_ when there is none and
   // the space is a leaf. No free node below `from` holds itself, except
@@ -469,17 +374,12 @@ class Search {
     }
   }
 
-  std::size_t nodes_;
   const Settings& settings_;
   Result& result_;
   simulation::Functions explicit_;
-  std::vector<std::vector<std::size_t>> readers_;   // node -> the nodes whose functions read it
-  Space space_;                                     // where the walk down the tree stands
-  std::vector<Change> trail_;                       // how it got there from the root, percolated
-  std::vector<std::vector<std::size_t>> supports_;  // node -> the nodes its function reads
-  std::multiset<State> best_;                       // with a limit: the first smallest states found
-  std::uint64_t limit_;                             // the attractors wanted from this search; 0: all
-  std::size_t firstOutside_ = 0;                    // from here on the result may drop those past the limit
+  std::multiset<State> best_;     // with a limit: the first smallest states found
+  std::uint64_t limit_;           // the attractors wanted from this search; 0: all
+  std::size_t firstOutside_ = 0;  // from here on the result may drop those past the limit
   const std::vector<trapspaces::Subspace>* known_ = nullptr;  // trap spaces already searched
   bool classify_ = false;                                     // tell each leaf's attractors where they lie
 };
