@@ -194,6 +194,10 @@ python_outcome() {
     echo same
   elif [ "$rc" = 1 ] && [[ "$last" =~ ^(MemoryError|ImportError|OSError:\ \[Errno\ 12\]) ]] && [ ! -s "$dir/out" ]; then
     echo memory
+  elif [ "$rc" = 1 ] && grep -q "^ImportError: " "$dir/err" && [ ! -s "$dir/out" ]; then
+    # NumPy's import out of memory ends with a page of advice after the
+    # ImportError, rather than with it.
+    echo memory
   elif [ "$rc" = 127 ] && grep -qE "error while loading shared libraries|cannot allocate TLS data structures|^out of memory$" "$dir/err"; then
     echo 127
   elif { [ "$rc" = 1 ] || [ "$rc" = 134 ]; } &&
