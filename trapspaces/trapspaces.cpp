@@ -170,7 +170,11 @@ class Search {
         if (advanced || stopped_) continue;
       }
       // No trap space is left with the prefix [0, depth): move up to the
-      // deepest column that still has one, and on to its next branch.
+      // deepest column that still has one, and on to its next branch; first
+      // as far as the branches are decided without a call.
+      const Climb climbed = climb(depth);
+      if (climbed == Climb::Advanced) continue;
+      if (climbed == Climb::Exhausted) break;
       if (!deepestOpen(depth, depth)) {
         if (!stopped_) break;
         result.outcome = runtime::Outcome::Stopped;
@@ -229,14 +233,32 @@ class Search {
     return false;
   }
 
+  // Whether there is a trap space (not yet excluded) with the prefix [0,
+  // column) and `branch` at `column`, as far as it is known without a
+  // solver call.
+  enum class Known { Yes, No, Unknown };
+  Known knownWithoutCall(std::size_t column, int branch) {
+    if (witnessValid_ && witnessFits(column, branch)) return Known::Yes;
+    if (isRuledOut(column, branch)) return Known::No;
+    // The free branch of the minimal search comes after both fixed ones:
+    // what is left under the prefix leaves the column free, which no trap
+    // space does where propagation has fixed it.
+    if (!maximal_ && symbolOf(branch) == '*' &&
+        (propagator_.value(hitVariable(column, 0)) < 0 || propagator_.value(hitVariable(column, 1)) < 0))
+      return Known::No;
+    branchLiterals_.clear();
+    assumptionsOf(column, branch, branchLiterals_);
+    bool point = false;
+    if (!propagates(column, branch, branchLiterals_, point)) return Known::No;
+    return point ? Known::Yes : Known::Unknown;
+  }
+
   // Is there a trap space (not yet excluded) with the prefix [0, column) and
   // `branch` at `column`?
   bool tryBranch(std::size_t column, int branch) {
-    if (witnessValid_ && witnessFits(column, branch)) return true;
-    if (isRuledOut(column, branch)) return false;
-    std::vector<int> branchLiterals;
-    assumptionsOf(column, branch, branchLiterals);
-    if (!propagates(column, branch, branchLiterals)) return false;
+    const Known known = knownWithoutCall(column, branch);
+    if (known != Known::Unknown) return known == Known::Yes;
+    const std::vector<int> branchLiterals = branchLiterals_;
     assumed_.clear();
     for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
     assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
@@ -278,7 +300,7 @@ class Search {
   // propagator and the solver, so that what it forces costs no more
   // propagation (the columns of a ring are then decided by one conflict,
   // not one each).
-  bool propagates(std::size_t column, int branch, const std::vector<int>& literals) {
+  bool propagates(std::size_t column, int branch, const std::vector<int>& literals, bool& point) {
     // Already false under the prefix: no call, and none the next time.
     for (const int literal : literals)
       if (propagator_.value(literal) < 0) return false;
@@ -290,6 +312,7 @@ class Search {
         conflict = true;
         break;
       }
+    if (!conflict) point = isPointWitness(column, branch);
     propagator_.backtrack(mark);
     if (!conflict) return true;
     std::vector<Setting> reason;
@@ -314,6 +337,29 @@ class Search {
     return false;
   }
 
+  // Where propagation has assigned every variable without a conflict, the
+  // assignment is a model of the trap-space clauses; when it fixes every
+  // column, it is a steady state after every space listed so far (it lies
+  // below the branch being tried, which comes after them), so it meets none
+  // of them (they are minimal, and a steady state in a minimal trap space is
+  // that trap space): the clauses that exclude them hold too, and it is a
+  // witness like a solver's model, found without a call. Only the minimal
+  // search, whose clauses say what a self-image says, gets that far by
+  // propagation.
+  bool isPointWitness(std::size_t column, int branch) {
+    if (maximal_ || propagator_.mark() < propagator_.variables()) return false;
+    if (symbolOf(branch) == '*') return false;
+    for (std::size_t c = 0; c < column; ++c)
+      if (symbolOf(taken_[c]) == '*') return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      if ((propagator_.value(hitVariable(c, 0)) > 0) == (propagator_.value(hitVariable(c, 1)) > 0)) return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      for (int value = 0; value < 2; ++value)
+        witness_[2 * c + value] = propagator_.value(hitVariable(c, value)) > 0 ? 1 : 0;
+    witnessValid_ = true;
+    return true;
+  }
+
   // Puts the branch taken at `column` on the propagator. A trap space has
   // it, so propagation finds no conflict.
   void enter(std::size_t column, int branch) {
@@ -324,6 +370,38 @@ class Search {
       assert(consistent);
       (void)consistent;
     }
+  }
+
+  // From `depth`, whose prefix has no trap space left, up the columns whose
+  // remaining branches are all known to have none without a call: Advanced
+  // into the first branch known to have one (`depth` below it), Unknown at
+  // the first branch that needs a call (`depth` the column below it, which
+  // has none left), or Exhausted when no column has a branch left. After a
+  // steady state is listed, the next one usually branches off a few
+  // columns up, and propagation alone rules out the columns below it.
+  enum class Climb { Advanced, Unknown, Exhausted };
+  Climb climb(std::size_t& depth) {
+    for (std::size_t column = depth; column-- > 0;) {
+      propagator_.backtrack(markAt_[column]);
+      while (next_[column] < kBranches) {
+        const int branch = next_[column];
+        const Known known = knownWithoutCall(column, branch);
+        if (known == Known::Unknown) {
+          depth = column + 1;
+          return Climb::Unknown;
+        }
+        ++next_[column];
+        if (known == Known::Yes) {
+          taken_[column] = branch;
+          enter(column, branch);
+          depth = column + 1;
+          next_[depth] = 0;
+          markAt_[depth] = propagator_.mark();
+          return Climb::Advanced;
+        }
+      }
+    }
+    return Climb::Exhausted;
   }
 
   // Finds the deepest column below `closed` whose prefix still has a trap
@@ -384,7 +462,7 @@ class Search {
       solver_->set("vivify", 0);
     }
     solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model_, options_.stop);
+    encoded_ = addTrapSpaceClauses(*solver_, model_, !maximal_ && depthFirstOnly ? &propagator_ : nullptr, options_.stop);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
         solver_->freeze(hitVariable(column, value));
@@ -506,6 +584,7 @@ class Search {
   const bool many_;  // minimal ones, more than kFewMinimal for certain
   std::vector<int> entered_;
   std::vector<int> why_;
+  std::vector<int> branchLiterals_;
 };
 
 }  // namespace
