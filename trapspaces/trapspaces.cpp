@@ -352,7 +352,8 @@ class Search {
     for (std::size_t c = 0; c < column; ++c)
       if (symbolOf(taken_[c]) == '*') return false;
     for (std::size_t c = 0; c < columns_; ++c)
-      if ((propagator_.value(hitVariable(c, 0)) > 0) == (propagator_.value(hitVariable(c, 1)) > 0)) return false;
+      if ((propagator_.value(hitVariable(c, 0)) > 0) == (propagator_.value(hitVariable(c, 1)) > 0))
+        return false;
     for (std::size_t c = 0; c < columns_; ++c)
       for (int value = 0; value < 2; ++value)
         witness_[2 * c + value] = propagator_.value(hitVariable(c, value)) > 0 ? 1 : 0;
@@ -462,7 +463,8 @@ class Search {
       solver_->set("vivify", 0);
     }
     solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model_, !maximal_ && depthFirstOnly ? &propagator_ : nullptr, options_.stop);
+    encoded_ = addTrapSpaceClauses(*solver_, model_, !maximal_ && depthFirstOnly ? &propagator_ : nullptr,
+                                   options_.stop);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
         solver_->freeze(hitVariable(column, value));
