@@ -243,14 +243,55 @@ class Search {
     // The free branch of the minimal search comes after both fixed ones:
     // what is left under the prefix leaves the column free, which no trap
     // space does where propagation has fixed it.
+    // Nor does a minimal one leave a node free whose function is its own
+    // value: fixed either way, it would be a trap space again.
     if (!maximal_ && symbolOf(branch) == '*' &&
-        (propagator_.value(hitVariable(column, 0)) < 0 || propagator_.value(hitVariable(column, 1)) < 0))
+        (keepsItself(column) || propagator_.value(hitVariable(column, 0)) < 0 ||
+         propagator_.value(hitVariable(column, 1)) < 0 || !freeColumnMayBeMinimal(column)))
       return Known::No;
     branchLiterals_.clear();
     assumptionsOf(column, branch, branchLiterals_);
     bool point = false;
     if (!propagates(column, branch, branchLiterals_, point)) return Known::No;
     return point ? Known::Yes : Known::Unknown;
+  }
+
+  // False when no minimal trap space has the prefix with `column` free, as
+  // far as propagation shows: none is its own image there, or one subspace
+  // alone is (propagation decides every column) and it holds a steady state,
+  // which propagation reaches from the prefix and `column` fixed either way;
+  // that steady state is itself a minimal trap space. Called after both
+  // fixed branches of the column.
+  bool freeColumnMayBeMinimal(std::size_t column) {
+    const std::size_t mark = propagator_.mark();
+    const bool consistent =
+        propagator_.assign(hitVariable(column, 0)) && propagator_.assign(hitVariable(column, 1));
+    const bool decided = consistent && hitAtomsDecided();
+    if (decided) {
+      only_.resize(2 * columns_);
+      for (std::size_t c = 0; c < columns_; ++c)
+        for (int value = 0; value < 2; ++value)
+          only_[2 * c + value] = propagator_.value(hitVariable(c, value)) > 0;
+    }
+    propagator_.backtrack(mark);
+    if (!consistent) return false;
+    if (!decided) return true;
+    for (int value = 0; value < 2; ++value) {
+      bool inside = propagator_.assign(-hitVariable(column, 1 - value)) && hitAtomsDecided();
+      for (std::size_t c = 0; inside && c < columns_; ++c) {
+        const bool can0 = propagator_.value(hitVariable(c, 0)) > 0,
+                   can1 = propagator_.value(hitVariable(c, 1)) > 0;
+        if (can0 == can1 || !only_[2 * c + (can1 ? 1 : 0)]) inside = false;
+      }
+      propagator_.backtrack(mark);
+      if (inside) return false;
+    }
+    return true;
+  }
+
+  bool keepsItself(std::size_t column) const {
+    const model::ExprNode& function = model_.exprs[model_.functions[column]];
+    return function.op == model::ExprOp::Var && function.first == column;
   }
 
   // Is there a trap space (not yet excluded) with the prefix [0, column) and
@@ -337,7 +378,19 @@ class Search {
     return false;
   }
 
-  // Where propagation has assigned every variable without a conflict, the
+  // Whether propagation has decided every hit atom. Without a conflict, the
+  // clauses then have a model with those values: the auxiliary atoms are
+  // decided too, from the functions' roots down, except those of a
+  // conjunction whose premises all hold, which take its value.
+  bool hitAtomsDecided() const {
+    if (propagator_.mark() < 2 * columns_) return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      if (propagator_.value(hitVariable(c, 0)) == 0 || propagator_.value(hitVariable(c, 1)) == 0)
+        return false;
+    return true;
+  }
+
+  // Where propagation has decided every hit atom without a conflict, the
   // assignment is a model of the trap-space clauses; when it fixes every
   // column, it is a steady state after every space listed so far (it lies
   // below the branch being tried, which comes after them), so it meets none
@@ -347,7 +400,7 @@ class Search {
   // search, whose clauses say what a self-image says, gets that far by
   // propagation.
   bool isPointWitness(std::size_t column, int branch) {
-    if (maximal_ || propagator_.mark() < propagator_.variables()) return false;
+    if (maximal_ || !hitAtomsDecided()) return false;
     if (symbolOf(branch) == '*') return false;
     for (std::size_t c = 0; c < column; ++c)
       if (symbolOf(taken_[c]) == '*') return false;
@@ -573,6 +626,7 @@ class Search {
   std::vector<int> next_;      // column -> the next branch to try
   std::vector<char> witness_;  // hit atoms of the last model found
   std::vector<char> kept_;     // findFew: the smallest witness so far
+  std::vector<char> only_;     // freeColumnMayBeMinimal: the one subspace with its column free
   bool witnessValid_ = false;  // no clause was added since, so it is still a trap space left
   std::vector<int> assumed_;
   // Per column and branch: sets of prefix settings under which it has no
