@@ -34,7 +34,17 @@
 //
 // Before the solver is asked, the prefix's assumptions are propagated
 // (sat/propagator.h), kept along the search: a branch that propagation rules
-// out costs no call, where each call would propagate the prefix anew.
+// out costs no call, where each call would propagate the prefix anew. For
+// the minimal ones the propagator also holds the converse clauses
+// (encoding.h: a minimal trap space is its own image), so that it
+// percolates what the prefix fixes. A model with millions of steady states
+// is then listed mostly without calls: a branch whose propagation fixes
+// every column is a steady state not listed yet, a witness like a solver's
+// model; the free branch of a column is ruled out where propagation fixes
+// the column, where the node is its own function, or where it leaves one
+// subspace that holds a steady state; and after each space listed the
+// search climbs up past the branches that propagation decides before it
+// asks the solver where to go on.
 //
 // A model with few minimal trap spaces (random networks, most models with
 // few inputs) is listed another way first, since the depth-first search
