@@ -35,9 +35,6 @@ class Propagator {
   bool assign(int literal);
   // The trail's length, to go back to.
   std::size_t mark() const { return trail_.size(); }
-  // The variables that the clauses name, 1 to this: the trail holds them
-  // all when the assignment is total.
-  std::size_t variables() const { return values_.empty() ? 0 : values_.size() - 1; }
   // Takes back what was assigned after `mark`, never the top level (a mark
   // taken before assignAtTop grew it goes back to the top level).
   void backtrack(std::size_t mark);
