@@ -9,6 +9,7 @@
 #include <bdd.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "runtime/stop.h"
@@ -24,6 +25,9 @@ class Saturation {
 
   // The states that `from` reaches.
   bdd forward(const bdd& from) const;
+  // The same, unless `enough` holds of the states found so far: then those,
+  // at once. It is asked after every round of flips.
+  bdd forward(const bdd& from, const std::function<bool(const bdd&)>& enough) const;
   // The states of `within` that reach `from` along paths inside `within`.
   bdd backward(const bdd& from, const bdd& within) const;
 
@@ -33,7 +37,7 @@ class Saturation {
   // The states that one flip of the free variable at `k` leads from, or to.
   bdd flipped(const bdd& set, std::size_t k) const;
   template <class Step>
-  bdd saturate(bdd reached, const Step& step) const;
+  bdd saturate(bdd reached, const Step& step, const std::function<bool(const bdd&)>* enough) const;
 
   std::vector<int> free_;
   std::vector<bdd> canFlip_;  // per free variable: the states where it disagrees with its function
