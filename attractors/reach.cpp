@@ -292,7 +292,7 @@ class Decision {
     // needs no proof.
     if (found_.size() == 1) reached_[0] = Yes;
     walk();
-    decideByForwardSet();
+    decideByBackwardSets();
     std::vector<Attractor> attractors;
     for (std::size_t k = 0; k < found_.size(); ++k) {
       if (reached_[k] != Yes) continue;
@@ -377,10 +377,12 @@ class Decision {
     return cube;
   }
 
-  // The forward set of the start, until it meets every attractor still
-  // open. An attractor that is the only one in its minimal trap space is
-  // met where that space is: every state of the space reaches it.
-  void decideByForwardSet() {
+  // The states that reach each attractor still open, within the space,
+  // until they hold the start. An attractor that is the only one in its
+  // minimal trap space is reached exactly where that space is: every state
+  // of the space reaches it. Where several are open, the states that reach
+  // any of them come first, which may rule out all at once.
+  void decideByBackwardSets() {
     std::vector<std::size_t> open;
     for (std::size_t k = 0; k < found_.size(); ++k)
       if (reached_[k] == Open) open.push_back(k);
@@ -394,18 +396,16 @@ class Decision {
           }) == 1;
       targets.push_back(alone ? freeCube(found_[k].trapSpace) : statesOf(k));
     }
-    const auto meet = [&](const bdd& states) {
-      bool all = true;
-      for (std::size_t t = 0; t < open.size(); ++t) {
-        if (reached_[open[t]] == Open && (states & targets[t]) != bddfalse) reached_[open[t]] = Yes;
-        all = all && reached_[open[t]] == Yes;
-      }
-      return all;
+    const bdd start = freeCube(Subspace(start_.begin(), start_.end()));
+    const auto reaches = [&](const bdd& target) {
+      const auto holdsStart = [&](const bdd& states) { return (states & start) != bddfalse; };
+      return holdsStart(saturation_.backward(target, bddtrue, holdsStart));
     };
-    const bdd states = saturation_.forward(freeCube(Subspace(start_.begin(), start_.end())), meet);
-    meet(states);
-    for (const std::size_t k : open)
-      if (reached_[k] == Open) reached_[k] = No;
+    if (open.size() > 1 && !reaches(bdds::combined(targets, false))) {
+      for (const std::size_t k : open) reached_[k] = No;
+      return;
+    }
+    for (std::size_t t = 0; t < open.size(); ++t) reached_[open[t]] = reaches(targets[t]) ? Yes : No;
   }
 
   std::size_t nodes_;

@@ -42,14 +42,19 @@ bdd Saturation::forward(const bdd& from) const {
       from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k); }, nullptr);
 }
 
-bdd Saturation::forward(const bdd& from, const std::function<bool(const bdd&)>& enough) const {
+bdd Saturation::forward(const bdd& from, const bdd& within, const Enough& enough) const {
   return saturate(
-      from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k); }, &enough);
+      from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k) & within; }, &enough);
 }
 
 bdd Saturation::backward(const bdd& from, const bdd& within) const {
   return saturate(
       from, [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; }, nullptr);
+}
+
+bdd Saturation::backward(const bdd& from, const bdd& within, const Enough& enough) const {
+  return saturate(
+      from, [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; }, &enough);
 }
 
 }  // namespace attractors
