@@ -387,13 +387,14 @@ class Decision {
     for (std::size_t k = 0; k < found_.size(); ++k)
       if (reached_[k] == Open) open.push_back(k);
     if (open.empty()) return;
+    // The attractors of one minimal trap space are neighbours in the listing.
+    const auto sharesItsSpace = [&](std::size_t k, std::size_t other) {
+      return other < found_.size() && found_[other].trapSpace == found_[k].trapSpace;
+    };
     std::vector<bdd> targets;
     for (const std::size_t k : open) {
-      const bool alone =
-          !found_[k].trapSpace.empty() &&
-          std::count_if(found_.begin(), found_.end(), [&](const Attractor& other) {
-            return other.trapSpace == found_[k].trapSpace;
-          }) == 1;
+      runtime::pollStop(settings_.stop);
+      const bool alone = !found_[k].trapSpace.empty() && !sharesItsSpace(k, k - 1) && !sharesItsSpace(k, k + 1);
       targets.push_back(alone ? freeCube(found_[k].trapSpace) : statesOf(k));
     }
     const bdd start = freeCube(Subspace(start_.begin(), start_.end()));
