@@ -293,19 +293,24 @@ class Decision {
     if (found_.size() == 1) reached_[0] = Yes;
     walk();
     decideByBackwardSets();
-    std::vector<Attractor> attractors;
     for (std::size_t k = 0; k < found_.size(); ++k) {
-      if (reached_[k] != Yes) continue;
-      if (found_[k].size == kUncountedSize) {
-        // The listing leaves a large attractor uncounted; reach, as before,
-        // counts its states.
-        Attractor counted = attractorOf(statesOf(k) & cubeOf(space_), nodes_, settings_.maxStates);
-        counted.trapSpace = found_[k].trapSpace;
-        counted.outsideMinimalTrapSpaces = found_[k].outsideMinimalTrapSpaces;
-        found_[k] = std::move(counted);
-      }
-      attractors.push_back(std::move(found_[k]));
+      if (reached_[k] != Yes || found_[k].size != kUncountedSize) continue;
+      // The listing leaves a large attractor uncounted; reach counts the
+      // states of those it reaches.
+      Attractor counted = attractorOf(statesOf(k) & cubeOf(space_), nodes_, settings_.maxStates);
+      counted.trapSpace = found_[k].trapSpace;
+      counted.outsideMinimalTrapSpaces = found_[k].outsideMinimalTrapSpaces;
+      found_[k] = std::move(counted);
     }
+    return provenSoFar();
+  }
+
+  // The attractors proven reached so far, and counted: what a stopped
+  // search still writes.
+  std::vector<Attractor> provenSoFar() const {
+    std::vector<Attractor> attractors;
+    for (std::size_t k = 0; k < found_.size(); ++k)
+      if (reached_[k] == Yes && found_[k].size != kUncountedSize) attractors.push_back(found_[k]);
     return attractors;
   }
 
@@ -449,7 +454,12 @@ bool reachWithinTrapSpace(const model::BooleanModel& model, const State& start, 
   try {
     const bdds::Session session(searchSession(nodes, settings));
     Decision decision(held, space, start, settings, found.attractors);
-    result.attractors = decision.reached();
+    try {
+      result.attractors = decision.reached();
+    } catch (const runtime::Stopped&) {
+      result.attractors = decision.provenSoFar();
+      throw;
+    }
   } catch (const bdds::TableFull&) {
     result.attractors.clear();
     return false;
