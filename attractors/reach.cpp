@@ -411,7 +411,18 @@ class Decision {
       for (const std::size_t k : open) reached_[k] = No;
       return;
     }
-    for (std::size_t t = 0; t < open.size(); ++t) reached_[open[t]] = reaches(targets[t]) ? Yes : No;
+    // With --limit only the first `limit` reached, in the listing's order,
+    // are written: the trap spaces after them need no decision. Within one
+    // minimal trap space the order is by smallest states, which an
+    // uncounted attractor does not know yet, so a space is decided whole.
+    std::size_t next = 0, before = 0;  // the Yes verdicts before attractor `next`
+    for (std::size_t t = 0; t < open.size(); ++t) {
+      const std::size_t k = open[t];
+      for (; next < k; ++next) before += reached_[next] == Yes ? 1 : 0;
+      const bool firstOfItsSpace = k == 0 || found_[k].trapSpace.empty() || !sharesItsSpace(k, k - 1);
+      if (settings_.limit != 0 && before >= settings_.limit && firstOfItsSpace) break;
+      reached_[k] = reaches(targets[t]) ? Yes : No;
+    }
   }
 
   std::size_t nodes_;

@@ -124,7 +124,14 @@ void expectStateGraphReach(const std::string& name, const std::string& text, std
       EXPECT_EQ(run.out, expectedRows(all.out, listing, reached));
       if (sync) {
         EXPECT_EQ(met.size(), 1U);
+        continue;
       }
+      // --limit 1 writes the first of them.
+      reachArgs.insert(reachArgs.end(), {"--limit", "1"});
+      const CommandRun first = runReach(reachArgs);
+      ASSERT_EQ(first.status, 0) << first.err;
+      const std::size_t second = run.out.find("\n2\t");
+      EXPECT_EQ(first.out, second == std::string::npos ? run.out : run.out.substr(0, second + 1));
     }
   }
 }
