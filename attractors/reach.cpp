@@ -6,14 +6,13 @@
 // attractors of that trap space are found by findAttractors on the model
 // with the space's fixed nodes held, and then each is decided. Random walks
 // from the start prove that it reaches one (a walk's state whose closure
-// holds that attractor alone); the others are decided by the symbolic
-// forward set of the start within the trap space, stopped as soon as it
-// meets every one still open. Where findAttractors or those sets stop at a
+// holds that attractor alone); each of the others by the states of the
+// trap space that reach it (symbolic saturation backwards), stopped as soon
+// as they hold the start. Where findAttractors or those sets stop at a
 // resource limit, the states the start reaches are saturated over the
 // whole space instead, and the attractors inside them found as
 // findAttractors finds them in a leaf.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -340,8 +339,7 @@ class Decision {
   // one, the start reaches it.
   void walk() {
     const std::uint64_t round = 4 * free_.size() + 16;
-    for (int number = 0, fruitless = 0; number < kWalks && fruitless < kFruitlessWalks && open();
-         ++number) {
+    for (int number = 0, fruitless = 0; number < kWalks && fruitless < kFruitlessWalks && open(); ++number) {
       Walk walk(explicit_, start_, static_cast<std::uint64_t>(number) + 1);
       bool proved = false;
       for (int k = 0; k < kWalkRounds && !proved; ++k) {
@@ -399,7 +397,8 @@ class Decision {
     std::vector<bdd> targets;
     for (const std::size_t k : open) {
       runtime::pollStop(settings_.stop);
-      const bool alone = !found_[k].trapSpace.empty() && !sharesItsSpace(k, k - 1) && !sharesItsSpace(k, k + 1);
+      const bool alone =
+          !found_[k].trapSpace.empty() && !sharesItsSpace(k, k - 1) && !sharesItsSpace(k, k + 1);
       targets.push_back(alone ? freeCube(found_[k].trapSpace) : statesOf(k));
     }
     const bdd start = freeCube(Subspace(start_.begin(), start_.end()));
@@ -451,7 +450,8 @@ bool reachWithinTrapSpace(const model::BooleanModel& model, const State& start, 
   }
   model::BooleanModel held = model;
   for (std::size_t node = 0; node < nodes; ++node)
-    if (space[node] != model::kFree) held.functions[node] = space[node] ? model::kTrueExpr : model::kFalseExpr;
+    if (space[node] != model::kFree)
+      held.functions[node] = space[node] ? model::kTrueExpr : model::kFalseExpr;
   Settings inner = settings;
   inner.update = Update::Async;
   inner.limit = 0;

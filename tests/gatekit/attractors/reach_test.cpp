@@ -101,8 +101,8 @@ void expectStateGraphReach(const std::string& name, const std::string& text, std
     const CommandRun all = runAttractors(args);
     ASSERT_EQ(all.status, 0) << all.err;
     const Listing listing = parseListing(all.out);
-    const std::vector<Attractor> graph = sync ? gatekit_testing::synchronousAttractors(model)
-                                              : gatekit_testing::asynchronousAttractors(model);
+    const std::vector<Attractor> graph =
+        sync ? gatekit_testing::synchronousAttractors(model) : gatekit_testing::asynchronousAttractors(model);
     // Every state of the small ones, a few of the others.
     const std::uint32_t states = std::uint32_t{1} << model.nodeCount();
     const std::uint32_t stride = states <= 64 ? 1 : states / 29 + 1;
@@ -118,7 +118,8 @@ void expectStateGraphReach(const std::string& name, const std::string& text, std
       const std::set<std::uint32_t> reached = reachable(model, held, sync);
       std::vector<Attractor> met;
       for (const Attractor& attractor : graph)
-        if (std::any_of(attractor.begin(), attractor.end(), [&](std::uint32_t state) { return reached.count(state); }))
+        if (std::any_of(attractor.begin(), attractor.end(),
+                        [&](std::uint32_t state) { return reached.count(state) > 0; }))
           met.push_back(attractor);
       EXPECT_EQ(asStateSets(parseListing(run.out)), met);
       EXPECT_EQ(run.out, expectedRows(all.out, listing, reached));
@@ -157,8 +158,8 @@ TEST(Reach, AgreesWithExplicitReachability) {
 TEST(Reach, AgreesWhereWalksFallShort) {
   std::string race, anyU;
   for (int k = 0; k < 12; ++k) anyU += (k == 0 ? "" : " | ") + std::string("u") + std::to_string(k);
-  race = "c1, c1 | (!l & !(" + anyU + "))\n" + "c2, c2 | (c1 & !l & !(" + anyU + "))\n" + "c3, c3 | (c2 & !l & !(" +
-         anyU + "))\n" + "l, l | (!c3 & (" + anyU + "))\n";
+  race = "c1, c1 | (!l & !(" + anyU + "))\n" + "c2, c2 | (c1 & !l & !(" + anyU + "))\n" +
+         "c3, c3 | (c2 & !l & !(" + anyU + "))\n" + "l, l | (!c3 & (" + anyU + "))\n";
   for (int k = 0; k < 12; ++k) race += "u" + std::to_string(k) + ", 1\n";
   expectStateGraphReach("reach_race", race);
   expectStateGraphReach("reach_outside1",
