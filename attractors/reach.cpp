@@ -259,8 +259,8 @@ void reachAsyncWhole(const model::BooleanModel& model, const State& start, const
   }
 }
 
-// How many random walks prove reachability before the symbolic forward
-// set is taken, how many of them in a row may prove nothing new, and how
+// How many random walks prove reachability before the symbolic backward
+// sets are taken, how many of them in a row may prove nothing new, and how
 // far each goes (in rounds of a few flips per free node, each round ending
 // with the closure of the walk's state).
 constexpr int kWalks = 32;
