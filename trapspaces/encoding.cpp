@@ -51,7 +51,7 @@ constexpr int kDirect = INT_MIN;
 
 class ClauseWriter {
  public:
-  ClauseWriter(sat::Solver& solver, int variables) : solver_(solver), last_(variables) {}
+  ClauseWriter(std::vector<int>& clauses, int variables) : clauses_(clauses), last_(variables) {}
 
   int fresh() { return ++last_; }
   // premises (all true) -> conclusion; a premise kAlways is left out, the
@@ -61,9 +61,9 @@ class ClauseWriter {
     for (const int p : premises)
       if (p == kNever) return;
     for (const int p : premises)
-      if (p != kAlways) solver_.add(-p);
-    if (conclusion != kNever) solver_.add(conclusion);
-    solver_.add(0);
+      if (p != kAlways) clauses_.push_back(-p);
+    if (conclusion != kNever) clauses_.push_back(conclusion);
+    clauses_.push_back(0);
   }
   void implies(int premise, int conclusion) {
     if (premise == conclusion) return;
@@ -71,7 +71,7 @@ class ClauseWriter {
   }
 
  private:
-  sat::Solver& solver_;
+  std::vector<int>& clauses_;
   int last_;
 };
 
@@ -313,16 +313,13 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
                          const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
-  ClauseWriter writer(solver, static_cast<int>(2 * n));
+  ClauseWriter writer(clauses, static_cast<int>(2 * n));
   // Every node takes at least one value.
-  for (std::size_t node = 0; node < n; ++node) {
-    solver.add(hitVariable(node, 0));
-    solver.add(hitVariable(node, 1));
-    solver.add(0);
-  }
+  for (std::size_t node = 0; node < n; ++node)
+    clauses.insert(clauses.end(), {hitVariable(node, 0), hitVariable(node, 1), 0});
 
   // Each function gets the smaller of its BDD and its three-valued clauses
   // where both are exact, its BDD otherwise. A BDD is made only where the

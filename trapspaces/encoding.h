@@ -8,8 +8,9 @@
 #include <atomic>
 #include <cstddef>
 
+#include <vector>
+
 #include "model/model.h"
-#include "sat/solver.h"
 
 namespace trapspaces {
 
@@ -17,9 +18,12 @@ namespace trapspaces {
 // 2 * nodeCount + 1 on are auxiliary.
 inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 * node) + 1 + value; }
 
-// Adds the clauses of every node to `solver`. Returns false when `stop` was
-// set before the encoding was complete.
-bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
+// Appends the clauses of every node to `clauses`, each ended by 0. Every
+// clause but "hit(i, 0) or hit(i, 1)" has at most one positive literal, and
+// the clauses with a positive hit(i, v) are all of those that node i's
+// function makes. Returns false when `stop` was set before the encoding was
+// complete.
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
                          const std::atomic<bool>* stop);
 
 }  // namespace trapspaces
