@@ -16,9 +16,8 @@ namespace sat {
 
 namespace {
 
-// The shortest part worth taking as given, and how much longer a new part
-// must be than the one given before, in literals.
-constexpr std::size_t kShortestShared = 32;
+// How much longer a new part must be than the one given before, in
+// literals.
 constexpr std::size_t kLongerBy = 64;
 // Calls without a part before one is set; calls before a part is set deeper;
 // how far above the point where two calls part a first part ends.
@@ -32,7 +31,8 @@ std::size_t variableOf(int literal) { return static_cast<std::size_t>(std::abs(l
 
 }  // namespace
 
-PrefixSolver::PrefixSolver(const runtime::StopFlag* stop) : stop_(stop), main_(stop) {}
+PrefixSolver::PrefixSolver(const runtime::StopFlag* stop, std::size_t shortestShared)
+    : stop_(stop), shortestShared_(shortestShared), main_(stop) {}
 
 bool PrefixSolver::set(const char* option, int value) {
   if (!main_.set(option, value)) return false;
@@ -188,7 +188,7 @@ void PrefixSolver::maybeShare() {
   if (sharing) {
     const std::size_t part = commonLength(shared_);
     const std::size_t length = 2 * part >= shared_.size() ? 2 * part - shared_.size() : 0;
-    if (length >= kShortestShared) {
+    if (length >= shortestShared_) {
       buildShared(length);
     } else {
       rest_.reset();
@@ -199,7 +199,7 @@ void PrefixSolver::maybeShare() {
     }
     return;
   }
-  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= kShortestShared + kMargin)
+  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= shortestShared_ + kMargin)
     buildShared(common - kMargin);
 }
 

@@ -25,7 +25,11 @@ namespace sat {
 
 class PrefixSolver {
  public:
-  explicit PrefixSolver(const runtime::StopFlag* stop = nullptr);
+  // Parts shorter than `shortestShared` literals are not taken as given: on
+  // a small model a call costs less than building the second solver.
+  static constexpr std::size_t kShortestShared = 256;
+  explicit PrefixSolver(const runtime::StopFlag* stop = nullptr,
+                        std::size_t shortestShared = kShortestShared);
   PrefixSolver(const PrefixSolver&) = delete;
   PrefixSolver& operator=(const PrefixSolver&) = delete;
 
@@ -59,6 +63,7 @@ class PrefixSolver {
   void catchUp(Propagator& propagator, std::size_t& given);
 
   const runtime::StopFlag* stop_;
+  const std::size_t shortestShared_;
   Solver main_;
   Propagator* copy_ = nullptr;
 

@@ -390,7 +390,7 @@ class Search {
       for (int value = 0; value < 2; ++value) {
         solver_->freeze(hitVariable(column, value));
         // Small witnesses suit the minimal ones, large ones the maximal.
-        solver_->phase(maximal_ || value == 0 ? hitVariable(column, value) : -hitVariable(column, value));
+        solver_->phase(maximal_ ? hitVariable(column, value) : -hitVariable(column, value));
       }
     if (maximal_) {
       // Not the whole space: some node takes one value only.

@@ -209,12 +209,12 @@ TEST(Solver, StopTokenEndsACall) {
 // that long prefixes stay consistent), with clauses added between calls.
 // Every answer is checked against every assignment: an answer's values
 // satisfy the clauses and the assumptions; a refutation's failed assumptions
-// refute the clauses alone.
+// refute the clauses alone. Parts of 8 literals on are taken as given.
 TEST(PrefixSolver, AnswersAlongLongSharedPrefixes) {
   testing_support::SeededRandom random(0x9e3);
   constexpr int kVariables = 10;
   for (int round = 0; round < 60; ++round) {
-    sat::PrefixSolver solver;
+    sat::PrefixSolver solver(nullptr, 8);
     std::vector<Clause> clauses;
     const unsigned hidden = static_cast<unsigned>(random.below(1u << kVariables));
     const auto literalOf = [&](bool agrees) {
