@@ -119,7 +119,24 @@ std::string Screen::lineOf(std::uint64_t row, const Tally& tally) const {
   return line;
 }
 
+void Screen::encodeOnce() {
+  if (encodingTried_ || plan_.analysis != Analysis::TrapSpaces) return;
+  // Rows without phenotype columns need no search while the nodes that keep
+  // their own value show enough trap spaces; a row holds two of them at most.
+  if (plan_.phenotype.empty() && plan_.limit != 0 &&
+      trapspaces::minimalTrapSpacesAtLeast(model_) / 4 >= plan_.limit)
+    return;
+  encodingTried_ = true;
+  // A failure leaves the encoding empty: each row then writes its own.
+  try {
+    trapspaces::encodeOnce(model_, encoding_, nullptr);
+  } catch (const std::bad_alloc&) {
+    encoding_ = trapspaces::Encoding();
+  }
+}
+
 std::string Screen::row(std::uint64_t row) {
+  encodeOnce();
   // Hold the row's nodes, run, and give the functions back whatever happens.
   const std::vector<Hold> holds = perturbationAt(row);
   std::vector<std::uint32_t> kept;
@@ -169,6 +186,7 @@ Tally Screen::analyse() {
       trapspaces::Options options;
       options.kind = trapspaces::Kind::Minimal;
       options.limit = plan_.limit;
+      options.encoding = encoding_.functions.empty() ? nullptr : &encoding_;
       const trapspaces::Result result =
           trapspaces::listTrapSpaces(model_, options, [&](const trapspaces::Subspace& space) {
             count([&](std::size_t node) { return model::symbolOf(space[node]); });
