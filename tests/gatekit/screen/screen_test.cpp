@@ -6,6 +6,7 @@
 // concatenate and merge to the whole, --resume, and the refused command
 // lines with their messages.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -454,6 +455,66 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     EXPECT_EQ(other.err, c.err);
     EXPECT_EQ(other.out, "");
   }
+}
+
+// An output written to -o says which screen it is (an extended attribute,
+// not its bytes): on this model every row is the same for the three
+// analyses, so only that tells a steady-state screen from a trap-space one.
+// A file that says another screen is refused as a wrong command line; one
+// that says nothing (written to standard output, copied) is read as before.
+TEST_F(ScreenCommand, ResumeRefusesTheOutputOfAnotherScreen) {
+  const std::string file = dir_ + "/out";
+  const gatekit::Arguments base = {"--perturb", "double", "--phenotype", "Cycle", "--quiet"};
+  gatekit::Arguments written = base;
+  written.insert(written.end(), {"--analysis", "fixpoints", "--limit", "10"});
+  gatekit::Arguments toFile = written;
+  toFile.insert(toFile.end(), {"-o", file});
+  ASSERT_EQ(screenRun(toFile).status, 0);
+  const std::string whole = readFile(file);
+  if (::getxattr(file.c_str(), "user.gatekit.screen", nullptr, 0) < 0)
+    GTEST_SKIP() << "the file system of " << dir_ << " keeps no extended attributes";
+  // The header and the first row, "none", which every one of these screens has.
+  const std::size_t firstRows = whole.find('\n', whole.find('\n') + 1) + 1;
+  std::filesystem::resize_file(file, firstRows);
+  const std::string prefix = "Gatekit screen: cannot resume from '" + file + "': it was written ";
+  const struct {
+    gatekit::Arguments options;
+    std::string err;
+  } refused[] = {
+      {{"--analysis", "trapspaces", "--limit", "10"},
+       prefix + "with --analysis fixpoints, not --analysis trapspaces\n"},
+      {{"--analysis", "fixpoints", "--limit", "20"}, prefix + "with --limit 10, not --limit 20\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--fix", "Arrest=1", "--nodes", "Growth,Cycle"},
+       prefix + "with --fix none, not --fix Arrest=1\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--nodes", "Cycle,Growth"},
+       prefix + "for other --nodes\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--values", "1"},
+       prefix + "with --values 0,1, not --values 1\n"},
+  };
+  for (const auto& c : refused) {
+    gatekit::Arguments args = base;
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--resume", file});
+    const CommandRun other = screenRun(args);
+    EXPECT_EQ(other.status, gatekit::kStatusUsage) << c.err;
+    EXPECT_EQ(other.err, c.err);
+    EXPECT_EQ(other.out, "");
+  }
+  // The same screen goes on in place, and the file still says which it is.
+  gatekit::Arguments again = written;
+  again.insert(again.end(), {"--resume", file, "-o", file});
+  EXPECT_EQ(screenRun(again).status, 0);
+  EXPECT_EQ(readFile(file), whole);
+  gatekit::Arguments trapSpaces = base;
+  trapSpaces.insert(trapSpaces.end(), {"--limit", "10", "--resume", file});
+  EXPECT_EQ(screenRun(trapSpaces).status, gatekit::kStatusUsage);
+  // Without the attribute, the rows alone are checked, as before.
+  const std::string copy = dir_ + "/copy";
+  writeFile(copy, whole.substr(0, firstRows));
+  trapSpaces.back() = copy;
+  const CommandRun resumed = screenRun(trapSpaces);
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.out, whole);
 }
 
 TEST_F(ScreenCommand, ARowPastTheTimeLimitEndsItsWorkerAndTheScreenGoesOn) {
