@@ -24,6 +24,11 @@ constexpr std::size_t kLongerBy = 64;
 constexpr std::size_t kCallsBetweenBuilds = 4;
 constexpr std::size_t kCallsBeforeDeepening = 64;
 constexpr std::size_t kMargin = 16;
+// A build reads every clause; a call below the part saves deciding and
+// propagating each of its literals, counted as this many literals read.
+// A part is set again only once the calls below the parts before have
+// saved what the build costs.
+constexpr std::size_t kCreditPerLiteral = 2;
 // Clauses longer than this take no part in what the shared part fixes.
 constexpr std::size_t kLongestImplying = 64;
 
@@ -119,6 +124,7 @@ void PrefixSolver::addToShared(const std::vector<int>& clause) {
 }
 
 void PrefixSolver::buildShared(std::size_t length) {
+  credit_ = built_++ == 0 ? 0 : credit_ - std::min(credit_, clauses_.size());
   shared_.assign(assumptions_.begin(), assumptions_.begin() + static_cast<std::ptrdiff_t>(length));
   rest_.reset();
   restInConflict_ = false;
@@ -171,6 +177,7 @@ void PrefixSolver::buildShared(std::size_t length) {
 // - a part that every one of kCallsBeforeDeepening calls in a row went
 //   below by kLongerBy is set at the shallowest of them.
 void PrefixSolver::maybeShare() {
+  const auto affordable = [&] { return built_ == 0 || credit_ >= clauses_.size(); };
   const auto commonLength = [&](const std::vector<int>& other) {
     return static_cast<std::size_t>(
         std::mismatch(assumptions_.begin(), assumptions_.end(), other.begin(), other.end()).first -
@@ -181,7 +188,7 @@ void PrefixSolver::maybeShare() {
   const bool sharing = rest_ != nullptr || restInConflict_;
   if (sharing && startsWithShared()) {
     if (callsSinceBuild_ % kCallsBeforeDeepening != kCallsBeforeDeepening - 1) return;
-    if (lowest_ >= shared_.size() + kLongerBy) buildShared(lowest_);
+    if (lowest_ >= shared_.size() + kLongerBy && affordable()) buildShared(lowest_);
     lowest_ = SIZE_MAX;
     return;
   }
@@ -189,7 +196,7 @@ void PrefixSolver::maybeShare() {
     const std::size_t part = commonLength(shared_);
     const std::size_t length = 2 * part >= shared_.size() ? 2 * part - shared_.size() : 0;
     if (length >= shortestShared_) {
-      buildShared(length);
+      if (affordable()) buildShared(length);
     } else {
       rest_.reset();
       restInConflict_ = false;
@@ -199,7 +206,7 @@ void PrefixSolver::maybeShare() {
     }
     return;
   }
-  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= shortestShared_ + kMargin)
+  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= shortestShared_ + kMargin && affordable())
     buildShared(common - kMargin);
 }
 
@@ -220,6 +227,7 @@ int PrefixSolver::solve() {
       route_ = Route::SharedConflict;
     } else {
       route_ = Route::Shared;
+      credit_ += kCreditPerLiteral * shared_.size();
       for (const int literal : open) rest_->assume(literal);
       answer = rest_->solve();
     }

@@ -80,6 +80,8 @@ class PrefixSolver {
   std::vector<int> assumptions_;  // of the call being made
   std::vector<int> last_;         // of the call before
   std::size_t callsSinceBuild_ = 0;
+  std::size_t built_ = 0;          // second solvers built so far
+  std::size_t credit_ = 0;         // what the calls below the parts saved, in literals read
   std::size_t lowest_ = SIZE_MAX;  // the shortest run shared by two calls of the last few
 
   // The shared part, the values it and propagation fix (by variable: 1, -1

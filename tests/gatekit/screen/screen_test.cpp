@@ -131,9 +131,10 @@ std::string expectedRow(const std::string& path, const std::vector<gatekit::Node
 }
 
 // A screen of the model at `path`, as the command would set it up.
+// The phenotype columns are every node, none, or the nodes named.
 screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool doubles,
                         const std::vector<gatekit::NodeFix>& fixes, std::uint64_t limit,
-                        bool phenotype = true) {
+                        bool phenotype = true, const std::vector<std::string>& phenotypeNodes = {}) {
   model::BooleanModel model;
   std::ostringstream err;
   model::ModelFormat format = model::ModelFormat::Bnet;
@@ -148,8 +149,10 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
     for (const gatekit::NodeFix& fix : fixes) held = held || fix.name == model.names[node];
     if (!held) plan.nodes.push_back(node);
     // Every node a phenotype column: each share is checked.
-    if (phenotype) plan.phenotype.push_back(node);
+    if (phenotype && phenotypeNodes.empty()) plan.phenotype.push_back(node);
   }
+  for (const std::string& name : phenotypeNodes)
+    plan.phenotype.push_back(std::find(model.names.begin(), model.names.end(), name) - model.names.begin());
   return screen::Screen(
       std::move(model), std::move(plan),
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
@@ -163,10 +166,11 @@ constexpr screen::Analysis kAnalyses[] = {screen::Analysis::TrapSpaces, screen::
                                           screen::Analysis::Attractors};
 
 void expectEveryRow(const std::string& path, const std::vector<gatekit::NodeFix>& fixes, bool doubles,
-                    std::uint64_t limit, std::size_t sample, bool phenotype = true) {
+                    std::uint64_t limit, std::size_t sample, bool phenotype = true,
+                    const std::vector<std::string>& phenotypeNodes = {}) {
   for (const screen::Analysis analysis : kAnalyses) {
     SCOPED_TRACE(static_cast<int>(analysis));
-    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit, phenotype);
+    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit, phenotype, phenotypeNodes);
     std::vector<std::uint64_t> rows;
     for (std::uint64_t row = 0; row < screen.rows(); ++row) rows.push_back(row);
     if (sample != 0 && rows.size() > sample) {
@@ -217,6 +221,42 @@ TEST(ScreenRows, RowsWithoutPhenotypeAroundTheInputsBound) {
   }
   if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the corpus models are absent: " << kCorpus;
   expectEveryRow(kCorpus + "/bbm-001_SIGNALING-IN-MACROPHAGE-ACTIVATION.bnet", {}, false, 50, 30, false);
+}
+
+// Rows whose phenotype columns come first: where the free inputs that reach
+// none of the columns up to the last phenotype column are enough for the
+// limit, the first trap space is the row. Here x03..x12 reach only the y
+// nodes (2^10 = 1,024 trap spaces at least share the first one's a and b
+// columns); x01 and x02 reach a3 through b1, and z reaches a1. A row that
+// holds one of x03..x12 has 2^9 of them; one that holds b1 cuts x01 and x02
+// off (2^12); --limit 1,024 is just reached, 1,025 not. The later phenotype
+// column y01 comes after every input that reaches it.
+TEST(ScreenRows, RowsOfTheFirstTrapSpaceAroundTheInputsBound) {
+  const std::string path = testDirectory() + "/early.bnet";
+  std::string text = "targets, factors\na1, !a2 | z\na2, a1\na3, a3 & b1 | !a3 & !b1\nb1, x01 & !x02\n";
+  for (int k = 1; k <= 12; ++k) {
+    const std::string x = (k < 10 ? "x0" : "x") + std::to_string(k);
+    text += x + ", " + x + "\n";
+  }
+  text += "y01, x03 | x04 & y02\ny02, !x05 & y01 | x12\ny03, x06 & !x07 | !x06 & x07\nz, z\n";
+  writeFile(path, text);
+  // Trap spaces only: the other analyses list every row.
+  const auto expectRows = [&](const std::vector<gatekit::NodeFix>& fixes, bool doubles, std::uint64_t limit,
+                              const std::vector<std::string>& phenotype) {
+    screen::Screen screen =
+        screenOf(path, screen::Analysis::TrapSpaces, doubles, fixes, limit, true, phenotype);
+    for (std::uint64_t row = 0; row < screen.rows(); row += doubles ? 29 : 1) {
+      SCOPED_TRACE(screen.labelOf(row));
+      ASSERT_EQ(screen.row(row), expectedRow(path, fixes, screen, row));
+    }
+  };
+  for (const std::uint64_t limit : {1000, 1024, 1025}) {
+    SCOPED_TRACE(limit);
+    expectRows({}, false, limit, {"a1", "a3"});
+  }
+  expectRows({}, true, 1000, {"a2", "a3"});
+  expectRows({}, false, 1000, {"a1", "y01"});
+  expectRows({{"z", true}}, true, 1000, {"a1", "a2", "a3"});
 }
 
 // The order of the rows, as the manual states it.
