@@ -1,11 +1,10 @@
-// The part taken as given is the longest first run of assumptions that a
-// call shares with the one before, once it is long enough and longer than
-// the part already given; a new second solver is built at most every few
-// calls, since a build costs about one call on the whole clauses. The second
-// solver's clauses are the clauses that the part and unit propagation leave
-// open, without their false literals; every clause added later goes to both
-// solvers, to the first one when it is next asked (a search below the part
-// may never go back to it).
+// The part taken as given is a first run of assumptions that recent calls
+// share (maybeShare says where it is set). The second solver's clauses are
+// the clauses that the part and unit propagation leave open, without their
+// false literals; every clause added later goes to both solvers, to the
+// first one when it is next asked (a search below the part may never go
+// back to it). A build reads every clause, so a new part is set only once
+// the calls below the parts before have saved what a build costs.
 #include "sat/prefix_solver.h"
 
 #include <algorithm>
@@ -175,7 +174,8 @@ void PrefixSolver::buildShared(std::size_t length) {
 // - without a part, once this call and the one before share enough, it is
 //   set a little above where they part;
 // - a part that every one of kCallsBeforeDeepening calls in a row went
-//   below by kLongerBy is set at the shallowest of them.
+//   below by kLongerBy is set at the shallowest of them;
+// each only where the credit covers the build (the first build is free).
 void PrefixSolver::maybeShare() {
   const auto affordable = [&] { return built_ == 0 || credit_ >= clauses_.size(); };
   const auto commonLength = [&](const std::vector<int>& other) {

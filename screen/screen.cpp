@@ -213,19 +213,22 @@ Tally Screen::analyse() {
       // minimal trap spaces, the first one is the row (firstBlockAtLeast).
       if (columns > 0 && plan_.limit != 0 && firstBlockAtLeast() >= plan_.limit) {
         options.limit = 1;
+        bool found = false;
         trapspaces::listTrapSpaces(model_, options, [&](const trapspaces::Subspace& space) {
-          for (std::uint64_t k = 0; k < plan_.limit; ++k)
-            count([&](std::size_t node) { return model::symbolOf(space[node]); });
+          // The first one, `limit` times (added at once: the limit may be huge).
+          found = true;
+          tally.results = plan_.limit;
+          for (std::size_t column = 0; column < columns; ++column) {
+            const char value = model::symbolOf(space[plan_.phenotype[column]]);
+            (value == '1' ? tally.ones : value == '0' ? tally.zeros : tally.free)[column] = plan_.limit;
+          }
           return true;
         });
-        if (tally.results == plan_.limit) {
+        // (There is always a minimal trap space: the whole space is a trap space.)
+        if (found) {
           tally.status = "limit";
           break;
         }
-        tally = Tally();  // (never: there is always a minimal trap space)
-        tally.ones.assign(columns, 0);
-        tally.zeros.assign(columns, 0);
-        tally.free.assign(columns, 0);
         options.limit = plan_.limit;
       }
       const trapspaces::Result result =
