@@ -255,6 +255,17 @@ TEST(ScreenRows, RowsOfTheFirstTrapSpaceAroundTheInputsBound) {
     expectRows({}, false, limit, {"a1", "a3"});
   }
   expectRows({}, true, 1000, {"a2", "a3"});
+  // 64 inputs that reach nothing before them: at least 2^64 share the first
+  // one's columns, so a limit of 10^18 is reached at once (the shares are
+  // added at once, not once per result).
+  std::string wide = "targets, factors\na, !b\nb, a\n";
+  for (int k = 1; k <= 64; ++k) wide += "i" + std::to_string(k) + ", i" + std::to_string(k) + "\n";
+  const std::string widePath = path.substr(0, path.rfind('/')) + "/wide.bnet";
+  writeFile(widePath, wide);
+  screen::Screen huge =
+      screenOf(widePath, screen::Analysis::TrapSpaces, false, {}, 1000000000000000000u, true, {"a", "b"});
+  EXPECT_EQ(huge.row(0), "0\tnone\tlimit\t1000000000000000000\t0.0000/0.0000/1.0000\t0.0000/0.0000/1.0000\n");
+  EXPECT_EQ(huge.row(1), "1\ta=0\tlimit\t1000000000000000000\t0.0000/1.0000/0.0000\t0.0000/1.0000/0.0000\n");
   expectRows({}, false, 1000, {"a1", "y01"});
   expectRows({{"z", true}}, true, 1000, {"a1", "a2", "a3"});
 }
