@@ -175,9 +175,13 @@ void PrefixSolver::buildShared(std::size_t length) {
 //   set a little above where they part;
 // - a part that every one of kCallsBeforeDeepening calls in a row went
 //   below by kLongerBy is set at the shallowest of them;
-// each only where the credit covers the build (the first build is free).
+// each only where the credit covers the build (the first build is free),
+// and where the part holds seven eighths of this call's assumptions at
+// least (on a model of 10^4 nodes, parts that left a fifth open cost more
+// than they saved).
 void PrefixSolver::maybeShare() {
   const auto affordable = [&] { return built_ == 0 || credit_ >= clauses_.size(); };
+  const auto mostOf = [&](std::size_t length) { return length * 8 >= assumptions_.size() * 7; };
   const auto commonLength = [&](const std::vector<int>& other) {
     return static_cast<std::size_t>(
         std::mismatch(assumptions_.begin(), assumptions_.end(), other.begin(), other.end()).first -
@@ -188,7 +192,7 @@ void PrefixSolver::maybeShare() {
   const bool sharing = rest_ != nullptr || restInConflict_;
   if (sharing && startsWithShared()) {
     if (callsSinceBuild_ % kCallsBeforeDeepening != kCallsBeforeDeepening - 1) return;
-    if (lowest_ >= shared_.size() + kLongerBy && affordable()) buildShared(lowest_);
+    if (lowest_ >= shared_.size() + kLongerBy && affordable() && mostOf(lowest_)) buildShared(lowest_);
     lowest_ = SIZE_MAX;
     return;
   }
@@ -196,7 +200,7 @@ void PrefixSolver::maybeShare() {
     const std::size_t part = commonLength(shared_);
     const std::size_t length = 2 * part >= shared_.size() ? 2 * part - shared_.size() : 0;
     if (length >= shortestShared_) {
-      if (affordable()) buildShared(length);
+      if (affordable() && mostOf(length)) buildShared(length);
     } else {
       rest_.reset();
       restInConflict_ = false;
@@ -206,7 +210,8 @@ void PrefixSolver::maybeShare() {
     }
     return;
   }
-  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= shortestShared_ + kMargin && affordable())
+  if (callsSinceBuild_ >= kCallsBetweenBuilds && common >= shortestShared_ + kMargin && affordable() &&
+      mostOf(common - kMargin))
     buildShared(common - kMargin);
 }
 

@@ -232,9 +232,9 @@ TEST(PrefixSolver, AnswersAlongLongSharedPrefixes) {
     };
     for (std::size_t k = random.between(2, 12); k > 0; --k) addClause(random.between(2, 4));
     std::vector<int> prefix;
-    for (int call = 0; call < 120; ++call) {
+    for (int call = 0; call < 200; ++call) {
       for (std::size_t k = random.between(1, 3); k > 0; --k) prefix.push_back(literalOf(!random.chance(2)));
-      if (random.chance(15)) prefix.resize(prefix.size() - random.between(0, prefix.size()));
+      if (random.chance(4)) prefix.resize(prefix.size() - random.between(0, prefix.size()));
       if (random.chance(10)) addClause(random.between(1, 3));
       SCOPED_TRACE(testing::Message()
                    << "round " << round << ", call " << call << ", " << prefix.size() << " assumptions");
