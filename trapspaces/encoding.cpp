@@ -55,8 +55,8 @@ class ClauseWriter {
  public:
   // `converse`: keep every implication's premises, so that complete() can
   // add the converse of each atom's implications.
-  ClauseWriter(sat::Solver& solver, int variables, bool converse)
-      : solver_(solver), last_(variables), converse_(converse) {}
+  ClauseWriter(std::vector<int>& clauses, int variables, bool converse)
+      : clauses_(clauses), last_(variables), converse_(converse) {}
 
   int fresh() { return ++last_; }
   // premises (all true) -> conclusion; a premise kAlways is left out, the
@@ -68,11 +68,11 @@ class ClauseWriter {
     const std::size_t start = premises_.size();
     for (const int p : premises)
       if (p != kAlways) {
-        solver_.add(-p);
+        clauses_.push_back(-p);
         if (converse_) premises_.push_back(p);
       }
-    if (conclusion != kNever) solver_.add(conclusion);
-    solver_.add(0);
+    if (conclusion != kNever) clauses_.push_back(conclusion);
+    clauses_.push_back(0);
     if (converse_ && conclusion != kNever)
       supports_.push_back({conclusion, static_cast<std::uint32_t>(start),
                            static_cast<std::uint32_t>(premises_.size() - start)});
@@ -131,7 +131,7 @@ class ClauseWriter {
     int atom;
     std::uint32_t start, count;  // its premises in premises_
   };
-  sat::Solver& solver_;
+  std::vector<int>& clauses_;
   int last_;
   const bool converse_;
   std::vector<int> premises_;
@@ -376,16 +376,13 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model, sat::Propagator* selfImage,
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model, sat::Propagator* selfImage,
                          const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
-  ClauseWriter writer(solver, static_cast<int>(2 * n), selfImage != nullptr);
+  ClauseWriter writer(clauses, static_cast<int>(2 * n), selfImage != nullptr);
   // Every node takes at least one value.
-  for (std::size_t node = 0; node < n; ++node) {
-    solver.add(hitVariable(node, 0));
-    solver.add(hitVariable(node, 1));
-    solver.add(0);
-  }
+  for (std::size_t node = 0; node < n; ++node)
+    clauses.insert(clauses.end(), {hitVariable(node, 0), hitVariable(node, 1), 0});
 
   // Each function gets the smaller of its BDD and its three-valued clauses
   // where both are exact, its BDD otherwise. A BDD is made only where the

@@ -70,6 +70,7 @@
 #include <memory>
 #include <vector>
 
+#include "sat/prefix_solver.h"
 #include "sat/propagator.h"
 #include "sat/solver.h"
 #include "trapspaces/encoding.h"
@@ -510,7 +511,7 @@ class Search {
   // time on models of hundreds of nodes); the few hard calls of findFew
   // gain from it.
   void startSolver(bool depthFirstOnly) {
-    solver_ = std::make_unique<sat::Solver>(options_.stop);
+    solver_ = std::make_unique<sat::PrefixSolver>(options_.stop);
     // No lucky phases: before every call they try whole assignments, which
     // in a search of thousands of short calls costs more than it finds.
     solver_->set("lucky", 0);
@@ -526,8 +527,7 @@ class Search {
       solver_->set("vivify", 0);
     }
     solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model_, !maximal_ && depthFirstOnly ? &propagator_ : nullptr,
-                                   options_.stop);
+    encoded_ = addClauses(!maximal_ && depthFirstOnly ? &propagator_ : nullptr);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
         solver_->freeze(hitVariable(column, value));
@@ -542,6 +542,55 @@ class Search {
     }
     // The clauses that exclude what is listed go to the solver alone.
     solver_->copyClausesTo(nullptr);
+  }
+
+  // The trap-space clauses into the solver: those of Options::encoding
+  // without the held nodes' own clauses (the ones with a positive hit atom
+  // of the node and no other positive literal) and with their constants,
+  // or clauses written now. With `selfImage` (see addTrapSpaceClauses),
+  // whose converse clauses the encoding does not hold, they are written
+  // now. False when stopped.
+  bool addClauses(sat::Propagator* selfImage) {
+    std::vector<int> written;
+    const std::vector<int>* clauses = &written;
+    std::vector<signed char> held(columns_, -1);  // by node: the value it is held at, or -1
+    if (selfImage == nullptr && options_.encoding != nullptr && heldNodes(*options_.encoding, held)) {
+      clauses = &options_.encoding->clauses;
+    } else {
+      held.assign(columns_, -1);
+      if (!addTrapSpaceClauses(written, model_, selfImage, options_.stop)) return false;
+    }
+    const int lastHit = hitVariable(columns_, 0) - 1;
+    for (std::size_t begin = 0; begin < clauses->size();) {
+      std::size_t end = begin;
+      int positive = 0, positives = 0;
+      for (; (*clauses)[end] != 0; ++end)
+        if ((*clauses)[end] > 0) {
+          positive = (*clauses)[end];
+          ++positives;
+        }
+      const bool heldOwn =
+          positives == 1 && positive <= lastHit && held[static_cast<std::size_t>((positive - 1) / 2)] >= 0;
+      if (!heldOwn)
+        for (std::size_t k = begin; k <= end; ++k) solver_->add((*clauses)[k]);
+      begin = end + 1;
+    }
+    for (std::size_t node = 0; node < columns_; ++node)
+      if (held[node] >= 0) solver_->clause({hitVariable(node, held[node])});
+    return true;
+  }
+
+  // The nodes of model_ whose function is a constant where it was not so in
+  // `encoding`; false when model_ differs from it otherwise.
+  bool heldNodes(const Encoding& encoding, std::vector<signed char>& held) const {
+    if (encoding.functions.size() != columns_) return false;
+    for (std::size_t node = 0; node < columns_; ++node) {
+      if (model_.functions[node] == encoding.functions[node]) continue;
+      const model::ExprOp op = model_.exprs[model_.functions[node]].op;
+      if (op != model::ExprOp::True && op != model::ExprOp::False) return false;
+      held[node] = op == model::ExprOp::True ? 1 : 0;
+    }
+    return true;
   }
 
   // Every minimal trap space into `few`, unordered, when there are at most
@@ -629,7 +678,7 @@ class Search {
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
-  std::unique_ptr<sat::Solver> solver_;
+  std::unique_ptr<sat::PrefixSolver> solver_;
   bool encoded_ = false;
   bool stopped_ = false;
   std::vector<int> taken_;     // column -> the branch of the current prefix
@@ -662,6 +711,14 @@ std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model) {
     if (function.op == model::ExprOp::Var && function.first == node) ++keeping;
   }
   return keeping >= 64 ? UINT64_MAX : std::uint64_t{1} << keeping;
+}
+
+bool encodeOnce(const model::BooleanModel& model, Encoding& encoding, const std::atomic<bool>* stop) {
+  encoding.functions = model.functions;
+  encoding.clauses.clear();
+  if (addTrapSpaceClauses(encoding.clauses, model, nullptr, stop)) return true;
+  encoding.functions.clear();
+  return false;
 }
 
 Result listTrapSpaces(const model::BooleanModel& model, const Options& options,

@@ -12,7 +12,10 @@ gatekit="$1" model="$2" work="$3"
 rm -rf "$work"
 mkdir -p "$work"
 nodes=$(sed -n '2,61s/,.*//p' "$model" | paste -sd, -)
-options=(--nodes "$nodes" --jobs 2 --phenotype "${nodes%%,*}")
+# The phenotype column is the last of those nodes: with the first one, the
+# first trap space alone answers most rows, and the screen ends too soon to
+# be stopped.
+options=(--nodes "$nodes" --jobs 2 --phenotype "${nodes##*,}")
 "$gatekit" screen "$model" "${options[@]}" --quiet >"$work/whole.tsv" || exit 1
 rows=$(($(wc -l <"$work/whole.tsv") - 1))
 
