@@ -376,8 +376,8 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model, sat::Propagator* selfImage,
-                         const std::atomic<bool>* stop) {
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
+                         sat::Propagator* selfImage, const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
   ClauseWriter writer(clauses, static_cast<int>(2 * n), selfImage != nullptr);
   // Every node takes at least one value.

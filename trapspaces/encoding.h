@@ -31,7 +31,7 @@ inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 
 // forces on the others, as percolation does. Its auxiliary variables come
 // after those of `clauses`, which know nothing of them. Returns false when
 // `stop` was set before the encoding was complete.
-bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model, sat::Propagator* selfImage,
-                         const std::atomic<bool>* stop);
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
+                         sat::Propagator* selfImage, const std::atomic<bool>* stop);
 
 }  // namespace trapspaces
