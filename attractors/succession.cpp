@@ -73,13 +73,16 @@ constexpr std::size_t kMostDecidedCandidates = 64;    // candidates decided one 
 constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
 constexpr std::size_t kMostCandidatesRuledOut = 256;  // candidates ruled out by walks in one node
 constexpr std::size_t kMostCandidatesBelow = 16;      // ruled out before a node's subtree is entered
-constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
+constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;     // the steps of all those walks
+constexpr std::uint64_t kMostWalkRounds = 8;                         // rounds of walks from every candidate
+constexpr std::uint64_t kBoundedProofWork = std::uint64_t{1} << 25;  // BDD nodes made by a proof that sizes
 // The nodes of the succession expanded: at least kMostSuccessionNodes, and
 // kSuccessionNodesPerNode per node of the model.
 constexpr std::size_t kMostSuccessionNodes = 1000;
 constexpr std::size_t kSuccessionNodesPerNode = 128;
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;  // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
+constexpr std::size_t kExplicitWork = std::size_t{1} << 28;  // expressions evaluated in one explicit search
 constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 24;  // BDD nodes made to count one attractor
 
 constexpr std::size_t kMostExactSignInputs =
@@ -980,24 +983,41 @@ class SpaceSearch {
     } else {
       listed = listCandidates(sub_.model, cut_, {}, kMostCandidates, settings_.stop);
     }
-    // Many candidates in a space that BDDs hold: one symbolic proof costs
-    // less than walks from each.
-    if (!listed || (listed->size() > kMostWalkedCandidates && freeNodes() <= kMostBddCandidateNodes)) {
+    if (!listed) {
       proveBySets(found, true);
       return true;
     }
     // Every attractor holds a candidate: none would be a fault of the list.
     if (listed->empty()) return false;
     const std::vector<State>& candidates = *listed;
-    if (reachEachOther(candidates)) {
-      found.push_back(attractorOf(candidates.front()));
-      return true;
+    const bool bySets = freeNodes() <= kMostBddCandidateNodes;
+    const bool many = candidates.size() > kMostWalkedCandidates && bySets;
+    // A few candidates that walks show to reach one another, in one round.
+    if (!many) {
+      const Joined joined = joinCandidates(candidates, 1);
+      if (joined.all) {
+        found.push_back(attractorOf(candidates.front()));
+        return true;
+      }
     }
     // One by one while the forward sets are sure to be small (or BDDs out
     // of reach); otherwise one symbolic proof, which repeats nothing.
     const bool small = freeNodes() <= kMostExplicitNodes && candidates.size() <= kMostDecidedCandidates;
-    if (!small && freeNodes() <= kMostBddCandidateNodes) {
-      proveBySets(found, true);
+    if (!small && bySets) {
+      // Where more rounds of walks show one attractor, the symbolic proof
+      // still gives its size when it ends within a bound; otherwise the
+      // attractor is the one that the walks found.
+      const Joined joined = settings_.exactSizes ? Joined{} : joinCandidates(candidates, kMostWalkRounds);
+      if (joined.attractor == kNone) {
+        proveBySets(found, true);
+        return true;
+      }
+      try {
+        proveBySets(found, true, kBoundedProofWork);
+      } catch (const bdds::TableFull&) {
+        found.clear();
+        found.push_back(attractorOf(candidates[joined.attractor]));
+      }
       return true;
     }
     // Each candidate decided on its own: an attractor holds it, or it
@@ -1069,53 +1089,75 @@ class SpaceSearch {
   }
 
  private:
-  // Whether every candidate reaches every other, each shown by a path: from
-  // a candidate, a step of a node of the cut, then steps outside the cut
-  // until none is left, which ends at a candidate (the network with the
-  // cut held has no negative cycle). The candidates met that way form a
-  // graph, strongly connected when the answer is yes.
-  bool reachEachOther(const std::vector<State>& candidates) {
+  // What walks show of the candidates: paths between them, each a step of
+  // a node of the cut (after a few random steps of any node, from the
+  // second round on), then steps outside the cut until none is left, which
+  // ends at a candidate (the network with the cut held has no negative
+  // cycle). `all`: the paths join every candidate to every other. Or, in
+  // `attractor`, a candidate of the part of the paths' graph that is
+  // strongly connected and that no path leaves, when there is one such
+  // part: every candidate reaches it, every attractor holds a candidate,
+  // so every attractor holds that part, and there is one attractor.
+  struct Joined {
+    bool all = false;
+    std::size_t attractor = kNone;
+  };
+  Joined joinCandidates(const std::vector<State>& candidates, std::uint64_t rounds) {
     std::unordered_map<Packed, std::size_t> number;
     for (std::size_t k = 0; k < candidates.size(); ++k) number.emplace(pack(candidates[k]), k);
-    std::vector<std::vector<std::size_t>> next(candidates.size());
+    SignedGraph paths;
+    paths.out.resize(candidates.size());
     Walker walker(functions_, cut_);
     simulation::Random random(0xca7);
     const std::uint64_t mostSteps = 64 * freeNodes() + 4096;
     std::uint64_t walked = 0;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-      runtime::pollStop(settings_.stop);
-      tick_();
-      walker.start(candidates[k]);
-      const std::vector<std::size_t> flips = walker.unstable(1);
-      if (flips.empty()) return candidates.size() == 1;  // a steady state
-      for (const std::size_t flip : flips) {
+    for (std::uint64_t round = 0; round < rounds; ++round) {
+      for (std::size_t k = 0; k < candidates.size(); ++k) {
+        runtime::pollStop(settings_.stop);
+        tick_();
         walker.start(candidates[k]);
-        walker.flip(flip);
-        std::uint64_t steps = 0;
-        while (steps < mostSteps && walker.step(random, true)) ++steps;
-        walked += steps;
-        if (walked > kMostWalkSteps) return false;
-        const auto at = number.find(pack(walker.state()));
-        if (at != number.end()) next[k].push_back(at->second);
+        const std::vector<std::size_t> flips = walker.unstable(1);
+        if (flips.empty()) {  // a steady state
+          if (candidates.size() == 1) return {true, 0};
+          return {};
+        }
+        for (const std::size_t flip : flips) {
+          walker.start(candidates[k]);
+          walker.flip(flip);
+          std::uint64_t steps = 0;
+          if (round > 0)
+            for (std::uint64_t free = random.below(std::min<std::uint64_t>(4 * round, freeNodes()) + 1);
+                 free > 0 && walker.step(random, false); --free)
+              ++steps;
+          while (steps < mostSteps && walker.step(random, true)) ++steps;
+          walked += steps;
+          if (walked > kMostWalkSteps) return {};
+          const auto at = number.find(pack(walker.state()));
+          if (at == number.end()) continue;
+          std::vector<SignedGraph::Edge>& out = paths.out[k];
+          const auto to = static_cast<std::uint32_t>(at->second);
+          if (std::none_of(out.begin(), out.end(),
+                           [&](const SignedGraph::Edge& edge) { return edge.to == to; }))
+            out.push_back({to, 1});
+        }
       }
+      // The parts that no path leaves.
+      const std::vector<std::size_t> part = components(paths, std::vector<bool>(candidates.size(), false));
+      std::vector<bool> left(candidates.size(), false);
+      for (std::size_t k = 0; k < candidates.size(); ++k)
+        for (const SignedGraph::Edge& edge : paths.out[k])
+          if (part[edge.to] != part[k]) left[part[k]] = true;
+      std::size_t sink = kNone;
+      bool one = true, all = true;
+      for (std::size_t k = 0; k < candidates.size(); ++k) {
+        all = all && part[k] == part[0];
+        if (left[part[k]]) continue;
+        if (sink == kNone) sink = k;
+        one = one && part[k] == part[sink];
+      }
+      if (one) return {all, sink};
     }
-    // Strongly connected: candidate 0 reaches all, and all reach it.
-    const auto reachesAll = [&](const std::vector<std::vector<std::size_t>>& edges) {
-      std::vector<bool> seen(edges.size(), false);
-      std::vector<std::size_t> queue{0};
-      seen[0] = true;
-      for (std::size_t at = 0; at < queue.size(); ++at)
-        for (const std::size_t to : edges[queue[at]])
-          if (!seen[to]) {
-            seen[to] = true;
-            queue.push_back(to);
-          }
-      return queue.size() == edges.size();
-    };
-    std::vector<std::vector<std::size_t>> back(candidates.size());
-    for (std::size_t k = 0; k < next.size(); ++k)
-      for (const std::size_t to : next[k]) back[to].push_back(k);
-    return reachesAll(next) && reachesAll(back);
+    return {};
   }
 
   // Too many candidates to list: the candidates as a BDD, shrinking until
@@ -1127,9 +1169,11 @@ class SpaceSearch {
   // Unless `always`, a set of at most kMostCandidates candidates goes to
   // listedBySets_ instead, and the answer is true: the explicit proof is
   // quicker.
-  bool proveBySets(std::vector<Attractor>& found, bool always = false) {
+  bool proveBySets(std::vector<Attractor>& found, bool always = false, std::uint64_t work = 0) {
     const std::size_t nodes = freeNodes();
-    const bdds::Session session(searchSession(nodes, settings_));
+    bdds::SessionOptions options = searchSession(nodes, settings_);
+    if (work != 0) options.workLimit = work;
+    const bdds::Session session(options);
     const std::vector<bdd> functions = bdds::functionBdds(sub_.model, identityOrder());
     bdd candidates = bddtrue;
     for (std::size_t k = nodes; k-- > 0;)
@@ -1306,8 +1350,11 @@ class SpaceSearch {
     return attractor;
   }
 
+  // The states of one explicit search: bounded by their memory, and by the
+  // work of evaluating the functions of each (large ones make it slow).
   std::size_t explicitBound() const {
-    return std::min(kMostExplicitStates, kExplicitBytes / (2 * ((freeNodes() + 7) / 8) + 96));
+    return std::min({kMostExplicitStates, kExplicitBytes / (2 * ((freeNodes() + 7) / 8) + 96),
+                     kExplicitWork / (sub_.model.exprs.size() + sub_.model.operands.size())});
   }
   std::vector<std::uint32_t> identityOrder() const {
     std::vector<std::uint32_t> order(freeNodes());

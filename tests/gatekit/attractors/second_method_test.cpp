@@ -66,6 +66,48 @@ TEST(SecondMethod, CorpusModelsAgreeWithTheSaturation) {
   }
 }
 
+// Networks of 17 to 24 nodes, whose minimal trap spaces have too many
+// free nodes to decide each candidate explicitly: walks join the
+// candidates, and the symbolic proof sizes the attractor. Under a small
+// BDD table that proof gives up, and the attractor is the one that the
+// walks found, uncounted; both agree with the saturation (with the table
+// it needs).
+TEST(SecondMethod, RandomNetworksAgreeWithTheSaturation) {
+  bool walksDecided = false;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    const model::BooleanModel model = modelFromText(gatekit_testing::randomNetwork(17 + seed % 8, seed));
+    attractors::Settings settings;
+    settings.update = attractors::Update::Async;
+    settings.saturationOnly = true;
+    const attractors::Result bySaturation = attractors::findAttractors(model, settings);
+    ASSERT_EQ(bySaturation.outcome, attractors::Outcome::Complete);
+    settings.saturationOnly = false;
+    EXPECT_EQ(described(attractors::findAttractors(model, settings)), described(bySaturation));
+    for (const int limit : {300, 1000, 3000, 10000}) {
+      SCOPED_TRACE(limit);
+      settings.nodeLimit = limit;
+      const attractors::Result small = attractors::findAttractors(model, settings);
+      if (small.outcome != attractors::Outcome::Complete) continue;
+      ASSERT_EQ(small.attractors.size(), bySaturation.attractors.size());
+      for (std::size_t k = 0; k < small.attractors.size(); ++k) {
+        const attractors::Attractor &found = small.attractors[k], &exact = bySaturation.attractors[k];
+        if (found.size != attractors::kUncountedSize) {
+          EXPECT_EQ(found.size, exact.size);
+          EXPECT_EQ(found.smallest, exact.smallest);
+          continue;
+        }
+        // Uncounted: written as the minimal trap space, with one of its states.
+        walksDecided = true;
+        EXPECT_EQ(model::textOf(found.subspace), model::textOf(exact.trapSpace));
+        for (std::size_t node = 0; node < found.smallest.size(); ++node)
+          EXPECT_TRUE(exact.subspace[node] == model::kFree || exact.subspace[node] == found.smallest[node]);
+      }
+    }
+  }
+  EXPECT_TRUE(walksDecided);
+}
+
 TEST(SecondMethod, NegativeRingHasOneAttractorOfTwiceItsLength) {
   // x0 = !x999, xi = x(i-1): a state's disagreements with the functions
   // only move along the ring or vanish in pairs, so the attractor is the
