@@ -409,8 +409,10 @@ void saturateWithin(const model::BooleanModel& model, const Settings& settings, 
 }
 
 void saturateOutside(const model::BooleanModel& model, const Settings& settings,
-                     const std::vector<Subspace>& traps, Result& result) {
-  const bdds::Session session(searchSession(model.nodeCount(), settings));
+                     const std::vector<Subspace>& traps, Result& result, std::uint64_t work) {
+  bdds::SessionOptions options = searchSession(model.nodeCount(), settings);
+  options.workLimit = work;
+  const bdds::Session session(options);
   Search search(model, settings, result);
   search.solveOutside(traps, 0);
 }

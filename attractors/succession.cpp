@@ -80,6 +80,8 @@ constexpr std::uint64_t kBoundedProofWork = std::uint64_t{1} << 25;  // BDD node
 // kSuccessionNodesPerNode per node of the model.
 constexpr std::size_t kMostSuccessionNodes = 1000;
 constexpr std::size_t kSuccessionNodesPerNode = 128;
+constexpr std::uint64_t kSaturationTryWork = std::uint64_t{1}
+                                             << 27;           // BDD nodes made by the saturation's first try
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;  // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
 constexpr std::size_t kExplicitWork = std::size_t{1} << 28;  // expressions evaluated in one explicit search
@@ -1591,7 +1593,7 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
   Percolator percolator(model);
   std::vector<Subspace> open{percolator.percolate(Subspace(nodes, model::kFree))};
   std::set<Subspace> entered{open.front()};
-  bool saturate = false;
+  bool saturate = false, triedSaturation = false;
   while (!open.empty() && !saturate) {
     runtime::pollStop(settings.stop);
     const Subspace space = std::move(open.back());
@@ -1644,6 +1646,21 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
     // Past its bound the exact saturation, whose cost grows with its BDDs
     // rather than with the succession, takes over.
     if (entered.size() > std::max(kMostSuccessionNodes, kSuccessionNodesPerNode * nodes)) saturate = true;
+    // A first try of the saturation, within a bound, once the succession
+    // has grown large: where it ends, it is the answer.
+    if (!triedSaturation && !saturate && entered.size() > kMostSuccessionNodes) {
+      triedSaturation = true;
+      Result attempt = result;
+      try {
+        saturateOutside(model, settings, traps, attempt, kSaturationTryWork);
+      } catch (const bdds::TableFull&) {
+        attempt.outcome = Outcome::ResourceLimit;
+      }
+      if (attempt.outcome == Outcome::Complete) {
+        result = std::move(attempt);
+        return;
+      }
+    }
   }
   if (saturate) {
     saturateOutside(model, settings, traps, result);

@@ -4,6 +4,7 @@
 // searchByTrapSpaces; only files of attractors/ include this header.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -24,9 +25,11 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
 // attractors in the minimal trap space `trap`, each told `trap`; or those
 // outside every one of `traps` (all the minimal trap spaces), each told it
 // lies outside. Appended to `result`; each opens a BDD session of its own.
+// `work` bounds the BDD nodes that saturateOutside makes (0: no bound);
+// past it, bdds::TableFull.
 void saturateWithin(const model::BooleanModel& model, const Settings& settings, const Subspace& trap,
                     Result& result);
 void saturateOutside(const model::BooleanModel& model, const Settings& settings,
-                     const std::vector<Subspace>& traps, Result& result);
+                     const std::vector<Subspace>& traps, Result& result, std::uint64_t work = 0);
 
 }  // namespace attractors
