@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "attractors/listing.h"
 #include "attractors/space_walk.h"
 #include "attractors/state_sets.h"
 #include "attractors/synchronous.h"
@@ -23,7 +24,6 @@ namespace attractors {
 
 namespace {
 
-struct Stop {};       // the search stops: a resource limit was reached
 struct LongCycle {};  // a SAT leaf met a cycle too long to block state by state
 
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
@@ -643,7 +643,7 @@ class SyncSearch : SpaceWalk {
   [[noreturn]] void stopAtResource(const char* what) {
     result_.outcome = Outcome::ResourceLimit;
     result_.limitReached = what;
-    throw Stop();
+    throw ResourceStop();
   }
 
   SyncLeaves leaves_;
@@ -659,40 +659,14 @@ class SyncSearch : SpaceWalk {
 
 Result findSyncAttractors(const model::BooleanModel& model, const Settings& settings, SyncLeaves leaves) {
   Result result;
-  // Variable k is node k. BuDDy sizes its stack of temporary results by the
-  // number of variables, and composition (an if-then-else inside each step,
-  // a negation inside that) needs three times what the plain operations do:
-  // spare variables, never used, make the room.
-  const long nodes = static_cast<long>(model.nodeCount());
-  bdds::SessionOptions options;
-  options.nodeLimit = settings.nodeLimit;
-  options.stop = settings.stop;
-  try {
-    if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
-    options.variables = static_cast<int>(nodes);
-    options.spareVariables = static_cast<int>(3 * nodes + 4);
+  runGuarded(result, model.nodeCount(), [&] {
     // The search, and every BDD it holds, ends before the session.
-    const bdds::Session session(options);  // waits for the package, which is one per process
+    const bdds::Session session(
+        searchSession(model.nodeCount(), settings));  // waits for the package, which is one per process
     SyncSearch search(model, settings, leaves, result);
     search.run();
-  } catch (const Stop&) {
-  } catch (const runtime::Stopped&) {
-    result.outcome = Outcome::Stopped;
-  } catch (const bdds::TableFull& full) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
-  } catch (const bdds::TooManyVariables&) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
-                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
-                          std::to_string(bdds::kMostVariables) + ")";
-  }
-  std::sort(result.attractors.begin(), result.attractors.end(),
-            [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
-  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
-    result.attractors.resize(settings.limit);
-    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
-  }
+  });
+  finishListing(result, false, settings.limit);
   return result;
 }
 
