@@ -24,7 +24,8 @@ namespace attractors {
 
 namespace {
 
-struct LongCycle {};  // a SAT leaf met a cycle too long to block state by state
+struct LongCycle {};     // a SAT leaf met a cycle too long to block state by state
+struct LeafOverflow {};  // with a limit, a SAT leaf held far more attractors than the limit
 
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
 constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
@@ -40,6 +41,11 @@ constexpr std::size_t kMostBlockedCycle = 1024;
 // kSplitDecides nodes, itself included.
 constexpr std::size_t kAlwaysSplitDepth = 4;
 constexpr std::size_t kSplitDecides = 4;
+// With a limit, the attractors beyond it that a leaf's SAT search may find
+// before the leaf is walked again, split at every node that holds itself:
+// a leaf of a few hundred costs less searched whole, and one of very many
+// (a value of free inputs each) is better cut down by the limit.
+constexpr std::uint64_t kMostBeyondLimit = 1024;
 // The nodes of the BDD of the states on short cycles beyond which SAT
 // finds them instead.
 constexpr int kMostLoopNodes = 1 << 16;
@@ -205,11 +211,11 @@ class SyncSearch : SpaceWalk {
   // at once, and one search of a larger leaf costs less than many of
   // small ones, unless a value of the node decides several others (or the
   // path has few splits yet, so that the leaves stay few anyway). The
-  // earlier method, and the walk with a limit (which skips the spaces past
-  // it), split at every such node.
+  // earlier method, and the walk below a leaf that held more attractors
+  // than the limit, split at every such node.
   bool splits(std::size_t node, std::size_t depth) {
     if (!holdsItself(node)) return false;
-    if (leaves_ == SyncLeaves::Basins || limit_ != 0) return true;
+    if (leaves_ == SyncLeaves::Basins || splitAll_) return true;
     if (depth < kAlwaysSplitDepth) return true;
     for (const bool value : {false, true}) {
       const std::size_t mark = trail_.size();
@@ -303,24 +309,46 @@ class SyncSearch : SpaceWalk {
     return cube;
   }
 
-  // A leaf by SAT, unless a limit is given: the backward BDD search then
-  // bounds what is left of the leaf by its smallest state, and stops once
-  // no attractor left can come before the last of the first found. A leaf
-  // whose SAT search meets a cycle longer than kMostBlockedCycle is
-  // searched again the same way, whose sets hold a long cycle at little
-  // cost.
+  // A leaf by SAT. A leaf whose SAT search meets a cycle longer than
+  // kMostBlockedCycle is searched by the backward BDD search instead,
+  // whose sets hold a long cycle at little cost (and which, with a limit,
+  // bounds what is left of the leaf by its smallest state). With a limit,
+  // a leaf that the walk left unsplit at nodes that hold themselves, and
+  // that holds far more attractors than the limit, is walked again below,
+  // split at every such node, so that the spaces past the limit are
+  // skipped rather than searched. With a limit a leaf's attractors wait in
+  // `leafFound_` until its search is complete: the first of the order
+  // need not come first, and a search given up leaves the first found
+  // as they were.
   void solveLeaf() {
-    if (leaves_ == SyncLeaves::Basins || limit_ != 0) {
+    if (leaves_ == SyncLeaves::Basins) {
       solveByBasins(space_, cubeOf(space_.fixed));
       return;
     }
     const std::size_t first = result_.attractors.size();
+    std::vector<Attractor> found;
+    if (limit_ != 0) leafFound_ = &found;
     try {
       solveBySat();
     } catch (const LongCycle&) {
+      leafFound_ = nullptr;
       result_.attractors.resize(first);
       solveByBasins(space_, cubeOf(space_.fixed));
+      return;
+    } catch (const LeafOverflow&) {
+      leafFound_ = nullptr;
+      splitAll_ = true;
+      solve(0, trail_.size());
+      splitAll_ = false;
+      return;
+    } catch (...) {
+      // Stopped or at a resource limit: what the leaf proved still counts.
+      leafFound_ = nullptr;
+      for (Attractor& attractor : found) add(std::move(attractor));
+      throw;
     }
+    leafFound_ = nullptr;
+    for (Attractor& attractor : found) add(std::move(attractor));
   }
 
   // The free nodes that some cycle of the leaf's dependencies (among its
@@ -623,6 +651,11 @@ class SyncSearch : SpaceWalk {
   // states decide the order); those later than that are dropped as they
   // pile up, and findAttractors keeps the first `limit`.
   void add(Attractor attractor) {
+    if (leafFound_ != nullptr) {
+      leafFound_->push_back(std::move(attractor));
+      if (!splitAll_ && leafFound_->size() > limit_ + kMostBeyondLimit) throw LeafOverflow();
+      return;
+    }
     if (limit_ == 0) {
       result_.attractors.push_back(std::move(attractor));
       return;
@@ -652,6 +685,10 @@ class SyncSearch : SpaceWalk {
   std::multiset<State> best_;     // with a limit: the first smallest states found
   std::uint64_t limit_;           // the attractors wanted from this search; 0: all
   std::size_t firstOutside_ = 0;  // from here on the result may drop those past the limit
+  bool splitAll_ = false;         // the walk splits at every node that holds itself
+  // With a limit, while a leaf is searched by SAT: its attractors so far
+  // (the leaf's own list, which it owns).
+  std::vector<Attractor>* leafFound_ = nullptr;
   simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
