@@ -71,12 +71,16 @@ constexpr std::size_t kMostBddCandidateNodes = 2048;  // free nodes of a space w
 constexpr std::size_t kMostExplicitNodes = 16;        // free nodes of a space whose forward sets are explicit
 constexpr std::size_t kMostDecidedCandidates = 64;    // candidates decided one by one by their forward sets
 constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to reach each other by walks
-constexpr std::size_t kMostCandidatesRuledOut = 16;   // by walks, before a node of the succession is entered
+constexpr std::size_t kMostCandidatesRuledOut = 256;  // candidates ruled out by walks in one node
+constexpr std::size_t kMostCandidatesBelow = 16;      // ruled out before a node's subtree is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
 constexpr std::size_t kMostSuccessionNodes = 1000;                // nodes of the succession expanded
 constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;      // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
 constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 24;  // BDD nodes made to count one attractor
+
+constexpr std::size_t kMostExactSignInputs =
+    10;  // inputs of a function whose signs come from its truth table
 
 constexpr std::size_t kNone = ~std::size_t{0};
 
@@ -300,6 +304,51 @@ struct SignedGraph {
   std::vector<std::vector<Edge>> out;  // per node
 };
 
+// The value of expression `id` in `state`.
+bool evaluate(const model::BooleanModel& network, std::uint32_t id, const State& state) {
+  const ExprNode& expr = network.exprs[id];
+  switch (expr.op) {
+    case ExprOp::False:
+      return false;
+    case ExprOp::True:
+      return true;
+    case ExprOp::Var:
+      return state[expr.first] != 0;
+    case ExprOp::Not:
+      return !evaluate(network, expr.first, state);
+    case ExprOp::And:
+    case ExprOp::Or:
+      break;
+  }
+  const bool decisive = expr.op == ExprOp::Or;
+  for (std::uint32_t k = 0; k < expr.count; ++k)
+    if (evaluate(network, network.operands[expr.first + k], state) == decisive) return decisive;
+  return !decisive;
+}
+
+// The signs that `node`'s function really has in each node of `read` (its
+// inputs), from its truth table: positive where raising the input raises
+// the value in some state, negative where it lowers it, none where the
+// value never depends on it.
+void exactSigns(const model::BooleanModel& network, std::size_t node, const std::vector<std::uint32_t>& read,
+                std::vector<std::uint8_t>& signs) {
+  State state(network.nodeCount(), 0);
+  std::vector<std::uint8_t> found(read.size(), 0);
+  const std::uint32_t function = network.functions[node];
+  for (std::uint64_t row = 0; row < (std::uint64_t{1} << read.size()); ++row) {
+    for (std::size_t k = 0; k < read.size(); ++k) state[read[k]] = static_cast<char>((row >> k) & 1);
+    const bool value = evaluate(network, function, state);
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      if (((row >> k) & 1) != 0) continue;  // each pair once, from its low end
+      state[read[k]] = 1;
+      const bool raised = evaluate(network, function, state);
+      state[read[k]] = 0;
+      if (raised != value) found[k] |= raised ? 1 : 2;
+    }
+  }
+  for (std::size_t k = 0; k < read.size(); ++k) signs[read[k]] = found[k];
+}
+
 SignedGraph signedGraph(const model::BooleanModel& network) {
   SignedGraph graph;
   const std::size_t nodes = network.nodeCount();
@@ -329,8 +378,9 @@ SignedGraph signedGraph(const model::BooleanModel& network) {
           walk.push_back({network.operands[expr.first + k], parity});
       }
     }
+    if (read.size() <= kMostExactSignInputs) exactSigns(network, node, read, signs);
     for (const std::uint32_t from : read) {
-      graph.out[from].push_back({static_cast<std::uint32_t>(node), signs[from]});
+      if (signs[from] != 0) graph.out[from].push_back({static_cast<std::uint32_t>(node), signs[from]});
       signs[from] = 0;
     }
     read.clear();
@@ -532,9 +582,12 @@ class Walker {
     const std::size_t all = outside + (outsideCutOnly ? 0 : unstable_[1].size());
     if (all == 0) return false;
     const std::size_t drawn = random.below(all);
-    flip(drawn < outside ? unstable_[0][drawn] : unstable_[1][drawn - outside]);
+    last_ = drawn < outside ? unstable_[0][drawn] : unstable_[1][drawn - outside];
+    flip(last_);
     return true;
   }
+  // The node that the last step flipped.
+  std::size_t lastStep() const { return last_; }
 
  private:
   void update(std::size_t node) {
@@ -558,6 +611,100 @@ class Walker {
   State state_;
   std::vector<std::size_t> unstable_[2];
   std::vector<std::size_t> position_;  // node -> its place in its list, kNone when stable
+  std::size_t last_ = kNone;
+};
+
+// The nodes whose values in a state decide a function's value there: of
+// an AND that is false one false operand, of one that is true all of them
+// (of an OR the other way round).
+class Justifier {
+ public:
+  explicit Justifier(const model::BooleanModel& network)
+      : network_(network), value_(network.exprs.size(), -1) {}
+
+  // Marks in `needed` the nodes that decide `node`'s function in `state`.
+  void mark(std::size_t node, const State& state, std::vector<char>& needed) {
+    justify(network_.functions[node], state, needed);
+    for (const std::uint32_t id : touched_) value_[id] = -1;
+    touched_.clear();
+  }
+
+ private:
+  bool value(std::uint32_t id, const State& state) {
+    if (value_[id] >= 0) return value_[id] != 0;
+    const ExprNode& expr = network_.exprs[id];
+    bool result = false;
+    switch (expr.op) {
+      case ExprOp::False:
+        break;
+      case ExprOp::True:
+        result = true;
+        break;
+      case ExprOp::Var:
+        result = state[expr.first] != 0;
+        break;
+      case ExprOp::Not:
+        result = !value(expr.first, state);
+        break;
+      case ExprOp::And:
+      case ExprOp::Or: {
+        const bool decisive = expr.op == ExprOp::Or;
+        result = !decisive;
+        for (std::uint32_t k = 0; k < expr.count; ++k)
+          if (value(network_.operands[expr.first + k], state) == decisive) {
+            result = decisive;
+            break;
+          }
+        break;
+      }
+    }
+    value_[id] = result ? 1 : 0;
+    touched_.push_back(id);
+    return result;
+  }
+
+  void justify(std::uint32_t id, const State& state, std::vector<char>& needed) {
+    const ExprNode& expr = network_.exprs[id];
+    switch (expr.op) {
+      case ExprOp::False:
+      case ExprOp::True:
+        return;
+      case ExprOp::Var:
+        needed[expr.first] = 1;
+        return;
+      case ExprOp::Not:
+        justify(expr.first, state, needed);
+        return;
+      case ExprOp::And:
+      case ExprOp::Or:
+        break;
+    }
+    const bool decisive = expr.op == ExprOp::Or;
+    if (value(id, state) != decisive) {
+      for (std::uint32_t k = 0; k < expr.count; ++k)
+        justify(network_.operands[expr.first + k], state, needed);
+      return;
+    }
+    // One operand that decides: a node needed already, else a node, else
+    // the first.
+    std::uint32_t chosen = 0;
+    int rank = 3;
+    for (std::uint32_t k = 0; k < expr.count && rank > 0; ++k) {
+      const std::uint32_t operand = network_.operands[expr.first + k];
+      if (value(operand, state) != decisive) continue;
+      const ExprNode& picked = network_.exprs[operand];
+      const int here = picked.op != ExprOp::Var ? 2 : needed[picked.first] != 0 ? 0 : 1;
+      if (here < rank) {
+        chosen = operand;
+        rank = here;
+      }
+    }
+    justify(chosen, state, needed);
+  }
+
+  const model::BooleanModel& network_;
+  std::vector<signed char> value_;  // per expression: its value in the state at hand, -1 unknown
+  std::vector<std::uint32_t> touched_;
 };
 
 // The states that `start` reaches, explicitly, with the steps between them:
@@ -718,6 +865,13 @@ class CandidateSolver {
     for (std::size_t node = 0; node < nodes_; ++node) solver_.phase(-(static_cast<int>(node) + 1));
   }
 
+  // Keeps every state of `cube` out of the answers that follow.
+  void block(const Cube& cube) {
+    for (const auto& [node, value] : cube)
+      solver_.add(value != 0 ? -(static_cast<int>(node) + 1) : static_cast<int>(node) + 1);
+    solver_.add(0);
+  }
+
   // The next candidate into `state`; false when none is left.
   bool next(State& state) {
     const int answer = solver_.solve();
@@ -769,6 +923,34 @@ class SpaceSearch {
   std::size_t freeNodes() const { return sub_.nodes.size(); }
   const Subnetwork& subnetwork() const { return sub_; }
   bool hasNegativeCycle() const { return std::find(cut_.begin(), cut_.end(), true) != cut_.end(); }
+
+  // The free nodes in parts that read nothing of one another (the weakly
+  // connected components of the interaction graph), as model nodes, each
+  // part increasing. The dynamics of the space is the product of the
+  // parts' dynamics: its attractors are the products of theirs.
+  std::vector<std::vector<std::size_t>> parts() const {
+    const std::size_t nodes = freeNodes();
+    std::vector<std::size_t> root(nodes);
+    for (std::size_t k = 0; k < nodes; ++k) root[k] = k;
+    const auto find = [&](std::size_t k) {
+      while (root[k] != k) k = root[k] = root[root[k]];
+      return k;
+    };
+    const SignedGraph graph = signedGraph(sub_.model);
+    for (std::size_t from = 0; from < nodes; ++from)
+      for (const SignedGraph::Edge& edge : graph.out[from]) root[find(from)] = find(edge.to);
+    std::vector<std::size_t> number(nodes, kNone);
+    std::vector<std::vector<std::size_t>> parts;
+    for (std::size_t k = 0; k < nodes; ++k) {
+      std::size_t& part = number[find(k)];
+      if (part == kNone) {
+        part = parts.size();
+        parts.emplace_back();
+      }
+      parts[part].push_back(sub_.nodes[k]);
+    }
+    return parts;
+  }
 
   // The free node that holds its own value, or kNone.
   std::size_t holdingNode() const {
@@ -828,60 +1010,52 @@ class SpaceSearch {
   // Whether this node of the succession, or one below it, may hold an
   // attractor outside every minimal trap space. Such an attractor holds a
   // candidate of this node (the cut meets every negative cycle below too)
-  // outside every minimal trap space `traps` (local cubes); a walk from one
-  // of its states stays in it, so it ends in no minimal trap space, and in
-  // none of the trap spaces `children` that does not hold the start. So
-  // the answer is no when a walk rules out every candidate outside `traps`,
-  // and yes, to be safe, once a few are not.
+  // outside every minimal trap space `traps` (local cubes), and none of
+  // its states reaches a minimal trap space, or one of the trap spaces
+  // `children` that does not hold it. So the answer is no once walks have
+  // ruled out every candidate, a cube of them at a time (reachingCube),
+  // and yes, to be safe, once one is not.
   bool mayHoldOutside(const std::vector<Cube>& traps, const std::vector<Cube>& children) {
     CandidateSolver solver(sub_.model, cut_, traps, settings_.stop);
-    Walker walker(functions_, cut_);
     State candidate;
-    for (std::size_t tried = 0; tried < kMostCandidatesRuledOut; ++tried) {
+    std::vector<Cube> targets;
+    for (std::size_t tried = 0; tried < kMostCandidatesBelow; ++tried) {
       if (!solver.next(candidate)) return false;
       runtime::pollStop(settings_.stop);
       tick_();
-      // The walk is looked at every few steps: once in a trap space, it stays.
-      const auto ruledOut = [&](const State& at) {
-        if (inAnyCube(at, traps)) return true;
-        for (const Cube& child : children)
-          if (inCube(at, child) && !inCube(candidate, child)) return true;
-        return false;
-      };
-      walker.start(candidate);
-      bool out = false;
-      for (std::uint64_t k = 0; k < 8 * freeNodes() + 64 && !out; ++k) {
-        const bool stepped = walker.step(random_, false);
-        if (!stepped || k % 16 == 15) out = ruledOut(walker.state());
-        if (!stepped) break;
-      }
-      if (!out && !ruledOut(walker.state())) return true;
+      targets = traps;
+      for (const Cube& child : children)
+        if (!inCube(candidate, child)) targets.push_back(child);
+      const std::optional<Cube> reaching = walkInto(candidate, targets, 8 * freeNodes() + 64);
+      if (!reaching) return true;
+      solver.block(*reaching);
     }
     return true;
   }
 
   // The attractors of this node of the succession that lie outside
   // `children` (its maximal trap spaces, local cubes): false when the
-  // candidates are too many.
+  // candidates are too many. A walk that ends in a child rules out a cube
+  // of candidates (a trap space that an attractor meets holds it); the
+  // others are decided by their forward sets.
   bool searchOutside(const std::vector<Cube>& children, std::vector<Attractor>& found) {
-    const std::optional<std::vector<State>> listed =
-        listCandidates(sub_.model, cut_, children, kMostCandidates, settings_.stop);
-    if (!listed) return false;
-    Walker walker(functions_, cut_);
-    simulation::Random random(0x5eed);
-    for (const State& candidate : *listed) {
-      // A walk that ends in a child rules the candidate out: a trap space
-      // that it meets holds its attractor.
-      bool inChild = false;
-      for (std::uint64_t steps = 4 * freeNodes() + 16; steps <= 64 * freeNodes() + 256 && !inChild;
-           steps *= 4) {
-        runtime::pollStop(settings_.stop);
-        walker.start(candidate);
-        for (std::uint64_t k = 0; k < steps && walker.step(random, false); ++k) {
-        }
-        inChild = inAnyCube(walker.state(), children);
+    CandidateSolver solver(sub_.model, cut_, children, settings_.stop);
+    State candidate;
+    std::size_t decided = 0;
+    for (std::size_t tried = 0; solver.next(candidate); ++tried) {
+      if (tried == kMostCandidatesRuledOut) return false;
+      runtime::pollStop(settings_.stop);
+      tick_();
+      std::optional<Cube> reaching;
+      for (std::uint64_t steps = 4 * freeNodes() + 16; steps <= 64 * freeNodes() + 256 && !reaching;
+           steps *= 4)
+        reaching = walkInto(candidate, children, steps);
+      if (reaching) {
+        solver.block(*reaching);
+        continue;
       }
-      if (inChild || known(candidate)) continue;
+      if (known(candidate)) continue;
+      if (++decided > kMostCandidates) return false;
       decideCandidate(candidate, children, found);
     }
     return true;
@@ -990,6 +1164,51 @@ class SpaceSearch {
     for (std::uint64_t k = 0; k < 16 * freeNodes() + 64 && walker.step(random_, false); ++k) {
     }
     return walker.state();
+  }
+
+  // A random walk of at most `steps` steps from `start`, looked at every
+  // few steps: once in one of `targets`, the cube of the states from which
+  // the same steps lead there too (reachingCube); nullopt when it ends
+  // elsewhere.
+  std::optional<Cube> walkInto(const State& start, const std::vector<Cube>& targets, std::uint64_t steps) {
+    Walker walker(functions_, cut_);
+    walker.start(start);
+    trail_.clear();
+    for (std::uint64_t k = 0; k < steps; ++k) {
+      const bool stepped = walker.step(random_, false);
+      if (stepped) trail_.push_back(static_cast<std::uint32_t>(walker.lastStep()));
+      if (stepped && k % 16 != 15 && k + 1 < steps) continue;
+      // The target with the fewest fixed nodes gives the largest cube.
+      const Cube* reached = nullptr;
+      for (const Cube& target : targets)
+        if ((reached == nullptr || target.size() < reached->size()) && inCube(walker.state(), target))
+          reached = &target;
+      if (reached != nullptr) return reachingCube(start, *reached);
+      if (!stepped) break;
+    }
+    return std::nullopt;
+  }
+
+  // The states that agree with `start` on every node that the walk trail_
+  // from it into `target` depended on. Going back from the end, a step is
+  // kept when its node is needed later (by `target` or a kept step), and
+  // then the nodes that decide its function are needed before it. From any
+  // state of the cube, the kept steps are steps, in the same order, and end
+  // in `target`: every state of it reaches `target`.
+  Cube reachingCube(const State& start, const Cube& target) {
+    State state = start;
+    for (const std::uint32_t node : trail_) state[node] = static_cast<char>(state[node] ^ 1);
+    std::vector<char> needed(freeNodes(), 0);
+    for (const auto& [node, value] : target) needed[node] = 1;
+    for (std::size_t k = trail_.size(); k-- > 0;) {
+      const std::uint32_t node = trail_[k];
+      state[node] = static_cast<char>(state[node] ^ 1);
+      if (needed[node] != 0) justifier_.mark(node, state, needed);
+    }
+    Cube cube;
+    for (std::size_t node = 0; node < needed.size(); ++node)
+      if (needed[node] != 0) cube.push_back({static_cast<std::uint32_t>(node), start[node]});
+    return cube;
   }
 
   bool known(const State& local) const {
@@ -1138,11 +1357,102 @@ class SpaceSearch {
   Subnetwork sub_;
   simulation::Functions functions_;
   std::vector<bool> cut_;  // local node -> in the set that meets every negative cycle
+  Justifier justifier_{sub_.model};
+  std::vector<std::uint32_t> trail_;  // the nodes that walkInto's walk flipped, in order
   const Settings& settings_;
   std::vector<std::unordered_set<Packed>> members_;  // local states known to lie in a found attractor
   simulation::Random random_{0xa77};                 // the walks, the same in every run
   std::optional<std::vector<State>> listedBySets_;   // the candidates that proveBySets listed
 };
+
+// The product of two decimal numbers.
+std::string decimalProduct(const std::string& a, const std::string& b) {
+  std::vector<unsigned> digits(a.size() + b.size(), 0);
+  for (std::size_t i = a.size(); i-- > 0;)
+    for (std::size_t j = b.size(); j-- > 0;) {
+      const std::size_t at = i + j + 1;
+      const unsigned sum = digits[at] + static_cast<unsigned>(a[i] - '0') * static_cast<unsigned>(b[j] - '0');
+      digits[at] = sum % 10;
+      digits[at - 1] += sum / 10;
+    }
+  std::string product;
+  for (const unsigned digit : digits)
+    if (!product.empty() || digit != 0) product.push_back(static_cast<char>('0' + digit));
+  return product.empty() ? "0" : product;
+}
+
+// The attractors of a space whose free nodes fall into `parts`, from each
+// part's attractors `ofPart` (found with the other parts' nodes held):
+// every combination of one attractor per part, its states the product.
+std::vector<Attractor> productOf(const Subspace& space, const std::vector<std::vector<std::size_t>>& parts,
+                                 const std::vector<std::vector<Attractor>>& ofPart, std::uint64_t maxStates) {
+  std::vector<Attractor> product;
+  std::vector<std::size_t> pick(parts.size(), 0);
+  for (;;) {
+    Attractor attractor;
+    attractor.subspace = space;
+    attractor.smallest = globalState(space, {}, {});
+    attractor.size = "1";
+    attractor.count = 1;
+    bool uncounted = false;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      const Attractor& factor = ofPart[part][pick[part]];
+      for (const std::size_t node : parts[part]) {
+        attractor.subspace[node] = factor.subspace[node];
+        attractor.smallest[node] = factor.smallest[node];
+      }
+      uncounted = uncounted || factor.size == kUncountedSize;
+      if (!uncounted) attractor.size = decimalProduct(attractor.size, factor.size);
+      attractor.count = factor.count != 0 && attractor.count > ~std::uint64_t{0} / factor.count
+                            ? ~std::uint64_t{0}
+                            : attractor.count * factor.count;
+    }
+    if (uncounted) {
+      attractor.size = kUncountedSize;
+      attractor.subspace = space;
+      attractor.count = 0;
+    } else if (attractor.count <= maxStates) {
+      attractor.states.push_back(attractor.smallest);
+      for (std::size_t part = 0; part < parts.size(); ++part) {
+        std::vector<State> grown;
+        for (const State& partial : attractor.states)
+          for (const State& state : ofPart[part][pick[part]].states) {
+            grown.push_back(partial);
+            for (const std::size_t node : parts[part]) grown.back()[node] = state[node];
+          }
+        attractor.states = std::move(grown);
+      }
+      std::sort(attractor.states.begin(), attractor.states.end());
+    }
+    product.push_back(std::move(attractor));
+    std::size_t part = 0;
+    while (part < parts.size() && ++pick[part] == ofPart[part].size()) pick[part++] = 0;
+    if (part == parts.size()) return product;
+  }
+}
+
+// The attractors of the minimal trap space `trap` into `found`; false when
+// they are beyond these methods. A space whose free nodes fall into parts
+// is proven part by part, each with the other parts held.
+bool proveMinimalTrapSpace(const model::BooleanModel& model, const Subspace& trap, const Settings& settings,
+                           const std::function<void()>& report, std::vector<Attractor>& found) {
+  SpaceSearch search(model, trap, settings, report);
+  const std::vector<std::vector<std::size_t>> parts = search.parts();
+  if (parts.size() <= 1) return search.proveMinimal(found);
+  std::vector<std::vector<Attractor>> ofPart;
+  for (const std::vector<std::size_t>& part : parts) {
+    Subspace held = trap;
+    std::vector<bool> inPart(trap.size(), false);
+    for (const std::size_t node : part) inPart[node] = true;
+    for (std::size_t node = 0; node < held.size(); ++node)
+      if (held[node] == model::kFree && !inPart[node]) held[node] = 0;
+    SpaceSearch partSearch(model, held, settings, report);
+    ofPart.emplace_back();
+    if (!partSearch.proveMinimal(ofPart.back())) return false;
+  }
+  found = productOf(trap, parts, ofPart, settings.maxStates);
+  return true;
+}
 
 // The maximal trap spaces of a local network, as cubes.
 std::vector<Cube> maximalTrapSpaces(const model::BooleanModel& network, const runtime::StopFlag* stop) {
@@ -1191,8 +1501,8 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
       steady.count = 1;
       if (settings.maxStates != 0) steady.states.push_back(steady.smallest);
     } else {
-      SpaceSearch search(model, trap, settings, report);
-      if (!search.proveMinimal(found)) {
+      if (!proveMinimalTrapSpace(model, trap, settings, report, found)) {
+        found.clear();
         saturateWithin(model, settings, trap, result);
         if (result.outcome != Outcome::Complete) throw ResourceStop();
       }

@@ -132,6 +132,18 @@ TEST(RandomNetworks, AgreeWithTheStateGraph) {
   }
 }
 
+// Two random networks side by side, reading nothing of each other: a
+// minimal trap space of the pair is proven part by part, and its
+// attractors are the products of the parts' ones.
+TEST(RandomNetworks, NetworksSideBySideAgreeWithTheStateGraph) {
+  for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+    const std::size_t first = 2 + seed % 5, second = 2 + seed / 5 % 5;
+    std::string other = randomNetwork(second, seed + 7919);
+    for (std::size_t at = other.find('x'); at != std::string::npos; at = other.find('x', at)) other[at] = 'y';
+    checkNetwork("pair" + std::to_string(seed), randomNetwork(first, seed) + other, {});
+  }
+}
+
 // --limit N writes the first N attractors of the whole listing, whatever
 // order the search finds them in, and says that it stopped at the limit
 // when there were N at least.
