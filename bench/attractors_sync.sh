@@ -76,7 +76,7 @@ row() {
   ratio=""
   if [ -n "$ourTime" ] && [ -n "$theirTime" ]; then
     ratio="$(awk -v a="$theirTime" -v b="$ourTime" \
-      'BEGIN { if (a < 0.01 && b < 0.01) print "both < 0.01 s"; else printf "%.1f", a / (b > 0.01 ? b : 0.01) }')"
+      'BEGIN { if (a <= 0.01 && b <= 0.01) print "both <= 0.01 s"; else printf "%.1f", a / (b > 0.01 ? b : 0.01) }')"
   fi
   echo "| $name | $ours | $theirs | $ratio |" >"$work/$name.row"
 }
