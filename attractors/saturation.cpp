@@ -21,7 +21,7 @@ bdd Saturation::flipped(const bdd& set, std::size_t k) const {
 }
 
 template <class Step>
-bdd Saturation::saturate(bdd reached, const Step& step) const {
+bdd Saturation::saturate(bdd reached, const Step& step, const std::function<bool(const bdd&)>* enough) const {
   for (std::size_t low = free_.size(); low-- > 0;)
     for (bool grew = true; grew;) {
       runtime::pollStop(stop_);
@@ -32,17 +32,29 @@ bdd Saturation::saturate(bdd reached, const Step& step) const {
         reached |= more;
         grew = true;
       }
+      if (grew && enough != nullptr && (*enough)(reached)) return reached;
     }
   return reached;
 }
 
 bdd Saturation::forward(const bdd& from) const {
-  return saturate(from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k); });
+  return saturate(
+      from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k); }, nullptr);
+}
+
+bdd Saturation::forward(const bdd& from, const bdd& within, const Enough& enough) const {
+  return saturate(
+      from, [&](const bdd& set, std::size_t k) { return flipped(set & canFlip_[k], k) & within; }, &enough);
 }
 
 bdd Saturation::backward(const bdd& from, const bdd& within) const {
-  return saturate(from,
-                  [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; });
+  return saturate(
+      from, [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; }, nullptr);
+}
+
+bdd Saturation::backward(const bdd& from, const bdd& within, const Enough& enough) const {
+  return saturate(
+      from, [&](const bdd& set, std::size_t k) { return canFlip_[k] & flipped(set, k) & within; }, &enough);
 }
 
 }  // namespace attractors

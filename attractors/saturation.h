@@ -9,6 +9,7 @@
 #include <bdd.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "runtime/stop.h"
@@ -22,10 +23,19 @@ class Saturation {
   // and out leave every other variable out.
   Saturation(std::vector<int> free, const std::vector<bdd>& functions, const runtime::StopFlag* stop);
 
+  // Asked after every round of flips with the states found so far: true
+  // ends the search at once, with those.
+  using Enough = std::function<bool(const bdd&)>;
+
   // The states that `from` reaches.
   bdd forward(const bdd& from) const;
+  // The states of `within` that `from` reaches along paths inside `within`,
+  // or fewer where `enough` ended the search.
+  bdd forward(const bdd& from, const bdd& within, const Enough& enough) const;
   // The states of `within` that reach `from` along paths inside `within`.
   bdd backward(const bdd& from, const bdd& within) const;
+  // The same, or fewer where `enough` ended the search.
+  bdd backward(const bdd& from, const bdd& within, const Enough& enough) const;
 
   const std::vector<int>& free() const { return free_; }
 
@@ -33,7 +43,7 @@ class Saturation {
   // The states that one flip of the free variable at `k` leads from, or to.
   bdd flipped(const bdd& set, std::size_t k) const;
   template <class Step>
-  bdd saturate(bdd reached, const Step& step) const;
+  bdd saturate(bdd reached, const Step& step, const Enough* enough) const;
 
   std::vector<int> free_;
   std::vector<bdd> canFlip_;  // per free variable: the states where it disagrees with its function

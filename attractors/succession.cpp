@@ -74,8 +74,11 @@ constexpr std::size_t kMostWalkedCandidates = 64;     // candidates shown to rea
 constexpr std::size_t kMostCandidatesRuledOut = 256;  // candidates ruled out by walks in one node
 constexpr std::size_t kMostCandidatesBelow = 16;      // ruled out before a node's subtree is entered
 constexpr std::uint64_t kMostWalkSteps = std::uint64_t{1} << 22;  // the steps of all those walks
-constexpr std::size_t kMostSuccessionNodes = 1000;                // nodes of the succession expanded
-constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;      // the states of one explicit search
+// The nodes of the succession expanded: at least kMostSuccessionNodes, and
+// kSuccessionNodesPerNode per node of the model.
+constexpr std::size_t kMostSuccessionNodes = 1000;
+constexpr std::size_t kSuccessionNodesPerNode = 128;
+constexpr std::size_t kExplicitBytes = std::size_t{1} << 26;  // the states of one explicit search
 constexpr std::size_t kMostExplicitStates = std::size_t{1} << 16;
 constexpr std::uint64_t kCountingWork = std::uint64_t{1} << 24;  // BDD nodes made to count one attractor
 
@@ -378,7 +381,11 @@ SignedGraph signedGraph(const model::BooleanModel& network) {
           walk.push_back({network.operands[expr.first + k], parity});
       }
     }
-    if (read.size() <= kMostExactSignInputs) exactSigns(network, node, read, signs);
+    // An input read under both signs may really have one, or none: a
+    // smaller set then meets the negative cycles.
+    if (read.size() <= kMostExactSignInputs &&
+        std::any_of(read.begin(), read.end(), [&](std::uint32_t from) { return signs[from] == 3; }))
+      exactSigns(network, node, read, signs);
     for (const std::uint32_t from : read) {
       if (signs[from] != 0) graph.out[from].push_back({static_cast<std::uint32_t>(node), signs[from]});
       signs[from] = 0;
@@ -1587,7 +1594,9 @@ void searchByTrapSpaces(const model::BooleanModel& model, const Settings& settin
       child = percolator.percolate(std::move(child));
       if (entered.insert(child).second) open.push_back(std::move(child));
     }
-    if (entered.size() > kMostSuccessionNodes) saturate = true;
+    // Past its bound the exact saturation, whose cost grows with its BDDs
+    // rather than with the succession, takes over.
+    if (entered.size() > std::max(kMostSuccessionNodes, kSuccessionNodesPerNode * nodes)) saturate = true;
   }
   if (saturate) {
     saturateOutside(model, settings, traps, result);

@@ -3,6 +3,7 @@
 // the text of a row, the shards' ranges and the merge of their outputs.
 #include "screen/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -41,6 +42,26 @@ Screen::Screen(model::BooleanModel model, Plan plan, NetworkOf networkOf)
   const std::uint64_t n = plan_.nodes.size();
   const std::uint64_t v = plan_.values.size();
   rows_ = 1 + (plan_.doubles ? n * (n == 0 ? 0 : n - 1) / 2 * v * v : n * v);
+  // The nodes each function reads, before any row holds a node.
+  if (plan_.analysis != Analysis::TrapSpaces || plan_.phenotype.empty()) return;
+  const std::size_t nodes = model_.nodeCount();
+  regulators_.resize(nodes);
+  std::vector<std::size_t> seenAt(model_.exprs.size(), nodes);
+  std::vector<std::uint32_t> stack;
+  for (std::size_t node = 0; node < nodes; ++node) {
+    stack.assign(1, model_.functions[node]);
+    while (!stack.empty()) {
+      const std::uint32_t id = stack.back();
+      stack.pop_back();
+      if (seenAt[id] == node) continue;
+      seenAt[id] = node;
+      const model::ExprNode& expr = model_.exprs[id];
+      if (expr.op == model::ExprOp::Var) regulators_[node].push_back(expr.first);
+      if (expr.op == model::ExprOp::Not) stack.push_back(expr.first);
+      if (expr.op == model::ExprOp::And || expr.op == model::ExprOp::Or)
+        for (std::uint32_t k = 0; k < expr.count; ++k) stack.push_back(model_.operands[expr.first + k]);
+    }
+  }
 }
 
 std::vector<Hold> Screen::perturbationAt(std::uint64_t row) const {
@@ -119,7 +140,24 @@ std::string Screen::lineOf(std::uint64_t row, const Tally& tally) const {
   return line;
 }
 
+void Screen::encodeOnce() {
+  if (encodingTried_ || plan_.analysis != Analysis::TrapSpaces) return;
+  // Rows without phenotype columns need no search while the nodes that keep
+  // their own value show enough trap spaces; a row holds two of them at most.
+  if (plan_.phenotype.empty() && plan_.limit != 0 &&
+      trapspaces::minimalTrapSpacesAtLeast(model_) / 4 >= plan_.limit)
+    return;
+  encodingTried_ = true;
+  // A failure leaves the encoding empty: each row then writes its own.
+  try {
+    trapspaces::encodeOnce(model_, encoding_, nullptr);
+  } catch (const std::bad_alloc&) {
+    encoding_ = trapspaces::Encoding();
+  }
+}
+
 std::string Screen::row(std::uint64_t row) {
+  encodeOnce();
   // Hold the row's nodes, run, and give the functions back whatever happens.
   const std::vector<Hold> holds = perturbationAt(row);
   std::vector<std::uint32_t> kept;
@@ -169,6 +207,30 @@ Tally Screen::analyse() {
       trapspaces::Options options;
       options.kind = trapspaces::Kind::Minimal;
       options.limit = plan_.limit;
+      options.encoding = encoding_.functions.empty() ? nullptr : &encoding_;
+      // Where the first trap space's columns up to the last phenotype
+      // column are shown to be shared by at least the limit's number of
+      // minimal trap spaces, the first one is the row (firstBlockAtLeast).
+      if (columns > 0 && plan_.limit != 0 && firstBlockAtLeast() >= plan_.limit) {
+        options.limit = 1;
+        bool found = false;
+        trapspaces::listTrapSpaces(model_, options, [&](const trapspaces::Subspace& space) {
+          // The first one, `limit` times (added at once: the limit may be huge).
+          found = true;
+          tally.results = plan_.limit;
+          for (std::size_t column = 0; column < columns; ++column) {
+            const char value = model::symbolOf(space[plan_.phenotype[column]]);
+            (value == '1' ? tally.ones : value == '0' ? tally.zeros : tally.free)[column] = plan_.limit;
+          }
+          return true;
+        });
+        // (There is always a minimal trap space: the whole space is a trap space.)
+        if (found) {
+          tally.status = "limit";
+          break;
+        }
+        options.limit = plan_.limit;
+      }
       const trapspaces::Result result =
           trapspaces::listTrapSpaces(model_, options, [&](const trapspaces::Subspace& space) {
             count([&](std::size_t node) { return model::symbolOf(space[node]); });
@@ -208,6 +270,54 @@ Tally Screen::analyse() {
     }
   }
   return tally;
+}
+
+// The minimal trap spaces of the row's model that agree with the first one
+// (in the listing's order) on every column up to the last phenotype column
+// are at least 2^k, for the k free inputs (nodes that read only their own
+// value, not held) from which no node of those columns can be reached. Let X
+// be those inputs and U the nodes that no input of X reaches: U holds those
+// columns, and every function of U reads only U. The first minimal trap
+// space T, cut to U, is a minimal trap space of U's own network (a smaller
+// one, with T outside U, would be a trap space inside T). For every
+// valuation w of X, T on U, X at w and every other node free is a trap
+// space; a minimal one inside it is T again on U (its part on U is a trap
+// space of U's network inside T's), so it has T's first columns, and
+// different w give different ones. Those come first in the listing, since T
+// does: with 2^k at the limit or more, the row's first `limit` results all
+// have T's phenotype values.
+std::uint64_t Screen::firstBlockAtLeast() {
+  const std::size_t n = model_.nodeCount();
+  if (regulators_.size() != n) return 1;
+  const auto isConstant = [&](std::size_t node) {
+    const model::ExprOp op = model_.exprs[model_.functions[node]].op;
+    return op == model::ExprOp::True || op == model::ExprOp::False;
+  };
+  // Every node from which one of the columns up to the last phenotype
+  // column is reached: from those columns back along what each reads.
+  std::size_t last = 0;
+  for (const std::size_t node : plan_.phenotype) last = std::max(last, node);
+  std::vector<char> reaches(n, 0);
+  std::vector<std::size_t> queue;
+  for (std::size_t node = 0; node <= last; ++node) {
+    reaches[node] = 1;
+    queue.push_back(node);
+  }
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const std::size_t node = queue[k];
+    if (isConstant(node)) continue;  // held in this row (or constant): it reads nothing
+    for (const std::size_t regulator : regulators_[node])
+      if (!reaches[regulator]) {
+        reaches[regulator] = 1;
+        queue.push_back(regulator);
+      }
+  }
+  std::size_t apart = 0;
+  for (std::size_t node = 0; node < n; ++node) {
+    const model::ExprNode& function = model_.exprs[model_.functions[node]];
+    if (!reaches[node] && function.op == model::ExprOp::Var && function.first == node) ++apart;
+  }
+  return apart >= 64 ? UINT64_MAX : std::uint64_t{1} << apart;
 }
 
 RowRange shardRange(std::uint64_t rows, std::uint64_t index, std::uint64_t count) {

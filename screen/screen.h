@@ -16,6 +16,7 @@
 
 #include "fixpoints/network.h"
 #include "model/model.h"
+#include "trapspaces/trapspaces.h"
 
 namespace screen {
 
@@ -80,8 +81,17 @@ class Screen {
 
  private:
   Tally analyse();
+  void encodeOnce();
+  std::uint64_t firstBlockAtLeast();
 
   model::BooleanModel model_;
+  // The trap-space clauses of model_ without the rows' holds, written at the
+  // first row that may list trap spaces and taken by every row after it.
+  trapspaces::Encoding encoding_;
+  bool encodingTried_ = false;
+  // By node: the nodes its function reads in the model without the holds
+  // (trap-space screens with phenotype columns only).
+  std::vector<std::vector<std::size_t>> regulators_;
   Plan plan_;
   NetworkOf networkOf_;
   std::uint64_t rows_ = 1;

@@ -24,6 +24,7 @@
 #include <bdd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "bdds/session.h"
 #include "bdds/turn.h"
 #include "runtime/stop.h"
+#include "sat/propagator.h"
 
 namespace trapspaces {
 
@@ -51,7 +53,10 @@ constexpr int kDirect = INT_MIN;
 
 class ClauseWriter {
  public:
-  ClauseWriter(sat::Solver& solver, int variables) : solver_(solver), last_(variables) {}
+  // `converse`: keep every implication's premises, so that complete() can
+  // add the converse of each atom's implications.
+  ClauseWriter(std::vector<int>& clauses, int variables, bool converse)
+      : clauses_(clauses), last_(variables), converse_(converse) {}
 
   int fresh() { return ++last_; }
   // premises (all true) -> conclusion; a premise kAlways is left out, the
@@ -60,19 +65,77 @@ class ClauseWriter {
     if (conclusion == kAlways) return;
     for (const int p : premises)
       if (p == kNever) return;
+    const std::size_t start = premises_.size();
     for (const int p : premises)
-      if (p != kAlways) solver_.add(-p);
-    if (conclusion != kNever) solver_.add(conclusion);
-    solver_.add(0);
+      if (p != kAlways) {
+        clauses_.push_back(-p);
+        if (converse_) premises_.push_back(p);
+      }
+    if (conclusion != kNever) clauses_.push_back(conclusion);
+    clauses_.push_back(0);
+    if (converse_ && conclusion != kNever)
+      supports_.push_back({conclusion, static_cast<std::uint32_t>(start),
+                           static_cast<std::uint32_t>(premises_.size() - start)});
   }
   void implies(int premise, int conclusion) {
-    if (premise == conclusion) return;
+    if (premise == conclusion) {
+      // A node that is its own function: its atom needs no support.
+      if (converse_) supports_.push_back({conclusion, static_cast<std::uint32_t>(premises_.size()), 0});
+      return;
+    }
     implies(std::vector<int>{premise}, conclusion);
   }
 
+  // The converse of every implication written: an atom holds only where
+  // the premises of one of its implications do (with atoms of their own
+  // for premises of two literals or more). The implications of an
+  // auxiliary atom form no cycle, so it then equals its "can be"; an atom
+  // with no implication at all is false.
+  void complete(sat::Propagator& to) {
+    assert(converse_);
+    std::vector<std::size_t> order(supports_.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return supports_[a].atom < supports_[b].atom; });
+    std::vector<int> clause;
+    std::size_t k = 0;
+    const int atoms = last_;
+    for (int atom = 1; atom <= atoms; ++atom) {
+      clause.assign({-atom});
+      bool always = false;
+      for (; k < order.size() && supports_[order[k]].atom == atom; ++k) {
+        const Support& support = supports_[order[k]];
+        if (always) continue;
+        if (support.count == 0) {
+          always = true;
+        } else if (support.count == 1) {
+          clause.push_back(premises_[support.start]);
+        } else {
+          const int both = fresh();
+          for (std::uint32_t p = 0; p < support.count; ++p) {
+            to.add(-both);
+            to.add(premises_[support.start + p]);
+            to.add(0);
+          }
+          clause.push_back(both);
+        }
+      }
+      if (always) continue;
+      for (const int literal : clause) to.add(literal);
+      to.add(0);
+    }
+  }
+
  private:
-  sat::Solver& solver_;
+  struct Support {
+    int atom;
+    std::uint32_t start, count;  // its premises in premises_
+  };
+  std::vector<int>& clauses_;
   int last_;
+  const bool converse_;
+  std::vector<int> premises_;
+  std::vector<Support> supports_;
 };
 
 // --- one sign per node: three-valued evaluation ----------------------------
@@ -313,16 +376,13 @@ std::size_t threeValuedCost(const model::BooleanModel& model, const std::vector<
 
 }  // namespace
 
-bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
-                         const std::atomic<bool>* stop) {
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
+                         sat::Propagator* selfImage, const std::atomic<bool>* stop) {
   const std::size_t n = model.nodeCount();
-  ClauseWriter writer(solver, static_cast<int>(2 * n));
+  ClauseWriter writer(clauses, static_cast<int>(2 * n), selfImage != nullptr);
   // Every node takes at least one value.
-  for (std::size_t node = 0; node < n; ++node) {
-    solver.add(hitVariable(node, 0));
-    solver.add(hitVariable(node, 1));
-    solver.add(0);
-  }
+  for (std::size_t node = 0; node < n; ++node)
+    clauses.insert(clauses.end(), {hitVariable(node, 0), hitVariable(node, 1), 0});
 
   // Each function gets the smaller of its BDD and its three-valued clauses
   // where both are exact, its BDD otherwise. A BDD is made only where the
@@ -401,6 +461,7 @@ bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
   package.reset();
 
   threeValued(model, threeValuedNodes, writer);
+  if (selfImage != nullptr) writer.complete(*selfImage);
   return true;
 }
 

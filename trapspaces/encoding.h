@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cstddef>
 
+#include <vector>
+
 #include "model/model.h"
-#include "sat/solver.h"
+#include "sat/propagator.h"
 
 namespace trapspaces {
 
@@ -17,9 +19,19 @@ namespace trapspaces {
 // 2 * nodeCount + 1 on are auxiliary.
 inline int hitVariable(std::size_t node, int value) { return static_cast<int>(2 * node) + 1 + value; }
 
-// Adds the clauses of every node to `solver`. Returns false when `stop` was
-// set before the encoding was complete.
-bool addTrapSpaceClauses(sat::Solver& solver, const model::BooleanModel& model,
-                         const std::atomic<bool>* stop);
+// Appends the clauses of every node to `clauses`, each ended by 0. Every
+// clause but "hit(i, 0) or hit(i, 1)" has at most one positive literal, and
+// the clauses with a positive hit(i, v) are all of those that node i's
+// function makes. With `selfImage`, the converse goes to it alone: hit(i, v)
+// only where f_i can be v, so that the subspaces left are the trap spaces
+// that equal their image (each fixed node's function constant at its value,
+// each free node's function not constant). Every minimal trap space is one:
+// a free node whose function were constant could be fixed at that value,
+// leaving a smaller trap space. Propagation then fixes what fixing a column
+// forces on the others, as percolation does. Its auxiliary variables come
+// after those of `clauses`, which know nothing of them. Returns false when
+// `stop` was set before the encoding was complete.
+bool addTrapSpaceClauses(std::vector<int>& clauses, const model::BooleanModel& model,
+                         sat::Propagator* selfImage, const std::atomic<bool>* stop);
 
 }  // namespace trapspaces

@@ -34,7 +34,17 @@
 //
 // Before the solver is asked, the prefix's assumptions are propagated
 // (sat/propagator.h), kept along the search: a branch that propagation rules
-// out costs no call, where each call would propagate the prefix anew.
+// out costs no call, where each call would propagate the prefix anew. For
+// the minimal ones the propagator also holds the converse clauses
+// (encoding.h: a minimal trap space is its own image), so that it
+// percolates what the prefix fixes. A model with millions of steady states
+// is then listed mostly without calls: a branch whose propagation fixes
+// every column is a steady state not listed yet, a witness like a solver's
+// model; the free branch of a column is ruled out where propagation fixes
+// the column, where the node is its own function, or where it leaves one
+// subspace that holds a steady state; and after each space listed the
+// search climbs up past the branches that propagation decides before it
+// asks the solver where to go on.
 //
 // A model with few minimal trap spaces (random networks, most models with
 // few inputs) is listed another way first, since the depth-first search
@@ -60,6 +70,7 @@
 #include <memory>
 #include <vector>
 
+#include "sat/prefix_solver.h"
 #include "sat/propagator.h"
 #include "sat/solver.h"
 #include "trapspaces/encoding.h"
@@ -170,7 +181,11 @@ class Search {
         if (advanced || stopped_) continue;
       }
       // No trap space is left with the prefix [0, depth): move up to the
-      // deepest column that still has one, and on to its next branch.
+      // deepest column that still has one, and on to its next branch; first
+      // as far as the branches are decided without a call.
+      const Climb climbed = climb(depth);
+      if (climbed == Climb::Advanced) continue;
+      if (climbed == Climb::Exhausted) break;
       if (!deepestOpen(depth, depth)) {
         if (!stopped_) break;
         result.outcome = runtime::Outcome::Stopped;
@@ -229,14 +244,73 @@ class Search {
     return false;
   }
 
+  // Whether there is a trap space (not yet excluded) with the prefix [0,
+  // column) and `branch` at `column`, as far as it is known without a
+  // solver call.
+  enum class Known { Yes, No, Unknown };
+  Known knownWithoutCall(std::size_t column, int branch) {
+    if (witnessValid_ && witnessFits(column, branch)) return Known::Yes;
+    if (isRuledOut(column, branch)) return Known::No;
+    // The free branch of the minimal search comes after both fixed ones:
+    // what is left under the prefix leaves the column free, which no trap
+    // space does where propagation has fixed it.
+    // Nor does a minimal one leave a node free whose function is its own
+    // value: fixed either way, it would be a trap space again.
+    if (!maximal_ && symbolOf(branch) == '*' &&
+        (keepsItself(column) || propagator_.value(hitVariable(column, 0)) < 0 ||
+         propagator_.value(hitVariable(column, 1)) < 0 || !freeColumnMayBeMinimal(column)))
+      return Known::No;
+    branchLiterals_.clear();
+    assumptionsOf(column, branch, branchLiterals_);
+    bool point = false;
+    if (!propagates(column, branch, branchLiterals_, point)) return Known::No;
+    return point ? Known::Yes : Known::Unknown;
+  }
+
+  // False when no minimal trap space has the prefix with `column` free, as
+  // far as propagation shows: none is its own image there, or one subspace
+  // alone is (propagation decides every column) and it holds a steady state,
+  // which propagation reaches from the prefix and `column` fixed either way;
+  // that steady state is itself a minimal trap space. Called after both
+  // fixed branches of the column.
+  bool freeColumnMayBeMinimal(std::size_t column) {
+    const std::size_t mark = propagator_.mark();
+    const bool consistent =
+        propagator_.assign(hitVariable(column, 0)) && propagator_.assign(hitVariable(column, 1));
+    const bool decided = consistent && hitAtomsDecided();
+    if (decided) {
+      only_.resize(2 * columns_);
+      for (std::size_t c = 0; c < columns_; ++c)
+        for (int value = 0; value < 2; ++value)
+          only_[2 * c + value] = propagator_.value(hitVariable(c, value)) > 0;
+    }
+    propagator_.backtrack(mark);
+    if (!consistent) return false;
+    if (!decided) return true;
+    for (int value = 0; value < 2; ++value) {
+      bool inside = propagator_.assign(-hitVariable(column, 1 - value)) && hitAtomsDecided();
+      for (std::size_t c = 0; inside && c < columns_; ++c) {
+        const bool can0 = propagator_.value(hitVariable(c, 0)) > 0,
+                   can1 = propagator_.value(hitVariable(c, 1)) > 0;
+        if (can0 == can1 || !only_[2 * c + (can1 ? 1 : 0)]) inside = false;
+      }
+      propagator_.backtrack(mark);
+      if (inside) return false;
+    }
+    return true;
+  }
+
+  bool keepsItself(std::size_t column) const {
+    const model::ExprNode& function = model_.exprs[model_.functions[column]];
+    return function.op == model::ExprOp::Var && function.first == column;
+  }
+
   // Is there a trap space (not yet excluded) with the prefix [0, column) and
   // `branch` at `column`?
   bool tryBranch(std::size_t column, int branch) {
-    if (witnessValid_ && witnessFits(column, branch)) return true;
-    if (isRuledOut(column, branch)) return false;
-    std::vector<int> branchLiterals;
-    assumptionsOf(column, branch, branchLiterals);
-    if (!propagates(column, branch, branchLiterals)) return false;
+    const Known known = knownWithoutCall(column, branch);
+    if (known != Known::Unknown) return known == Known::Yes;
+    const std::vector<int> branchLiterals = branchLiterals_;
     assumed_.clear();
     for (std::size_t c = 0; c < column; ++c) assumptionsOf(c, taken_[c], assumed_);
     assumed_.insert(assumed_.end(), branchLiterals.begin(), branchLiterals.end());
@@ -278,7 +352,7 @@ class Search {
   // propagator and the solver, so that what it forces costs no more
   // propagation (the columns of a ring are then decided by one conflict,
   // not one each).
-  bool propagates(std::size_t column, int branch, const std::vector<int>& literals) {
+  bool propagates(std::size_t column, int branch, const std::vector<int>& literals, bool& point) {
     // Already false under the prefix: no call, and none the next time.
     for (const int literal : literals)
       if (propagator_.value(literal) < 0) return false;
@@ -290,6 +364,7 @@ class Search {
         conflict = true;
         break;
       }
+    if (!conflict) point = isPointWitness(column, branch);
     propagator_.backtrack(mark);
     if (!conflict) return true;
     std::vector<Setting> reason;
@@ -314,6 +389,42 @@ class Search {
     return false;
   }
 
+  // Whether propagation has decided every hit atom. Without a conflict, the
+  // clauses then have a model with those values: the auxiliary atoms are
+  // decided too, from the functions' roots down, except those of a
+  // conjunction whose premises all hold, which take its value.
+  bool hitAtomsDecided() const {
+    if (propagator_.mark() < 2 * columns_) return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      if (propagator_.value(hitVariable(c, 0)) == 0 || propagator_.value(hitVariable(c, 1)) == 0)
+        return false;
+    return true;
+  }
+
+  // Where propagation has decided every hit atom without a conflict, the
+  // assignment is a model of the trap-space clauses; when it fixes every
+  // column, it is a steady state after every space listed so far (it lies
+  // below the branch being tried, which comes after them), so it meets none
+  // of them (they are minimal, and a steady state in a minimal trap space is
+  // that trap space): the clauses that exclude them hold too, and it is a
+  // witness like a solver's model, found without a call. Only the minimal
+  // search, whose clauses say what a self-image says, gets that far by
+  // propagation.
+  bool isPointWitness(std::size_t column, int branch) {
+    if (maximal_ || !hitAtomsDecided()) return false;
+    if (symbolOf(branch) == '*') return false;
+    for (std::size_t c = 0; c < column; ++c)
+      if (symbolOf(taken_[c]) == '*') return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      if ((propagator_.value(hitVariable(c, 0)) > 0) == (propagator_.value(hitVariable(c, 1)) > 0))
+        return false;
+    for (std::size_t c = 0; c < columns_; ++c)
+      for (int value = 0; value < 2; ++value)
+        witness_[2 * c + value] = propagator_.value(hitVariable(c, value)) > 0 ? 1 : 0;
+    witnessValid_ = true;
+    return true;
+  }
+
   // Puts the branch taken at `column` on the propagator. A trap space has
   // it, so propagation finds no conflict.
   void enter(std::size_t column, int branch) {
@@ -324,6 +435,38 @@ class Search {
       assert(consistent);
       (void)consistent;
     }
+  }
+
+  // From `depth`, whose prefix has no trap space left, up the columns whose
+  // remaining branches are all known to have none without a call: Advanced
+  // into the first branch known to have one (`depth` below it), Unknown at
+  // the first branch that needs a call (`depth` the column below it, which
+  // has none left), or Exhausted when no column has a branch left. After a
+  // steady state is listed, the next one usually branches off a few
+  // columns up, and propagation alone rules out the columns below it.
+  enum class Climb { Advanced, Unknown, Exhausted };
+  Climb climb(std::size_t& depth) {
+    for (std::size_t column = depth; column-- > 0;) {
+      propagator_.backtrack(markAt_[column]);
+      while (next_[column] < kBranches) {
+        const int branch = next_[column];
+        const Known known = knownWithoutCall(column, branch);
+        if (known == Known::Unknown) {
+          depth = column + 1;
+          return Climb::Unknown;
+        }
+        ++next_[column];
+        if (known == Known::Yes) {
+          taken_[column] = branch;
+          enter(column, branch);
+          depth = column + 1;
+          next_[depth] = 0;
+          markAt_[depth] = propagator_.mark();
+          return Climb::Advanced;
+        }
+      }
+    }
+    return Climb::Exhausted;
   }
 
   // Finds the deepest column below `closed` whose prefix still has a trap
@@ -368,7 +511,7 @@ class Search {
   // time on models of hundreds of nodes); the few hard calls of findFew
   // gain from it.
   void startSolver(bool depthFirstOnly) {
-    solver_ = std::make_unique<sat::Solver>(options_.stop);
+    solver_ = std::make_unique<sat::PrefixSolver>(options_.stop);
     // No lucky phases: before every call they try whole assignments, which
     // in a search of thousands of short calls costs more than it finds.
     solver_->set("lucky", 0);
@@ -384,7 +527,7 @@ class Search {
       solver_->set("vivify", 0);
     }
     solver_->copyClausesTo(&propagator_);
-    encoded_ = addTrapSpaceClauses(*solver_, model_, options_.stop);
+    encoded_ = addClauses(!maximal_ && depthFirstOnly ? &propagator_ : nullptr);
     for (std::size_t column = 0; column < columns_; ++column)
       for (int value = 0; value < 2; ++value) {
         solver_->freeze(hitVariable(column, value));
@@ -399,6 +542,55 @@ class Search {
     }
     // The clauses that exclude what is listed go to the solver alone.
     solver_->copyClausesTo(nullptr);
+  }
+
+  // The trap-space clauses into the solver: those of Options::encoding
+  // without the held nodes' own clauses (the ones with a positive hit atom
+  // of the node and no other positive literal) and with their constants,
+  // or clauses written now. With `selfImage` (see addTrapSpaceClauses),
+  // whose converse clauses the encoding does not hold, they are written
+  // now. False when stopped.
+  bool addClauses(sat::Propagator* selfImage) {
+    std::vector<int> written;
+    const std::vector<int>* clauses = &written;
+    std::vector<signed char> held(columns_, -1);  // by node: the value it is held at, or -1
+    if (selfImage == nullptr && options_.encoding != nullptr && heldNodes(*options_.encoding, held)) {
+      clauses = &options_.encoding->clauses;
+    } else {
+      held.assign(columns_, -1);
+      if (!addTrapSpaceClauses(written, model_, selfImage, options_.stop)) return false;
+    }
+    const int lastHit = hitVariable(columns_, 0) - 1;
+    for (std::size_t begin = 0; begin < clauses->size();) {
+      std::size_t end = begin;
+      int positive = 0, positives = 0;
+      for (; (*clauses)[end] != 0; ++end)
+        if ((*clauses)[end] > 0) {
+          positive = (*clauses)[end];
+          ++positives;
+        }
+      const bool heldOwn =
+          positives == 1 && positive <= lastHit && held[static_cast<std::size_t>((positive - 1) / 2)] >= 0;
+      if (!heldOwn)
+        for (std::size_t k = begin; k <= end; ++k) solver_->add((*clauses)[k]);
+      begin = end + 1;
+    }
+    for (std::size_t node = 0; node < columns_; ++node)
+      if (held[node] >= 0) solver_->clause({hitVariable(node, held[node])});
+    return true;
+  }
+
+  // The nodes of model_ whose function is a constant where it was not so in
+  // `encoding`; false when model_ differs from it otherwise.
+  bool heldNodes(const Encoding& encoding, std::vector<signed char>& held) const {
+    if (encoding.functions.size() != columns_) return false;
+    for (std::size_t node = 0; node < columns_; ++node) {
+      if (model_.functions[node] == encoding.functions[node]) continue;
+      const model::ExprOp op = model_.exprs[model_.functions[node]].op;
+      if (op != model::ExprOp::True && op != model::ExprOp::False) return false;
+      held[node] = op == model::ExprOp::True ? 1 : 0;
+    }
+    return true;
   }
 
   // Every minimal trap space into `few`, unordered, when there are at most
@@ -486,13 +678,14 @@ class Search {
   const Options& options_;
   const bool maximal_;
   const std::size_t columns_;
-  std::unique_ptr<sat::Solver> solver_;
+  std::unique_ptr<sat::PrefixSolver> solver_;
   bool encoded_ = false;
   bool stopped_ = false;
   std::vector<int> taken_;     // column -> the branch of the current prefix
   std::vector<int> next_;      // column -> the next branch to try
   std::vector<char> witness_;  // hit atoms of the last model found
   std::vector<char> kept_;     // findFew: the smallest witness so far
+  std::vector<char> only_;     // freeColumnMayBeMinimal: the one subspace with its column free
   bool witnessValid_ = false;  // no clause was added since, so it is still a trap space left
   std::vector<int> assumed_;
   // Per column and branch: sets of prefix settings under which it has no
@@ -506,6 +699,7 @@ class Search {
   const bool many_;  // minimal ones, more than kFewMinimal for certain
   std::vector<int> entered_;
   std::vector<int> why_;
+  std::vector<int> branchLiterals_;
 };
 
 }  // namespace
@@ -517,6 +711,14 @@ std::uint64_t minimalTrapSpacesAtLeast(const model::BooleanModel& model) {
     if (function.op == model::ExprOp::Var && function.first == node) ++keeping;
   }
   return keeping >= 64 ? UINT64_MAX : std::uint64_t{1} << keeping;
+}
+
+bool encodeOnce(const model::BooleanModel& model, Encoding& encoding, const std::atomic<bool>* stop) {
+  encoding.functions = model.functions;
+  encoding.clauses.clear();
+  if (addTrapSpaceClauses(encoding.clauses, model, nullptr, stop)) return true;
+  encoding.functions.clear();
+  return false;
 }
 
 Result listTrapSpaces(const model::BooleanModel& model, const Options& options,

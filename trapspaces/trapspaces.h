@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "model/model.h"
 #include "model/state.h"
@@ -24,12 +25,29 @@ enum class Kind {
   Maximal,  // no larger trap space other than the whole space contains it
 };
 
+// A model's trap-space clauses written once, for the listings of the same
+// model with some nodes held at a value (the rows of a screen): a held
+// node's own clauses give way to its constant, the other nodes' are taken
+// as they were written. The caller owns it; a listing only reads it.
+struct Encoding {
+  std::vector<std::uint32_t> functions;  // each node's function when encoded
+  std::vector<int> clauses;              // each ended by 0
+};
+
+// Writes the clauses of `model` into `encoding`; false when `stop` ended it
+// first. Uses BuDDy, as a listing does.
+bool encodeOnce(const model::BooleanModel& model, Encoding& encoding, const std::atomic<bool>* stop);
+
 struct Options {
   Kind kind = Kind::Minimal;
   std::uint64_t limit = 0;  // stop after this many; 0: all of them
   // Set from any thread to end the listing; checked between solver calls and
   // inside them, so the listing returns within a fraction of a second.
   const std::atomic<bool>* stop = nullptr;
+  // Clauses written before for a model that differs from the one listed at
+  // most in nodes whose function is now a constant; null, or another
+  // model: the clauses are written for this listing.
+  const Encoding* encoding = nullptr;
 };
 
 struct Result {

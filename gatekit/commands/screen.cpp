@@ -6,8 +6,10 @@
 // signal stops keeps every row it finished, and --resume goes on from it.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -114,6 +116,89 @@ bool readScreenTexts(const ScreenTexts& texts, ScreenOptions& options, const Com
   return true;
 }
 
+// What decides a screen's rows beyond their labels and its header, as the
+// options that say it: an output written to a file keeps it in an extended
+// attribute (the file's bytes stay those of the rows), and --resume refuses
+// a file that says another screen. A file without it (an older build's, a
+// copy, a file system without such attributes) is checked by its rows only.
+constexpr const char* kIdentityAttribute = "user.gatekit.screen";
+
+// "OPTION VALUE" lines; --nodes as a hash of the names in order, which may
+// be thousands.
+std::string screenIdentity(const screen::Plan& plan, const model::BooleanModel& model,
+                           const std::vector<NodeFix>& fixes) {
+  const auto namesOf = [&](const std::vector<std::size_t>& nodes) {
+    std::string names;
+    for (const std::size_t node : nodes) names += (names.empty() ? "" : ",") + model.names[node];
+    return names;
+  };
+  std::vector<std::string> fixed;
+  for (const NodeFix& fix : fixes) fixed.push_back(fix.name + (fix.value ? "=1" : "=0"));
+  std::sort(fixed.begin(), fixed.end());
+  std::string fixText;
+  for (const std::string& fix : fixed) fixText += (fixText.empty() ? "" : ",") + fix;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : namesOf(plan.nodes)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  std::string values;
+  for (const bool value : plan.values) values += std::string(values.empty() ? "" : ",") + (value ? "1" : "0");
+  std::string text = "--analysis ";
+  text += plan.analysis == screen::Analysis::Fixpoints    ? "fixpoints"
+          : plan.analysis == screen::Analysis::Attractors ? "attractors"
+                                                          : "trapspaces";
+  text += "\n--limit " + std::to_string(plan.limit) + "\n";
+  if (plan.analysis == screen::Analysis::Attractors)
+    text += "--max-states " + std::to_string(plan.maxStates) + "\n";
+  text += "--fix " + (fixText.empty() ? std::string("none") : fixText) + "\n";
+  text += "--perturb " + std::string(plan.doubles ? "double" : "single") + "\n";
+  text += "--values " + values + "\n";
+  text += "--nodes " + std::to_string(plan.nodes.size()) + ":" + std::to_string(hash) + "\n";
+  text += "--phenotype " + (plan.phenotype.empty() ? std::string("none") : namesOf(plan.phenotype)) + "\n";
+  return text;
+}
+
+// Why the screen that `path` says it holds is not `identity`'s; empty when
+// it is, or when the file says nothing.
+std::string otherScreenOf(const std::string& path, const std::string& identity) {
+  std::string stored(4096, '\0');
+  ssize_t size = ::getxattr(path.c_str(), kIdentityAttribute, stored.data(), stored.size());
+  if (size < 0 && errno == ERANGE) {
+    size = ::getxattr(path.c_str(), kIdentityAttribute, nullptr, 0);
+    if (size < 0) return "";
+    stored.assign(static_cast<std::size_t>(size), '\0');
+    size = ::getxattr(path.c_str(), kIdentityAttribute, stored.data(), stored.size());
+  }
+  if (size < 0) return "";
+  stored.resize(static_cast<std::size_t>(size));
+  // The first option whose line differs; options that one side does not
+  // have (--max-states outside attractors) say nothing.
+  const auto lines = [](const std::string& text) {
+    std::map<std::string, std::string> byOption;
+    std::vector<std::string> order;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+      std::size_t end = text.find('\n', begin);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(begin, end - begin);
+      const std::size_t space = line.find(' ');
+      if (space != std::string::npos) {
+        byOption[line.substr(0, space)] = line.substr(space + 1);
+        order.push_back(line.substr(0, space));
+      }
+      begin = end + 1;
+    }
+    return std::make_pair(byOption, order);
+  };
+  const auto [theirs, ignored] = lines(stored);
+  const auto [ours, order] = lines(identity);
+  for (const std::string& option : order) {
+    const auto found = theirs.find(option);
+    if (found == theirs.end() || found->second == ours.at(option)) continue;
+    if (option == "--nodes") return "it was written for other --nodes";
+    return "it was written with " + option + " " + found->second + ", not " + option + " " + ours.at(option);
+  }
+  return "";
+}
+
 // Where the rows go: standard output, or -o written in place.
 class RowOutput {
  public:
@@ -163,6 +248,11 @@ class RowOutput {
     return false;
   }
   bool toFile() const { return fd_ >= 0; }
+  // Marks the file as the output of the screen `identity` says; where the
+  // file system keeps no such attributes, the file goes without.
+  void mark(const std::string& identity) {
+    if (fd_ >= 0) (void)::fsetxattr(fd_, kIdentityAttribute, identity.data(), identity.size(), 0);
+  }
   std::string reason() const { return std::strerror(error_); }
 
  private:
@@ -458,12 +548,19 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
       return failed(kStatusUsage);
     }
   }
+  const std::string identity = screenIdentity(screen.plan(), screen.model(), shared.fixes);
   Resumed resumed;
   bool inPlace = false;
   if (!options.resume.empty()) {
     if (const int status = readResumed(screen, range, withHeader, options.resume, resumed, err);
         status != kStatusOk)
       return failed(status);
+    if (const std::string why = otherScreenOf(options.resume, identity); !why.empty()) {
+      // The command line asks for another screen than the file's: a usage
+      // error, where a file whose rows do not fit is bad input.
+      err << prefix << msg::notThisScreen(options.resume, why) << '\n';
+      return failed(kStatusUsage);
+    }
     if (const int status = checkFirstResumedRow(screen, resumed, static_cast<unsigned>(options.timeout),
                                                 options.resume, err);
         status != kStatusOk)
@@ -477,6 +574,7 @@ AnalysisEnd screenModel(model::BooleanModel& model, const AnalysisOptions& share
     err << prefix << msg::cannotOpen(options.output, output.reason()) << '\n';
     return failed(kStatusIo);
   }
+  output.mark(identity);
   // In place, the ordered part of the file stands; everything past it is
   // written again, in order, from what was read.
   const std::size_t keptInPlace = inPlace ? resumed.orderedPrefix : 0;

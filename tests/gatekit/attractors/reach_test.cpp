@@ -1,12 +1,15 @@
 // `Gatekit reach` against explicit reachability in the whole state graph:
-// seeded random networks under both updates, with and without --fix, from
-// every state of the small ones; its rows must be exactly the rows of
-// `Gatekit attractors` for the attractors reached, in their order. On a few
+// seeded random networks and a few where walks fall short, under both
+// updates, with and without --fix, from every state of the small ones; the
+// attractors it writes must be those of the state graph that the start
+// reaches, with exactly the rows of `Gatekit attractors`, in their order. On a few
 // corpus models, from seeded states, every attractor reach writes is one
 // that attractors writes. And the command lines it refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -76,50 +79,99 @@ std::string initOf(const std::vector<std::string>& names, std::uint32_t state) {
   return init;
 }
 
+// Reach on `text` (with --fix `node`=`value` where `node` is a node) from
+// every state of a small model and a spread of the states of a larger one,
+// the all-zero state among them, under both updates: the attractors it
+// writes are exactly those of the whole state graph that the start reaches
+// by breadth-first search, and their rows are the rows `attractors` writes
+// for them, in its order.
+void expectStateGraphReach(const std::string& name, const std::string& text, std::size_t node = SIZE_MAX,
+                           bool value = false) {
+  const std::string path = writeFile(name + ".bnet", text);
+  model::BooleanModel model = modelFromText(text);
+  std::vector<std::string> fixArgs;
+  if (node < model.nodeCount()) {
+    fixArgs = {"--fix", model.names[node] + "=" + (value ? "1" : "0")};
+    model.functions[node] = value ? kTrueExpr : kFalseExpr;
+  }
+  for (const bool sync : {true, false}) {
+    const char* update = sync ? "sync" : "async";
+    std::vector<std::string> args = {path, "--update", update, "--quiet", "--max-states", "100000"};
+    args.insert(args.end(), fixArgs.begin(), fixArgs.end());
+    const CommandRun all = runAttractors(args);
+    ASSERT_EQ(all.status, 0) << all.err;
+    const Listing listing = parseListing(all.out);
+    const std::vector<Attractor> graph =
+        sync ? gatekit_testing::synchronousAttractors(model) : gatekit_testing::asynchronousAttractors(model);
+    // Every state of the small ones, a few of the others.
+    const std::uint32_t states = std::uint32_t{1} << model.nodeCount();
+    const std::uint32_t stride = states <= 64 ? 1 : states / 29 + 1;
+    for (std::uint32_t start = 0; start < states; start += stride) {
+      std::uint32_t held = start;  // --fix holds its node in the start too
+      if (!fixArgs.empty()) held = (held & ~(std::uint32_t{1} << node)) | (std::uint32_t{value} << node);
+      SCOPED_TRACE(name + " " + update + " from " + stateText(start, model.nodeCount()) +
+                   (fixArgs.empty() ? "" : " " + fixArgs[1]));
+      std::vector<std::string> reachArgs = args;
+      reachArgs.insert(reachArgs.end(), {"--init", initOf(listing.names, start)});
+      const CommandRun run = runReach(reachArgs);
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::set<std::uint32_t> reached = reachable(model, held, sync);
+      std::vector<Attractor> met;
+      for (const Attractor& attractor : graph)
+        if (std::any_of(attractor.begin(), attractor.end(),
+                        [&](std::uint32_t state) { return reached.count(state) > 0; }))
+          met.push_back(attractor);
+      EXPECT_EQ(asStateSets(parseListing(run.out)), met);
+      EXPECT_EQ(run.out, expectedRows(all.out, listing, reached));
+      if (sync) {
+        EXPECT_EQ(met.size(), 1U);
+        continue;
+      }
+      // --limit 1 writes the first of them.
+      reachArgs.insert(reachArgs.end(), {"--limit", "1"});
+      const CommandRun first = runReach(reachArgs);
+      ASSERT_EQ(first.status, 0) << first.err;
+      const std::size_t second = run.out.find("\n2\t");
+      EXPECT_EQ(first.out, second == std::string::npos ? run.out : run.out.substr(0, second + 1));
+    }
+  }
+}
+
 TEST(Reach, AgreesWithExplicitReachability) {
   for (std::uint64_t seed = 1; seed <= 80; ++seed) {
     const std::size_t nodes = 1 + seed % 9;
     const std::string text = randomNetwork(nodes, seed + 5000);
-    const std::string path = writeFile("reach" + std::to_string(seed) + ".bnet", text);
-    model::BooleanModel model = modelFromText(text);
-    std::vector<std::string> fixArgs;
-    if (seed % 2 == 0) {
-      const std::size_t node = seed % nodes;
-      const bool value = seed / 2 % 2 == 1;
-      fixArgs = {"--fix", model.names[node] + "=" + (value ? "1" : "0")};
-      model.functions[node] = value ? kTrueExpr : kFalseExpr;
-    }
-    for (const bool sync : {true, false}) {
-      const char* update = sync ? "sync" : "async";
-      std::vector<std::string> args = {path, "--update", update, "--quiet", "--max-states", "100000"};
-      args.insert(args.end(), fixArgs.begin(), fixArgs.end());
-      const CommandRun all = runAttractors(args);
-      ASSERT_EQ(all.status, 0) << all.err;
-      const Listing listing = parseListing(all.out);
-      // Every state of the small ones, a few of the others.
-      const std::uint32_t states = std::uint32_t{1} << model.nodeCount();
-      const std::uint32_t stride = states <= 64 ? 1 : states / 29 + 1;
-      for (std::uint32_t start = 0; start < states; start += stride) {
-        std::uint32_t held = start;  // --fix holds its node in the start too
-        if (!fixArgs.empty()) {
-          const std::size_t node = seed % nodes;
-          held = (held & ~(std::uint32_t{1} << node)) |
-                 (static_cast<std::uint32_t>(model.functions[node] == kTrueExpr) << node);
-        }
-        SCOPED_TRACE(text + update + " from " + stateText(start, model.nodeCount()) +
-                     (fixArgs.empty() ? "" : " " + fixArgs[1]));
-        std::vector<std::string> reachArgs = args;
-        reachArgs.insert(reachArgs.end(), {"--init", initOf(listing.names, start)});
-        const CommandRun run = runReach(reachArgs);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::set<std::uint32_t> reached = reachable(model, held, sync);
-        EXPECT_EQ(run.out, expectedRows(all.out, listing, reached));
-        if (sync) {
-          EXPECT_EQ(parseListing(run.out).attractors.size(), 1U);
-        }
-      }
-    }
+    SCOPED_TRACE(text);
+    if (seed % 2 == 0)
+      expectStateGraphReach("reach" + std::to_string(seed), text, seed % nodes, seed / 2 % 2 == 1);
+    else
+      expectStateGraphReach("reach" + std::to_string(seed), text);
   }
+}
+
+// Networks where random walks from a state rarely or never show what it
+// reaches. A race: the chain c1, c2, c3 latches only while no u has risen,
+// and l latches once one has, unless c3 won; from all zero the walks meet
+// the chain's later prizes seldom, so their attractors are proven by the
+// states that reach them. And two networks with an attractor outside every
+// minimal trap space, which only its states can stand for.
+TEST(Reach, AgreesWhereWalksFallShort) {
+  std::string race, anyU;
+  for (int k = 0; k < 12; ++k) anyU += (k == 0 ? "" : " | ") + std::string("u") + std::to_string(k);
+  race = "c1, c1 | (!l & !(" + anyU + "))\n" + "c2, c2 | (c1 & !l & !(" + anyU + "))\n" +
+         "c3, c3 | (c2 & !l & !(" + anyU + "))\n" + "l, l | (!c3 & (" + anyU + "))\n";
+  for (int k = 0; k < 12; ++k) race += "u" + std::to_string(k) + ", 1\n";
+  expectStateGraphReach("reach_race", race);
+  expectStateGraphReach("reach_outside1",
+                        "x0, (!x1&!x0&!x3)|(!x1&!x0&x3)|(x1&!x0&x3)|(x1&x0&!x3)\n"
+                        "x1, (!x3&!x1&!x0)|(!x3&x1&x0)\n"
+                        "x2, (!x1&!x2&x3)|(!x1&x2&!x3)|(!x1&x2&x3)|(x1&!x2&x3)|(x1&x2&x3)\n"
+                        "x3, 0\n");
+  expectStateGraphReach("reach_outside2",
+                        "x0, (!x0&x1&!x3)|(x0&!x1&x3)|(x0&x1&!x3)|(x0&x1&x3)\n"
+                        "x1, (!x3&!x0)|(!x3&x0)\n"
+                        "x2, (x0)\n"
+                        "x3, (!x0&!x2&x3)|(!x0&x2&x3)|(x0&!x2&!x3)|(x0&!x2&x3)|(x0&x2&!x3)\n");
 }
 
 // The summary counts and places the attractors reached as attractors does,

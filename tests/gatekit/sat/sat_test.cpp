@@ -2,7 +2,8 @@
 // and backtracks, each against every assignment of the variables (a value it
 // gives holds in every model of the clauses and the trail; a conflict means
 // there is none, and the assignments it names refute the clauses alone); the AND graph's structural hashing
-// and constant folding; and the solver's answers, failed assumptions and stop token.
+// and constant folding; the solver's answers, failed assumptions and stop token; and the
+// prefix solver's along a search that assumes long shared prefixes, against every assignment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "sat/and_graph.h"
+#include "sat/prefix_solver.h"
 #include "sat/propagator.h"
 #include "sat/solver.h"
 #include "support/random.h"
@@ -200,6 +202,61 @@ TEST(Solver, StopTokenEndsACall) {
   EXPECT_EQ(solver.solve(), sat::kStopped);
   stopper.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+// A search's calls: a prefix of assumptions that grows by a few literals and
+// now and then loses some, mostly the literals of one hidden assignment (so
+// that long prefixes stay consistent), with clauses added between calls.
+// Every answer is checked against every assignment: an answer's values
+// satisfy the clauses and the assumptions; a refutation's failed assumptions
+// refute the clauses alone. Parts of 8 literals on are taken as given.
+TEST(PrefixSolver, AnswersAlongLongSharedPrefixes) {
+  testing_support::SeededRandom random(0x9e3);
+  constexpr int kVariables = 10;
+  for (int round = 0; round < 60; ++round) {
+    sat::PrefixSolver solver(nullptr, 8);
+    std::vector<Clause> clauses;
+    const unsigned hidden = static_cast<unsigned>(random.below(1u << kVariables));
+    const auto literalOf = [&](bool agrees) {
+      const int variable = static_cast<int>(random.between(1, kVariables));
+      const bool positive = agrees ? holds(variable, hidden) : random.chance(50);
+      return positive ? variable : -variable;
+    };
+    // Mostly clauses that the hidden assignment satisfies.
+    const auto addClause = [&](std::size_t width) {
+      Clause clause(width);
+      for (std::size_t k = 0; k < width; ++k) clause[k] = literalOf(k == 0 && random.chance(90));
+      for (const int literal : clause) solver.add(literal);
+      solver.add(0);
+      clauses.push_back(clause);
+    };
+    for (std::size_t k = random.between(2, 12); k > 0; --k) addClause(random.between(2, 4));
+    std::vector<int> prefix;
+    for (int call = 0; call < 200; ++call) {
+      for (std::size_t k = random.between(1, 3); k > 0; --k) prefix.push_back(literalOf(!random.chance(2)));
+      if (random.chance(4)) prefix.resize(prefix.size() - random.between(0, prefix.size()));
+      if (random.chance(10)) addClause(random.between(1, 3));
+      SCOPED_TRACE(testing::Message()
+                   << "round " << round << ", call " << call << ", " << prefix.size() << " assumptions");
+      for (const int literal : prefix) solver.assume(literal);
+      const int answer = solver.solve();
+      const std::vector<unsigned> satisfying = models(clauses, prefix, kVariables);
+      ASSERT_EQ(answer, satisfying.empty() ? sat::kUnsatisfiable : sat::kSatisfiable);
+      if (!satisfying.empty()) {
+        unsigned values = 0;
+        for (int variable = 1; variable <= kVariables; ++variable) {
+          EXPECT_NE(solver.holds(variable), solver.holds(-variable));
+          if (solver.holds(variable)) values |= 1u << (variable - 1);
+        }
+        EXPECT_NE(std::find(satisfying.begin(), satisfying.end(), values), satisfying.end());
+      } else {
+        std::vector<int> failed;
+        for (const int literal : prefix)
+          if (solver.failed(literal)) failed.push_back(literal);
+        EXPECT_TRUE(models(clauses, failed, kVariables).empty());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // concatenate and merge to the whole, --resume, and the refused command
 // lines with their messages.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,9 +131,10 @@ std::string expectedRow(const std::string& path, const std::vector<gatekit::Node
 }
 
 // A screen of the model at `path`, as the command would set it up.
+// The phenotype columns are every node, none, or the nodes named.
 screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool doubles,
                         const std::vector<gatekit::NodeFix>& fixes, std::uint64_t limit,
-                        bool phenotype = true) {
+                        bool phenotype = true, const std::vector<std::string>& phenotypeNodes = {}) {
   model::BooleanModel model;
   std::ostringstream err;
   model::ModelFormat format = model::ModelFormat::Bnet;
@@ -147,8 +149,10 @@ screen::Screen screenOf(const std::string& path, screen::Analysis analysis, bool
     for (const gatekit::NodeFix& fix : fixes) held = held || fix.name == model.names[node];
     if (!held) plan.nodes.push_back(node);
     // Every node a phenotype column: each share is checked.
-    if (phenotype) plan.phenotype.push_back(node);
+    if (phenotype && phenotypeNodes.empty()) plan.phenotype.push_back(node);
   }
+  for (const std::string& name : phenotypeNodes)
+    plan.phenotype.push_back(std::find(model.names.begin(), model.names.end(), name) - model.names.begin());
   return screen::Screen(
       std::move(model), std::move(plan),
       [](const model::BooleanModel& fixed, fixpoints::Network& network, std::string& reason) {
@@ -162,10 +166,11 @@ constexpr screen::Analysis kAnalyses[] = {screen::Analysis::TrapSpaces, screen::
                                           screen::Analysis::Attractors};
 
 void expectEveryRow(const std::string& path, const std::vector<gatekit::NodeFix>& fixes, bool doubles,
-                    std::uint64_t limit, std::size_t sample, bool phenotype = true) {
+                    std::uint64_t limit, std::size_t sample, bool phenotype = true,
+                    const std::vector<std::string>& phenotypeNodes = {}) {
   for (const screen::Analysis analysis : kAnalyses) {
     SCOPED_TRACE(static_cast<int>(analysis));
-    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit, phenotype);
+    screen::Screen screen = screenOf(path, analysis, doubles, fixes, limit, phenotype, phenotypeNodes);
     std::vector<std::uint64_t> rows;
     for (std::uint64_t row = 0; row < screen.rows(); ++row) rows.push_back(row);
     if (sample != 0 && rows.size() > sample) {
@@ -216,6 +221,53 @@ TEST(ScreenRows, RowsWithoutPhenotypeAroundTheInputsBound) {
   }
   if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the corpus models are absent: " << kCorpus;
   expectEveryRow(kCorpus + "/bbm-001_SIGNALING-IN-MACROPHAGE-ACTIVATION.bnet", {}, false, 50, 30, false);
+}
+
+// Rows whose phenotype columns come first: where the free inputs that reach
+// none of the columns up to the last phenotype column are enough for the
+// limit, the first trap space is the row. Here x03..x12 reach only the y
+// nodes (2^10 = 1,024 trap spaces at least share the first one's a and b
+// columns); x01 and x02 reach a3 through b1, and z reaches a1. A row that
+// holds one of x03..x12 has 2^9 of them; one that holds b1 cuts x01 and x02
+// off (2^12); --limit 1,024 is just reached, 1,025 not. The later phenotype
+// column y01 comes after every input that reaches it.
+TEST(ScreenRows, RowsOfTheFirstTrapSpaceAroundTheInputsBound) {
+  const std::string path = testDirectory() + "/early.bnet";
+  std::string text = "targets, factors\na1, !a2 | z\na2, a1\na3, a3 & b1 | !a3 & !b1\nb1, x01 & !x02\n";
+  for (int k = 1; k <= 12; ++k) {
+    const std::string x = (k < 10 ? "x0" : "x") + std::to_string(k);
+    text += x + ", " + x + "\n";
+  }
+  text += "y01, x03 | x04 & y02\ny02, !x05 & y01 | x12\ny03, x06 & !x07 | !x06 & x07\nz, z\n";
+  writeFile(path, text);
+  // Trap spaces only: the other analyses list every row.
+  const auto expectRows = [&](const std::vector<gatekit::NodeFix>& fixes, bool doubles, std::uint64_t limit,
+                              const std::vector<std::string>& phenotype) {
+    screen::Screen screen =
+        screenOf(path, screen::Analysis::TrapSpaces, doubles, fixes, limit, true, phenotype);
+    for (std::uint64_t row = 0; row < screen.rows(); row += doubles ? 29 : 1) {
+      SCOPED_TRACE(screen.labelOf(row));
+      ASSERT_EQ(screen.row(row), expectedRow(path, fixes, screen, row));
+    }
+  };
+  for (const std::uint64_t limit : {1000, 1024, 1025}) {
+    SCOPED_TRACE(limit);
+    expectRows({}, false, limit, {"a1", "a3"});
+  }
+  expectRows({}, true, 1000, {"a2", "a3"});
+  // 64 inputs that reach nothing before them: at least 2^64 share the first
+  // one's columns, so a limit of 10^18 is reached at once (the shares are
+  // added at once, not once per result).
+  std::string wide = "targets, factors\na, !b\nb, a\n";
+  for (int k = 1; k <= 64; ++k) wide += "i" + std::to_string(k) + ", i" + std::to_string(k) + "\n";
+  const std::string widePath = path.substr(0, path.rfind('/')) + "/wide.bnet";
+  writeFile(widePath, wide);
+  screen::Screen huge =
+      screenOf(widePath, screen::Analysis::TrapSpaces, false, {}, 1000000000000000000u, true, {"a", "b"});
+  EXPECT_EQ(huge.row(0), "0\tnone\tlimit\t1000000000000000000\t0.0000/0.0000/1.0000\t0.0000/0.0000/1.0000\n");
+  EXPECT_EQ(huge.row(1), "1\ta=0\tlimit\t1000000000000000000\t0.0000/1.0000/0.0000\t0.0000/1.0000/0.0000\n");
+  expectRows({}, false, 1000, {"a1", "y01"});
+  expectRows({{"z", true}}, true, 1000, {"a1", "a2", "a3"});
 }
 
 // The order of the rows, as the manual states it.
@@ -454,6 +506,66 @@ TEST_F(ScreenCommand, ResumeRunsOnlyTheMissingRows) {
     EXPECT_EQ(other.err, c.err);
     EXPECT_EQ(other.out, "");
   }
+}
+
+// An output written to -o says which screen it is (an extended attribute,
+// not its bytes): on this model every row is the same for the three
+// analyses, so only that tells a steady-state screen from a trap-space one.
+// A file that says another screen is refused as a wrong command line; one
+// that says nothing (written to standard output, copied) is read as before.
+TEST_F(ScreenCommand, ResumeRefusesTheOutputOfAnotherScreen) {
+  const std::string file = dir_ + "/out";
+  const gatekit::Arguments base = {"--perturb", "double", "--phenotype", "Cycle", "--quiet"};
+  gatekit::Arguments written = base;
+  written.insert(written.end(), {"--analysis", "fixpoints", "--limit", "10"});
+  gatekit::Arguments toFile = written;
+  toFile.insert(toFile.end(), {"-o", file});
+  ASSERT_EQ(screenRun(toFile).status, 0);
+  const std::string whole = readFile(file);
+  if (::getxattr(file.c_str(), "user.gatekit.screen", nullptr, 0) < 0)
+    GTEST_SKIP() << "the file system of " << dir_ << " keeps no extended attributes";
+  // The header and the first row, "none", which every one of these screens has.
+  const std::size_t firstRows = whole.find('\n', whole.find('\n') + 1) + 1;
+  std::filesystem::resize_file(file, firstRows);
+  const std::string prefix = "Gatekit screen: cannot resume from '" + file + "': it was written ";
+  const struct {
+    gatekit::Arguments options;
+    std::string err;
+  } refused[] = {
+      {{"--analysis", "trapspaces", "--limit", "10"},
+       prefix + "with --analysis fixpoints, not --analysis trapspaces\n"},
+      {{"--analysis", "fixpoints", "--limit", "20"}, prefix + "with --limit 10, not --limit 20\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--fix", "Arrest=1", "--nodes", "Growth,Cycle"},
+       prefix + "with --fix none, not --fix Arrest=1\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--nodes", "Cycle,Growth"},
+       prefix + "for other --nodes\n"},
+      {{"--analysis", "fixpoints", "--limit", "10", "--values", "1"},
+       prefix + "with --values 0,1, not --values 1\n"},
+  };
+  for (const auto& c : refused) {
+    gatekit::Arguments args = base;
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--resume", file});
+    const CommandRun other = screenRun(args);
+    EXPECT_EQ(other.status, gatekit::kStatusUsage) << c.err;
+    EXPECT_EQ(other.err, c.err);
+    EXPECT_EQ(other.out, "");
+  }
+  // The same screen goes on in place, and the file still says which it is.
+  gatekit::Arguments again = written;
+  again.insert(again.end(), {"--resume", file, "-o", file});
+  EXPECT_EQ(screenRun(again).status, 0);
+  EXPECT_EQ(readFile(file), whole);
+  gatekit::Arguments trapSpaces = base;
+  trapSpaces.insert(trapSpaces.end(), {"--limit", "10", "--resume", file});
+  EXPECT_EQ(screenRun(trapSpaces).status, gatekit::kStatusUsage);
+  // Without the attribute, the rows alone are checked, as before.
+  const std::string copy = dir_ + "/copy";
+  writeFile(copy, whole.substr(0, firstRows));
+  trapSpaces.back() = copy;
+  const CommandRun resumed = screenRun(trapSpaces);
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.out, whole);
 }
 
 TEST_F(ScreenCommand, ARowPastTheTimeLimitEndsItsWorkerAndTheScreenGoesOn) {

@@ -12,7 +12,10 @@ gatekit="$1" model="$2" work="$3"
 rm -rf "$work"
 mkdir -p "$work"
 nodes=$(sed -n '2,61s/,.*//p' "$model" | paste -sd, -)
-options=(--nodes "$nodes" --jobs 2 --phenotype "${nodes%%,*}")
+# The phenotype column is the last of those nodes: with the first one, the
+# first trap space alone answers most rows, and the screen ends too soon to
+# be stopped.
+options=(--nodes "$nodes" --jobs 2 --phenotype "${nodes##*,}")
 "$gatekit" screen "$model" "${options[@]}" --quiet >"$work/whole.tsv" || exit 1
 rows=$(($(wc -l <"$work/whole.tsv") - 1))
 
@@ -25,18 +28,24 @@ checkOrder() {
   done || exit 1
 }
 
-stopAfter() {  # SIGNAL WHOM SECONDS ARGS...
-  local signal="$1" whom="$2" seconds="$3"
+# Sends the signal once the output holds more than ROWS rows, so that the
+# stop falls inside the screen however fast it runs.
+stopAfter() {  # SIGNAL WHOM ROWS ARGS...
+  local signal="$1" whom="$2" after="$3"
   shift 3
   setsid "$gatekit" screen "$model" "${options[@]}" "$@" -o "$work/out.tsv" 2>"$work/err" &
   local pid=$!
-  sleep "$seconds"
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$(($(wc -l <"$work/out.tsv" 2>/dev/null || echo 0) - 1))" -gt "$after" ] && break
+    sleep 0.02
+  done
   if [ "$whom" = group ]; then kill "-$signal" -- "-$pid"; else kill "-$signal" "$pid"; fi
   wait "$pid"
   status=$?
 }
 
-stopAfter INT group 1
+rm -f "$work/out.tsv"
+stopAfter INT group 0
 [ "$status" -eq 130 ] || { echo "SIGINT: status $status, not 130"; cat "$work/err"; exit 1; }
 grep -q "^Gatekit screen: stopped by SIGINT: [0-9]* rows written, [0-9]* not done, the first of them row [0-9]* (" \
   "$work/err" || { echo "SIGINT: no stop message"; cat "$work/err"; exit 1; }
@@ -44,7 +53,7 @@ checkOrder "$work/out.tsv"
 first=$(($(wc -l <"$work/out.tsv") - 1))
 [ "$first" -lt "$rows" ] || { echo "SIGINT came after the end: make the screen longer"; exit 1; }
 
-stopAfter TERM parent 1 --resume "$work/out.tsv"
+stopAfter TERM parent "$first" --resume "$work/out.tsv"
 [ "$status" -eq 143 ] || { echo "SIGTERM: status $status, not 143"; cat "$work/err"; exit 1; }
 grep -q "^Gatekit screen: stopped by SIGTERM: " "$work/err" || { echo "SIGTERM: no stop message"; exit 1; }
 checkOrder "$work/out.tsv"

@@ -101,6 +101,47 @@ TEST(Trapspaces, ManyInputsAroundTheSortedCount) {
   }
 }
 
+// Many inputs (so the depth-first search lists them at once) before a
+// switch that holds itself and a negative loop: under some input values
+// the listing meets steady states, which propagation reaches without the
+// solver, under others a cycle that is a minimal trap space of its own.
+// The whole listing and its first few, against every subspace.
+TEST(Trapspaces, SteadyStatesAmongCyclesAgainstEverySubspace) {
+  testing_support::SeededRandom random(0x5eed);
+  for (int round = 0; round < 30; ++round) {
+    const std::size_t inputs = random.between(7, 8);
+    const auto node = [&](std::size_t k) { return "n" + std::to_string(k); };
+    const auto input = [&] { return node(random.below(inputs)); };
+    const std::string self = node(inputs), p = node(inputs + 1), q = node(inputs + 2);
+    // The loop and the switch come first, so that free columns come before
+    // the fixed ones in the listing's order.
+    std::string text = p + ", !" + q + " & " + input() + " | " + self + " & " + input() + "\n";
+    text += q + ", " + p + " | " + input() + " & !" + self + "\n";
+    text += self + ", " + self + " & " + input() + " | " + input() + " & " + input() + "\n";
+    for (std::size_t k = 0; k < inputs; ++k) text += node(k) + ", " + node(k) + "\n";
+    text += node(inputs + 3) + ", " +
+            gatekit_testing::randomExpression(random, inputs + 4, 2, {35, 35, 20, 15}) + "\n";
+    SCOPED_TRACE(text);
+    const model::BooleanModel model = modelFromText(text);
+    const std::vector<SpaceText> expected = bruteForceTrapSpaces(model, false);
+    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{3}}) {
+      trapspaces::Options options;
+      options.limit = limit;
+      std::vector<SpaceText> listed;
+      trapspaces::listTrapSpaces(model, options, [&](const trapspaces::Subspace& space) {
+        SpaceText line;
+        for (const signed char value : space) line += model::symbolOf(value);
+        listed.push_back(line);
+        return true;
+      });
+      const std::size_t shown = limit == 0 ? expected.size() : std::min<std::size_t>(limit, expected.size());
+      EXPECT_EQ(listed, std::vector<SpaceText>(expected.begin(),
+                                               expected.begin() + static_cast<std::ptrdiff_t>(shown)))
+          << "limit " << limit;
+    }
+  }
+}
+
 // Models whose trap spaces are known by hand.
 TEST(Trapspaces, SmallModels) {
   struct Case {
