@@ -46,6 +46,14 @@ constexpr std::size_t kSplitDecides = 4;
 // a leaf of a few hundred costs less searched whole, and one of very many
 // (a value of free inputs each) is better cut down by the limit.
 constexpr std::uint64_t kMostBeyondLimit = 1024;
+// The same for the states of those attractors, each blocked in the solver
+// (a ring of negations holds very many long cycles).
+constexpr std::uint64_t kMostLeafStates = 1 << 16;
+// With a limit, the free nodes of a leaf beyond which it is walked again
+// at once, split at every node that holds itself, its leaves by the
+// backward BDD search: that reaches the first cycles of a large leaf (a
+// ring) at once, where SAT's unrolling alone takes seconds.
+constexpr std::size_t kMostLimitedSatNodes = 256;
 // The nodes of the BDD of the states on short cycles beyond which SAT
 // finds them instead.
 constexpr int kMostLoopNodes = 1 << 16;
@@ -316,18 +324,28 @@ class SyncSearch : SpaceWalk {
   // a leaf that the walk left unsplit at nodes that hold themselves, and
   // that holds far more attractors than the limit, is walked again below,
   // split at every such node, so that the spaces past the limit are
-  // skipped rather than searched. With a limit a leaf's attractors wait in
-  // `leafFound_` until its search is complete: the first of the order
-  // need not come first, and a search given up leaves the first found
-  // as they were.
+  // skipped rather than searched; the leaves of that walk are searched by
+  // the backward BDD search, which stops within a leaf too (one that holds
+  // very many cycles, such as a ring of negations, has no node to split). With a limit a leaf's attractors
+  // wait in `leafFound_` until its search is complete: the first of the order need not come first, and a
+  // search given up leaves the first found as they were.
   void solveLeaf() {
-    if (leaves_ == SyncLeaves::Basins) {
+    std::size_t free = 0;
+    for (std::size_t node = 0; node < nodes_; ++node) free += space_.fixed[node] < 0 ? 1 : 0;
+    if (leaves_ == SyncLeaves::Basins || splitAll_) {
       solveByBasins(space_, cubeOf(space_.fixed));
+      return;
+    }
+    if (limit_ != 0 && free > kMostLimitedSatNodes) {
+      splitAll_ = true;
+      solve(0, trail_.size());
+      splitAll_ = false;
       return;
     }
     const std::size_t first = result_.attractors.size();
     std::vector<Attractor> found;
     if (limit_ != 0) leafFound_ = &found;
+    leafStates_ = 0;
     try {
       solveBySat();
     } catch (const LongCycle&) {
@@ -653,7 +671,9 @@ class SyncSearch : SpaceWalk {
   void add(Attractor attractor) {
     if (leafFound_ != nullptr) {
       leafFound_->push_back(std::move(attractor));
-      if (!splitAll_ && leafFound_->size() > limit_ + kMostBeyondLimit) throw LeafOverflow();
+      leafStates_ += leafFound_->back().count;
+      if (leafFound_->size() > limit_ + kMostBeyondLimit || leafStates_ > kMostLeafStates)
+        throw LeafOverflow();
       return;
     }
     if (limit_ == 0) {
@@ -689,6 +709,7 @@ class SyncSearch : SpaceWalk {
   // With a limit, while a leaf is searched by SAT: its attractors so far
   // (the leaf's own list, which it owns).
   std::vector<Attractor>* leafFound_ = nullptr;
+  std::uint64_t leafStates_ = 0;  // the states of the attractors in leafFound_
   simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
