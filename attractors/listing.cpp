@@ -2,6 +2,7 @@
 #include "attractors/listing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace attractors {
 
@@ -21,6 +22,12 @@ std::string tooManyVariables(std::size_t nodes) {
          std::to_string(4 * nodes + 4) + ", of at most " + std::to_string(bdds::kMostVariables) + ")";
 }
 
+bool smallerState(const State& a, const State& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  return order != 0 ? order < 0 : a.size() < b.size();
+}
+
 bool listedBefore(const Subspace& a, const Subspace& b) {
   const auto rank = [](signed char value) { return value == model::kFree ? 2 : value; };
   for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
@@ -36,7 +43,7 @@ void finishListing(Result& result, bool async, std::uint64_t limit) {
                        if (a.trapSpace.empty() || b.trapSpace.empty()) return b.trapSpace.empty();
                        return listedBefore(a.trapSpace, b.trapSpace);
                      }
-                     return a.smallest < b.smallest;
+                     return smallerState(a.smallest, b.smallest);
                    });
   if (limit != 0 && result.attractors.size() >= limit) {
     result.attractors.resize(limit);

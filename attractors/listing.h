@@ -29,6 +29,11 @@ bdds::SessionOptions searchSession(std::size_t nodes, const Settings& settings);
 template <class Search>
 void runGuarded(Result& result, std::size_t nodes, const Search& search);
 
+// Whether state `a` comes before `b`, the first node most significant: as
+// `a < b`, byte by byte at once, since the values are 0 and 1. A listing
+// of millions of attractors is sorted in a fraction of the time.
+bool smallerState(const State& a, const State& b);
+
 // Whether minimal trap space `a` comes before `b` in trapspaces' order: 0
 // before 1 before '*', the first node most significant.
 bool listedBefore(const Subspace& a, const Subspace& b);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "attractors/listing.h"
 #include "attractors/space_walk.h"
 #include "attractors/state_sets.h"
 #include "attractors/synchronous.h"
@@ -23,8 +24,8 @@ namespace attractors {
 
 namespace {
 
-struct Stop {};       // the search stops: a resource limit was reached
-struct LongCycle {};  // a SAT leaf met a cycle too long to block state by state
+struct LongCycle {};     // a SAT leaf met a cycle too long to block state by state
+struct LeafOverflow {};  // with a limit, a SAT leaf held far more attractors than the limit
 
 // Explicit steps of a synchronous trajectory between two looks at the stop flag.
 constexpr std::uint64_t kStepsBetweenPolls = 1 << 12;
@@ -40,6 +41,19 @@ constexpr std::size_t kMostBlockedCycle = 1024;
 // kSplitDecides nodes, itself included.
 constexpr std::size_t kAlwaysSplitDepth = 4;
 constexpr std::size_t kSplitDecides = 4;
+// With a limit, the attractors beyond it that a leaf's SAT search may find
+// before the leaf is walked again, split at every node that holds itself:
+// a leaf of a few hundred costs less searched whole, and one of very many
+// (a value of free inputs each) is better cut down by the limit.
+constexpr std::uint64_t kMostBeyondLimit = 1024;
+// The same for the states of those attractors, each blocked in the solver
+// (a ring of negations holds very many long cycles).
+constexpr std::uint64_t kMostLeafStates = 1 << 16;
+// With a limit, the free nodes of a leaf beyond which it is walked again
+// at once, split at every node that holds itself, its leaves by the
+// backward BDD search: that reaches the first cycles of a large leaf (a
+// ring) at once, where SAT's unrolling alone takes seconds.
+constexpr std::size_t kMostLimitedSatNodes = 256;
 // The nodes of the BDD of the states on short cycles beyond which SAT
 // finds them instead.
 constexpr int kMostLoopNodes = 1 << 16;
@@ -205,11 +219,11 @@ class SyncSearch : SpaceWalk {
   // at once, and one search of a larger leaf costs less than many of
   // small ones, unless a value of the node decides several others (or the
   // path has few splits yet, so that the leaves stay few anyway). The
-  // earlier method, and the walk with a limit (which skips the spaces past
-  // it), split at every such node.
+  // earlier method, and the walk below a leaf that held more attractors
+  // than the limit, split at every such node.
   bool splits(std::size_t node, std::size_t depth) {
     if (!holdsItself(node)) return false;
-    if (leaves_ == SyncLeaves::Basins || limit_ != 0) return true;
+    if (leaves_ == SyncLeaves::Basins || splitAll_) return true;
     if (depth < kAlwaysSplitDepth) return true;
     for (const bool value : {false, true}) {
       const std::size_t mark = trail_.size();
@@ -303,24 +317,56 @@ class SyncSearch : SpaceWalk {
     return cube;
   }
 
-  // A leaf by SAT, unless a limit is given: the backward BDD search then
-  // bounds what is left of the leaf by its smallest state, and stops once
-  // no attractor left can come before the last of the first found. A leaf
-  // whose SAT search meets a cycle longer than kMostBlockedCycle is
-  // searched again the same way, whose sets hold a long cycle at little
-  // cost.
+  // A leaf by SAT. A leaf whose SAT search meets a cycle longer than
+  // kMostBlockedCycle is searched by the backward BDD search instead,
+  // whose sets hold a long cycle at little cost (and which, with a limit,
+  // bounds what is left of the leaf by its smallest state). With a limit,
+  // a leaf that the walk left unsplit at nodes that hold themselves, and
+  // that holds far more attractors than the limit, is walked again below,
+  // split at every such node, so that the spaces past the limit are
+  // skipped rather than searched; the leaves of that walk are searched by
+  // the backward BDD search, which stops within a leaf too (one that holds
+  // very many cycles, such as a ring of negations, has no node to split). With a limit a leaf's attractors
+  // wait in `leafFound_` until its search is complete: the first of the order need not come first, and a
+  // search given up leaves the first found as they were.
   void solveLeaf() {
-    if (leaves_ == SyncLeaves::Basins || limit_ != 0) {
+    std::size_t free = 0;
+    for (std::size_t node = 0; node < nodes_; ++node) free += space_.fixed[node] < 0 ? 1 : 0;
+    if (leaves_ == SyncLeaves::Basins || splitAll_) {
       solveByBasins(space_, cubeOf(space_.fixed));
       return;
     }
+    if (limit_ != 0 && free > kMostLimitedSatNodes) {
+      splitAll_ = true;
+      solve(0, trail_.size());
+      splitAll_ = false;
+      return;
+    }
     const std::size_t first = result_.attractors.size();
+    std::vector<Attractor> found;
+    if (limit_ != 0) leafFound_ = &found;
+    leafStates_ = 0;
     try {
       solveBySat();
     } catch (const LongCycle&) {
+      leafFound_ = nullptr;
       result_.attractors.resize(first);
       solveByBasins(space_, cubeOf(space_.fixed));
+      return;
+    } catch (const LeafOverflow&) {
+      leafFound_ = nullptr;
+      splitAll_ = true;
+      solve(0, trail_.size());
+      splitAll_ = false;
+      return;
+    } catch (...) {
+      // Stopped or at a resource limit: what the leaf proved still counts.
+      leafFound_ = nullptr;
+      for (Attractor& attractor : found) add(std::move(attractor));
+      throw;
     }
+    leafFound_ = nullptr;
+    for (Attractor& attractor : found) add(std::move(attractor));
   }
 
   // The free nodes that some cycle of the leaf's dependencies (among its
@@ -623,6 +669,13 @@ class SyncSearch : SpaceWalk {
   // states decide the order); those later than that are dropped as they
   // pile up, and findAttractors keeps the first `limit`.
   void add(Attractor attractor) {
+    if (leafFound_ != nullptr) {
+      leafFound_->push_back(std::move(attractor));
+      leafStates_ += leafFound_->back().count;
+      if (leafFound_->size() > limit_ + kMostBeyondLimit || leafStates_ > kMostLeafStates)
+        throw LeafOverflow();
+      return;
+    }
     if (limit_ == 0) {
       result_.attractors.push_back(std::move(attractor));
       return;
@@ -643,7 +696,7 @@ class SyncSearch : SpaceWalk {
   [[noreturn]] void stopAtResource(const char* what) {
     result_.outcome = Outcome::ResourceLimit;
     result_.limitReached = what;
-    throw Stop();
+    throw ResourceStop();
   }
 
   SyncLeaves leaves_;
@@ -652,6 +705,11 @@ class SyncSearch : SpaceWalk {
   std::multiset<State> best_;     // with a limit: the first smallest states found
   std::uint64_t limit_;           // the attractors wanted from this search; 0: all
   std::size_t firstOutside_ = 0;  // from here on the result may drop those past the limit
+  bool splitAll_ = false;         // the walk splits at every node that holds itself
+  // With a limit, while a leaf is searched by SAT: its attractors so far
+  // (the leaf's own list, which it owns).
+  std::vector<Attractor>* leafFound_ = nullptr;
+  std::uint64_t leafStates_ = 0;  // the states of the attractors in leafFound_
   simulation::Random random_{0};  // the draws of candidates, the same in every run
 };
 
@@ -659,40 +717,14 @@ class SyncSearch : SpaceWalk {
 
 Result findSyncAttractors(const model::BooleanModel& model, const Settings& settings, SyncLeaves leaves) {
   Result result;
-  // Variable k is node k. BuDDy sizes its stack of temporary results by the
-  // number of variables, and composition (an if-then-else inside each step,
-  // a negation inside that) needs three times what the plain operations do:
-  // spare variables, never used, make the room.
-  const long nodes = static_cast<long>(model.nodeCount());
-  bdds::SessionOptions options;
-  options.nodeLimit = settings.nodeLimit;
-  options.stop = settings.stop;
-  try {
-    if (nodes + 3 * nodes + 4 > bdds::kMostVariables) throw bdds::TooManyVariables();
-    options.variables = static_cast<int>(nodes);
-    options.spareVariables = static_cast<int>(3 * nodes + 4);
+  runGuarded(result, model.nodeCount(), [&] {
     // The search, and every BDD it holds, ends before the session.
-    const bdds::Session session(options);  // waits for the package, which is one per process
+    const bdds::Session session(
+        searchSession(model.nodeCount(), settings));  // waits for the package, which is one per process
     SyncSearch search(model, settings, leaves, result);
     search.run();
-  } catch (const Stop&) {
-  } catch (const runtime::Stopped&) {
-    result.outcome = Outcome::Stopped;
-  } catch (const bdds::TableFull& full) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = full.memory ? "the memory the BDDs may take" : "the BDD node limit";
-  } catch (const bdds::TooManyVariables&) {
-    result.outcome = Outcome::ResourceLimit;
-    result.limitReached = "the most variables the BDD library holds (" + std::to_string(nodes) +
-                          " nodes need " + std::to_string(4 * nodes + 4) + ", of at most " +
-                          std::to_string(bdds::kMostVariables) + ")";
-  }
-  std::sort(result.attractors.begin(), result.attractors.end(),
-            [](const Attractor& a, const Attractor& b) { return a.smallest < b.smallest; });
-  if (settings.limit != 0 && result.attractors.size() >= settings.limit) {
-    result.attractors.resize(settings.limit);
-    if (result.outcome == Outcome::Complete) result.outcome = Outcome::Limit;
-  }
+  });
+  finishListing(result, false, settings.limit);
   return result;
 }
 

@@ -147,39 +147,73 @@ TEST(RandomNetworks, NetworksSideBySideAgreeWithTheStateGraph) {
 // --limit N writes the first N attractors of the whole listing, whatever
 // order the search finds them in, and says that it stopped at the limit
 // when there were N at least.
+void expectLimitedPrefixes(const std::string& path, const std::string& text, const std::string& fix,
+                           const std::vector<const char*>& updates = {"sync", "async"}) {
+  for (const bool held : {false, true})
+    for (const char* update : updates) {
+      SCOPED_TRACE(text + update + (held ? " held" : ""));
+      std::vector<std::string> args = {path, "--update", update};
+      if (held) args.insert(args.end(), {"--fix", fix});
+      std::vector<std::string> quiet = args;
+      quiet.push_back("--quiet");
+      const CommandRun all = runAttractors(quiet);
+      ASSERT_EQ(all.status, 0) << all.err;
+      const std::size_t count = parseListing(all.out).attractors.size();
+      for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+        std::vector<std::string> limited = args;
+        limited.insert(limited.end(), {"--limit", std::to_string(limit)});
+        const CommandRun run = runAttractors(limited);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The rows of the first `limit` attractors: their numbers lead each row.
+        std::string expected;
+        for (std::size_t begin = 0; begin < all.out.size();) {
+          const std::size_t end = all.out.find('\n', begin) + 1;
+          const std::string row = all.out.substr(begin, end - begin);
+          if (begin == 0 || std::stoul(row) <= limit) expected += row;
+          begin = end;
+        }
+        EXPECT_EQ(run.out, expected) << "--limit " << limit;
+        EXPECT_EQ(run.err.find(", stopped at --limit,") != std::string::npos, limit <= count) << run.err;
+      }
+    }
+}
+
 TEST(RandomNetworks, LimitedListingIsAPrefixOfTheWholeOne) {
   for (std::uint64_t seed = 1; seed <= 120; ++seed) {
     const std::size_t nodes = 2 + seed % 11;
     const std::string text = randomNetwork(nodes, seed + 1000);
     const std::string path = writeFile("prefix" + std::to_string(seed) + ".bnet", text);
-    for (const bool held : {false, true})
-      for (const char* update : {"sync", "async"}) {
-        SCOPED_TRACE(text + update + (held ? " held" : ""));
-        std::vector<std::string> args = {path, "--update", update};
-        if (held) args.insert(args.end(), {"--fix", "x" + std::to_string(seed % nodes) + "=1"});
-        std::vector<std::string> quiet = args;
-        quiet.push_back("--quiet");
-        const CommandRun all = runAttractors(quiet);
-        ASSERT_EQ(all.status, 0) << all.err;
-        const std::size_t count = parseListing(all.out).attractors.size();
-        for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
-          std::vector<std::string> limited = args;
-          limited.insert(limited.end(), {"--limit", std::to_string(limit)});
-          const CommandRun run = runAttractors(limited);
-          ASSERT_EQ(run.status, 0) << run.err;
-          // The rows of the first `limit` attractors: their numbers lead each row.
-          std::string expected;
-          for (std::size_t begin = 0; begin < all.out.size();) {
-            const std::size_t end = all.out.find('\n', begin) + 1;
-            const std::string row = all.out.substr(begin, end - begin);
-            if (begin == 0 || std::stoul(row) <= limit) expected += row;
-            begin = end;
-          }
-          EXPECT_EQ(run.out, expected) << "--limit " << limit;
-          EXPECT_EQ(run.err.find(", stopped at --limit,") != std::string::npos, limit <= count) << run.err;
-        }
-      }
+    expectLimitedPrefixes(path, text, "x" + std::to_string(seed % nodes) + "=1");
   }
+}
+
+// Five inputs ahead of a random network, the last of them read by two
+// nodes that follow it: under sync the walk splits at the first four only
+// (deep in the tree it leaves an input free whose values decide few
+// nodes), so that a leaf holds the attractors of both values of i4, more
+// than a small limit, which its SAT search finds in no particular order.
+// Against the state graph, and each limit against the whole listing; with
+// and without a node held.
+TEST(RandomNetworks, InputsLeftFreeInALeafUnderALimit) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    std::string text;
+    for (int input = 0; input < 5; ++input)
+      text += "i" + std::to_string(input) + ", i" + std::to_string(input) + "\n";
+    text += "z0, x0 & !i4 | !x0 & i4\nz1, x1 | i4 & i0\n";
+    text += randomNetwork(6, seed + 2000);
+    SCOPED_TRACE(text);
+    const std::string fix = "x" + std::to_string(seed % 6) + "=1";
+    checkNetwork("inputs" + std::to_string(seed), text, {});
+    checkNetwork("inputs-fixed" + std::to_string(seed), text, {fix});
+    expectLimitedPrefixes(writeFile("inputs" + std::to_string(seed) + ".bnet", text), text, fix);
+  }
+  // Eleven inputs left free: a leaf of 2^11 attractors and more, far past
+  // a small limit, is walked again split at every input.
+  std::string text;
+  for (int input = 0; input < 15; ++input)
+    text += "i" + std::to_string(input) + ", i" + std::to_string(input) + "\n";
+  text += "z0, x0 & !i14 | !x0 & i14\nx0, !x1 | i13\nx1, x0 & x2\nx2, x2 | x1 & !i12\n";
+  expectLimitedPrefixes(writeFile("inputs-free.bnet", text), text, "i13=1", {"sync"});
 }
 
 // Networks whose asynchronous attractors include one outside every minimal
