@@ -316,17 +316,7 @@ class Search : SpaceWalk {
   }
 
   // Adds the attractor whose states are the set `states` (Async).
-  void record(const bdd& states) {
-    Attractor attractor;
-    const StateCount count = countStates(states, nodes_);
-    attractor.size = count.decimal;
-    attractor.count = count.saturated;
-    attractor.subspace = enclosingSubspace(states, nodes_);
-    attractor.smallest = smallestState(states, nodes_);
-    if (attractor.count <= settings_.maxStates)
-      forEachState(states, nodes_, [&](const State& state) { attractor.states.push_back(state); });
-    add(std::move(attractor));
-  }
+  void record(const bdd& states) { add(attractorOfSet(states, nodes_, settings_.maxStates)); }
 
   // Adds the attractor whose states are `cycle`, in their visiting order
   // from the smallest (a steady state under Async is a cycle of one).

@@ -205,19 +205,6 @@ bool within(const Subspace& inner, const Subspace& outer) {
   return true;
 }
 
-// The attractor whose states are the set `states`, as the listing writes it.
-Attractor attractorOf(const bdd& states, std::size_t nodes, std::uint64_t maxStates) {
-  Attractor attractor;
-  const StateCount count = countStates(states, nodes);
-  attractor.size = count.decimal;
-  attractor.count = count.saturated;
-  attractor.subspace = enclosingSubspace(states, nodes);
-  attractor.smallest = smallestState(states, nodes);
-  if (attractor.count <= maxStates)
-    forEachState(states, nodes, [&](const State& state) { attractor.states.push_back(state); });
-  return attractor;
-}
-
 // Async, over the whole space: the attractors inside the states that
 // `start` reaches, each with the closure of its states. The fallback of
 // reachWithinTrapSpace.
@@ -252,7 +239,7 @@ void reachAsyncWhole(const model::BooleanModel& model, const State& start, const
       if (beyond == bddfalse) break;
       from = smallestState(beyond, nodes);
     }
-    result.attractors.push_back(attractorOf(reached, nodes, settings.maxStates));
+    result.attractors.push_back(attractorOfSet(reached, nodes, settings.maxStates));
     closures.push_back(closure.of(result.attractors.back().subspace));
     basin = backward(basin | reached, reachable);
     candidates &= !basin;
@@ -296,7 +283,7 @@ class Decision {
       if (reached_[k] != Yes || found_[k].size != kUncountedSize) continue;
       // The listing leaves a large attractor uncounted; reach counts the
       // states of those it reaches.
-      Attractor counted = attractorOf(statesOf(k) & cubeOf(space_), nodes_, settings_.maxStates);
+      Attractor counted = attractorOfSet(statesOf(k) & cubeOf(space_), nodes_, settings_.maxStates);
       counted.trapSpace = found_[k].trapSpace;
       counted.outsideMinimalTrapSpaces = found_[k].outsideMinimalTrapSpaces;
       found_[k] = std::move(counted);

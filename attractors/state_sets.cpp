@@ -157,4 +157,16 @@ Subspace enclosingSubspace(const bdd& set, std::size_t nodes) {
   return subspace;
 }
 
+Attractor attractorOfSet(const bdd& states, std::size_t nodes, std::uint64_t maxStates) {
+  Attractor attractor;
+  const StateCount count = countStates(states, nodes);
+  attractor.size = count.decimal;
+  attractor.count = count.saturated;
+  attractor.subspace = enclosingSubspace(states, nodes);
+  attractor.smallest = smallestState(states, nodes);
+  if (attractor.count <= maxStates)
+    forEachState(states, nodes, [&](const State& state) { attractor.states.push_back(state); });
+  return attractor;
+}
+
 }  // namespace attractors

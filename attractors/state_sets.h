@@ -1,7 +1,8 @@
 // Sets of states as BDDs (BuDDy) with one variable per model node, variable
 // k for node k and on level k: subspaces as cubes,
 // and what the search reads off a set (a smallest state, every state, the
-// exact size, the enclosing subspace). Only files of attractors/ include it.
+// exact size, the enclosing subspace, the attractor row it makes). Only
+// files of attractors/ include it.
 #pragma once
 
 #include <bdd.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "attractors/attractors.h"
 #include "model/model.h"
 #include "model/state.h"
 #include "simulation/functions.h"
@@ -42,5 +44,9 @@ StateCount countStates(const bdd& set, std::size_t nodes);
 
 // The smallest subspace that holds `set`.
 Subspace enclosingSubspace(const bdd& set, std::size_t nodes);
+
+// The attractor whose states are the set `states`, as the listing writes
+// it: its states listed when it has at most `maxStates`.
+Attractor attractorOfSet(const bdd& states, std::size_t nodes, std::uint64_t maxStates);
 
 }  // namespace attractors

@@ -520,9 +520,9 @@ class SyncSearch : SpaceWalk {
     return true;
   }
 
-  // Records the cycle through `hare`, from its smallest state; returns its
-  // states in visiting order.
-  std::vector<State> followNewCycle(State hare) {
+  // The states of the cycle through `hare`, in visiting order from its
+  // smallest.
+  std::vector<State> cycleThrough(State hare) {
     std::vector<State> cycle;
     State next;
     for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
@@ -533,6 +533,13 @@ class SyncSearch : SpaceWalk {
       hare.swap(next);
     }
     std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+    return cycle;
+  }
+
+  // Records the cycle through `hare`, from its smallest state; returns its
+  // states in visiting order.
+  std::vector<State> followNewCycle(State hare) {
+    std::vector<State> cycle = cycleThrough(std::move(hare));
     std::vector<State> states = cycle;
     record(std::move(cycle));
     return states;
@@ -563,7 +570,6 @@ class SyncSearch : SpaceWalk {
     std::uint64_t batch = 64;  // doubled each round: a leaf may hold many cycles
     bdd candidates = bddtrue;
     std::set<State> onCycles;  // the states of the cycles of this round
-    State next;
     while (candidates != bddfalse) {
       bdd pool = candidates, found = bddfalse;
       onCycles.clear();
@@ -575,16 +581,7 @@ class SyncSearch : SpaceWalk {
         pool &= !freeCube(start, free);
         State hare = cycleState(start);
         if (onCycles.count(hare) > 0) continue;  // a cycle of this round
-        std::vector<State> cycle;
-        for (std::uint64_t length = 0; length == 0 || hare != cycle.front(); ++length) {
-          if (length == settings_.maxCycle) stopAtResource("a cycle longer than the cycle limit");
-          if (length % kStepsBetweenPolls == 0) runtime::pollStop(settings_.stop);
-          cycle.push_back(hare);
-          image(hare, next);
-          hare.swap(next);
-        }
-        // The cycle from its smallest state.
-        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        std::vector<State> cycle = cycleThrough(std::move(hare));
         bdd states = bddfalse;
         for (const State& state : cycle) {
           states |= freeCube(state, free);
